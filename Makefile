@@ -1,0 +1,40 @@
+# Two commands for a fresh Debian/Ubuntu machine: `make run` and `make test`.
+BUILD   ?= build
+APP     ?= app
+JOBS    ?= $(shell nproc)
+PACKAGES = g++ cmake make qt6-base-dev libsqlite3-dev sqlite3 fonts-dejavu-core
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: all deps build run test bench clean
+
+all: build
+
+# Installs only the packages that dpkg says are missing, with one apt-get update first.
+deps:
+	@missing=""; for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
+	fi
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+# The program runs from app/, where its database VexaDB.rbd lives; build/ can be deleted safely.
+run: build
+	cmake --install $(BUILD) --prefix $(APP) >/dev/null
+	cd $(APP) && ./Vexa
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+clean:
+	rm -rf $(BUILD)

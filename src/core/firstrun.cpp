@@ -1,0 +1,96 @@
+// The first run: creates VexaDB.rbd and its tables and fills them from the shipped files.
+#include "core/schema.h"
+#include "core/vexa.h"
+
+#include <QFile>
+
+namespace {
+
+struct TableStatement
+{
+    const QString &sql;
+    const char *closing;
+};
+
+} // namespace
+
+bool Vexa::firstRun()
+{
+    Question question;
+    question.message = QStringLiteral(
+        "The VexaDB.rbd file is not in the folder with Vexa.\n"
+        "If it is your first run, click Continue and follow the instructions.\n"
+        "If you moved it by mistake, click Quit and move it back to the Vexa folder.");
+    question.explanation = QStringLiteral("The VexaDB.rbd database must be in the folder with Vexa for the program to operate.");
+    question.actionCaption = QStringLiteral("Continue");
+    question.cancelCaption = QStringLiteral("Quit");
+    question.escapeCaption = question.cancelCaption;
+    if (m_prompts->ask(question) == question.cancelCaption) {
+        Quit();
+        return false;
+    }
+
+    // A failure after the file exists removes it again, so that the next start asks once more.
+    const QString path = VexaDB->databaseFile();
+    auto abandon = [&](const QString &message) {
+        m_prompts->msgBox(message);
+        Quit();
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-journal"));
+        return false;
+    };
+
+    if (!VexaDB->createDatabaseFile()) {
+        m_prompts->msgBox(QStringLiteral("Database Creation Error\n\nCould not create the VexaDB.rbd database. "
+                                         "Make sure you have write access to the folder containing Vexa."));
+        Quit();
+        return false;
+    }
+
+    const TableStatement tables[] = {
+        {Schema::flightlog, "\n\n Please move Vexa to a folder where you have write access."},
+        {Schema::classes, nullptr},
+        {Schema::categories, nullptr},
+        {Schema::airports, nullptr},
+        {Schema::airlines, nullptr},
+        {Schema::aircraft, nullptr},
+    };
+    for (const TableStatement &table : tables) {
+        if (!VexaDB->execute(table.sql)) {
+            const QString closing = table.closing ? QString::fromLatin1(table.closing) : Schema::pleaseReport;
+            return abandon(QStringLiteral("Table could not be created. ") + VexaDB->errorMessage() + closing);
+        }
+    }
+    // The tables must survive a reload's rollback.
+    if (!VexaDB->commit())
+        return abandon(QStringLiteral("Table could not be created. ") + VexaDB->errorMessage()
+                       + QStringLiteral("\n\n Please move Vexa to a folder where you have write access."));
+
+    m_prompts->msgBox(QStringLiteral("In the next dialogs, choose the backup files that came with Vexa."));
+    loadAirports();
+    loadAirlines();
+    loadAircraft();
+    loadClasses();
+
+    VexaDB->execute(QStringLiteral("insert into categories (category, categoryName) values ('Business','Business')"));
+    VexaDB->execute(QStringLiteral("insert into categories (category, categoryName) values ('Personal','Personal')"));
+
+    question.message = QStringLiteral(
+        "Do you want to load the Vexa sample flights?\n\n"
+        "To load your own data instead, click No.\n"
+        "To load the sample flights, click Yes.");
+    question.explanation = QStringLiteral(
+        "The sample flights let you use Vexa right away without having to load your own flights. "
+        "You can delete them before you import your own data.");
+    question.actionCaption = QStringLiteral("No");
+    question.cancelCaption = QStringLiteral("Yes");
+    question.escapeCaption = question.cancelCaption;
+    if (m_prompts->ask(question) == question.cancelCaption) {
+        // The categories go in first, so that the flight window opened by the load lists them.
+        VexaDB->commit();
+        m_prompts->msgBox(QStringLiteral("In the next dialogs, click Yes and then choose the 'Flightlog Sample.txt' file that came with Vexa."));
+        loadFlightLog();
+    }
+    VexaDB->commit();
+    return !m_quitCalled;
+}

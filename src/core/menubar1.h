@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+class Vexa;
+
+// The application's menu bar. One set of actions (objectName = the item's name) is shared by a
+// QMenuBar on every top-level window. A chosen item runs "<Name>_Action" on the active window when
+// it has one, else on the application object; the editing items act on the focused field.
+class MenuBar1 : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Entry
+    {
+        const char *in;       // "" for the bar, else the name of the menu the entry goes into
+        const char *name;
+        const char *caption;  // "-" for a separator
+        const char *shortcut; // "" for none
+    };
+    static const QList<Entry> &entries();
+
+    explicit MenuBar1(Vexa *app);
+    ~MenuBar1() override;
+
+    // Builds a menu bar for the window from the shared actions; the window owns it.
+    QMenuBar *createFor(QWidget *window);
+
+    QAction *item(const QString &name) const { return m_actions.value(name); }
+    void setMenusEnabled(const QStringList &menuNames, bool enabled);
+    bool menuEnabled(const QString &menuName) const { return !m_disabledMenus.contains(menuName); }
+
+    // Works out which items have a handler now: the window items only on a window that serves
+    // them, the editing items only on a field that can edit.
+    void refresh();
+
+private:
+    void trigger(const QString &name);
+    void edit(const QString &name);
+
+    Vexa *m_app;
+    QHash<QString, QAction *> m_actions;
+    QList<QPointer<QMenu>> m_menus;
+    QStringList m_disabledMenus;
+};

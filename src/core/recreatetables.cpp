@@ -1,0 +1,3 @@
+#include "core/vexa.h"
+
+void Vexa::recreateTables() {}

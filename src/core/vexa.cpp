@@ -1,0 +1,137 @@
+#include "core/vexa.h"
+
+#include "core/menubar1.h"
+#include "flightlog/vexawindow.h"
+#include "platform/windowregistry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+Vexa *theApp = nullptr;
+}
+
+Vexa *App()
+{
+    return theApp;
+}
+
+Vexa::Vexa(const QString &appDir, std::unique_ptr<Prompts> prompts, std::unique_ptr<Clock> clock, int stageCode)
+    : m_appDir(appDir), m_prompts(std::move(prompts)), m_clock(std::move(clock)), m_stageCode(stageCode)
+{
+    Q_ASSERT(!theApp);
+    theApp = this;
+    m_menuBar = std::make_unique<MenuBar1>(this);
+}
+
+Vexa::~Vexa()
+{
+    Event_Close();
+    WindowRegistry::closeAll();
+    m_menuBar.reset();
+    theApp = nullptr;
+}
+
+QString Vexa::appFile(const QString &name) const
+{
+    return QDir(m_appDir).filePath(name);
+}
+
+bool Vexa::Event_Open()
+{
+    // 1. Build stage.
+    static const char *const stages[] = {"Dev", "Alpha", "Beta", "Final"};
+    stageType = m_stageCode >= 0 && m_stageCode <= 3 ? QString::fromLatin1(stages[m_stageCode]) : QString();
+
+    // 2. Database object.
+    VexaDB = std::make_unique<Database>();
+
+    // 3. The splash window shows here once it exists.
+
+    // 4. Menus.
+    mbarActive = true;
+    Event_EnableMenuItems();
+
+    // 5. Database file beside the program.
+    VexaDB->setDatabaseFile(appFile(QStringLiteral("VexaDB.rbd")));
+
+    // 6. First run when the file is missing.
+    if (!QFileInfo::exists(VexaDB->databaseFile()) && !firstRun())
+        return false;
+
+    // 7. Connection.
+    if (!VexaDB->connect()) {
+        m_prompts->msgBox(QStringLiteral("Cannot connect to the Vexa database. ") + VexaDB->errorMessage());
+        Quit();
+        return false;
+    }
+
+    // 8. Time format, 9. arrival-date upgrade.
+    if (!readTimeFormat() || !upgradeArrivalDate())
+        return false;
+
+    // 10. Main window.
+    showMainWindow();
+    return !m_quitCalled;
+}
+
+void Vexa::showMainWindow()
+{
+    VexaWindow *window = WindowRegistry::instance<VexaWindow>();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void Vexa::Event_Close()
+{
+    if (VexaDB)
+        VexaDB->close();
+}
+
+void Vexa::Event_EnableMenuItems()
+{
+    if (mbarActive)
+        m_menuBar->setMenusEnabled({QStringLiteral("FileMenu"), QStringLiteral("UtilityMenu"), QStringLiteral("HelpMenu")}, true);
+}
+
+bool Vexa::Event_UnhandledException(const QString &message)
+{
+    m_prompts->msgBox(QStringLiteral("An unhandled exception occurred\n") + message);
+    Quit();
+    return false;
+}
+
+void Vexa::Quit()
+{
+    m_quitCalled = true;
+    Event_Close();
+    // Before the event loop runs this does nothing; the start-up then returns false to main.
+    QCoreApplication::exit(0);
+}
+
+// Application-level menu commands. Windows that do not exist yet leave their command inert.
+
+void Vexa::FileClose_Action()
+{
+    if (QWidget *window = QApplication::activeWindow())
+        window->close();
+}
+
+void Vexa::FileOpenVexaWindow_Action()
+{
+    showMainWindow();
+}
+
+void Vexa::UtilityFlightCategories_Action() {}
+void Vexa::UtilityAboutVexa_Action() {}
+void Vexa::CodesReferencesAircraftCodes_Action() {}
+void Vexa::CodesReferencesAirlineCodes_Action() {}
+void Vexa::CodesReferencesAirportCodes_Action() {}
+void Vexa::CodesReferencesClassCodes_Action() {}
+void Vexa::UtilityReports_Action() {}
+void Vexa::UtilityDatabaseUtilities_Action() {}
+void Vexa::HelpVexaHelp_Action() {}
+void Vexa::UtilityPreferences_Action() {}
+void Vexa::UtilityRouteMaps_Action() {}

@@ -1,0 +1,21 @@
+#include "core/vexaapplication.h"
+
+#include "core/vexa.h"
+
+#include <exception>
+
+VexaApplication::VexaApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool VexaApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        if (App())
+            App()->Event_UnhandledException(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        if (App())
+            App()->Event_UnhandledException(QStringLiteral("unknown error"));
+    }
+    return false;
+}

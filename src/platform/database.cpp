@@ -1,0 +1,402 @@
+#include "database.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+namespace {
+
+// True when nothing but blanks, semicolons and comments follows the first statement.
+bool onlyTrivia(const char *tail)
+{
+    const char *p = tail;
+    while (p && *p) {
+        if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v' || *p == ';') {
+            ++p;
+        } else if (p[0] == '-' && p[1] == '-') {
+            while (*p && *p != '\n')
+                ++p;
+        } else if (p[0] == '/' && p[1] == '*') {
+            const char *end = strstr(p + 2, "*/");
+            if (!end)
+                return true; // an unterminated comment runs to the end of the text
+            p = end + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+QVariant columnValue(sqlite3_stmt *stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
+                                   sqlite3_column_bytes(stmt, column)));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+                                          sqlite3_column_bytes(stmt, column)));
+    }
+}
+
+bool isVacuum(sqlite3_stmt *stmt)
+{
+    const QByteArray sql = QByteArray(sqlite3_sql(stmt)).trimmed();
+    return sql.left(6).compare("vacuum", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+double DatabaseField::doubleValue() const
+{
+    return m_value.isNull() ? 0.0 : m_value.toDouble();
+}
+
+qint64 DatabaseField::integerValue() const
+{
+    return m_value.isNull() ? 0 : m_value.toLongLong();
+}
+
+RecordSet::RecordSet(QStringList columns, QVector<QVector<QVariant>> rows)
+    : m_columns(std::move(columns)), m_rows(std::move(rows))
+{
+}
+
+int RecordSet::columnIndex(const QString &name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+DatabaseField RecordSet::field(const QString &name) const
+{
+    const int column = columnIndex(name);
+    if (column < 0 || eof())
+        return DatabaseField();
+    return DatabaseField(m_rows[m_row][column]);
+}
+
+DatabaseField RecordSet::idxField(int index) const
+{
+    if (index < 1 || index > m_columns.size() || eof())
+        return DatabaseField();
+    return DatabaseField(m_rows[m_row][index - 1]);
+}
+
+QString RecordSet::columnName(int index) const
+{
+    return index >= 1 && index <= m_columns.size() ? m_columns[index - 1] : QString();
+}
+
+PreparedStatement::PreparedStatement(PreparedStatement &&other) noexcept
+    : m_db(other.m_db), m_stmt(other.m_stmt)
+{
+    other.m_stmt = nullptr;
+}
+
+PreparedStatement &PreparedStatement::operator=(PreparedStatement &&other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(m_stmt);
+        m_db = other.m_db;
+        m_stmt = other.m_stmt;
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+PreparedStatement::~PreparedStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+bool PreparedStatement::execute(const QVariantList &values)
+{
+    if (!m_stmt) {
+        m_db->setError(QStringLiteral("no statement to run"));
+        return false;
+    }
+    m_db->clearError();
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    if (!m_db->bind(m_stmt, values) || !m_db->beginIfWriting(m_stmt))
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        m_db->setSqliteError();
+        sqlite3_reset(m_stmt);
+        return false;
+    }
+    sqlite3_reset(m_stmt);
+    return true;
+}
+
+Database::~Database()
+{
+    close();
+}
+
+bool Database::open(int flags)
+{
+    if (m_db)
+        return true;
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        setError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_close(db);
+        return false;
+    }
+    m_db = db;
+    // SQLite opens lazily: read the schema now so that a file which is not a database fails here.
+    sqlite3_stmt *probe = nullptr;
+    int probeRc = sqlite3_prepare_v2(m_db, "select count(*) from sqlite_master", -1, &probe, nullptr);
+    if (probeRc == SQLITE_OK)
+        probeRc = sqlite3_step(probe);
+    sqlite3_finalize(probe);
+    if (probeRc != SQLITE_ROW) {
+        setSqliteError();
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    if (sqlite3_db_readonly(m_db, "main") == 1) {
+        setError(QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    clearError();
+    return true;
+}
+
+bool Database::createDatabaseFile()
+{
+    if (QFile::exists(m_path)) {
+        setError(QStringLiteral("the database file already exists"));
+        return false;
+    }
+    return open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+bool Database::connect()
+{
+    return open(SQLITE_OPEN_READWRITE);
+}
+
+void Database::close()
+{
+    if (!m_db)
+        return;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    ++m_closeCount;
+}
+
+void Database::setError(const QString &message)
+{
+    m_error = true;
+    m_errorMessage = message;
+}
+
+void Database::setSqliteError()
+{
+    setError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+void Database::clearError()
+{
+    m_error = false;
+    m_errorMessage.clear();
+}
+
+sqlite3_stmt *Database::compile(const QString &sql)
+{
+    clearError();
+    m_lastStatement = sql;
+    if (!m_db) {
+        setError(QStringLiteral("the database is not open"));
+        return nullptr;
+    }
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, &tail) != SQLITE_OK) {
+        setSqliteError();
+        return nullptr;
+    }
+    if (!stmt) {
+        setError(QStringLiteral("not an SQL statement"));
+        return nullptr;
+    }
+    if (!onlyTrivia(tail)) {
+        sqlite3_finalize(stmt);
+        setError(QStringLiteral("only one SQL statement can be run at a time"));
+        return nullptr;
+    }
+    return stmt;
+}
+
+bool Database::bind(sqlite3_stmt *stmt, const QVariantList &values)
+{
+    if (values.size() != sqlite3_bind_parameter_count(stmt)) {
+        setError(QStringLiteral("wrong number of values for the statement"));
+        return false;
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &v = values[i];
+        int rc;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(stmt, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = v.toByteArray();
+                rc = sqlite3_bind_blob(stmt, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray utf8 = v.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            setSqliteError();
+            return false;
+        }
+    }
+    if (!values.isEmpty()) {
+        if (char *expanded = sqlite3_expanded_sql(stmt)) {
+            m_lastStatement = QString::fromUtf8(expanded);
+            sqlite3_free(expanded);
+        }
+    }
+    return true;
+}
+
+// Writes stay pending until commit(): the first writing statement opens a transaction.
+// VACUUM cannot run inside one and is left alone.
+bool Database::beginIfWriting(sqlite3_stmt *stmt)
+{
+    if (sqlite3_stmt_readonly(stmt) || !sqlite3_get_autocommit(m_db) || isVacuum(stmt))
+        return true;
+    char *message = nullptr;
+    if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, &message) != SQLITE_OK) {
+        setError(QString::fromUtf8(message));
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+bool Database::execute(const QString &sql, const QVariantList &values)
+{
+    sqlite3_stmt *stmt = compile(sql);
+    if (!stmt)
+        return false;
+    bool ok = bind(stmt, values) && beginIfWriting(stmt);
+    if (ok) {
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            setSqliteError();
+            ok = false;
+        }
+    }
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
+std::unique_ptr<RecordSet> Database::select(const QString &sql, const QVariantList &values)
+{
+    sqlite3_stmt *stmt = compile(sql);
+    if (!stmt)
+        return nullptr;
+    if (!bind(stmt, values) || !beginIfWriting(stmt)) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    const int columnCount = sqlite3_column_count(stmt);
+    QStringList columns;
+    columns.reserve(columnCount);
+    for (int c = 0; c < columnCount; ++c)
+        columns << QString::fromUtf8(sqlite3_column_name(stmt, c));
+    QVector<QVector<QVariant>> rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVector<QVariant> row;
+        row.reserve(columnCount);
+        for (int c = 0; c < columnCount; ++c)
+            row.append(columnValue(stmt, c));
+        rows.append(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        setSqliteError();
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    sqlite3_finalize(stmt);
+    return std::make_unique<RecordSet>(std::move(columns), std::move(rows));
+}
+
+PreparedStatement Database::prepare(const QString &sql)
+{
+    return PreparedStatement(this, compile(sql));
+}
+
+bool Database::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+bool Database::commit()
+{
+    clearError();
+    if (!inTransaction())
+        return true;
+    char *message = nullptr;
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, &message) != SQLITE_OK) {
+        setError(QString::fromUtf8(message));
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+bool Database::rollback()
+{
+    clearError();
+    if (!inTransaction())
+        return true;
+    char *message = nullptr;
+    if (sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, &message) != SQLITE_OK) {
+        setError(QString::fromUtf8(message));
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}

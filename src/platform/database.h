@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class RecordSet;
+
+// One column of the current row of a record set. A NULL reads as "" through stringValue()
+// and is still testable with isNull().
+class DatabaseField
+{
+public:
+    DatabaseField() = default;
+    explicit DatabaseField(QVariant value) : m_value(std::move(value)) {}
+
+    bool isNull() const { return m_value.isNull(); }
+    QVariant value() const { return m_value; }
+    QString stringValue() const { return m_value.isNull() ? QString() : m_value.toString(); }
+    double doubleValue() const;
+    qint64 integerValue() const;
+
+private:
+    QVariant m_value;
+};
+
+// The result of a SELECT, read fully into memory and positioned on its first row.
+class RecordSet
+{
+public:
+    RecordSet(QStringList columns, QVector<QVector<QVariant>> rows);
+
+    int recordCount() const { return int(m_rows.size()); }
+    int fieldCount() const { return int(m_columns.size()); }
+    bool eof() const { return m_row >= m_rows.size(); }
+    void moveNext() { if (m_row < m_rows.size()) ++m_row; }
+    void moveFirst() { m_row = 0; }
+    int position() const { return int(m_row); }
+
+    // The current row's column by name (case ignored) or by 1-based index. Past the end,
+    // or for an unknown column, the field reads as NULL.
+    DatabaseField field(const QString &name) const;
+    DatabaseField idxField(int index) const;
+    QString columnName(int index) const; // 1-based
+    int columnIndex(const QString &name) const; // 0-based, -1 when absent
+
+    // Direct access for bulk fills: row and column both 0-based.
+    const QVariant &value(int row, int column) const { return m_rows[row][column]; }
+    const QStringList &columns() const { return m_columns; }
+
+private:
+    QStringList m_columns;
+    QVector<QVector<QVariant>> m_rows;
+    qsizetype m_row = 0;
+};
+
+// A statement compiled once and run many times with new bound values; for bulk loads.
+class PreparedStatement
+{
+public:
+    PreparedStatement(PreparedStatement &&other) noexcept;
+    PreparedStatement &operator=(PreparedStatement &&other) noexcept;
+    PreparedStatement(const PreparedStatement &) = delete;
+    PreparedStatement &operator=(const PreparedStatement &) = delete;
+    ~PreparedStatement();
+
+    bool isValid() const { return m_stmt != nullptr; }
+    // Binds the values (a null QVariant binds NULL), runs the statement to its end and resets it.
+    // Errors are reported through the owning Database's error()/errorMessage().
+    bool execute(const QVariantList &values);
+
+private:
+    friend class Database;
+    PreparedStatement(class Database *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
+    class Database *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+// The one connection to the flight log. Each call compiles exactly one statement; writes stay
+// pending until commit() (the layer opens a transaction before the first write); error() and
+// errorMessage() describe the last operation with SQLite's own text.
+class Database
+{
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    void setDatabaseFile(const QString &path) { m_path = path; }
+    QString databaseFile() const { return m_path; }
+
+    // Creates the file (it must not exist yet) and opens it.
+    bool createDatabaseFile();
+    // Opens the existing file named by databaseFile(). Opening an open connection succeeds.
+    bool connect();
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    int closeCount() const { return m_closeCount; }
+
+    bool execute(const QString &sql, const QVariantList &values = {});
+    std::unique_ptr<RecordSet> select(const QString &sql, const QVariantList &values = {});
+    PreparedStatement prepare(const QString &sql);
+
+    bool commit();
+    bool rollback();
+    bool inTransaction() const;
+
+    bool error() const { return m_error; }
+    QString errorMessage() const { return m_errorMessage; }
+    // The last statement run, with bound values written in as literals, for showing to the user.
+    QString lastStatement() const { return m_lastStatement; }
+
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    friend class PreparedStatement;
+    bool open(int flags);
+    sqlite3_stmt *compile(const QString &sql);
+    bool bind(sqlite3_stmt *stmt, const QVariantList &values);
+    bool beginIfWriting(sqlite3_stmt *stmt);
+    void setError(const QString &message);
+    void setSqliteError();
+    void clearError();
+
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+    bool m_error = false;
+    QString m_errorMessage;
+    QString m_lastStatement;
+    int m_closeCount = 0;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// A modal question with up to three buttons. The answer is the caption of the button pressed;
+// closing the dialog or pressing Escape answers escapeCaption.
+struct Question
+{
+    QString message;
+    QString explanation;
+    QString actionCaption;     // the default button
+    QString alternateCaption;  // "" when absent
+    QString cancelCaption;     // "" when absent
+    QString escapeCaption;     // what Escape or closing the dialog means
+};
+
+// Every message box, question, file dialog, contextual menu and opened web address goes through
+// this service, so that tests can answer it.
+class Prompts
+{
+public:
+    virtual ~Prompts() = default;
+
+    virtual void msgBox(const QString &text) = 0;
+    virtual QString ask(const Question &question) = 0;
+    // The chosen file's path, or "" when the dialog was cancelled.
+    virtual QString openFile(const QString &startFolder, const QString &filter) = 0;
+    virtual QString saveFile(const QString &defaultPath, const QString &filter) = 0;
+    // The index of the chosen item, or -1 when the menu was dismissed.
+    virtual int popupMenu(const QStringList &items, const QPoint &globalPos) = 0;
+    virtual void openUrl(const QUrl &url) = 0;
+};
+
+// The real dialogs.
+class QtPrompts : public Prompts
+{
+public:
+    void msgBox(const QString &text) override;
+    QString ask(const Question &question) override;
+    QString openFile(const QString &startFolder, const QString &filter) override;
+    QString saveFile(const QString &defaultPath, const QString &filter) override;
+    int popupMenu(const QStringList &items, const QPoint &globalPos) override;
+    void openUrl(const QUrl &url) override;
+};
+
+// The file dialogs' filter for the table backup and import files.
+inline const QString kTextFileFilter = QStringLiteral("Text (*.txt);;All files (*)");

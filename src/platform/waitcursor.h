@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+
+// Shows the wait cursor for its lifetime and gives back the pointer on every way out.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); m_sinceYield.start(); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+
+    // Lets the window repaint during a long row loop, at most every 50 ms and without user input,
+    // so that no second operation can start inside the first.
+    void yield()
+    {
+        if (m_sinceYield.elapsed() < 50)
+            return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_sinceYield.restart();
+    }
+
+private:
+    QElapsedTimer m_sinceYield;
+};

@@ -1,0 +1,287 @@
+#include "core/vexaapplication.h"
+#include "flightlog/vexawindow.h"
+#include "platform/windowregistry.h"
+#include "testapp.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QTest>
+
+#include <stdexcept>
+
+namespace {
+
+QString storedTimeFormat(const QString &path)
+{
+    Database db;
+    db.setDatabaseFile(path);
+    if (!db.connect())
+        return "no database";
+    auto rs = db.select("select timeFormat from timePrefs");
+    if (!rs)
+        return "no table";
+    QStringList values;
+    for (; !rs->eof(); rs->moveNext())
+        values << rs->idxField(1).stringValue();
+    return values.join(',');
+}
+
+class Thrower : public QObject
+{
+public:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::User)
+            throw std::runtime_error("disk on fire");
+        return QObject::event(e);
+    }
+};
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void stageNames_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("stage");
+        QTest::newRow("final") << 3 << "Final";
+        QTest::newRow("beta") << 2 << "Beta";
+        QTest::newRow("alpha") << 1 << "Alpha";
+        QTest::newRow("dev") << 0 << "Dev";
+        QTest::newRow("other") << 7 << "";
+    }
+
+    void stageNames()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, stage);
+        QTemporaryDir dir;
+        Vexa app(dir.path(), std::make_unique<FakePrompts>(), std::make_unique<FixedClock>(), code);
+        auto *prompts = static_cast<FakePrompts *>(&app.prompts());
+        prompts->answer("Quit");
+        QVERIFY(!app.Event_Open());
+        QCOMPARE(app.stageType, stage);
+    }
+
+    void currentDatabaseOpensWithoutAnyPrompt()
+    {
+        TestApp t;
+        t.createCurrentDatabase("24");
+        QVERIFY(t.open());
+        QCOMPARE(t.prompts->shown, QStringList());
+        QCOMPARE(t.app->tFormat, QString("24"));
+        QVERIFY(t.app->mbarActive);
+        VexaWindow *window = WindowRegistry::existing<VexaWindow>();
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->windowTitle(), QString("Vexa"));
+        t.app->Event_Close();
+        t.app->Event_Close();
+        QCOMPARE(t.db().closeCount(), 1);
+    }
+
+    void storedValueIsTakenUnchanged_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("24") << "24";
+        QTest::newRow("12") << "12";
+        QTest::newRow("unexpected") << "13";
+    }
+
+    void storedValueIsTakenUnchanged()
+    {
+        QFETCH(QString, stored);
+        TestApp t;
+        t.createCurrentDatabase(stored);
+        QVERIFY(t.open());
+        QCOMPARE(t.app->tFormat, stored);
+        QVERIFY(!t.db().inTransaction());
+    }
+
+    void missingOrEmptyTimePrefsGetsTheDefault_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("dropTable");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("en_US, no table") << "en_US" << true << "12";
+        QTest::newRow("en_US, empty table") << "en_US" << false << "12";
+        QTest::newRow("de_DE, no table") << "de_DE" << true << "24";
+        QTest::newRow("en_GB, empty table") << "en_GB" << false << "24";
+    }
+
+    void missingOrEmptyTimePrefsGetsTheDefault()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, dropTable);
+        QFETCH(QString, expected);
+        QLocale::setDefault(QLocale(locale));
+        TestApp t;
+        t.createCurrentDatabase();
+        {
+            Database db;
+            db.setDatabaseFile(t.databasePath());
+            QVERIFY(db.connect());
+            QVERIFY(db.execute(dropTable ? "drop table timePrefs" : "delete from timePrefs"));
+            QVERIFY(db.commit());
+        }
+        QVERIFY(t.open());
+        QCOMPARE(t.prompts->shown, QStringList());
+        QCOMPARE(t.app->tFormat, expected);
+        // Committed: another connection sees exactly one row.
+        QCOMPARE(storedTimeFormat(t.databasePath()), expected);
+    }
+
+    void oldFlightLogGetsArrivalDates()
+    {
+        TestApp t;
+        t.createCurrentDatabase();
+        {
+            Database db;
+            db.setDatabaseFile(t.databasePath());
+            QVERIFY(db.connect());
+            QVERIFY(db.execute("drop table flightlog"));
+            QVERIFY(db.execute("create table flightlog (fltDate date, fltAirline VarChar, fromCity VarChar)"));
+            for (const char *date : {"2001-05-06", "2010-01-02", "2024-12-31"})
+                QVERIFY(db.execute("insert into flightlog (fltDate, fltAirline) values (?, 'BA')", {date}));
+            QVERIFY(db.commit());
+        }
+        QVERIFY(t.open());
+        QCOMPARE(t.prompts->messages,
+                 QStringList({"This VexaDB is an old version.\n\nThe new Arrival Date (toDate) column will be added to the flightlog table.",
+                              "Arrival dates have been assigned the value of the Departure date. You can manually update records where this is not the case."}));
+        t.app.reset();
+
+        // A restart finds the column, filled, and says nothing.
+        auto prompts = std::make_unique<FakePrompts>();
+        FakePrompts *second = prompts.get();
+        Vexa again(t.dir.path(), std::move(prompts), std::make_unique<FixedClock>());
+        QVERIFY(again.Event_Open());
+        QCOMPARE(second->shown, QStringList());
+        auto rs = again.VexaDB->select("select fltDate, toDate from flightlog");
+        QVERIFY(rs);
+        QCOMPARE(rs->recordCount(), 3);
+        for (; !rs->eof(); rs->moveNext())
+            QCOMPARE(rs->field("toDate").stringValue(), rs->field("fltDate").stringValue());
+        QCOMPARE(rs->columns().last(), QString("toDate"));
+    }
+
+    void emptyOldFlightLogKeepsTheNewColumn()
+    {
+        TestApp t;
+        t.createCurrentDatabase();
+        {
+            Database db;
+            db.setDatabaseFile(t.databasePath());
+            QVERIFY(db.connect());
+            QVERIFY(db.execute("drop table flightlog"));
+            QVERIFY(db.execute("create table flightlog (fltDate date)"));
+            QVERIFY(db.commit());
+        }
+        QVERIFY(t.open());
+        QCOMPARE(t.prompts->messages.size(), 2);
+        t.app->Event_Close();
+        Database db;
+        db.setDatabaseFile(t.databasePath());
+        QVERIFY(db.connect());
+        QVERIFY(db.select("select toDate from flightlog"));
+    }
+
+    void missingFlightLogEndsTheRun()
+    {
+        TestApp t;
+        t.createCurrentDatabase();
+        {
+            Database db;
+            db.setDatabaseFile(t.databasePath());
+            QVERIFY(db.connect());
+            QVERIFY(db.execute("drop table flightlog"));
+            QVERIFY(db.commit());
+        }
+        QVERIFY(!t.open());
+        QCOMPARE(t.prompts->messages.size(), 2);
+        QCOMPARE(t.prompts->messages.last(),
+                 QString("Table flightlog could not be altered to add toDate column. no such table: flightlog\n\n"
+                         " Please report this error to the developer."));
+        QVERIFY(t.app->quitCalled());
+        QVERIFY(!WindowRegistry::existing<VexaWindow>());
+        QCOMPARE(t.db().closeCount(), 1);
+    }
+
+    void fileThatIsNotADatabaseEndsTheRun()
+    {
+        TestApp t;
+        QFile junk(t.databasePath());
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(2048, 'j'));
+        junk.close();
+        QVERIFY(!t.open());
+        QCOMPARE(t.prompts->shown, QStringList("Cannot connect to the Vexa database. file is not a database"));
+        QVERIFY(!WindowRegistry::existing<VexaWindow>());
+        QCOMPARE(t.db().closeCount(), 0); // never opened
+        QVERIFY(!t.db().isOpen());
+    }
+
+    void quitAtTheMissingFileQuestionCreatesNothing()
+    {
+        TestApp t;
+        t.prompts->answer("Quit");
+        QVERIFY(!t.open());
+        QCOMPARE(t.prompts->questions.size(), 1);
+        const Question &q = t.prompts->questions.first();
+        QCOMPARE(q.message, QString("The VexaDB.rbd file is not in the folder with Vexa.\n"
+                                    "If it is your first run, click Continue and follow the instructions.\n"
+                                    "If you moved it by mistake, click Quit and move it back to the Vexa folder."));
+        QCOMPARE(q.actionCaption, QString("Continue"));
+        QCOMPARE(q.cancelCaption, QString("Quit"));
+        QCOMPARE(q.escapeCaption, QString("Quit"));
+        QVERIFY(!QFile::exists(t.databasePath()));
+        QVERIFY(t.app->quitCalled());
+    }
+
+    void folderWithoutWriteAccessEndsTheRun()
+    {
+        // A regular file stands where the folder should be, so nothing can be created in it
+        // (a read-only folder does not stop root, who runs CI).
+        QTemporaryDir dir;
+        const QString notAFolder = dir.filePath("app");
+        QFile file(notAFolder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        auto prompts = std::make_unique<FakePrompts>();
+        FakePrompts *fake = prompts.get();
+        fake->answer("Continue");
+        Vexa app(notAFolder, std::move(prompts), std::make_unique<FixedClock>());
+        QVERIFY(!app.Event_Open());
+        QCOMPARE(fake->messages, QStringList("Database Creation Error\n\nCould not create the VexaDB.rbd database. "
+                                             "Make sure you have write access to the folder containing Vexa."));
+        QVERIFY(!WindowRegistry::existing<VexaWindow>());
+    }
+
+    void unhandledExceptionShowsItsMessageAndQuits()
+    {
+        TestApp t;
+        t.createCurrentDatabase();
+        QVERIFY(t.open());
+        Thrower thrower;
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&thrower, &event);
+        QCOMPARE(t.prompts->messages, QStringList("An unhandled exception occurred\ndisk on fire"));
+        QVERIFY(t.app->quitCalled());
+        QCOMPARE(t.db().closeCount(), 1);
+        QVERIFY(!t.app->Event_UnhandledException("again"));
+        QCOMPARE(t.db().closeCount(), 1);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    VexaApplication application(argc, argv);
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_startup.moc"

@@ -1,0 +1,160 @@
+#include "platform/database.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Database> m_db;
+
+    qint64 count(Database &db, const QString &table)
+    {
+        auto rs = db.select("select count(*) from " + table);
+        return rs ? rs->idxField(1).integerValue() : -1;
+    }
+
+private slots:
+    void init()
+    {
+        QFile::remove(m_dir.filePath("t.db"));
+        m_db = std::make_unique<Database>();
+        m_db->setDatabaseFile(m_dir.filePath("t.db"));
+        QVERIFY(m_db->createDatabaseFile());
+        QVERIFY(m_db->execute("create table t (a VarChar, b integer)"));
+        QVERIFY(m_db->commit());
+    }
+
+    void cleanup() { m_db.reset(); }
+
+    void secondStatementIsRefusedAndNothingRuns_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("two statements") << "insert into t values ('x',1); delete from t" << false;
+        QTest::newRow("injected drop") << "insert into t values ('x',1);drop table t" << false;
+        QTest::newRow("trailing semicolons and blanks") << "insert into t values ('x',1) ; ;  " << true;
+        QTest::newRow("trailing comments") << "insert into t values ('x',1); -- note\n/* more */" << true;
+    }
+
+    void secondStatementIsRefusedAndNothingRuns()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, ok);
+        QCOMPARE(m_db->execute(sql), ok);
+        QCOMPARE(m_db->error(), !ok);
+        QVERIFY(m_db->commit());
+        QCOMPARE(count(*m_db, "t"), ok ? 1 : 0);
+        QVERIFY(m_db->select("select * from t"));
+    }
+
+    void changesStayPendingUntilCommit()
+    {
+        QVERIFY(m_db->execute("insert into t values ('pending', 1)"));
+        QVERIFY(m_db->inTransaction());
+        Database other;
+        other.setDatabaseFile(m_db->databaseFile());
+        QVERIFY(other.connect());
+        QCOMPARE(count(other, "t"), 0);
+        QVERIFY(m_db->commit());
+        QVERIFY(!m_db->inTransaction());
+        QCOMPARE(count(other, "t"), 1);
+    }
+
+    void rollbackRestoresThePreviousState()
+    {
+        QVERIFY(m_db->execute("insert into t values ('kept', 1)"));
+        QVERIFY(m_db->commit());
+        QVERIFY(m_db->execute("delete from t"));
+        QVERIFY(m_db->execute("drop table t"));
+        QVERIFY(m_db->rollback());
+        QCOMPARE(count(*m_db, "t"), 1);
+        // With nothing pending, commit and rollback succeed and do nothing.
+        QVERIFY(m_db->commit());
+        QVERIFY(m_db->rollback());
+        QVERIFY(!m_db->error());
+    }
+
+    void readsOpenNoTransaction()
+    {
+        QVERIFY(m_db->select("select * from t"));
+        QVERIFY(!m_db->inTransaction());
+    }
+
+    void errorsCarrySqlitesOwnText()
+    {
+        QVERIFY(!m_db->select("select * from missing"));
+        QVERIFY(m_db->error());
+        QCOMPARE(m_db->errorMessage(), QString("no such table: missing"));
+        QVERIFY(m_db->select("select * from t"));
+        QVERIFY(!m_db->error());
+        QVERIFY(!m_db->execute("insert into t (nope) values (1)"));
+        QCOMPARE(m_db->errorMessage(), QString("table t has no column named nope"));
+    }
+
+    void nullIsNotEmptyText()
+    {
+        QVERIFY(m_db->execute("insert into t values (NULL, 1)"));
+        QVERIFY(m_db->execute("insert into t values ('', 2)"));
+        auto rs = m_db->select("select a from t order by b");
+        QVERIFY(rs);
+        QCOMPARE(rs->recordCount(), 2);
+        QVERIFY(rs->field("A").isNull());
+        QCOMPARE(rs->field("a").stringValue(), QString());
+        rs->moveNext();
+        QVERIFY(!rs->idxField(1).isNull());
+        QCOMPARE(rs->idxField(1).stringValue(), QString(""));
+        rs->moveNext();
+        QVERIFY(rs->eof());
+    }
+
+    void boundValuesKeepQuotesAndShowInTheStatement()
+    {
+        QVERIFY(m_db->execute("insert into t values (?, ?)", {"O'Hare", 3}));
+        QCOMPARE(m_db->lastStatement(), QString("insert into t values ('O''Hare', 3)"));
+        auto rs = m_db->select("select a, b from t where a = ?", {"O'Hare"});
+        QVERIFY(rs);
+        QCOMPARE(rs->field("a").stringValue(), QString("O'Hare"));
+        QCOMPARE(rs->field("b").integerValue(), 3);
+    }
+
+    void preparedStatementRunsManyTimes()
+    {
+        PreparedStatement insert = m_db->prepare("insert into t values (?, ?)");
+        QVERIFY(insert.isValid());
+        for (int i = 0; i < 100; ++i)
+            QVERIFY(insert.execute({QString::number(i), i}));
+        QVERIFY(m_db->commit());
+        QCOMPARE(count(*m_db, "t"), 100);
+    }
+
+    void notADatabaseFailsToConnect()
+    {
+        const QString path = m_dir.filePath("junk.rbd");
+        QFile junk(path);
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+        Database db;
+        db.setDatabaseFile(path);
+        QVERIFY(!db.connect());
+        QCOMPARE(db.errorMessage(), QString("file is not a database"));
+        QVERIFY(!db.isOpen());
+    }
+
+    void vacuumRunsOutsideATransaction()
+    {
+        QVERIFY(m_db->execute("insert into t values ('x', 1)"));
+        QVERIFY(!m_db->execute("vacuum"));
+        QVERIFY(m_db->commit());
+        QVERIFY(m_db->execute("vacuum"));
+        QVERIFY(!m_db->inTransaction());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"

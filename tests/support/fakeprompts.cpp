@@ -1,0 +1,79 @@
+#include "fakeprompts.h"
+
+#include <QTest>
+
+FakePrompts::~FakePrompts()
+{
+    if (!allAnswersUsed())
+        QTest::qFail("scripted answers were left unused", __FILE__, __LINE__);
+}
+
+void FakePrompts::clear()
+{
+    shown.clear();
+    messages.clear();
+    questions.clear();
+    fileDialogStarts.clear();
+    urls.clear();
+    m_answers.clear();
+    m_files.clear();
+    m_popups.clear();
+}
+
+void FakePrompts::unexpected(const QString &what)
+{
+    const QByteArray text = ("unexpected prompt: " + what).toUtf8();
+    QTest::qFail(text.constData(), __FILE__, __LINE__);
+}
+
+void FakePrompts::msgBox(const QString &text)
+{
+    shown << text;
+    messages << text;
+}
+
+QString FakePrompts::ask(const Question &question)
+{
+    shown << question.message;
+    questions << question;
+    if (m_answers.isEmpty()) {
+        unexpected(question.message);
+        return question.escapeCaption;
+    }
+    return m_answers.dequeue();
+}
+
+QString FakePrompts::openFile(const QString &startFolder, const QString &)
+{
+    fileDialogStarts << startFolder;
+    if (m_files.isEmpty()) {
+        unexpected(QStringLiteral("open dialog"));
+        return QString();
+    }
+    return m_files.dequeue();
+}
+
+QString FakePrompts::saveFile(const QString &defaultPath, const QString &)
+{
+    fileDialogStarts << defaultPath;
+    if (m_files.isEmpty()) {
+        unexpected(QStringLiteral("save dialog"));
+        return QString();
+    }
+    return m_files.dequeue();
+}
+
+int FakePrompts::popupMenu(const QStringList &items, const QPoint &)
+{
+    shown << items.join(QLatin1Char('|'));
+    if (m_popups.isEmpty()) {
+        unexpected(QStringLiteral("menu ") + items.join(QLatin1Char(',')));
+        return -1;
+    }
+    return m_popups.dequeue();
+}
+
+void FakePrompts::openUrl(const QUrl &url)
+{
+    urls << url;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/prompts.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+// Answers the application's prompts from a script and records every text it was shown.
+// Messages need no script; a question, file dialog or menu that nothing scripted fails the test.
+class FakePrompts : public Prompts
+{
+public:
+    ~FakePrompts() override;
+
+    // Queue the next answers, in order of asking.
+    void answer(const QString &caption) { m_answers.enqueue(caption); }
+    void chooseFile(const QString &path) { m_files.enqueue(path); } // "" cancels the dialog
+    void choosePopup(int index) { m_popups.enqueue(index); }
+
+    // Everything shown, in order: message texts and question messages.
+    QStringList shown;
+    QStringList messages;
+    QList<Question> questions;
+    QStringList fileDialogStarts; // the folder or default path each file dialog started from
+    QList<QUrl> urls;
+
+    bool allAnswersUsed() const { return m_answers.isEmpty() && m_files.isEmpty() && m_popups.isEmpty(); }
+    void clear();
+
+    void msgBox(const QString &text) override;
+    QString ask(const Question &question) override;
+    QString openFile(const QString &startFolder, const QString &filter) override;
+    QString saveFile(const QString &defaultPath, const QString &filter) override;
+    int popupMenu(const QStringList &items, const QPoint &globalPos) override;
+    void openUrl(const QUrl &url) override;
+
+private:
+    void unexpected(const QString &what);
+
+    QQueue<QString> m_answers;
+    QQueue<QString> m_files;
+    QQueue<int> m_popups;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/vexa.h"
+#include "fakeprompts.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A clock that says what the test tells it.
+class FixedClock : public Clock
+{
+public:
+    explicit FixedClock(QDateTime now = QDateTime(QDate(2026, 12, 14), QTime(15, 45))) : current(std::move(now)) {}
+    QDateTime now() const override { return current; }
+    QDateTime current;
+};
+
+// An application object in a temporary folder, with scripted prompts and a fixed clock.
+// The prompts and clock stay owned by the application; the pointers are for the test.
+class TestApp
+{
+public:
+    TestApp();
+    ~TestApp();
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QString databasePath() const { return path(QStringLiteral("VexaDB.rbd")); }
+
+    // Creates VexaDB.rbd with the current schema (all seven tables, timePrefs holding the format).
+    void createCurrentDatabase(const QString &timeFormat = QStringLiteral("24"));
+    // Runs the start-up with nothing scripted beyond what the test queued; returns its result.
+    bool open() { return app->Event_Open(); }
+    Database &db() { return *app->VexaDB; }
+
+    QTemporaryDir dir;
+    FakePrompts *prompts = nullptr;
+    FixedClock *clock = nullptr;
+    std::unique_ptr<Vexa> app;
+};
