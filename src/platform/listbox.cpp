@@ -1,0 +1,519 @@
+#include "platform/listbox.h"
+
+#include <QAbstractTableModel>
+#include <QBrush>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <functional>
+
+// The rows behind a ListBox: text cells, a key and check-box states per row.
+class ListBoxModel : public QAbstractTableModel
+{
+public:
+    struct Row
+    {
+        QStringList cells;
+        qint64 key = 0;
+        quint64 checks = 0;  // bit c: the check box of column c is set
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : columns; }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rows.size())
+            return {};
+        const Row &row = rows.at(index.row());
+        switch (role) {
+        case Qt::DisplayRole:
+            return row.cells.value(index.column());
+        case Qt::BackgroundRole:
+            return QBrush(shade.isValid() && index.row() % 2 == 0 ? shade : QColor(Qt::white));
+        case Qt::CheckStateRole:
+            if (isCheckColumn(index.column()))
+                return (row.checks >> index.column()) & 1 ? Qt::Checked : Qt::Unchecked;
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    // Only the view calls this, when the user toggles a check box.
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::CheckStateRole || !index.isValid() || !isCheckColumn(index.column()))
+            return false;
+        setCheck(index.row(), index.column(), value.toInt() == Qt::Checked);
+        if (onUserToggle)
+            onUserToggle(index.row(), index.column());
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (index.isValid() && isCheckColumn(index.column()))
+            f |= Qt::ItemIsUserCheckable;
+        return f;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return headings.value(section);
+        return {};
+    }
+
+    bool isCheckColumn(int column) const { return column >= 0 && column < 64 && ((checkColumns >> column) & 1); }
+
+    void setCheck(int row, int column, bool on)
+    {
+        const quint64 bit = quint64(1) << column;
+        quint64 &checks = rows[row].checks;
+        checks = on ? (checks | bit) : (checks & ~bit);
+        const QModelIndex i = index(row, column);
+        emit dataChanged(i, i, {Qt::CheckStateRole});
+    }
+
+    void changeLayout(const std::function<void()> &change)
+    {
+        beginResetModel();
+        change();
+        endResetModel();
+    }
+
+    void insertRowAt(int row, Row r)
+    {
+        beginInsertRows(QModelIndex(), row, row);
+        rows.insert(row, std::move(r));
+        endInsertRows();
+    }
+
+    void removeRowAt(int row)
+    {
+        beginRemoveRows(QModelIndex(), row, row);
+        rows.remove(row);
+        endRemoveRows();
+    }
+
+    void moveRowTo(int from, int to)
+    {
+        beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
+        rows.move(from, to);
+        endMoveRows();
+    }
+
+    QVector<Row> rows;
+    QStringList headings;
+    int columns = 1;
+    quint64 checkColumns = 0;
+    QColor shade = QColor(0xE8, 0xE9, 0xFF);
+    std::function<void(int, int)> onUserToggle;
+};
+
+namespace {
+
+struct WidthEntry
+{
+    enum Kind { Pixels, Percent, Share } kind = Share;
+    double value = 1;
+};
+
+WidthEntry parseWidth(const QString &text)
+{
+    const QString t = text.trimmed();
+    WidthEntry e;
+    if (t.isEmpty())
+        return e;
+    bool ok = false;
+    if (t.endsWith(QLatin1Char('%'))) {
+        e.kind = WidthEntry::Percent;
+        e.value = t.chopped(1).trimmed().toDouble(&ok);
+    } else if (t.endsWith(QLatin1Char('*'))) {
+        e.kind = WidthEntry::Share;
+        const QString n = t.chopped(1).trimmed();
+        e.value = n.isEmpty() ? 1 : n.toDouble(&ok);
+        ok = ok || n.isEmpty();
+    } else {
+        e.kind = WidthEntry::Pixels;
+        e.value = t.toDouble(&ok);
+    }
+    if (!ok)
+        return WidthEntry();
+    e.value = qMax(0.0, e.value);
+    return e;
+}
+
+QVector<WidthEntry> parseWidths(const QString &widths, int columnCount)
+{
+    const QStringList parts = widths.split(QLatin1Char(','));
+    QVector<WidthEntry> entries;
+    for (int c = 0; c < columnCount; ++c)
+        entries.append(c < parts.size() ? parseWidth(parts.at(c)) : WidthEntry());
+    return entries;
+}
+
+bool hidesColumn(const WidthEntry &e)
+{
+    return e.kind != WidthEntry::Share && e.value == 0;
+}
+
+}  // namespace
+
+ListBox::ListBox(QWidget *parent)
+    : QTableView(parent)
+    , m_model(new ListBoxModel(this))
+{
+    m_model->onUserToggle = [this](int row, int column) { emit cellAction(row, column); };
+    setModel(m_model);
+
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(16);
+
+    QHeaderView *header = horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setSortIndicatorShown(false);
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(0);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sectionPressed, this,
+            [this](int column) { emit headerPressed(column, m_headerShift); });
+
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListBox::syncChange);
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { emit rowDoubleClicked(index.row()); });
+}
+
+ListBox::~ListBox() = default;
+
+void ListBox::setColumnCount(int columns)
+{
+    columns = qMax(1, columns);
+    if (columns == m_model->columns)
+        return;
+    m_model->changeLayout([&] { m_model->columns = columns; });
+    syncChange();
+    applyColumnWidths();
+}
+
+int ListBox::columnCount() const
+{
+    return m_model->columns;
+}
+
+void ListBox::setHeadings(const QStringList &headings)
+{
+    m_model->headings = headings;
+    emit m_model->headerDataChanged(Qt::Horizontal, 0, m_model->columns - 1);
+}
+
+void ListBox::setHeading(int column, const QString &text)
+{
+    while (m_model->headings.size() <= column)
+        m_model->headings.append(QString());
+    m_model->headings[column] = text;
+    emit m_model->headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QString ListBox::heading(int column) const
+{
+    return m_model->headings.value(column);
+}
+
+void ListBox::setColumnWidths(const QString &widths)
+{
+    m_columnWidths = widths;
+    applyColumnWidths();
+}
+
+QVector<int> ListBox::computeColumnWidths(const QString &widths, int columnCount, int totalWidth)
+{
+    const QVector<WidthEntry> entries = parseWidths(widths, columnCount);
+    QVector<int> result(columnCount, 0);
+    int fixed = 0;
+    double shares = 0;
+    int lastShare = -1;
+    for (int c = 0; c < columnCount; ++c) {
+        const WidthEntry &e = entries.at(c);
+        if (e.kind == WidthEntry::Pixels)
+            result[c] = qRound(e.value);
+        else if (e.kind == WidthEntry::Percent)
+            result[c] = qRound(totalWidth * e.value / 100.0);
+        else {
+            shares += e.value;
+            if (e.value > 0)
+                lastShare = c;
+            continue;
+        }
+        fixed += result[c];
+    }
+    if (lastShare < 0)
+        return result;
+    // The rest goes to the share columns; the last one takes what rounding leaves.
+    const int rest = qMax(0, totalWidth - fixed);
+    int given = 0;
+    for (int c = 0; c < lastShare; ++c) {
+        if (entries.at(c).kind == WidthEntry::Share) {
+            result[c] = int(rest * entries.at(c).value / shares);
+            given += result[c];
+        }
+    }
+    result[lastShare] = rest - given;
+    return result;
+}
+
+void ListBox::applyColumnWidths()
+{
+    const int columns = m_model->columns;
+    const QVector<WidthEntry> entries = parseWidths(m_columnWidths, columns);
+    const QVector<int> widths = computeColumnWidths(m_columnWidths, columns, viewport()->width());
+    for (int c = 0; c < columns; ++c) {
+        const bool hide = hidesColumn(entries.at(c));
+        setColumnHidden(c, hide);
+        if (!hide)
+            setColumnWidth(c, widths.at(c));
+    }
+}
+
+void ListBox::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    applyColumnWidths();
+}
+
+void ListBox::addRow(const QStringList &cells, qint64 key)
+{
+    insertRow(m_model->rows.size(), cells, key);
+}
+
+void ListBox::insertRow(int row, const QStringList &cells, qint64 key)
+{
+    row = qBound(0, row, int(m_model->rows.size()));
+    m_model->insertRowAt(row, ListBoxModel::Row{cells, key, 0});
+    syncChange();
+}
+
+void ListBox::removeRow(int row)
+{
+    if (row < 0 || row >= m_model->rows.size())
+        return;
+    m_model->removeRowAt(row);
+    syncChange();
+}
+
+void ListBox::deleteAllRows()
+{
+    setRows({}, {});
+}
+
+void ListBox::setRows(QVector<QStringList> rows, QVector<qint64> keys)
+{
+    m_model->changeLayout([&] {
+        m_model->rows.clear();
+        m_model->rows.reserve(rows.size());
+        for (qsizetype r = 0; r < rows.size(); ++r)
+            m_model->rows.append(ListBoxModel::Row{std::move(rows[r]), keys.value(r), 0});
+    });
+    syncChange();
+}
+
+int ListBox::listCount() const
+{
+    return int(m_model->rows.size());
+}
+
+QString ListBox::cell(int row, int column) const
+{
+    if (row < 0 || row >= m_model->rows.size())
+        return QString();
+    return m_model->rows.at(row).cells.value(column);
+}
+
+void ListBox::setCell(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= m_model->rows.size() || column < 0)
+        return;
+    QStringList &cells = m_model->rows[row].cells;
+    while (cells.size() <= column)
+        cells.append(QString());
+    cells[column] = text;
+    const QModelIndex i = m_model->index(row, column);
+    emit m_model->dataChanged(i, i, {Qt::DisplayRole});
+}
+
+qint64 ListBox::rowKey(int row) const
+{
+    return row >= 0 && row < m_model->rows.size() ? m_model->rows.at(row).key : 0;
+}
+
+void ListBox::setRowKey(int row, qint64 key)
+{
+    if (row >= 0 && row < m_model->rows.size())
+        m_model->rows[row].key = key;
+}
+
+void ListBox::moveRow(int from, int to)
+{
+    const int count = listCount();
+    if (from < 0 || from >= count || to < 0 || to >= count || from == to)
+        return;
+    m_model->moveRowTo(from, to);
+    syncChange();
+}
+
+int ListBox::listIndex() const
+{
+    const QItemSelection selection = selectionModel()->selection();
+    return selection.isEmpty() ? -1 : selection.first().top();
+}
+
+void ListBox::setListIndex(int row)
+{
+    if (row < 0 || row >= listCount()) {
+        selectionModel()->clearSelection();
+        selectionModel()->clearCurrentIndex();
+    } else {
+        selectionModel()->setCurrentIndex(m_model->index(row, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    syncChange();
+}
+
+QString ListBox::text() const
+{
+    return cell(listIndex(), 0);
+}
+
+void ListBox::syncChange()
+{
+    const int index = listIndex();
+    if (index == m_lastIndex)
+        return;
+    m_lastIndex = index;
+    emit change();
+}
+
+void ListBox::setCheckColumn(int column, bool on)
+{
+    Q_ASSERT(column >= 0 && column < 64);
+    if (column < 0 || column >= 64)
+        return;
+    const quint64 bit = quint64(1) << column;
+    m_model->checkColumns = on ? (m_model->checkColumns | bit) : (m_model->checkColumns & ~bit);
+    if (listCount() > 0)
+        emit m_model->dataChanged(m_model->index(0, column), m_model->index(listCount() - 1, column));
+}
+
+bool ListBox::isCheckColumn(int column) const
+{
+    return m_model->isCheckColumn(column);
+}
+
+bool ListBox::cellCheck(int row, int column) const
+{
+    if (row < 0 || row >= m_model->rows.size() || column < 0 || column >= 64)
+        return false;
+    return (m_model->rows.at(row).checks >> column) & 1;
+}
+
+void ListBox::setCellCheck(int row, int column, bool checked)
+{
+    if (row < 0 || row >= m_model->rows.size() || column < 0 || column >= 64)
+        return;
+    m_model->setCheck(row, column, checked);
+}
+
+void ListBox::setShadeColor(const QColor &color)
+{
+    m_model->shade = color;
+    viewport()->update();
+}
+
+QColor ListBox::shadeColor() const
+{
+    return m_model->shade;
+}
+
+void ListBox::setDefaultRowHeight(int pixels)
+{
+    verticalHeader()->setDefaultSectionSize(pixels);
+}
+
+int ListBox::scrollPosition() const
+{
+    return verticalScrollBar()->value();
+}
+
+void ListBox::setScrollPosition(int row)
+{
+    verticalScrollBar()->setValue(row);
+}
+
+bool ListBox::eventFilter(QObject *watched, QEvent *event)
+{
+    // The header reports presses through sectionPressed, which carries no modifiers: note Shift here.
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_headerShift = static_cast<QMouseEvent *>(event)->modifiers() & Qt::ShiftModifier;
+    return QTableView::eventFilter(watched, event);
+}
+
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex &index, const QEvent *event) const
+{
+    QItemSelectionModel::SelectionFlags command = QTableView::selectionCommand(index, event);
+    // A required selection is never given up: not by Ctrl+click, nor by a click outside the rows.
+    if (m_selectionRequired && (!index.isValid() || (command & QItemSelectionModel::Deselect)))
+        return QItemSelectionModel::NoUpdate;
+    return command;
+}
+
+void ListBox::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    m_dragRow = m_dragReorder && event->button() == Qt::LeftButton && index.isValid() ? index.row() : -1;
+    QTableView::mousePressEvent(event);
+    // A click below the last row leaves no row selected, unless a selection is required.
+    if (!index.isValid() && event->button() == Qt::LeftButton && !m_selectionRequired)
+        setListIndex(-1);
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragRow < 0 || !(event->buttons() & Qt::LeftButton)) {
+        QTableView::mouseMoveEvent(event);
+        return;
+    }
+    // Dragging moves the pressed row live to the row under the pointer.
+    const int y = event->position().toPoint().y();
+    int target = rowAt(y);
+    if (target < 0)
+        target = y < 0 ? 0 : listCount() - 1;
+    if (target != m_dragRow) {
+        moveRow(m_dragRow, target);
+        m_dragRow = target;
+        scrollTo(m_model->index(target, 0));
+    }
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragRow = -1;
+    QTableView::mouseReleaseEvent(event);
+}

@@ -1,0 +1,447 @@
+#include "flightlog/timefield.h"
+
+#include "testapp.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+const QString kNoAmPm;
+const QString kNoTime = QStringLiteral("NULL");
+
+QLineEdit *part(const TimeField &tf, const QString &name)
+{
+    auto *field = tf.findChild<QLineEdit *>(name);
+    Q_ASSERT(field);
+    return field;
+}
+
+// A window holding a time field and an ordinary field after it, active, so that the parts
+// can take the focus.
+struct FocusWindow
+{
+    QWidget window;
+    TimeField *tf = new TimeField;
+    QLineEdit *after = new QLineEdit;
+
+    FocusWindow()
+    {
+        tf->setParent(&window);
+        after->setParent(&window);
+        tf->setGeometry(10, 10, 85, 25);
+        after->setGeometry(10, 40, 100, 20);
+        window.resize(200, 80);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
+    void focus(const QString &name)
+    {
+        QLineEdit *field = part(*tf, name);
+        field->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+    }
+
+    void click(bool up)
+    {
+        auto *arrows = tf->findChild<UpDownArrows *>(QStringLiteral("UpDownArrows1"));
+        QTest::mouseClick(up ? arrows->upButton() : arrows->downButton(), Qt::LeftButton);
+    }
+};
+
+}  // namespace
+
+class TestTimeField : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensEmpty();
+    void setTime_data();
+    void setTime();
+    void typing_data();
+    void typing();
+    void arrows_data();
+    void arrows();
+    void arrowsNeedAFocusedPart();
+    void leavingAPartWritesTwoDigits();
+    void amPmPassesTheFocusOnTheTwentyFourHourClock();
+    void textChangeFollowsTheValue();
+    void getTimeType_data();
+    void getTimeType();
+    void partsFitTheControl_data();
+    void partsFitTheControl();
+
+private:
+    std::unique_ptr<TestApp> t;
+};
+
+void TestTimeField::init()
+{
+    t = std::make_unique<TestApp>();
+}
+
+void TestTimeField::cleanup()
+{
+    t.reset();
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestTimeField::opensEmpty()
+{
+    TimeField tf;
+    QCOMPARE(tf.theTime(), kNoTime);
+    QCOMPARE(part(tf, "hrs")->text(), QString("--"));
+    QCOMPARE(part(tf, "mins")->text(), QString("--"));
+    QCOMPARE(part(tf, "AmPm")->text(), kNoAmPm);
+    QVERIFY(part(tf, "hrs")->isReadOnly());
+    QCOMPARE(part(tf, "hrs")->toolTip(), QString("hours"));
+    QCOMPARE(part(tf, "mins")->toolTip(), QString("minutes"));
+    QCOMPARE(part(tf, "AmPm")->toolTip(), QString("AM/PM"));
+
+    auto *separator = tf.findChild<QLabel *>("separator1");
+    QVERIFY(separator);
+    QCOMPARE(separator->text(), QString(":"));
+    tf.setTimeSeparator("");
+    QCOMPARE(separator->text(), QString(":"));
+    tf.setTimeSeparator(".");
+    QCOMPARE(separator->text(), QString("."));
+    QVERIFY(tf.findChild<UpDownArrows *>("UpDownArrows1"));
+}
+
+void TestTimeField::setTime_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<QString>("amPm");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("messages");
+
+    const QStringList none;
+    const QString hour = "Error: Hour out of range. Hour > 23.";
+
+    QTest::newRow("empty") << "24" << "" << "--" << "--" << kNoAmPm << kNoTime << none;
+    QTest::newRow("NULL, any case") << "12" << "null" << "--" << "--" << kNoAmPm << kNoTime << none;
+    QTest::newRow("24: 07:05:00") << "24" << "07:05:00" << "7" << "05" << kNoAmPm << "07:05:00" << none;
+    QTest::newRow("24: 23:59:00") << "24" << "23:59:00" << "23" << "59" << kNoAmPm << "23:59:00" << none;
+    QTest::newRow("12: 07:05:00") << "12" << "07:05:00" << "7" << "05" << "AM" << "07:05:00" << none;
+    QTest::newRow("12: midnight half past") << "12" << "00:30:00" << "12" << "30" << "AM" << "00:30:00" << none;
+    QTest::newRow("12: noon") << "12" << "12:00:00" << "12" << "00" << "PM" << "12:00:00" << none;
+    QTest::newRow("12: 23:59:00") << "12" << "23:59:00" << "11" << "59" << "PM" << "23:59:00" << none;
+    QTest::newRow("short forms are kept as given") << "24" << "7:5" << "7" << "05" << kNoAmPm << "7:5" << none;
+    QTest::newRow("hour out of range") << "24" << "24:00:00" << "--" << "--" << kNoAmPm << kNoTime << QStringList{hour};
+    QTest::newRow("minutes out of range") << "12" << "07:60:00" << "--" << "--" << kNoAmPm << kNoTime
+                                          << QStringList{"Error: Minutes out of range. Minutes > 59."};
+    QTest::newRow("seconds out of range") << "24" << "07:05:60" << "--" << "--" << kNoAmPm << kNoTime
+                                          << QStringList{"Error: Seconds out of range. Seconds > 59."};
+    QTest::newRow("every range at once")
+        << "24" << "25:61:61" << "--" << "--" << kNoAmPm << kNoTime
+        << QStringList{hour, "Error: Minutes out of range. Minutes > 59.", "Error: Seconds out of range. Seconds > 59."};
+    QTest::newRow("one invalid character") << "24" << "7h30" << "--" << "--" << kNoAmPm << kNoTime
+                                           << QStringList{"Error: '7h30' Contains invalid characters."};
+    QTest::newRow("shape and three characters")
+        << "24" << "abc" << "--" << "--" << kNoAmPm << kNoTime
+        << QStringList{"Error: 'abc' Does not appear to be a valid time.", "Error: 'abc' Contains invalid characters.",
+                       "Error: 'abc' Contains invalid characters.", "Error: 'abc' Contains invalid characters."};
+    QTest::newRow("five digits pass the shape, not the hour")
+        << "24" << "12345" << "--" << "--" << kNoAmPm << kNoTime << QStringList{hour};
+    QTest::newRow("a huge number is just out of range")
+        << "24" << "99999999999999999999" << "--" << "--" << kNoAmPm << kNoTime
+        << QStringList{"Error: '99999999999999999999' Does not appear to be a valid time.", hour};
+    QTest::newRow("a minus sign is an invalid character")
+        << "24" << "-1:30" << "--" << "--" << kNoAmPm << kNoTime
+        << QStringList{"Error: '-1:30' Contains invalid characters."};
+}
+
+void TestTimeField::setTime()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, input);
+    QFETCH(QString, hours);
+    QFETCH(QString, minutes);
+    QFETCH(QString, amPm);
+    QFETCH(QString, value);
+    QFETCH(QStringList, messages);
+
+    // A time shown before, with PM, so that every part has to be rewritten.
+    TimeField tf;
+    tf.setTFormat("12");
+    tf.setTime("22:20:00");
+    QCOMPARE(part(tf, "AmPm")->text(), QString("PM"));
+
+    tf.setTFormat(format);
+    tf.setTime(input);
+    QCOMPARE(t->prompts->messages, messages);
+    QCOMPARE(part(tf, "hrs")->text(), hours);
+    QCOMPARE(part(tf, "mins")->text(), minutes);
+    QCOMPARE(part(tf, "AmPm")->text(), amPm);
+    QCOMPARE(tf.theTime(), value);
+}
+
+void TestTimeField::typing_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QString>("hourKeys");
+    QTest::addColumn<QString>("minuteKeys");
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<QString>("amPm");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("24: single digits are never negative") << "24" << "" << "7" << "5" << "-7" << "-5" << kNoAmPm << "07:05:00";
+    QTest::newRow("24: two digits each") << "24" << "" << "07" << "45" << "07" << "45" << kNoAmPm << "07:45:00";
+    QTest::newRow("24: 31 keeps its 1") << "24" << "" << "31" << "30" << "1" << "30" << kNoAmPm << "01:30:00";
+    QTest::newRow("24: 25 empties the hours") << "24" << "" << "25" << "30" << "--" << "30" << kNoAmPm << kNoTime;
+    QTest::newRow("minutes 75 keep their 5") << "24" << "" << "10" << "75" << "10" << "5" << kNoAmPm << "10:05:00";
+    QTest::newRow("minutes 91 keep their 1") << "24" << "" << "10" << "91" << "10" << "1" << kNoAmPm << "10:01:00";
+    QTest::newRow("minutes 66 empty") << "24" << "" << "10" << "66" << "10" << "--" << kNoAmPm << kNoTime;
+    QTest::newRow("two dashes empty a part") << "24" << "07:05:00" << "" << "--" << "7" << "--" << kNoAmPm << kNoTime;
+    QTest::newRow("other keys are ignored") << "24" << "07:05:00" << "a: " << "x+" << "7" << "05" << kNoAmPm << "07:05:00";
+    QTest::newRow("12: 13 empties the hours") << "12" << "" << "13" << "00" << "--" << "00" << "AM" << kNoTime;
+    QTest::newRow("12: 21 keeps its 1") << "12" << "" << "21" << "00" << "1" << "00" << "AM" << "01:00:00";
+    QTest::newRow("12: a time typed without AM/PM is taken as AM")
+        << "12" << "" << "7" << "30" << "-7" << "30" << "AM" << "07:30:00";
+    QTest::newRow("12: 12 AM is hour 0") << "12" << "00:00:00" << "" << "15" << "12" << "15" << "AM" << "00:15:00";
+    QTest::newRow("12: 12 PM is hour 12") << "12" << "12:00:00" << "" << "15" << "12" << "15" << "PM" << "12:15:00";
+    QTest::newRow("12: 3 PM is hour 15") << "12" << "15:00:00" << "" << "15" << "3" << "15" << "PM" << "15:15:00";
+    QTest::newRow("12: typing an hour keeps PM") << "12" << "15:00:00" << "1" << "" << "1" << "00" << "PM" << "13:00:00";
+}
+
+void TestTimeField::typing()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, preset);
+    QFETCH(QString, hourKeys);
+    QFETCH(QString, minuteKeys);
+    QFETCH(QString, hours);
+    QFETCH(QString, minutes);
+    QFETCH(QString, amPm);
+    QFETCH(QString, value);
+
+    TimeField tf;
+    tf.setTFormat(format);
+    tf.setTime(preset);
+    QTest::keyClicks(part(tf, "hrs"), hourKeys);
+    QTest::keyClicks(part(tf, "mins"), minuteKeys);
+    QCOMPARE(part(tf, "hrs")->text(), hours);
+    QCOMPARE(part(tf, "mins")->text(), minutes);
+    QCOMPARE(part(tf, "AmPm")->text(), amPm);
+    QCOMPARE(tf.theTime(), value);
+    QVERIFY(t->prompts->messages.isEmpty());
+}
+
+void TestTimeField::arrows_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("keys");    // typed into the field first
+    QTest::addColumn<QString>("clicks");  // u: Up, d: Down
+    QTest::addColumn<QStringList>("texts");  // the field's text after each click
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("24: hours wrap up through --") << "24" << "23:10:00" << "hrs" << "" << "uu" << QStringList{"--", "0"} << "00:10:00";
+    QTest::newRow("24: hours wrap down through --") << "24" << "00:10:00" << "hrs" << "" << "dd" << QStringList{"--", "23"} << "23:10:00";
+    QTest::newRow("24: hours step") << "24" << "09:10:00" << "hrs" << "" << "uud" << QStringList{"10", "11", "10"} << "10:10:00";
+    QTest::newRow("12: hours wrap up through --") << "12" << "12:30:00" << "hrs" << "" << "uu" << QStringList{"--", "1"} << "13:30:00";
+    QTest::newRow("12: hours wrap down through --") << "12" << "01:30:00" << "hrs" << "" << "dd" << QStringList{"--", "12"} << "00:30:00";
+    QTest::newRow("minutes wrap up through --") << "24" << "07:59:00" << "mins" << "" << "uu" << QStringList{"--", "00"} << "07:00:00";
+    QTest::newRow("minutes wrap down through --") << "24" << "07:00:00" << "mins" << "" << "dd" << QStringList{"--", "59"} << "07:59:00";
+    QTest::newRow("AM to PM") << "12" << "07:05:00" << "AmPm" << "" << "u" << QStringList{"PM"} << "19:05:00";
+    QTest::newRow("PM to AM at noon") << "12" << "12:05:00" << "AmPm" << "" << "d" << QStringList{"AM"} << "00:05:00";
+    QTest::newRow("AM/PM both ways") << "12" << "07:05:00" << "AmPm" << "" << "ud" << QStringList{"PM", "AM"} << "07:05:00";
+    // A single typed digit stands after a "-": stepping reads it as the digit, never as negative.
+    QTest::newRow("24: -7 steps up to 8") << "24" << "" << "hrs" << "7" << "u" << QStringList{"8"} << kNoTime;
+    QTest::newRow("24: -7 steps down to 6") << "24" << "" << "hrs" << "7" << "d" << QStringList{"6"} << kNoTime;
+    QTest::newRow("12: -0 steps down to --") << "12" << "" << "hrs" << "0" << "d" << QStringList{"--"} << kNoTime;
+    QTest::newRow("minutes -0 step down to --") << "24" << "" << "mins" << "0" << "d" << QStringList{"--"} << kNoTime;
+    QTest::newRow("minutes -5 step up to 06") << "24" << "07:05:00" << "mins" << "-5" << "u" << QStringList{"06"} << "07:06:00";
+}
+
+void TestTimeField::arrows()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, preset);
+    QFETCH(QString, field);
+    QFETCH(QString, keys);
+    QFETCH(QString, clicks);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, value);
+
+    FocusWindow w;
+    w.tf->setTFormat(format);
+    w.tf->setTime(preset);
+    w.focus(field);
+    QTest::keyClicks(part(*w.tf, field), keys);
+    for (int i = 0; i < clicks.size(); ++i) {
+        w.click(clicks.at(i) == QLatin1Char('u'));
+        QCOMPARE(part(*w.tf, field)->text(), texts.at(i));
+    }
+    QVERIFY(part(*w.tf, field)->hasFocus());  // the arrows leave the focus where it was
+    QCOMPARE(w.tf->theTime(), value);
+}
+
+void TestTimeField::arrowsNeedAFocusedPart()
+{
+    FocusWindow w;
+    w.tf->setTFormat("24");
+    w.tf->setTime("07:05:00");
+    w.focus("mins");
+    w.after->setFocus();
+    QTRY_VERIFY(w.after->hasFocus());
+    w.click(true);
+    w.click(false);
+    QCOMPARE(part(*w.tf, "mins")->text(), QString("05"));
+    QCOMPARE(w.tf->theTime(), QString("07:05:00"));
+}
+
+void TestTimeField::leavingAPartWritesTwoDigits()
+{
+    FocusWindow w;
+    w.tf->setTFormat("24");
+    w.focus("hrs");
+    QTest::keyClicks(part(*w.tf, "hrs"), "7");
+    QCOMPARE(part(*w.tf, "hrs")->text(), QString("-7"));
+    w.focus("mins");
+    QCOMPARE(part(*w.tf, "hrs")->text(), QString("07"));
+    QTest::keyClicks(part(*w.tf, "mins"), "5");
+    w.after->setFocus();
+    QTRY_VERIFY(w.after->hasFocus());
+    QCOMPARE(part(*w.tf, "mins")->text(), QString("05"));
+    QCOMPARE(w.tf->theTime(), QString("07:05:00"));
+}
+
+void TestTimeField::amPmPassesTheFocusOnTheTwentyFourHourClock()
+{
+    FocusWindow w;
+    w.tf->setTFormat("24");
+    w.focus("mins");
+    part(*w.tf, "AmPm")->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(part(*w.tf, "hrs")->hasFocus());
+
+    // Tab from the minutes leaves the control instead of cycling inside it.
+    w.focus("mins");
+    QTest::keyClick(part(*w.tf, "mins"), Qt::Key_Tab);
+    QTRY_VERIFY(w.after->hasFocus());
+
+    // On the 12-hour clock the AM/PM part takes the focus.
+    w.tf->setTFormat("12");
+    w.focus("mins");
+    QTest::keyClick(part(*w.tf, "mins"), Qt::Key_Tab);
+    QTRY_VERIFY(part(*w.tf, "AmPm")->hasFocus());
+}
+
+void TestTimeField::textChangeFollowsTheValue()
+{
+    TimeField tf;
+    tf.setTFormat("24");
+    QStringList seen;  // theTime at each TextChange
+    connect(&tf, &TimeField::TextChange, &tf, [&] { seen << tf.theTime(); });
+
+    tf.setTime("07:05:00");
+    QCOMPARE(seen, QStringList{"07:05:00"});
+
+    seen.clear();
+    QTest::keyClicks(part(tf, "hrs"), "9");  // "7" then "79": corrected to "--"
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen.last(), kNoTime);
+    QCOMPARE(tf.theTime(), kNoTime);
+
+    seen.clear();
+    QTest::keyClicks(part(tf, "hrs"), "1");
+    QCOMPARE(seen.last(), QString("01:05:00"));
+
+    seen.clear();
+    tf.setTime("07:05:00");
+    tf.setTime("07:05:00");  // the parts do not change: no event
+    tf.setTime("");
+    tf.setTime("");
+    QCOMPARE(seen, (QStringList{"07:05:00", kNoTime}));
+
+    // AM/PM changes raise nothing.
+    FocusWindow w;
+    w.tf->setTFormat("12");
+    w.tf->setTime("07:05:00");
+    w.focus("AmPm");
+    QSignalSpy spy(w.tf, &TimeField::TextChange);
+    w.click(true);
+    QCOMPARE(w.tf->theTime(), QString("19:05:00"));
+    QCOMPARE(spy.count(), 0);
+}
+
+void TestTimeField::getTimeType_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("12 whatever the system") << "12" << "de_DE" << 12;
+    QTest::newRow("24 whatever the system") << "24" << "en_US" << 24;
+    QTest::newRow("empty, system with PM") << "" << "en_US" << 12;
+    QTest::newRow("empty, system on 24 hours") << "" << "de_DE" << 24;
+    QTest::newRow("other text, system with PM") << "abc" << "en_US" << 12;
+    QTest::newRow("almost 12 follows the system") << "12 " << "de_DE" << 24;
+}
+
+void TestTimeField::getTimeType()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, locale);
+    QFETCH(int, expected);
+    QLocale::setDefault(QLocale(locale));
+    TimeField tf;
+    tf.setTFormat(format);
+    QCOMPARE(tf.getTimeType(), expected);
+    QCOMPARE(tf.tFormat(), format);
+}
+
+void TestTimeField::partsFitTheControl_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("design size") << QSize(85, 25);
+    QTest::newRow("flight window") << QSize(80, 20);
+}
+
+void TestTimeField::partsFitTheControl()
+{
+    QFETCH(QSize, size);
+    TimeField tf;
+    tf.resize(size);
+    tf.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tf));
+
+    auto *frame = tf.findChild<QWidget *>("EditField1");
+    auto *arrows = tf.findChild<QWidget *>("UpDownArrows1");
+    QVERIFY(tf.rect().contains(frame->geometry()));
+    QVERIFY(tf.rect().contains(arrows->geometry()));
+    QVERIFY(!frame->geometry().intersects(arrows->geometry()));
+    QRect previous;
+    for (const char *name : {"hrs", "separator1", "mins", "AmPm"}) {
+        auto *p = tf.findChild<QWidget *>(name);
+        QVERIFY2(frame->contentsRect().contains(p->geometry()), name);
+        QVERIFY2(p->width() > 0 && p->height() > 0, name);
+        QVERIFY2(!p->geometry().intersects(previous), name);
+        previous = p->geometry();
+    }
+    // "00" fits the hours, "PM" the AM/PM part, at the chosen font.
+    const QFontMetrics hours(part(tf, "hrs")->font());
+    QVERIFY(hours.horizontalAdvance("00") + 4 <= part(tf, "hrs")->width());
+    QVERIFY(hours.horizontalAdvance("PM") + 4 <= part(tf, "AmPm")->width());
+}
+
+QTEST_MAIN(TestTimeField)
+#include "tst_timefield.moc"

@@ -1,0 +1,149 @@
+#include "helpers/flightfcns.h"
+
+#include "core/schema.h"
+#include "platform/database.h"
+#include "platform/valstr.h"
+#include "testapp.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace FlightFcns;
+
+class TstFlightFcns : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        db.setDatabaseFile(dir.filePath(QStringLiteral("airports.rbd")));
+        QVERIFY(db.createDatabaseFile());
+        QVERIFY(db.execute(Schema::airports));
+        const QVariantList rows[] = {
+            {"AAA", 45.0, 10.0}, {"BBB", 45.0, 11.0}, {"O'H", 45.0, 11.0},  {"NUL", 0.0, 0.0},
+            {"EQA", 0.0, 1.0},   {"EQB", 0.0, 2.0},   {"MER", 1.0, 0.0},
+        };
+        for (const QVariantList &row : rows)
+            QVERIFY2(db.execute(QStringLiteral("insert into airports (airportCode, latitude, longitude) values (?, ?, ?)"), row),
+                     qPrintable(db.errorMessage()));
+        QVERIFY(db.commit());
+    }
+
+    void radsConverts()
+    {
+        QVERIFY(rads(180) == 3.141592653589793);
+        QVERIFY(rads(-90) == -3.141592653589793 / 2);
+    }
+
+    // Compared as Str text: the arithmetic must match to the last digit.
+    void distanceExact_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QPointF>("from"); // (lat, lon)
+        QTest::addColumn<QPointF>("to");
+        QTest::addColumn<QString>("expected");
+        const QPointF origin(0, 0);
+        QTest::newRow("1 degree nm") << "nm" << origin << QPointF(0, 1) << "59.99999999999999";
+        QTest::newRow("1 degree km") << "km" << origin << QPointF(0, 1) << "111.11999999999999";
+        QTest::newRow("1 degree mi") << "mi" << origin << QPointF(0, 1) << "69.04676688141254";
+        QTest::newRow("quarter nm") << "nm" << origin << QPointF(90, 0) << "5399.999999999999";
+        QTest::newRow("quarter km") << "km" << origin << QPointF(90, 0) << "10000.8";
+        QTest::newRow("quarter mi") << "mi" << origin << QPointF(90, 0) << "6214.209019327129";
+        QTest::newRow("45N nm") << "nm" << QPointF(45, 10) << QPointF(45, 11) << "42.42613762130058";
+        QTest::newRow("45N km") << "km" << QPointF(45, 10) << QPointF(45, 11) << "78.57320687464869";
+        QTest::newRow("45N mi") << "mi" << QPointF(45, 10) << QPointF(45, 11) << "48.82312723361114";
+        QTest::newRow("unit case ignored KM") << "KM" << origin << QPointF(0, 1) << "111.11999999999999";
+        QTest::newRow("unit case ignored Mi") << "Mi" << origin << QPointF(0, 1) << "69.04676688141254";
+        QTest::newRow("unknown unit") << "miles" << origin << QPointF(0, 1) << "-1";
+        QTest::newRow("empty unit") << "" << origin << QPointF(0, 1) << "-1";
+        QTest::newRow("same place") << "nm" << QPointF(51.4775, -0.461389) << QPointF(51.4775, -0.461389) << "0";
+    }
+    void distanceExact()
+    {
+        QFETCH(QString, unit);
+        QFETCH(QPointF, from);
+        QFETCH(QPointF, to);
+        QTEST(Str(distance(unit, from.x(), from.y(), to.x(), to.y())), "expected");
+    }
+
+    void antipodesGiveHalfTheCircumference_data()
+    {
+        QTest::addColumn<QPointF>("from");
+        QTest::addColumn<QPointF>("to");
+        QTest::newRow("equator") << QPointF(0, 0) << QPointF(0, 180);
+        QTest::newRow("poles") << QPointF(90, 0) << QPointF(-90, 0);
+        QTest::newRow("oblique") << QPointF(45, 10) << QPointF(-45, -170);
+        QTest::newRow("odd angles") << QPointF(33.9425, -118.408) << QPointF(-33.9425, 61.592);
+    }
+    void antipodesGiveHalfTheCircumference()
+    {
+        QFETCH(QPointF, from);
+        QFETCH(QPointF, to);
+        const double nm = distance(QStringLiteral("nm"), from.x(), from.y(), to.x(), to.y());
+        QVERIFY2(std::isfinite(nm), qPrintable(Str(nm)));
+        QVERIFY2(std::fabs(nm - 10800) < 1e-6, qPrintable(Str(nm)));
+    }
+
+    void calcAirMiles_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two airports") << "AAA" << "BBB" << "48.82312723361114";
+        QTest::newRow("code with a quote") << "AAA" << "O'H" << "48.82312723361114";
+        QTest::newRow("same airport") << "AAA" << "AAA" << "0";
+        QTest::newRow("no position at arrival") << "AAA" << "NUL" << "0";
+        QTest::newRow("no position at departure") << "NUL" << "AAA" << "0";
+        QTest::newRow("unknown code") << "AAA" << "XYZ" << "0";
+        QTest::newRow("unknown departure") << "XYZ" << "AAA" << "0";
+        QTest::newRow("case kept") << "aaa" << "BBB" << "0";
+        QTest::newRow("two letters") << "AA" << "BBB" << "0";
+        QTest::newRow("four letters") << "AAA" << "BBBB" << "0";
+        QTest::newRow("empty") << "" << "" << "0";
+        QTest::newRow("injection of the right length") << "' o" << "AAA" << "0";
+    }
+    void calcAirMiles()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QTEST(Str(CalcAirMiles(db, from, to)), "expected");
+    }
+
+    // Latitude 0 or longitude 0 alone is an ordinary position.
+    void oneZeroCoordinateIsAPosition()
+    {
+        QVERIFY(std::fabs(CalcAirMiles(db, QStringLiteral("EQA"), QStringLiteral("EQB")) - 69.0468) < 1e-3);
+        QVERIFY(std::fabs(CalcAirMiles(db, QStringLiteral("MER"), QStringLiteral("EQA")) - 97.6444) < 1e-3);
+    }
+
+    void calcAirMilesWithoutTableGivesZero()
+    {
+        QTemporaryDir other;
+        Database empty;
+        empty.setDatabaseFile(other.filePath(QStringLiteral("empty.rbd")));
+        QVERIFY(empty.createDatabaseFile());
+        QCOMPARE(CalcAirMiles(empty, QStringLiteral("AAA"), QStringLiteral("BBB")), 0.0);
+        QVERIFY(empty.error());
+    }
+
+    void calcAirMilesUsesTheApplicationDatabase()
+    {
+        QCOMPARE(CalcAirMiles(QStringLiteral("AAA"), QStringLiteral("BBB")), 0.0); // no application
+        TestApp t;
+        t.app->VexaDB = std::make_unique<Database>();
+        t.app->VexaDB->setDatabaseFile(db.databaseFile());
+        QVERIFY(t.app->VexaDB->connect());
+        QCOMPARE(Str(CalcAirMiles(QStringLiteral("AAA"), QStringLiteral("BBB"))), QStringLiteral("48.82312723361114"));
+    }
+
+private:
+    QTemporaryDir dir;
+    Database db;
+};
+
+QTEST_MAIN(TstFlightFcns)
+#include "tst_flightfcns.moc"

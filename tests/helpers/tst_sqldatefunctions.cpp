@@ -1,0 +1,174 @@
+#include "helpers/sqldatefunctions.h"
+
+#include "platform/dateforms.h"
+#include "testapp.h"
+
+#include <QLocale>
+#include <QTest>
+
+using namespace SQLDateFunctions;
+
+class TstSqlDateFunctions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void cvtDateCenturyRule_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("expected");
+        const QDate in2026(2026, 6, 15);
+        QTest::newRow("two digits far ahead go back") << "en_US" << in2026 << "3/4/45" << QDate(1945, 3, 4);
+        QTest::newRow("fifteen years ahead stays") << "en_US" << in2026 << "3/4/41" << QDate(2041, 3, 4);
+        QTest::newRow("sixteen years ahead goes back") << "en_US" << in2026 << "3/4/42" << QDate(1942, 3, 4);
+        QTest::newRow("four digits beginning 20 stay") << "en_US" << in2026 << "3/4/2045" << QDate(2045, 3, 4);
+        QTest::newRow("four digits beginning 21 go back") << "en_US" << in2026 << "3/4/2145" << QDate(2045, 3, 4);
+        QTest::newRow("abbreviated stays") << "en_US" << in2026 << "Mar 4, 2045" << QDate(2045, 3, 4);
+        QTest::newRow("SQL date stays") << "en_US" << in2026 << "2045-03-04" << QDate(2045, 3, 4);
+        QTest::newRow("2074 still moves") << "en_US" << QDate(2074, 1, 1) << "3/4/99" << QDate(1999, 3, 4);
+        QTest::newRow("from 2075 nothing moves") << "en_US" << QDate(2075, 1, 1) << "3/4/99" << QDate(2099, 3, 4);
+        QTest::newRow("en_GB day first") << "en_GB" << in2026 << "4/3/45" << QDate(1945, 3, 4);
+        QTest::newRow("de_DE") << "de_DE" << in2026 << "4.3.45" << QDate(1945, 3, 4);
+        QTest::newRow("de_DE abbreviated 1935") << "de_DE" << in2026 << "4. März 1935" << QDate(1935, 3, 4);
+        QTest::newRow("fallback: SQL date with two-digit year") << "en_US" << in2026 << "07-03-04" << QDate(2007, 3, 4);
+    }
+    void cvtDateCenturyRule()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QDate, today);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale(locale));
+        const auto d = cvtDate(text, today);
+        QVERIFY(d.has_value());
+        QTEST(*d, "expected");
+    }
+
+    // Showing a converted date and converting the shown text again keeps the date (a 1935
+    // flight must not turn into 2035 when its field is normalised twice).
+    void cvtDateIsStableOnItsOwnForms_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en_US") << "en_US";
+        QTest::newRow("en_GB") << "en_GB";
+        QTest::newRow("de_DE") << "de_DE";
+    }
+    void cvtDateIsStableOnItsOwnForms()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        const QDate today(2026, 6, 15);
+        for (const QDate &d : {QDate(1935, 7, 1), QDate(2045, 12, 25), QDate(2026, 6, 15)}) {
+            for (const QString &text : {DateForms::abbreviatedDate(d), DateForms::shortDate(d)}) {
+                const auto once = cvtDate(text, today);
+                QVERIFY2(once.has_value(), qPrintable(text));
+                QCOMPARE(*once, d);
+            }
+        }
+    }
+
+    void cvtDateRefusesNonDates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("word") << "yesterday";
+        QTest::newRow("no such day") << "2/30/2007";
+        QTest::newRow("no such SQL day") << "2007-02-30";
+        QTest::newRow("nonsense numbers") << "13/13/13";
+        QTest::newRow("dashes only") << "--";
+    }
+    void cvtDateRefusesNonDates()
+    {
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(!cvtDate(text, QDate(2026, 6, 15)).has_value());
+    }
+
+    void cvtDateTakesTodayFromTheClock()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        TestApp t;
+        t.clock->current = QDateTime(QDate(2026, 12, 31), QTime(12, 0));
+        QCOMPARE(cvtDate(QStringLiteral("3/4/41")), QDate(2041, 3, 4));
+        t.clock->current = QDateTime(QDate(2025, 1, 1), QTime(12, 0));
+        QCOMPARE(cvtDate(QStringLiteral("3/4/41")), QDate(1941, 3, 4));
+    }
+
+    void sqlStringToDate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("SQL date") << "2007-03-04" << QDate(2007, 3, 4);
+        QTest::newRow("unpadded") << "2007-3-4" << QDate(2007, 3, 4);
+        QTest::newRow("two-digit year") << "45-03-04" << QDate(2045, 3, 4);
+        QTest::newRow("no such day") << "2007-02-30" << QDate();
+        QTest::newRow("two fields") << "2007-03" << QDate();
+        QTest::newRow("four fields") << "2007-03-04-05" << QDate();
+        QTest::newRow("letters") << "2007-Mar-04" << QDate();
+        QTest::newRow("three-digit year") << "207-03-04" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+    void sqlStringToDate()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, expected);
+        // The same under month-first and day-first locales.
+        for (const char *locale : {"en_US", "en_GB", "de_DE"}) {
+            QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+            QCOMPARE(SQLStringToDate(text).value_or(QDate()), expected);
+        }
+    }
+
+    void timeToSQLTime_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("h:mm") << "9:05" << "09:05:00";
+        QTest::newRow("PM") << "09:05 PM" << "21:05:00";
+        QTest::newRow("pm lower case") << "9:05 pm" << "21:05:00";
+        QTest::newRow("12:30 AM") << "12:30 AM" << "00:30:00";
+        QTest::newRow("12:30 PM") << "12:30 PM" << "12:30:00";
+        QTest::newRow("seconds dropped") << "09:05:45" << "09:05:00";
+        QTest::newRow("A.M.") << "09:05 A.M." << "09:05:00";
+        QTest::newRow("P.M. with seconds") << "11:59:30 P.M." << "23:59:00";
+        QTest::newRow("A without blank") << "9:05A" << "09:05:00";
+        QTest::newRow("P after seconds") << "9:05:00P" << "21:05:00";
+        QTest::newRow("PM without blank") << "09:05PM" << "21:05:00";
+        QTest::newRow("midnight") << "00:00" << "00:00:00";
+        QTest::newRow("last minute") << "23:59" << "23:59:00";
+        QTest::newRow("12:00 PM") << "12:00 PM" << "12:00:00";
+        QTest::newRow("12:00 AM") << "12:00 AM" << "00:00:00";
+        QTest::newRow("1:00 PM") << "1:00 PM" << "13:00:00";
+        QTest::newRow("0:30 PM") << "0:30 PM" << "12:30:00";
+        QTest::newRow("empty") << "" << "NULL";
+        QTest::newRow("null") << "null" << "NULL";
+        QTest::newRow("NULL") << "NULL" << "NULL";
+        // No text that is no time of day reaches the database.
+        QTest::newRow("13 AM") << "13:30 AM" << "";
+        QTest::newRow("0 AM") << "0:30 AM" << "";
+        QTest::newRow("6 characters") << "9:05 P" << "";
+        QTest::newRow("11 characters") << "09:05:00 PM" << "";
+        QTest::newRow("3 characters") << "9:5" << "";
+        QTest::newRow("hour 25") << "25:00" << "";
+        QTest::newRow("hour 24") << "24:00" << "";
+        QTest::newRow("afternoon past 23") << "13:30 PM" << "";
+        QTest::newRow("minute 60") << "9:60" << "";
+        QTest::newRow("no colon") << "1230" << "";
+        QTest::newRow("letters for hour") << "ab:30" << "";
+        QTest::newRow("letter in minutes") << "9:5P" << "";
+        QTest::newRow("blank before hour") << " 9:05" << "";
+        QTest::newRow("unknown suffix") << "09:05 XM" << "";
+        QTest::newRow("letters for seconds") << "09:05:xx" << "";
+    }
+    void timeToSQLTime()
+    {
+        QFETCH(QString, text);
+        QTEST(SQLDateFunctions::timeToSQLTime(text), "expected");
+    }
+};
+
+QTEST_MAIN(TstSqlDateFunctions)
+#include "tst_sqldatefunctions.moc"

@@ -1,0 +1,361 @@
+#include "platform/listbox.h"
+
+#include <QBrush>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestListBox : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A shown list with the flight list's ten columns and three rows.
+    struct FlightList
+    {
+        ListBox list;
+        FlightList()
+        {
+            list.setColumnCount(10);
+            list.setHeadings({"Date", "Airline", "Flight", "From", "To", "Actual Depart", "Actual Arrival",
+                              "Aircraft", "Reg. Number", ""});
+            list.setColumnWidths("78,43,48,38,38,80,80,65,135*,0");
+            list.resize(700, 227);
+            for (int r = 0; r < 3; ++r)
+                list.addRow({QString("2024-01-0%1").arg(r + 1), "LH", QString::number(400 + r)}, 1000 + r);
+            list.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&list));
+        }
+    };
+
+private slots:
+    void fillKeysAndClear();
+    void cellsAreSetOneByOne();
+    void columnWidths_data();
+    void columnWidths();
+    void widthsFollowTheListsSize();
+    void shading_data();
+    void shading();
+    void headerPress_data();
+    void headerPress();
+    void listIndexAndChange();
+    void emptyingTheListRemovesTheSelection();
+    void clickBelowRowsClearsSelectionUnlessRequired();
+    void checkCells();
+    void dragReordersRowsOnlyWhenAllowed();
+    void bulkFillIsFast();
+};
+
+void TestListBox::fillKeysAndClear()
+{
+    ListBox list;
+    list.setColumnCount(3);
+    list.addRow({"a", "b", "c"}, 7);
+    list.addRow({"d"}, Q_INT64_C(9000000000));
+    list.insertRow(0, {"first"}, 1);
+    QCOMPARE(list.listCount(), 3);
+    QCOMPARE(list.cell(0, 0), QString("first"));
+    QCOMPARE(list.cell(1, 2), QString("c"));
+    QCOMPARE(list.cell(2, 1), QString());  // a row holds the cells it was given
+    QCOMPARE(list.rowKey(1), qint64(7));
+    QCOMPARE(list.rowKey(2), Q_INT64_C(9000000000));
+    QCOMPARE(list.cell(5, 0), QString());  // out of range reads as empty, never crashes
+    QCOMPARE(list.rowKey(-1), qint64(0));
+
+    list.removeRow(0);
+    QCOMPARE(list.listCount(), 2);
+    QCOMPARE(list.rowKey(0), qint64(7));
+
+    list.deleteAllRows();
+    QCOMPARE(list.listCount(), 0);
+    QCOMPARE(list.model()->rowCount(), 0);
+}
+
+void TestListBox::cellsAreSetOneByOne()
+{
+    ListBox list;
+    list.setColumnCount(3);
+    list.addRow({"one\ttwo", "x"}, 1);  // a tab inside a value stays in its cell
+    list.setCell(0, 2, "later");
+    QCOMPARE(list.cell(0, 0), QString("one\ttwo"));
+    QCOMPARE(list.cell(0, 1), QString("x"));
+    QCOMPARE(list.model()->data(list.model()->index(0, 2)).toString(), QString("later"));
+}
+
+void TestListBox::columnWidths_data()
+{
+    QTest::addColumn<QString>("widths");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QVector<int>>("expected");
+
+    QTest::newRow("flight list: the share column takes the rest")
+        << "78,43,48,38,38,80,80,65,135*,0" << 10 << 570 << QVector<int>{78, 43, 48, 38, 38, 80, 80, 65, 100, 0};
+    QTest::newRow("flight list too narrow: the share column gets nothing")
+        << "78,43,48,38,38,80,80,65,135*,0" << 10 << 400 << QVector<int>{78, 43, 48, 38, 38, 80, 80, 65, 0, 0};
+    QTest::newRow("percent with a hidden 0%") << "15%,15%,70%,0%" << 4 << 400 << QVector<int>{60, 60, 280, 0};
+    QTest::newRow("missing entries share the rest") << "18%,45%" << 3 << 398 << QVector<int>{72, 179, 147};
+    QTest::newRow("one percent entry of two columns") << "60%" << 2 << 162 << QVector<int>{97, 65};
+    QTest::newRow("weighted shares, rounding to the last") << "*,2*" << 2 << 301 << QVector<int>{100, 201};
+    QTest::newRow("pixels, share and blanks") << " 50 , * ,0" << 3 << 200 << QVector<int>{50, 150, 0};
+    QTest::newRow("no text: equal shares") << "" << 3 << 300 << QVector<int>{100, 100, 100};
+    QTest::newRow("more entries than columns") << "10,20,30" << 2 << 100 << QVector<int>{10, 20};
+    QTest::newRow("unreadable entry counts as a share") << "abc,40" << 2 << 100 << QVector<int>{60, 40};
+}
+
+void TestListBox::columnWidths()
+{
+    QFETCH(QString, widths);
+    QFETCH(int, columns);
+    QFETCH(int, total);
+    QFETCH(QVector<int>, expected);
+    QCOMPARE(ListBox::computeColumnWidths(widths, columns, total), expected);
+}
+
+void TestListBox::widthsFollowTheListsSize()
+{
+    FlightList f;
+    ListBox &list = f.list;
+    QVERIFY(list.isColumnHidden(9));
+    QVERIFY(!list.isColumnHidden(8));
+    QCOMPARE(list.columnWidth(0), 78);
+    const int viewport = list.viewport()->width();
+    QCOMPARE(list.columnWidth(8), viewport - 470);
+
+    list.resize(800, 227);
+    QTRY_COMPARE(list.columnWidth(8), list.viewport()->width() - 470);
+    QCOMPARE(list.columnWidth(8), viewport - 470 + 100);
+    QCOMPARE(list.columnWidth(7), 65);
+
+    // The hidden column still holds its text.
+    list.setCell(0, 9, "42");
+    QCOMPARE(list.cell(0, 9), QString("42"));
+}
+
+void TestListBox::shading_data()
+{
+    QTest::addColumn<QColor>("shade");
+    QTest::addColumn<bool>("setShade");
+    QTest::newRow("default") << QColor(0xE8, 0xE9, 0xFF) << false;
+    QTest::newRow("flight list") << QColor(0xDC, 0xDF, 0xFF) << true;
+}
+
+void TestListBox::shading()
+{
+    QFETCH(QColor, shade);
+    QFETCH(bool, setShade);
+    ListBox list;
+    list.setColumnCount(3);
+    if (setShade)
+        list.setShadeColor(shade);
+    for (int r = 0; r < 4; ++r)
+        list.addRow({"x", "y", "z"}, r);
+    list.setListIndex(1);  // the selection does not change the shading underneath
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const QBrush brush = list.model()->data(list.model()->index(r, c), Qt::BackgroundRole).value<QBrush>();
+            QCOMPARE(brush.color(), r % 2 == 0 ? shade : QColor(Qt::white));
+        }
+    }
+}
+
+void TestListBox::headerPress_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("shift");
+    QTest::newRow("plain") << Qt::KeyboardModifiers() << false;
+    QTest::newRow("with Shift") << Qt::KeyboardModifiers(Qt::ShiftModifier) << true;
+}
+
+void TestListBox::headerPress()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, shift);
+    FlightList f;
+    ListBox &list = f.list;
+    list.setListIndex(2);
+    QSignalSpy pressed(&list, &ListBox::headerPressed);
+
+    QHeaderView *header = list.horizontalHeader();
+    const QPoint airline(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, airline);
+
+    QCOMPARE(pressed.count(), 1);
+    QCOMPARE(pressed.at(0).at(0).toInt(), 1);
+    QCOMPARE(pressed.at(0).at(1).toBool(), shift);
+    // The list neither sorts nor changes its selection by itself.
+    QCOMPARE(list.cell(0, 2), QString("400"));
+    QCOMPARE(list.cell(2, 2), QString("402"));
+    QCOMPARE(list.listIndex(), 2);
+}
+
+void TestListBox::listIndexAndChange()
+{
+    FlightList f;
+    ListBox &list = f.list;
+    QSignalSpy change(&list, &ListBox::change);
+    QCOMPARE(list.listIndex(), -1);
+    QCOMPARE(list.text(), QString());
+
+    list.setListIndex(2);
+    QCOMPARE(list.listIndex(), 2);
+    QCOMPARE(change.count(), 1);
+    QCOMPARE(list.text(), QString("2024-01-03"));
+
+    list.setListIndex(2);  // no change, no signal
+    QCOMPARE(change.count(), 1);
+
+    list.setListIndex(-1);
+    QCOMPARE(list.listIndex(), -1);
+    QCOMPARE(change.count(), 2);
+
+    list.setListIndex(0);
+    list.setListIndex(3);  // a row that does not exist leaves no row selected
+    QCOMPARE(list.listIndex(), -1);
+    QCOMPARE(change.count(), 4);
+
+    // A click by the user on a row.
+    const QRect row1 = list.visualRect(list.model()->index(1, 0));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row1.center());
+    QCOMPARE(list.listIndex(), 1);
+    QCOMPARE(change.count(), 5);
+
+    QSignalSpy doubleClick(&list, &ListBox::rowDoubleClicked);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, row1.center());
+    QCOMPARE(doubleClick.count(), 1);
+    QCOMPARE(doubleClick.at(0).at(0).toInt(), 1);
+}
+
+void TestListBox::emptyingTheListRemovesTheSelection()
+{
+    ListBox list;
+    list.setColumnCount(2);
+    list.setRows({{"a", "1"}, {"b", "2"}, {"c", "3"}}, {1, 2, 3});
+    list.setListIndex(1);
+    QSignalSpy change(&list, &ListBox::change);
+
+    // Refilling clears the selection and says so, before the caller selects again.
+    list.setRows({{"d", "4"}, {"e", "5"}}, {4, 5});
+    QCOMPARE(list.listIndex(), -1);
+    QCOMPARE(change.count(), 1);
+
+    list.setListIndex(0);
+    QCOMPARE(change.count(), 2);
+    list.deleteAllRows();
+    QCOMPARE(list.listIndex(), -1);
+    QCOMPARE(change.count(), 3);
+
+    // Selecting row 0 of an empty list leaves it without a selection.
+    list.setListIndex(0);
+    QCOMPARE(list.listIndex(), -1);
+    QCOMPARE(change.count(), 3);
+}
+
+void TestListBox::clickBelowRowsClearsSelectionUnlessRequired()
+{
+    FlightList f;
+    ListBox &list = f.list;
+    const QPoint below(20, list.viewport()->height() - 5);
+    QVERIFY(!list.indexAt(below).isValid());
+
+    list.setListIndex(1);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, below);
+    QCOMPARE(list.listIndex(), -1);
+
+    list.setSelectionRequired(true);
+    list.setListIndex(1);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, below);
+    QCOMPARE(list.listIndex(), 1);
+    const QPoint row1 = list.visualRect(list.model()->index(1, 0)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, row1);
+    QCOMPARE(list.listIndex(), 1);
+}
+
+void TestListBox::checkCells()
+{
+    ListBox list;
+    list.setColumnCount(2);
+    list.setCheckColumn(0);
+    list.addRow({"Date", "0"}, 0);
+    list.addRow({"Airline", "1"}, 1);
+    QSignalSpy action(&list, &ListBox::cellAction);
+
+    list.setCellCheck(1, 0, true);
+    QVERIFY(list.cellCheck(1, 0));
+    QVERIFY(!list.cellCheck(0, 0));
+    QCOMPARE(action.count(), 0);  // code does not raise the user's toggle
+    QCOMPARE(list.model()->data(list.model()->index(1, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QVERIFY(!list.model()->data(list.model()->index(1, 1), Qt::CheckStateRole).isValid());
+    QVERIFY(list.model()->flags(list.model()->index(0, 0)) & Qt::ItemIsUserCheckable);
+    QVERIFY(!(list.model()->flags(list.model()->index(0, 1)) & Qt::ItemIsUserCheckable));
+
+    // The view toggles a check box as the user's click does.
+    QVERIFY(list.model()->setData(list.model()->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    QVERIFY(list.cellCheck(0, 0));
+    QCOMPARE(action.count(), 1);
+    QCOMPARE(action.at(0).at(0).toInt(), 0);
+    QCOMPARE(action.at(0).at(1).toInt(), 0);
+    QVERIFY(!list.model()->setData(list.model()->index(0, 1), Qt::Checked, Qt::CheckStateRole));
+}
+
+void TestListBox::dragReordersRowsOnlyWhenAllowed()
+{
+    FlightList f;
+    ListBox &list = f.list;
+    list.setCheckColumn(0);
+    list.setCellCheck(0, 0, true);
+    const QPoint row0 = list.visualRect(list.model()->index(0, 1)).center();
+    const QPoint row2 = list.visualRect(list.model()->index(2, 1)).center();
+
+    auto drag = [&] {
+        QTest::mousePress(list.viewport(), Qt::LeftButton, {}, row0);
+        QTest::mouseMove(list.viewport(), row0 + QPoint(0, 8));
+        QTest::mouseMove(list.viewport(), row2);
+        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, row2);
+    };
+
+    drag();
+    QCOMPARE(list.cell(0, 2), QString("400"));
+
+    list.setDragReorderRows(true);
+    drag();
+    // Row 0 now stands last, with its text, key and check box.
+    QCOMPARE(list.cell(2, 2), QString("400"));
+    QCOMPARE(list.rowKey(2), qint64(1000));
+    QVERIFY(list.cellCheck(2, 0));
+    QCOMPARE(list.cell(0, 2), QString("401"));
+    QVERIFY(!list.cellCheck(0, 0));
+    QCOMPARE(list.listIndex(), 2);
+}
+
+void TestListBox::bulkFillIsFast()
+{
+    ListBox list;
+    list.setColumnCount(10);
+    list.setColumnWidths("78,43,48,38,38,80,80,65,135*,0");
+    list.resize(700, 300);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+    QVector<QStringList> rows;
+    QVector<qint64> keys;
+    for (int r = 0; r < 20000; ++r) {
+        rows.append({"2024-01-01", "LH", QString::number(r), "FRA", "JFK", "10:05", "13:40", "744", "D-ABCD",
+                     QString::number(r + 1)});
+        keys.append(r + 1);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    list.setRows(rows, keys);
+    list.setListIndex(0);
+    QCoreApplication::processEvents();  // includes the repaint of the visible rows
+    const qint64 ms = timer.elapsed();
+    qInfo("20,000 rows filled in %lld ms", ms);
+    QCOMPARE(list.listCount(), 20000);
+    QCOMPARE(list.rowKey(19999), qint64(20000));
+    QVERIFY2(ms < 100, qPrintable(QString("took %1 ms").arg(ms)));
+}
+
+QTEST_MAIN(TestListBox)
+#include "tst_listbox.moc"
