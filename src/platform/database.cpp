@@ -303,13 +303,7 @@ bool Database::beginIfWriting(sqlite3_stmt *stmt)
 {
     if (sqlite3_stmt_readonly(stmt) || !sqlite3_get_autocommit(m_db) || isVacuum(stmt))
         return true;
-    char *message = nullptr;
-    if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, &message) != SQLITE_OK) {
-        setError(QString::fromUtf8(message));
-        sqlite3_free(message);
-        return false;
-    }
-    return true;
+    return run("BEGIN");
 }
 
 bool Database::execute(const QString &sql, const QVariantList &values)
@@ -375,25 +369,25 @@ bool Database::inTransaction() const
 
 bool Database::commit()
 {
-    clearError();
-    if (!inTransaction())
-        return true;
-    char *message = nullptr;
-    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, &message) != SQLITE_OK) {
-        setError(QString::fromUtf8(message));
-        sqlite3_free(message);
-        return false;
-    }
-    return true;
+    return endTransaction("COMMIT");
 }
 
 bool Database::rollback()
 {
+    return endTransaction("ROLLBACK");
+}
+
+// With no transaction open there is nothing to end, and the call succeeds.
+bool Database::endTransaction(const char *statement)
+{
     clearError();
-    if (!inTransaction())
-        return true;
+    return !inTransaction() || run(statement);
+}
+
+bool Database::run(const char *statement)
+{
     char *message = nullptr;
-    if (sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, &message) != SQLITE_OK) {
+    if (sqlite3_exec(m_db, statement, nullptr, nullptr, &message) != SQLITE_OK) {
         setError(QString::fromUtf8(message));
         sqlite3_free(message);
         return false;

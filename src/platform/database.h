@@ -125,6 +125,8 @@ private:
     sqlite3_stmt *compile(const QString &sql);
     bool bind(sqlite3_stmt *stmt, const QVariantList &values);
     bool beginIfWriting(sqlite3_stmt *stmt);
+    bool endTransaction(const char *statement);
+    bool run(const char *statement);
     void setError(const QString &message);
     void setSqliteError();
     void clearError();

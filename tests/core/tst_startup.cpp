@@ -26,6 +26,17 @@ QString storedTimeFormat(const QString &path)
     return values.join(',');
 }
 
+// Changes a test database behind the application's back.
+void alter(const QString &path, const QStringList &statements)
+{
+    Database db;
+    db.setDatabaseFile(path);
+    QVERIFY(db.connect());
+    for (const QString &sql : statements)
+        QVERIFY2(db.execute(sql), qPrintable(db.errorMessage()));
+    QVERIFY(db.commit());
+}
+
 class Thrower : public QObject
 {
 public:
@@ -122,13 +133,7 @@ private slots:
         QLocale::setDefault(QLocale(locale));
         TestApp t;
         t.createCurrentDatabase();
-        {
-            Database db;
-            db.setDatabaseFile(t.databasePath());
-            QVERIFY(db.connect());
-            QVERIFY(db.execute(dropTable ? "drop table timePrefs" : "delete from timePrefs"));
-            QVERIFY(db.commit());
-        }
+        alter(t.databasePath(), {dropTable ? "drop table timePrefs" : "delete from timePrefs"});
         QVERIFY(t.open());
         QCOMPARE(t.prompts->shown, QStringList());
         QCOMPARE(t.app->tFormat, expected);
@@ -140,16 +145,11 @@ private slots:
     {
         TestApp t;
         t.createCurrentDatabase();
-        {
-            Database db;
-            db.setDatabaseFile(t.databasePath());
-            QVERIFY(db.connect());
-            QVERIFY(db.execute("drop table flightlog"));
-            QVERIFY(db.execute("create table flightlog (fltDate date, fltAirline VarChar, fromCity VarChar)"));
-            for (const char *date : {"2001-05-06", "2010-01-02", "2024-12-31"})
-                QVERIFY(db.execute("insert into flightlog (fltDate, fltAirline) values (?, 'BA')", {date}));
-            QVERIFY(db.commit());
-        }
+        alter(t.databasePath(), {"drop table flightlog",
+                                 "create table flightlog (fltDate date, fltAirline VarChar, fromCity VarChar)",
+                                 "insert into flightlog (fltDate, fltAirline) values ('2001-05-06', 'BA')",
+                                 "insert into flightlog (fltDate, fltAirline) values ('2010-01-02', 'BA')",
+                                 "insert into flightlog (fltDate, fltAirline) values ('2024-12-31', 'BA')"});
         QVERIFY(t.open());
         QCOMPARE(t.prompts->messages,
                  QStringList({"This VexaDB is an old version.\n\nThe new Arrival Date (toDate) column will be added to the flightlog table.",
@@ -174,14 +174,7 @@ private slots:
     {
         TestApp t;
         t.createCurrentDatabase();
-        {
-            Database db;
-            db.setDatabaseFile(t.databasePath());
-            QVERIFY(db.connect());
-            QVERIFY(db.execute("drop table flightlog"));
-            QVERIFY(db.execute("create table flightlog (fltDate date)"));
-            QVERIFY(db.commit());
-        }
+        alter(t.databasePath(), {"drop table flightlog", "create table flightlog (fltDate date)"});
         QVERIFY(t.open());
         QCOMPARE(t.prompts->messages.size(), 2);
         t.app->Event_Close();
@@ -195,13 +188,7 @@ private slots:
     {
         TestApp t;
         t.createCurrentDatabase();
-        {
-            Database db;
-            db.setDatabaseFile(t.databasePath());
-            QVERIFY(db.connect());
-            QVERIFY(db.execute("drop table flightlog"));
-            QVERIFY(db.commit());
-        }
+        alter(t.databasePath(), {"drop table flightlog"});
         QVERIFY(!t.open());
         QCOMPARE(t.prompts->messages.size(), 2);
         QCOMPARE(t.prompts->messages.last(),
