@@ -1,13 +1,17 @@
-// Table backup and reload, reached through the application object.
+// The table backup and reload commands of the application object.
+#include "backup/backuptables.h"
+#include "backup/tablebackup.h"
+#include "backup/tablereload.h"
 #include "core/vexa.h"
 
-void Vexa::loadAirports() {}
-void Vexa::loadAirlines() {}
-void Vexa::loadAircraft() {}
-void Vexa::loadClasses() {}
-void Vexa::loadFlightLog() {}
-void Vexa::backupAirports() {}
-void Vexa::backupAirlines() {}
-void Vexa::backupAircraft() {}
-void Vexa::backupClasses() {}
-void Vexa::backupFlightlog() {}
+void Vexa::loadAirports() { reloadTable(BackupTables::airports()); }
+void Vexa::loadAirlines() { reloadTable(BackupTables::airlines()); }
+void Vexa::loadAircraft() { reloadTable(BackupTables::aircraft()); }
+void Vexa::loadClasses() { reloadTable(BackupTables::classes()); }
+void Vexa::loadFlightLog() { reloadTable(BackupTables::flightlog()); }
+
+void Vexa::backupAirports() { backupTable(BackupTables::airports()); }
+void Vexa::backupAirlines() { backupTable(BackupTables::airlines()); }
+void Vexa::backupAircraft() { backupTable(BackupTables::aircraft()); }
+void Vexa::backupClasses() { backupTable(BackupTables::classes()); }
+void Vexa::backupFlightlog() { backupTable(BackupTables::flightlog()); }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The line format of a table backup file: one row per line, fields joined by one tab, nothing
+// quoted. A tab inside a value is written as a blank and a line end as U+2028, which the reload
+// turns back into "\n", so that every value stays on its own line and in its own field.
+namespace BackupFormat {
+
+// The number masks of the backup files.
+inline const QString kCoordinateMask = QStringLiteral("-##0.000000"); // latitude, longitude
+inline const QString kOffsetMask = QStringLiteral("-#0.000");         // GMT offset
+inline const QString kTicketMask = QStringLiteral("000;;");           // airline ticket code
+
+// The value as it may stand in a field: tabs as blanks, line ends (LF, CRLF, CR) as U+2028.
+QString escapeValue(const QString &value);
+// The fields of a file line, with each U+2028 read back as "\n".
+QStringList splitLine(const QString &line);
+// The fields escaped and joined with tabs.
+QString joinFields(const QStringList &fields);
+
+// A stored value taken as a number: NULL, empty text and text that is no number give 0; text
+// gives its leading number.
+double number(const QVariant &stored);
+// A stored number as text: digits with "." before any fraction; NULL gives "".
+QString numberText(const QVariant &stored);
+// True when the whole text, blanks around it aside, is a finite number.
+bool isNumeric(const QString &text);
+
+} // namespace BackupFormat

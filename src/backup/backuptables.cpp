@@ -1,0 +1,168 @@
+#include "backup/backuptables.h"
+
+namespace BackupTables {
+
+namespace {
+const QString kLastLoadingExplanation =
+    QStringLiteral("All changes you made since last loading the table will be lost. (Unless it is your first run, backup first)");
+}
+
+const TableDescription &airports()
+{
+    static const TableDescription table = [] {
+        TableDescription t;
+        t.table = QStringLiteral("airports");
+        t.word = QStringLiteral("Airports");
+        t.explanation = kLastLoadingExplanation;
+        t.fields = {
+            {QStringLiteral("airportCode")},
+            {QStringLiteral("airportName"), FieldForm::AirportName},
+            {QStringLiteral("cityName")},
+            {QStringLiteral("latitude"), FieldForm::Coordinate},
+            {QStringLiteral("longitude"), FieldForm::Coordinate},
+            {QStringLiteral("GMToffset"), FieldForm::Offset},
+        };
+        t.requiredFields = 6;
+        t.firstLineMinFields = 4;
+        t.firstLineMaxFields = 7;
+        t.codeMinLength = 3;
+        t.codeMaxLength = 3;
+        t.numericFields = {3, 4};
+        t.failureFields = 6;
+        t.failureSeparator = QStringLiteral("/");
+        t.failureSeparatorLeads = true;
+        t.backupPrefix = QStringLiteral("AirportsBackup-");
+        t.backupQuery = QStringLiteral("select * from airports order by airportCode");
+        t.backupWord = QStringLiteral("Airports");
+        return t;
+    }();
+    return table;
+}
+
+const TableDescription &airlines()
+{
+    static const TableDescription table = [] {
+        TableDescription t;
+        t.table = QStringLiteral("airlines");
+        t.word = QStringLiteral("Airlines");
+        t.explanation = kLastLoadingExplanation;
+        t.fields = {
+            {QStringLiteral("airlineName")},
+            {QStringLiteral("callSign")},
+            {QStringLiteral("iataCode")},
+            {QStringLiteral("icaoCode")},
+            {QStringLiteral("ticketCode"), FieldForm::TicketCode},
+            {QStringLiteral("boeingCode")},
+            {QStringLiteral("formerIataCode")},
+            {QStringLiteral("airlineRemarks")},
+        };
+        t.firstLineMinFields = 8;
+        t.failureFields = 3;
+        t.backupPrefix = QStringLiteral("AirlinesBackup-");
+        t.backupQuery = QStringLiteral("select * from airlines order by airlineName");
+        t.backupWord = QStringLiteral("Airlines");
+        return t;
+    }();
+    return table;
+}
+
+const TableDescription &aircraft()
+{
+    static const TableDescription table = [] {
+        TableDescription t;
+        t.table = QStringLiteral("aircraft");
+        t.word = QStringLiteral("Aircraft");
+        t.explanation = QStringLiteral(
+            "All changes you made since last loading this table will be lost. (Unless it is your first run, backup first)");
+        t.fields = {
+            {QStringLiteral("iataAircraftCode")},
+            {QStringLiteral("icaoAircraftCode")},
+            {QStringLiteral("aircraftType")},
+            {QStringLiteral("aircraftRemarks"), FieldForm::Text, false},
+        };
+        t.firstLineMinFields = 3;
+        t.firstLineMaxFields = 3;
+        t.codeMinLength = 3;
+        t.codeMaxLength = 3;
+        t.refusalNamesFile = true;
+        t.failureFields = 4;
+        t.backupPrefix = QStringLiteral("AircraftBackup-");
+        t.backupQuery = QStringLiteral("select * from aircraft order by iataAircraftCode");
+        t.backupWord = QStringLiteral("Aircraft");
+        t.backupWaitCursor = false;
+        return t;
+    }();
+    return table;
+}
+
+const TableDescription &classes()
+{
+    static const TableDescription table = [] {
+        TableDescription t;
+        t.table = QStringLiteral("classes");
+        t.word = QStringLiteral("Classes");
+        t.explanation = QStringLiteral(
+            "All changes you made since loading this table will be lost. (Unless it is your first run, backup first)");
+        t.fields = {
+            {QStringLiteral("class")},
+            {QStringLiteral("className")},
+            {QStringLiteral("classRemarks")},
+        };
+        t.firstLineMinFields = 3;
+        t.firstLineMaxFields = 3;
+        // The classes window stores codes of one or two characters; both must reload.
+        t.codeMinLength = 1;
+        t.codeMaxLength = 2;
+        t.refusalNamesFile = true;
+        t.failureFields = 3;
+        t.backupPrefix = QStringLiteral("ClassesBackup-");
+        t.backupQuery = QStringLiteral("select * from classes order by class");
+        t.backupWord = QStringLiteral("Classes");
+        t.backupWaitCursor = false;
+        return t;
+    }();
+    return table;
+}
+
+const TableDescription &flightlog()
+{
+    static const TableDescription table = [] {
+        TableDescription t;
+        t.table = QStringLiteral("flightlog");
+        t.word = QStringLiteral("Flightlog");
+        t.explanation = QStringLiteral(
+            "All changes you made since last loading the table will be lost. (Unless you have no flights entered, backup first)");
+        t.fields = {
+            {QStringLiteral("fltDate"), FieldForm::FlightDate},
+            {QStringLiteral("fltAirline")},
+            {QStringLiteral("fltNum")},
+            {QStringLiteral("fromCity")},
+            {QStringLiteral("fromScheduled"), FieldForm::Time},
+            {QStringLiteral("fromActual"), FieldForm::Time},
+            {QStringLiteral("toCity")},
+            {QStringLiteral("toScheduled"), FieldForm::Time},
+            {QStringLiteral("toActual"), FieldForm::Time},
+            {QStringLiteral("remarks")},
+            {QStringLiteral("fltMiles"), FieldForm::Miles},
+            {QStringLiteral("fltClass")},
+            {QStringLiteral("fltSeat")},
+            {QStringLiteral("aircraftCode")},
+            {QStringLiteral("aircraftRegNum")},
+            {QStringLiteral("fltCategory")},
+            {QStringLiteral("ffMiles"), FieldForm::Miles},
+            {QStringLiteral("toDate"), FieldForm::ArrivalDate},
+        };
+        t.requiredFields = 11;
+        t.firstLineMinFields = 17;
+        t.oldFormFields = 17;
+        t.failureFields = 3;
+        t.refreshesFlightWindow = true;
+        t.backupPrefix = QStringLiteral("FlightlogBackup-");
+        t.backupQuery = QStringLiteral("select * from flightLog order by fltDate");
+        t.backupWord = QStringLiteral("FlightLog");
+        return t;
+    }();
+    return table;
+}
+
+} // namespace BackupTables

@@ -1,0 +1,154 @@
+#include "backup/tablereload.h"
+
+#include "backup/backupformat.h"
+#include "backup/backuprows.h"
+#include "core/vexa.h"
+#include "flightlog/vexawindow.h"
+#include "platform/textfile.h"
+#include "platform/waitcursor.h"
+#include "platform/windowregistry.h"
+
+#include <QFileInfo>
+#include <QMetaObject>
+
+#include <optional>
+
+namespace {
+
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+
+bool confirmed(const TableDescription &table)
+{
+    Question question;
+    question.message = QStringLiteral("Reload %1 Table\n\nThe %2 table will be recreated from a backup file. Do you want to do this?")
+                           .arg(table.word, table.table);
+    question.explanation = table.explanation;
+    question.actionCaption = kNo;
+    question.alternateCaption = kYes;
+    question.escapeCaption = kNo;
+    return App()->prompts().ask(question) == kYes;
+}
+
+QString insertStatement(const TableDescription &table)
+{
+    QStringList columns;
+    QStringList places;
+    for (const FieldDescription &field : table.fields) {
+        columns << field.column;
+        places << QStringLiteral("?");
+    }
+    return QStringLiteral("insert into %1 (%2) values (%3)").arg(table.table, columns.join(u','), places.join(u','));
+}
+
+QString lineFailure(const TableDescription &table, const QStringList &fields)
+{
+    const QStringList named = lineTexts(table, fields).mid(0, table.failureFields);
+    const QString lead = table.failureSeparatorLeads ? table.failureSeparator : QString();
+    return table.word + QStringLiteral(" table load error. line : ") + lead + named.join(table.failureSeparator)
+           + QStringLiteral("\n\nLoad not performed.");
+}
+
+QString databaseFailure(const TableDescription &table, const QString &error)
+{
+    return table.word + QStringLiteral(" table load error. ") + error + QStringLiteral("\n\nLoad not performed.");
+}
+
+// Lists every flight in the flight window, opening it first when none is open.
+void showAllFlights()
+{
+    VexaWindow *window = WindowRegistry::instance<VexaWindow>();
+    window->show();
+    if (window->metaObject()->indexOfMethod("FindAll_Action()") >= 0)
+        QMetaObject::invokeMethod(window, "FindAll_Action");
+}
+
+} // namespace
+
+QString firstLineRefusal(const TableDescription &table, const QStringList &fields, const QString &fileName)
+{
+    const QString subject = table.refusalNamesFile ? fileName : QStringLiteral("The file you selected");
+    const QString notModified = QStringLiteral(" Please check it. %1 table not modified.").arg(table.word);
+    const qsizetype count = fields.size();
+    if (count < table.firstLineMinFields || (table.firstLineMaxFields > 0 && count > table.firstLineMaxFields))
+        return subject + QStringLiteral(" has the wrong number of elements.") + notModified;
+
+    const qsizetype codeLength = fields.value(0).size();
+    bool proper = table.codeMinLength == 0 || (codeLength >= table.codeMinLength && codeLength <= table.codeMaxLength);
+    for (int index : table.numericFields)
+        proper = proper && BackupFormat::isNumeric(fields.value(index));
+    if (!proper)
+        return subject + QStringLiteral(" is not of the proper format.") + notModified;
+    return QString();
+}
+
+bool reloadTable(const TableDescription &table)
+{
+    Vexa &app = *App();
+    Prompts &prompts = app.prompts();
+    if (!confirmed(table))
+        return false;
+
+    const QString path = prompts.openFile(app.appDir(), kTextFileFilter);
+    if (path.isEmpty())
+        return false;
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        prompts.msgBox(QStringLiteral("File does not exist: ") + file.absoluteFilePath());
+        return false;
+    }
+    QStringList lines;
+    QString readError;
+    if (!TextFile::readLines(path, lines, &readError)) {
+        prompts.msgBox(QStringLiteral("The file could not be read: ") + file.absoluteFilePath() + QStringLiteral("\n\n") + readError);
+        return false;
+    }
+    // Empty lines hold no row; the first line tested is the first that does.
+    lines.removeAll(QString());
+
+    if (!lines.isEmpty()) {
+        const QStringList first = BackupFormat::splitLine(lines.first());
+        const QString refusal = firstLineRefusal(table, first, file.fileName());
+        if (!refusal.isEmpty()) {
+            prompts.msgBox(refusal);
+            return false;
+        }
+        if (table.oldFormFields > 0 && first.size() == table.oldFormFields)
+            prompts.msgBox(QStringLiteral("Importing from an old backup that doesn't include the arrival date. "
+                                          "The departure date will be assigned as the arrival date for all records."));
+    }
+
+    Database &db = *app.VexaDB;
+    std::optional<WaitCursor> wait(std::in_place);
+    auto fail = [&](const QString &message) {
+        db.rollback();
+        prompts.msgBox(message);
+        wait.reset();
+        return false;
+    };
+
+    if (!db.execute(QStringLiteral("delete from ") + table.table))
+        return fail(databaseFailure(table, db.errorMessage()));
+    {
+        PreparedStatement insert = db.prepare(insertStatement(table));
+        if (!insert.isValid())
+            return fail(databaseFailure(table, db.errorMessage()));
+        QVariantList values;
+        for (const QString &text : std::as_const(lines)) {
+            const QStringList fields = BackupFormat::splitLine(text);
+            if (!readLine(table, fields, values) || !insert.execute(values))
+                return fail(lineFailure(table, fields));
+            wait->yield();
+        }
+    }
+    if (!db.commit()) {
+        const QString error = db.errorMessage();
+        return fail(databaseFailure(table, error));
+    }
+
+    wait.reset();
+    if (table.refreshesFlightWindow)
+        showAllFlights();
+    prompts.msgBox(table.word + QStringLiteral("\n\nTable load complete."));
+    return true;
+}

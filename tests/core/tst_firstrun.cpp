@@ -1,0 +1,179 @@
+#include "flightlog/vexawindow.h"
+#include "platform/textfile.h"
+#include "platform/windowregistry.h"
+#include "testapp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QStringList rows(Database &db, const QString &sql)
+{
+    QStringList out;
+    auto rs = db.select(sql);
+    if (!rs)
+        return {"query failed: " + db.errorMessage()};
+    for (; !rs->eof(); rs->moveNext()) {
+        QStringList values;
+        for (int i = 1; i <= rs->fieldCount(); ++i)
+            values << rs->idxField(i).stringValue();
+        out << values.join('|');
+    }
+    return out;
+}
+
+int lineCount(const QString &path)
+{
+    QStringList lines;
+    TextFile::readLines(path, lines);
+    return int(lines.size());
+}
+
+const QStringList kTables = {"flightlog", "classes", "categories", "airports", "airlines", "aircraft"};
+const QStringList kCategories = {"Business|Business", "Personal|Personal"};
+const QString kChooseFiles = "In the next dialogs, choose the backup files that came with Vexa.";
+const QString kChooseSample = "In the next dialogs, click Yes and then choose the 'Flightlog Sample.txt' file that came with Vexa.";
+
+} // namespace
+
+class TestFirstRun : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Tables of the database file, read through a connection of their own (so committed).
+    static QStringList committedTables(const QString &path)
+    {
+        Database db;
+        db.setDatabaseFile(path);
+        if (!db.connect())
+            return {"no database"};
+        return rows(db, "select name from sqlite_master where type = 'table' order by name");
+    }
+
+private slots:
+    void newUserLoadsTheShippedFiles()
+    {
+        const QDir data(VEXA_DATA_DIR);
+        const QStringList files = {"Airports.txt", "Airlines.txt", "Aircraft.txt", "Classes.txt", "Flightlog Sample.txt"};
+        for (const QString &file : files)
+            if (!data.exists(file))
+                QSKIP("the shipped files are not there");
+
+        TestApp t;
+        t.prompts->answer("Continue");
+        for (const QString &file : files.mid(0, 4)) {
+            t.prompts->answer("Yes");
+            t.prompts->chooseFile(data.filePath(file));
+        }
+        t.prompts->answer("Yes"); // the sample flights
+        t.prompts->answer("Yes"); // their reload
+        t.prompts->chooseFile(data.filePath(files.last()));
+        QVERIFY(t.open());
+
+        QCOMPARE(t.prompts->messages, QStringList({kChooseFiles, "Airports\n\nTable load complete.", "Airlines\n\nTable load complete.",
+                                                   "Aircraft\n\nTable load complete.", "Classes\n\nTable load complete.", kChooseSample,
+                                                   "Flightlog\n\nTable load complete."}));
+        QCOMPARE(t.prompts->questions.size(), 7);
+        const Question &sample = t.prompts->questions.at(5);
+        QCOMPARE(sample.message, QString("Do you want to load the Vexa sample flights?\n\nTo load your own data instead, click No.\n"
+                                         "To load the sample flights, click Yes."));
+        QCOMPARE(sample.explanation, QString("The sample flights let you use Vexa right away without having to load your own flights. "
+                                             "You can delete them before you import your own data."));
+        QCOMPARE(sample.actionCaption, QString("No"));
+        QCOMPARE(sample.cancelCaption, QString("Yes"));
+        QCOMPARE(t.prompts->fileDialogStarts, QStringList(5, t.app->appDir()));
+
+        const QStringList tables = {"airports", "airlines", "aircraft", "classes", "flightlog"};
+        for (int i = 0; i < tables.size(); ++i)
+            QCOMPARE(rows(t.db(), "select count(*) from " + tables[i]), QStringList(QString::number(lineCount(data.filePath(files[i])))));
+        QCOMPARE(rows(t.db(), "select * from categories order by rowid"), kCategories);
+        QVERIFY(!t.db().inTransaction());
+        QVERIFY(WindowRegistry::existing<VexaWindow>());
+        QCOMPARE(committedTables(t.databasePath()),
+                 QStringList({"aircraft", "airlines", "airports", "categories", "classes", "flightlog", "timePrefs"}));
+    }
+
+    void declinedLoadsLeaveEmptyTables_data()
+    {
+        QTest::addColumn<QStringList>("sampleAnswers");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("sample flights: No") << QStringList("No") << QStringList(kChooseFiles);
+        QTest::newRow("sample flights: Yes, reload: No") << QStringList({"Yes", "No"}) << QStringList({kChooseFiles, kChooseSample});
+    }
+
+    void declinedLoadsLeaveEmptyTables()
+    {
+        QFETCH(QStringList, sampleAnswers);
+        QFETCH(QStringList, messages);
+        TestApp t;
+        t.prompts->answer("Continue");
+        for (int i = 0; i < 4; ++i)
+            t.prompts->answer("No");
+        for (const QString &answer : sampleAnswers)
+            t.prompts->answer(answer);
+        QVERIFY(t.open());
+
+        QCOMPARE(t.prompts->messages, messages);
+        QCOMPARE(t.prompts->fileDialogStarts, QStringList());
+        for (const QString &table : {"airports", "airlines", "aircraft", "classes", "flightlog"})
+            QCOMPARE(rows(t.db(), "select count(*) from " + table), QStringList("0"));
+        QCOMPARE(rows(t.db(), "select * from categories order by rowid"), kCategories);
+        QVERIFY(!t.db().inTransaction());
+        // The start-up went on: the time format is stored and the flight window is shown.
+        QCOMPARE(rows(t.db(), "select timeFormat from timePrefs"), QStringList(t.app->tFormat));
+        VexaWindow *window = WindowRegistry::existing<VexaWindow>();
+        QVERIFY(window && window->isVisible());
+    }
+
+    // A failed reload rolls back its own load only: the six tables and the categories stay.
+    void failedLoadsKeepTheTablesAndCategories()
+    {
+        TestApp t;
+        const QString airports = t.path("airports.txt");
+        const QString flights = t.path("flights.txt");
+        QVERIFY(TextFile::writeLines(airports, {"LHR\tHeathrow\tLondon\t51\t0\t0", "ZRH\tZurich"}));
+        QVERIFY(TextFile::writeLines(flights, {"2024-03-01\tBA\t117\tLHR\t\t\tJFK\t\t\t\t0\tJ\t\t\t\t\t0\t2024-03-01", "2024-03-02\tBA"}));
+        t.prompts->answer("Continue");
+        t.prompts->answer("Yes");
+        t.prompts->chooseFile(airports);
+        for (int i = 0; i < 3; ++i)
+            t.prompts->answer("No");
+        t.prompts->answer("Yes");
+        t.prompts->answer("Yes");
+        t.prompts->chooseFile(flights);
+        QVERIFY(t.open());
+
+        QCOMPARE(t.prompts->messages,
+                 QStringList({kChooseFiles, "Airports table load error. line : /ZRH/Zurich////\n\nLoad not performed.", kChooseSample,
+                              "Flightlog table load error. line : 2024-03-02 BA \n\nLoad not performed."}));
+        QCOMPARE(rows(t.db(), "select count(*) from airports"), QStringList("0"));
+        QCOMPARE(rows(t.db(), "select count(*) from flightlog"), QStringList("0"));
+        QCOMPARE(rows(t.db(), "select * from categories order by rowid"), kCategories);
+        QStringList expected = kTables;
+        expected << "timePrefs";
+        expected.sort();
+        QCOMPARE(committedTables(t.databasePath()), expected);
+    }
+
+    // A first run that fails after creating the file removes it, so the next start asks again.
+    void failedFirstRunRemovesTheFile()
+    {
+        TestApp t;
+        // A folder where SQLite wants its journal: the first write cannot start.
+        QVERIFY(QDir(t.dir.path()).mkdir("VexaDB.rbd-journal"));
+        t.prompts->answer("Continue");
+        QVERIFY(!t.open());
+        QCOMPARE(t.prompts->messages.size(), 1);
+        QVERIFY2(t.prompts->messages.first().startsWith("Table could not be created. "), qPrintable(t.prompts->messages.first()));
+        QVERIFY(t.prompts->messages.first().endsWith("\n\n Please move Vexa to a folder where you have write access."));
+        QVERIFY(t.app->quitCalled());
+        QVERIFY(!QFile::exists(t.databasePath()));
+        QVERIFY(!WindowRegistry::existing<VexaWindow>());
+    }
+};
+
+QTEST_MAIN(TestFirstRun)
+#include "tst_firstrun.moc"

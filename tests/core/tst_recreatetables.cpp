@@ -1,0 +1,204 @@
+#include "platform/textfile.h"
+#include "testapp.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QTest>
+
+namespace {
+
+QStringList rows(Database &db, const QString &sql)
+{
+    QStringList out;
+    auto rs = db.select(sql);
+    if (!rs)
+        return {"query failed: " + db.errorMessage()};
+    for (; !rs->eof(); rs->moveNext()) {
+        QStringList values;
+        for (int i = 1; i <= rs->fieldCount(); ++i)
+            values << rs->idxField(i).stringValue();
+        out << values.join('|');
+    }
+    return out;
+}
+
+const QStringList kMainTables = {"flightlog", "classes", "airports", "airlines", "aircraft"};
+const QString kFinished = "Finished\n\nTable recreation and load complete.";
+
+} // namespace
+
+class TestRecreateTables : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestApp> t;
+
+    // Rows of a table as another connection sees them: only what was committed.
+    QStringList committed(const QString &sql)
+    {
+        Database other;
+        other.setDatabaseFile(t->databasePath());
+        if (!other.connect())
+            return {"no database"};
+        return rows(other, sql);
+    }
+
+    QString file(const QString &name, const QStringList &lines)
+    {
+        const QString path = t->path(name);
+        TextFile::writeLines(path, lines);
+        return path;
+    }
+
+private slots:
+    void init()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        t = std::make_unique<TestApp>();
+        t->createCurrentDatabase("24");
+        t->app->VexaDB = std::make_unique<Database>();
+        t->db().setDatabaseFile(t->databasePath());
+        QVERIFY(t->db().connect());
+        t->app->tFormat = "24";
+        Database &db = t->db();
+        QVERIFY(db.execute("insert into airports values ('OLD', 'Old airport', 'Old city', 1, 2, 3)"));
+        QVERIFY(db.execute("insert into airlines (airlineName) values ('Old Air')"));
+        QVERIFY(db.execute("insert into aircraft (iataAircraftCode) values ('OLD')"));
+        QVERIFY(db.execute("insert into classes (class) values ('O')"));
+        // Enough flights to leave many free pages behind once the table is dropped.
+        auto insert = db.prepare("insert into flightlog (fltDate, fltAirline, remarks) values (?, 'OLD', ?)");
+        for (int i = 0; i < 2000; ++i)
+            QVERIFY(insert.execute({QString("2001-01-%1").arg(i % 28 + 1, 2, 10, QChar('0')), QString(200, QChar('x'))}));
+        QVERIFY(db.commit());
+    }
+
+    void cleanup()
+    {
+        t.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void declinedChangesNothing_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("No") << "No";
+        QTest::newRow("dialog closed") << "";
+    }
+
+    void declinedChangesNothing()
+    {
+        QFETCH(QString, answer);
+        t->prompts->answer(answer);
+        t->app->recreateTables();
+        QCOMPARE(t->prompts->questions.size(), 1);
+        const Question &q = t->prompts->questions.first();
+        QCOMPARE(q.message, QString("Recreate main tables\n\nThe main database tables will be deleted and recreated. Are you sure you want to do this?"));
+        QCOMPARE(q.explanation, QString("All data in them will be lost. (If you have any data, you should back up first)"));
+        QCOMPARE(q.actionCaption, QString("No"));
+        QCOMPARE(q.alternateCaption, QString("Yes"));
+        QCOMPARE(q.escapeCaption, QString("No"));
+        QCOMPARE(t->prompts->messages, QStringList());
+        QCOMPARE(rows(t->db(), "select count(*) from flightlog"), QStringList("2000"));
+        QCOMPARE(rows(t->db(), "select airportCode from airports"), QStringList("OLD"));
+        QVERIFY(!t->db().inTransaction());
+    }
+
+    void everyReloadDeclined_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("en_US") << "en_US" << "12";
+        QTest::newRow("de_DE") << "de_DE" << "24";
+    }
+
+    void everyReloadDeclined()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, format);
+        QLocale::setDefault(QLocale(locale));
+        t->app->tFormat = "neither";
+        const qint64 sizeBefore = QFileInfo(t->databasePath()).size();
+        t->prompts->answer("Yes");
+        for (int i = 0; i < 5; ++i)
+            t->prompts->answer("No");
+        t->app->recreateTables();
+
+        QStringList asked;
+        for (const Question &q : t->prompts->questions)
+            asked << q.message.section('\n', 0, 0);
+        QCOMPARE(asked, QStringList({"Recreate main tables", "Reload Flightlog Table", "Reload Classes Table", "Reload Airports Table",
+                                     "Reload Airlines Table", "Reload Aircraft Table"}));
+        QCOMPARE(t->prompts->messages, QStringList(kFinished));
+        for (const QString &table : kMainTables)
+            QCOMPARE(committed("select count(*) from " + table), QStringList("0"));
+        QCOMPARE(committed("select * from categories order by rowid"), QStringList({"Business|Business", "Personal|Personal"}));
+        QCOMPARE(committed("select timeFormat from timePrefs"), QStringList(format));
+        QCOMPARE(t->app->tFormat, format);
+        // Compacted: no free pages left, and the file shrank.
+        QCOMPARE(rows(t->db(), "pragma freelist_count"), QStringList("0"));
+        QVERIFY(QFileInfo(t->databasePath()).size() < sizeBefore / 4);
+        QVERIFY(!t->db().inTransaction());
+    }
+
+    // Each reload's commit or rollback settles its table's drop and create: a failed reload
+    // brings the old table back.
+    void tablesReloadedAsAnswered()
+    {
+        const QString flights = file("flights.txt", {"2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t3440\tJ\t\t\t\tBusiness\t0\t2024-03-01"});
+        const QString classes = file("classes.txt", {"F\tFirst\t", "Y\tEconomy\t"});
+        const QString airports = file("airports.txt", {"LHR\tHeathrow\tLondon\t51\t0\t0", "ZRH"});
+        t->prompts->answer("Yes");
+        for (const QString &path : {flights, classes, airports}) {
+            t->prompts->answer("Yes");
+            t->prompts->chooseFile(path);
+        }
+        t->prompts->answer("No");
+        t->prompts->answer("No");
+        t->app->recreateTables();
+
+        QCOMPARE(t->prompts->messages, QStringList({"Flightlog\n\nTable load complete.", "Classes\n\nTable load complete.",
+                                                    "Airports table load error. line : /ZRH/////\n\nLoad not performed.", kFinished}));
+        QCOMPARE(committed("select fltNum from flightlog"), QStringList("117"));
+        QCOMPARE(committed("select class from classes"), QStringList({"F", "Y"}));
+        QCOMPARE(committed("select airportCode from airports"), QStringList("OLD"));
+        QCOMPARE(committed("select count(*) from airlines"), QStringList("0"));
+        QCOMPARE(committed("select count(*) from aircraft"), QStringList("0"));
+    }
+
+    void missingTableStopsAtItsDrop()
+    {
+        QVERIFY(t->db().execute("drop table classes"));
+        QVERIFY(t->db().commit());
+        t->prompts->answer("Yes");
+        t->prompts->answer("Yes");
+        t->prompts->chooseFile(file("flights.txt", {"2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t0\tJ\t\t\t\t\t0\t"}));
+        t->app->recreateTables();
+
+        QCOMPARE(t->prompts->messages, QStringList({"Flightlog\n\nTable load complete.", "Classes table could not be dropped."}));
+        QCOMPARE(committed("select fltNum from flightlog"), QStringList("117"));
+        QCOMPARE(committed("select airportCode from airports"), QStringList("OLD"));
+        QCOMPARE(committed("select timeFormat from timePrefs"), QStringList("24"));
+        QVERIFY(!t->db().inTransaction());
+        QVERIFY(!t->app->quitCalled());
+    }
+
+    void failedCreateRollsBackAndQuits()
+    {
+        // A temporary table of that name takes the drop, so the create meets the real table.
+        QVERIFY(t->db().execute("create temp table classes (class VarChar)"));
+        QVERIFY(t->db().commit());
+        t->prompts->answer("Yes");
+        t->prompts->answer("No"); // the flight log's reload: its new empty table stays pending
+        t->app->recreateTables();
+
+        QCOMPARE(t->prompts->messages, QStringList("Table classes could not be created. table classes already exists\n\n"
+                                                   " Please report this error to the developer."));
+        QVERIFY(t->app->quitCalled());
+        QCOMPARE(committed("select count(*) from flightlog"), QStringList("2000"));
+        QCOMPARE(committed("select class from classes"), QStringList("O"));
+    }
+};
+
+QTEST_MAIN(TestRecreateTables)
+#include "tst_recreatetables.moc"
