@@ -29,7 +29,7 @@ public:
     QString lastMessage;
     void msgBox(const QString &text) override { lastMessage = text; }
     QString ask(const Question &) override { return QStringLiteral("Yes"); }
-    QString openFile(const QString &, const QString &) override { return file; }
+    QString openFile(const QString &, const QString &, const QString &, const QString &) override { return file; }
     QString saveFile(const QString &, const QString &) override { return {}; }
     int popupMenu(const QStringList &, const QPoint &) override { return -1; }
     void openUrl(const QUrl &) override {}

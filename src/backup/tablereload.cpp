@@ -89,7 +89,9 @@ bool reloadTable(const TableDescription &table)
     if (!confirmed(table))
         return false;
 
-    const QString path = prompts.openFile(app.appDir(), kTextFileFilter);
+    const QString path = prompts.openFile(QStringLiteral("Load ") + table.word,
+                                          QStringLiteral("Select a valid %1 file you wish to load.").arg(table.table),
+                                          app.appDir(), kTextFileFilter);
     if (path.isEmpty())
         return false;
     const QFileInfo file(path);

@@ -84,13 +84,17 @@ bool Vexa::firstRun()
         "You can delete them before you import your own data.");
     question.actionCaption = QStringLiteral("No");
     question.cancelCaption = QStringLiteral("Yes");
-    question.escapeCaption = question.cancelCaption;
+    // Escape declines, as on every No/Yes question; the samples load only on an explicit "Yes".
+    question.escapeCaption = question.actionCaption;
     if (m_prompts->ask(question) == question.cancelCaption) {
-        // The categories go in first, so that the flight window opened by the load lists them.
-        VexaDB->commit();
+        // The categories go in first, so that the flight window opened by the load lists them
+        // and the reload's own rollback cannot undo them.
+        if (!VexaDB->commit())
+            return abandon(QStringLiteral("The new VexaDB.rbd database could not be saved. ") + VexaDB->errorMessage() + Schema::pleaseReport);
         m_prompts->msgBox(QStringLiteral("In the next dialogs, click Yes and then choose the 'Flightlog Sample.txt' file that came with Vexa."));
         loadFlightLog();
     }
-    VexaDB->commit();
+    if (!VexaDB->commit())
+        return abandon(QStringLiteral("The new VexaDB.rbd database could not be saved. ") + VexaDB->errorMessage() + Schema::pleaseReport);
     return !m_quitCalled;
 }

@@ -134,6 +134,7 @@ bool PreparedStatement::execute(const QVariantList &values)
     }
     if (rc != SQLITE_DONE) {
         m_db->setSqliteError();
+        m_db->rememberFailedStatement(m_stmt);
         sqlite3_reset(m_stmt);
         return false;
     }
@@ -288,13 +289,17 @@ bool Database::bind(sqlite3_stmt *stmt, const QVariantList &values)
             return false;
         }
     }
-    if (!values.isEmpty()) {
-        if (char *expanded = sqlite3_expanded_sql(stmt)) {
-            m_lastStatement = QString::fromUtf8(expanded);
-            sqlite3_free(expanded);
-        }
-    }
     return true;
+}
+
+// Expanding the bound values costs time on every row of a bulk load, so it is done only when a
+// statement failed and may be shown to the user.
+void Database::rememberFailedStatement(sqlite3_stmt *stmt)
+{
+    if (char *expanded = sqlite3_expanded_sql(stmt)) {
+        m_lastStatement = QString::fromUtf8(expanded);
+        sqlite3_free(expanded);
+    }
 }
 
 // Writes stay pending until commit(): the first writing statement opens a transaction.
@@ -318,6 +323,7 @@ bool Database::execute(const QString &sql, const QVariantList &values)
         }
         if (rc != SQLITE_DONE) {
             setSqliteError();
+            rememberFailedStatement(stmt);
             ok = false;
         }
     }
@@ -350,6 +356,7 @@ std::unique_ptr<RecordSet> Database::select(const QString &sql, const QVariantLi
     }
     if (rc != SQLITE_DONE) {
         setSqliteError();
+        rememberFailedStatement(stmt);
         sqlite3_finalize(stmt);
         return nullptr;
     }

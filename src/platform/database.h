@@ -114,7 +114,8 @@ public:
 
     bool error() const { return m_error; }
     QString errorMessage() const { return m_errorMessage; }
-    // The last statement run, with bound values written in as literals, for showing to the user.
+    // The last statement run, for showing to the user; when it failed in the database, with its
+    // bound values written in as literals.
     QString lastStatement() const { return m_lastStatement; }
 
     sqlite3 *handle() const { return m_db; }
@@ -126,6 +127,7 @@ private:
     bool bind(sqlite3_stmt *stmt, const QVariantList &values);
     bool beginIfWriting(sqlite3_stmt *stmt);
     bool endTransaction(const char *statement);
+    void rememberFailedStatement(sqlite3_stmt *stmt);
     bool run(const char *statement);
     void setError(const QString &message);
     void setSqliteError();

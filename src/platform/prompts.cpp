@@ -44,9 +44,18 @@ QString QtPrompts::ask(const Question &question)
     return captions.value(clicked, question.escapeCaption);
 }
 
-QString QtPrompts::openFile(const QString &startFolder, const QString &filter)
+QString QtPrompts::openFile(const QString &title, const QString &prompt, const QString &startFolder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), startFolder, filter);
+    // Qt's own dialog, so that the prompt can stand at its top.
+    QFileDialog dialog(QApplication::activeWindow(), title, startFolder, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (!prompt.isEmpty())
+        dialog.setLabelText(QFileDialog::LookIn, prompt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 QString QtPrompts::saveFile(const QString &defaultPath, const QString &filter)

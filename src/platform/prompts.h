@@ -26,8 +26,9 @@ public:
 
     virtual void msgBox(const QString &text) = 0;
     virtual QString ask(const Question &question) = 0;
-    // The chosen file's path, or "" when the dialog was cancelled.
-    virtual QString openFile(const QString &startFolder, const QString &filter) = 0;
+    // The chosen file's path, or "" when the dialog was cancelled. The prompt tells the user what to pick.
+    virtual QString openFile(const QString &title, const QString &prompt, const QString &startFolder,
+                             const QString &filter) = 0;
     virtual QString saveFile(const QString &defaultPath, const QString &filter) = 0;
     // The index of the chosen item, or -1 when the menu was dismissed.
     virtual int popupMenu(const QStringList &items, const QPoint &globalPos) = 0;
@@ -40,7 +41,8 @@ class QtPrompts : public Prompts
 public:
     void msgBox(const QString &text) override;
     QString ask(const Question &question) override;
-    QString openFile(const QString &startFolder, const QString &filter) override;
+    QString openFile(const QString &title, const QString &prompt, const QString &startFolder,
+                     const QString &filter) override;
     QString saveFile(const QString &defaultPath, const QString &filter) override;
     int popupMenu(const QStringList &items, const QPoint &globalPos) override;
     void openUrl(const QUrl &url) override;

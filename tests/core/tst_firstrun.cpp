@@ -84,7 +84,14 @@ private slots:
                                              "You can delete them before you import your own data."));
         QCOMPARE(sample.actionCaption, QString("No"));
         QCOMPARE(sample.cancelCaption, QString("Yes"));
+        QCOMPARE(sample.escapeCaption, QString("No"));
         QCOMPARE(t.prompts->fileDialogStarts, QStringList(5, t.app->appDir()));
+        QCOMPARE(t.prompts->fileDialogTitles,
+                 QStringList({"Load Airports\nSelect a valid airports file you wish to load.",
+                              "Load Airlines\nSelect a valid airlines file you wish to load.",
+                              "Load Aircraft\nSelect a valid aircraft file you wish to load.",
+                              "Load Classes\nSelect a valid classes file you wish to load.",
+                              "Load Flightlog\nSelect a valid flightlog file you wish to load."}));
 
         const QStringList tables = {"airports", "airlines", "aircraft", "classes", "flightlog"};
         for (int i = 0; i < tables.size(); ++i)

@@ -114,8 +114,12 @@ private slots:
 
     void boundValuesKeepQuotesAndShowInTheStatement()
     {
+        QVERIFY(m_db->execute("create trigger no_gatwick before insert on t when new.a = 'Gatwick' "
+                              "begin select raise(abort, 'no Gatwick'); end"));
+        QVERIFY(!m_db->execute("insert into t values (?, ?)", {"Gatwick", 3}));
+        QCOMPARE(m_db->errorMessage(), QString("no Gatwick"));
+        QCOMPARE(m_db->lastStatement(), QString("insert into t values ('Gatwick', 3)"));
         QVERIFY(m_db->execute("insert into t values (?, ?)", {"O'Hare", 3}));
-        QCOMPARE(m_db->lastStatement(), QString("insert into t values ('O''Hare', 3)"));
         auto rs = m_db->select("select a, b from t where a = ?", {"O'Hare"});
         QVERIFY(rs);
         QCOMPARE(rs->field("a").stringValue(), QString("O'Hare"));

@@ -14,6 +14,7 @@ void FakePrompts::clear()
     messages.clear();
     questions.clear();
     fileDialogStarts.clear();
+    fileDialogTitles.clear();
     urls.clear();
     m_answers.clear();
     m_files.clear();
@@ -43,9 +44,10 @@ QString FakePrompts::ask(const Question &question)
     return m_answers.dequeue();
 }
 
-QString FakePrompts::openFile(const QString &startFolder, const QString &)
+QString FakePrompts::openFile(const QString &title, const QString &prompt, const QString &startFolder, const QString &)
 {
     fileDialogStarts << startFolder;
+    fileDialogTitles << title + QLatin1Char('\n') + prompt;
     if (m_files.isEmpty()) {
         unexpected(QStringLiteral("open dialog"));
         return QString();

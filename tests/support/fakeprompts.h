@@ -23,6 +23,7 @@ public:
     QStringList messages;
     QList<Question> questions;
     QStringList fileDialogStarts; // the folder or default path each file dialog started from
+    QStringList fileDialogTitles; // open dialogs: title, a line end, prompt
     QList<QUrl> urls;
 
     bool allAnswersUsed() const { return m_answers.isEmpty() && m_files.isEmpty() && m_popups.isEmpty(); }
@@ -30,7 +31,8 @@ public:
 
     void msgBox(const QString &text) override;
     QString ask(const Question &question) override;
-    QString openFile(const QString &startFolder, const QString &filter) override;
+    QString openFile(const QString &title, const QString &prompt, const QString &startFolder,
+                     const QString &filter) override;
     QString saveFile(const QString &defaultPath, const QString &filter) override;
     int popupMenu(const QStringList &items, const QPoint &globalPos) override;
     void openUrl(const QUrl &url) override;
