@@ -1,13 +1,188 @@
+// The flight window: creation, opening, the menu items it serves, the status line and the
+// window-level keys.
+
 #include "flightlog/vexawindow.h"
 
 #include "core/menubar1.h"
 #include "core/vexa.h"
+#include "platform/formattededit.h"
+#include "flightlog/timefield.h"
+#include "platform/listbox.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
 
 VexaWindow::VexaWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("VexaWindow"));
-    setWindowTitle(QStringLiteral("Vexa"));
-    resize(700, 480);
     setMenuBar(App()->menuBar().createFor(this));
-    setCentralWidget(new QWidget(this));
+    setWindowTitle(QStringLiteral("Vexa"));
+    buildLayout();
+    // The content area is 700 x 480; the menu bar comes on top of it.
+    resize(700, 480 + menuBar()->sizeHint().height());
+    connectHandlers();
+    Event_Open();
+    show();
+}
+
+VexaWindow::~VexaWindow() = default;
+
+void VexaWindow::connectHandlers()
+{
+    connect(TabPanel1, &QTabWidget::currentChanged, this, &VexaWindow::showTabPage);
+
+    connect(CatList, &ListBox::change, this, &VexaWindow::CatList_Change);
+    connect(CatList, &ListBox::headerPressed, this, [this](int column, bool) { CatList_HeaderPressed(column); });
+    connect(queryListing, &ListBox::change, this, &VexaWindow::queryListing_Change);
+    connect(queryListing, &ListBox::headerPressed, this, &VexaWindow::queryListing_HeaderPressed);
+
+    connect(FindAll, &QPushButton::clicked, this, &VexaWindow::FindAll_Action);
+    connect(AddRec, &QPushButton::clicked, this, &VexaWindow::AddRec_Action);
+    connect(SaveRec, &QPushButton::clicked, this, &VexaWindow::SaveRec_Action);
+    connect(DeleteRec, &QPushButton::clicked, this, &VexaWindow::DeleteRec_Action);
+    connect(Cancel, &QPushButton::clicked, this, &VexaWindow::Cancel_Action);
+    connect(findRecs, &QPushButton::clicked, this, &VexaWindow::findRecs_Action);
+    connect(doFind, &QPushButton::clicked, this, &VexaWindow::doFind_Action);
+    connect(showRoute, &QPushButton::clicked, this, &VexaWindow::showRoute_Action);
+
+    connect(Category, &QComboBox::currentIndexChanged, this, &VexaWindow::Category_Change);
+    connect(fltMiles, &QLineEdit::textChanged, this, &VexaWindow::fltMiles_TextChange);
+    connect(fltAirline, &QLineEdit::textChanged, this, &VexaWindow::fltAirline_TextChange);
+    connect(FromCity, &QLineEdit::textChanged, this, &VexaWindow::FromCity_TextChange);
+    connect(ToCity, &QLineEdit::textChanged, this, &VexaWindow::ToCity_TextChange);
+    connect(AircraftType, &QLineEdit::textChanged, this, &VexaWindow::AircraftType_TextChange);
+    connect(statusMsg, &QLineEdit::textChanged, this, &VexaWindow::statusMsg_TextChange);
+    connect(t, &QTimer::timeout, this, &VexaWindow::t_Action);
+
+    // Focus, key and pointer events that the window handles for its controls.
+    for (QObject *watched : std::initializer_list<QObject *>{CatList, queryListing, fltDate, toDate, fltClass})
+        watched->installEventFilter(this);
+}
+
+void VexaWindow::Event_Open()
+{
+    // Categories: in the form's popup, then a separator and "Edit..."; in the filter after "All".
+    auto categories = App()->VexaDB->select(QStringLiteral("select category from categories"));
+    {
+        const QSignalBlocker blockPopup(Category);
+        Category->clear();
+        QStringList filterRows{QStringLiteral("All")};
+        for (; categories && !categories->eof(); categories->moveNext()) {
+            const QString category = categories->field(QStringLiteral("category")).stringValue();
+            Category->addItem(category);
+            filterRows << category;
+        }
+        Category->insertSeparator(Category->count());
+        Category->addItem(QStringLiteral("Edit..."));
+        Category->setCurrentIndex(-1);
+        const QSignalBlocker blockFilter(CatList);
+        QVector<QStringList> rows;
+        for (const QString &row : std::as_const(filterRows))
+            rows.append({row});
+        CatList->setRows(rows);
+    }
+
+    {
+        const QSignalBlocker blockClass(fltClass);
+        fltClass->clear();
+        auto classes = App()->VexaDB->select(QStringLiteral("select class from classes order by class"));
+        for (; classes && !classes->eof(); classes->moveNext())
+            fltClass->addItem(classes->field(QStringLiteral("class")).stringValue());
+        fltClass->setCurrentIndex(-1);
+        fltClass->clearEditText();
+    }
+
+    clearFields();
+    SaveRec->setEnabled(false);
+    DeleteRec->setEnabled(false);
+    for (TimeField *field : {fromActual, toActual, fromScheduled, toScheduled})
+        field->setTFormat(App()->tFormat);
+    FindAll_Action();
+}
+
+void VexaWindow::Event_EnableMenuItems()
+{
+    MenuBar1 &menus = App()->menuBar();
+    menus.item(QStringLiteral("FlightNextFlight"))->setEnabled(true);
+    menus.item(QStringLiteral("FlightPreviousFlight"))->setEnabled(true);
+    menus.item(QStringLiteral("FileNewFlight"))->setEnabled(AddRec->isEnabled());
+    menus.item(QStringLiteral("EditDeleteFlight"))->setEnabled(DeleteRec->isEnabled());
+}
+
+// The two items follow their buttons; a shortcut pressed before the menu was brought up to date
+// does nothing while the button is disabled.
+void VexaWindow::FileNewFlight_Action()
+{
+    if (AddRec->isEnabled())
+        AddRec_Action();
+}
+
+void VexaWindow::EditDeleteFlight_Action()
+{
+    if (DeleteRec->isEnabled())
+        DeleteRec_Action();
+}
+
+void VexaWindow::statusMsg_TextChange()
+{
+    t->start(6000);
+}
+
+void VexaWindow::t_Action()
+{
+    statusMsg->clear();
+}
+
+QString VexaWindow::tStr(const QString &s)
+{
+    if (s.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("NULL");
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+bool VexaWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == queryListing && type == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (queryListing_KeyDown(key->key(), key->modifiers()))
+            return true;
+    } else if (watched == CatList && type == QEvent::FocusOut) {
+        CatList_LostFocus();
+    } else if (watched == fltDate || watched == toDate) {
+        const bool departure = watched == fltDate;
+        if (type == QEvent::FocusIn)
+            departure ? fltDate_GotFocus() : toDate_GotFocus();
+        else if (type == QEvent::FocusOut)
+            departure ? fltDate_LostFocus() : toDate_LostFocus();
+        else if (type == QEvent::KeyPress) {
+            // The key goes on to the field afterwards (Tab still moves the focus).
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            departure ? fltDate_KeyDown(key) : toDate_KeyDown(key);
+        }
+    } else if (watched == fltClass && type == QEvent::Enter) {
+        fltClass_MouseEnter();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void VexaWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Return or Enter that no field took pushes the visible, enabled default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        for (QPushButton *button : {findRecs, doFind, SaveRec}) {
+            if (button->isDefault() && button->isVisible() && button->isEnabled()) {
+                button->click();
+                return;
+            }
+        }
+    }
+    QMainWindow::keyPressEvent(event);
 }

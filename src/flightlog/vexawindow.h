@@ -1,12 +1,177 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
+#include <QVariantList>
 
-// The main window: the flight list and the flight form.
+class AnchoredPlacement;
+class FormattedEdit;
+class ListBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class TimeField;
+
+// The main window: the flight list with its category filter, and the form of one flight.
+// Its members are spread over several files by concern: the layout, the list, the form,
+// saving and finding.
 class VexaWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
     explicit VexaWindow(QWidget *parent = nullptr);
+    ~VexaWindow() override;
+
+    // rowid of the flight shown in the form; 0 when the form holds no stored flight.
+    qint64 rowidvalue = 0;
+    // The list statement of the last heading press.
+    QString mainquery;
+    // The ORDER BY text appended to every listing: " order by <column>" and " desc" when descending.
+    QString sortClause;
+
+    // Fills the flight list from a list statement (values bound to its "?" in order), shows the
+    // number of matching flights in the status line and selects the first row.
+    void getFlights(const QString &sql, const QVariantList &values = {});
+    void getSelectedFlight();
+    void clearFields();
+    // Row of the category among the rows of Category before its separator and "Edit...", or -1.
+    int setCategory(const QString &name) const;
+    // The SQL value of a time: NULL for "NULL", else the time between single quotes.
+    static QString tStr(const QString &s);
+    void elapsedTime() {}
+
+    // The controls, named as their objectName; other windows read and write some of them.
+    QTabWidget *TabPanel1 = nullptr;
+    ListBox *CatList = nullptr;
+    QFrame *Line1 = nullptr;
+    ListBox *queryListing = nullptr;
+    QLabel *StaticText1 = nullptr;
+    QLabel *StaticText2 = nullptr;
+    QLabel *StaticText3 = nullptr;
+    QLabel *StaticText4 = nullptr;
+    QLabel *StaticText5 = nullptr;
+    QLabel *StaticText6 = nullptr;
+    QLabel *StaticText7 = nullptr;
+    QLabel *StaticText8 = nullptr;
+    QLabel *StaticText9 = nullptr;
+    QLabel *StaticText10 = nullptr;
+    QLabel *StaticText11 = nullptr;
+    QLineEdit *fltDate = nullptr;
+    QLineEdit *fltAirline = nullptr;
+    QLineEdit *fltNum = nullptr;
+    QLineEdit *FromCity = nullptr;
+    QLineEdit *ToCity = nullptr;
+    QLineEdit *AircraftType = nullptr;
+    QLineEdit *aircraftRegNum = nullptr;
+    QComboBox *fltClass = nullptr;
+    QLineEdit *fltSeat = nullptr;
+    QPlainTextEdit *Remarks = nullptr;
+    FormattedEdit *ffMiles = nullptr;
+    QPushButton *AddRec = nullptr;
+    QPushButton *DeleteRec = nullptr;
+    QPushButton *doFind = nullptr;
+    QLabel *StaticText13 = nullptr;
+    QLabel *StaticText15 = nullptr;
+    QComboBox *Category = nullptr;
+    QLabel *StaticText16 = nullptr;
+    FormattedEdit *fltMiles = nullptr;
+    QPushButton *FindAll = nullptr;
+    QLineEdit *statusMsg = nullptr;
+    QPushButton *SaveRec = nullptr;
+    QLabel *fromCityLong = nullptr;
+    QLabel *toCityLong = nullptr;
+    QLabel *fltKm = nullptr;
+    QLabel *StaticText14 = nullptr;
+    QLabel *StaticText17 = nullptr;
+    QLabel *StaticText18 = nullptr;
+    QLabel *fromAirport = nullptr;
+    QLabel *toAirport = nullptr;
+    QLabel *aircraftTypeDescrip = nullptr;
+    QPushButton *findRecs = nullptr;
+    TimeField *fromScheduled = nullptr;
+    TimeField *fromActual = nullptr;
+    TimeField *toScheduled = nullptr;
+    TimeField *toActual = nullptr;
+    QTimer *t = nullptr;
+    QLabel *ffMilesLabel = nullptr;
+    QLineEdit *schDTime = nullptr;
+    QLabel *StaticText19 = nullptr;
+    QLineEdit *actualDTime = nullptr;
+    QLineEdit *GMToffsetF = nullptr;
+    QLineEdit *GMToffsetT = nullptr;
+    QLabel *fltairlineLong = nullptr;
+    QLineEdit *toDate = nullptr;
+    QLabel *StaticText20 = nullptr;
+    QPushButton *showRoute = nullptr;
+    QPushButton *Cancel = nullptr;
+
+public slots:
+    void Event_Open();
+    void Event_EnableMenuItems();
+
+    // Window-level handlers of the menu items the window serves.
+    void FileNewFlight_Action();
+    void EditDeleteFlight_Action();
+    void FlightNextFlight_Action();
+    void FlightPreviousFlight_Action();
+
+    // Buttons.
+    void FindAll_Action();
+    void AddRec_Action();
+    void SaveRec_Action();
+    void DeleteRec_Action();
+    void Cancel_Action();
+    void findRecs_Action();
+    void doFind_Action();
+    void showRoute_Action();
+
+    // The flight list and the category filter.
+    void CatList_Change();
+    void CatList_HeaderPressed(int column);
+    void CatList_LostFocus();
+    void queryListing_HeaderPressed(int column, bool shift);
+    void queryListing_Change();
+    // Ctrl+] and Ctrl+[ step through the flights; true when the key was one of them.
+    bool queryListing_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+    // The form.
+    void Category_Change();
+    void fltMiles_TextChange();
+    void fltDate_GotFocus();
+    void fltDate_KeyDown(int key);
+    void fltDate_LostFocus();
+    void toDate_GotFocus();
+    void toDate_KeyDown(int key);
+    void toDate_LostFocus();
+    void fltAirline_TextChange();
+    void FromCity_TextChange();
+    void ToCity_TextChange();
+    void AircraftType_TextChange();
+    void fltClass_MouseEnter();
+
+    // The status line: each change starts the 6-second timer, whose tick empties the line.
+    void statusMsg_TextChange();
+    void t_Action();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildLayout();
+    void connectHandlers();
+    void showTabPage(int page);
+    void airportChanged(QLineEdit *field, QLineEdit *other, QLabel *cityLabel, QLabel *airportLabel);
+    static bool normaliseDate(QLineEdit *field);
+    static bool endsEntry(int key);
+    QString categoryCondition() const;
+
+    AnchoredPlacement *m_placement = nullptr;
+    QList<QList<QWidget *>> m_tabPages;
 };

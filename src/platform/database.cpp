@@ -187,12 +187,13 @@ bool Database::createDatabaseFile()
         setError(QStringLiteral("the database file already exists"));
         return false;
     }
-    return open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    return open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
 }
 
 bool Database::connect()
 {
-    return open(SQLITE_OPEN_READWRITE);
+    // One thread uses the connection, so it needs no lock of its own on every call.
+    return open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
 }
 
 void Database::close()

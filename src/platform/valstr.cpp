@@ -49,9 +49,16 @@ double Val(const QString &s)
             end = j;
         }
     }
-    bool ok = false;
-    const double v = QStringView(s).mid(start, end - start).toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
+    // The scanned text is plain ASCII: read it without the locale machinery of QString::toDouble,
+    // which costs a lock per call in bulk loads.
+    QByteArray ascii;
+    ascii.reserve(end - start);
+    for (qsizetype k = start; k < end; ++k)
+        if (s[k] != u'+')
+            ascii.append(char(s[k].unicode()));
+    double v = 0.0;
+    const auto [last, error] = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), v);
+    return error == std::errc() && std::isfinite(v) ? v : 0.0;
 }
 
 QString Str(double v)

@@ -1,0 +1,264 @@
+// The flight form: loading the selected flight, emptying the form, the date fields, the
+// kilometres, and the names shown for typed airline, airport, aircraft and class codes.
+
+#include "flightlog/vexawindow.h"
+
+#include "core/vexa.h"
+#include "platform/formattededit.h"
+#include "flightlog/timefield.h"
+#include "helpers/flightfcns.h"
+#include "helpers/sqldatefunctions.h"
+#include "platform/dateforms.h"
+#include "platform/listbox.h"
+#include "platform/valstr.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+// A stored SQL date in the abbreviated form; the stored text itself when it is no date.
+QString storedDateText(const DatabaseField &field)
+{
+    const QString stored = field.stringValue();
+    const std::optional<QDate> date = SQLDateFunctions::SQLStringToDate(stored);
+    return date ? DateForms::abbreviatedDate(*date) : stored;
+}
+
+} // namespace
+
+void VexaWindow::getSelectedFlight()
+{
+    const int row = queryListing->listIndex();
+    if (row < 0) {
+        clearFields();
+        return;
+    }
+    rowidvalue = queryListing->rowKey(row);
+    auto rs = App()->VexaDB->select(QStringLiteral("select * from flightlog where rowID = ?"), {rowidvalue});
+    if (rs && !rs->eof()) {
+        auto text = [&rs](const char *column) { return rs->field(QString::fromLatin1(column)).stringValue(); };
+        fltDate->setText(storedDateText(rs->field(QStringLiteral("fltDate"))));
+        fltAirline->setText(text("fltAirline"));
+        fltNum->setText(text("fltNum"));
+        FromCity->setText(text("fromCity"));
+        ToCity->setText(text("toCity"));
+        fromScheduled->setTime(text("fromScheduled").right(8));
+        fromActual->setTime(text("fromActual").right(8));
+        toScheduled->setTime(text("toScheduled").right(8));
+        toActual->setTime(text("toActual").right(8));
+        Category->setCurrentIndex(setCategory(text("fltCategory")));
+        fltClass->setEditText(text("fltClass"));
+        fltSeat->setText(text("fltSeat"));
+        AircraftType->setText(text("aircraftCode"));
+        aircraftRegNum->setText(text("aircraftRegNum"));
+        Remarks->setPlainText(text("remarks"));
+        ffMiles->setText(text("ffMiles"));
+        // A missing or unreadable arrival date shows the departure date.
+        const std::optional<QDate> arrival = SQLDateFunctions::SQLStringToDate(text("toDate"));
+        toDate->setText(arrival ? DateForms::abbreviatedDate(*arrival) : fltDate->text());
+    } else {
+        clearFields();
+    }
+
+    showRoute->setEnabled(!FromCity->text().isEmpty() && !ToCity->text().isEmpty());
+    const bool hasDate = !fltDate->text().isEmpty();
+    findRecs->setDefault(!hasDate);
+    DeleteRec->setEnabled(hasDate);
+    SaveRec->setEnabled(hasDate);
+}
+
+void VexaWindow::clearFields()
+{
+    fltDate->clear();
+    fltNum->clear();
+    fltAirline->clear();
+    fltairlineLong->clear();
+    fltMiles->clear();
+    ffMiles->clear();
+    fltKm->clear();
+    fltClass->setCurrentIndex(-1);
+    fltClass->clearEditText();
+    FromCity->clear();
+    fromCityLong->clear();
+    fromAirport->clear();
+    fromScheduled->setTime(QString());
+    fromActual->setTime(QString());
+    ToCity->clear();
+    toCityLong->clear();
+    toAirport->clear();
+    toScheduled->setTime(QString());
+    toActual->setTime(QString());
+    toDate->clear();
+    AircraftType->clear();
+    aircraftRegNum->clear();
+    Remarks->clear();
+    fltSeat->clear();
+    Category->setCurrentIndex(-1);
+    rowidvalue = 0;
+}
+
+void VexaWindow::fltMiles_TextChange()
+{
+    // " 805 km": a blank, whole kilometres grouped by thousands, a blank and "km".
+    fltKm->setText(QLatin1Char(' ') + Format(Val(fltMiles->text()) * 1.609344, QStringLiteral("#,##0")) +
+                   QStringLiteral(" km"));
+}
+
+// Dates. An entry ends with Return, Enter or Tab, or when the field loses the focus; the text
+// then becomes the abbreviated form of the date it names. A text that names no date stays as
+// typed.
+
+bool VexaWindow::endsEntry(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab;
+}
+
+bool VexaWindow::normaliseDate(QLineEdit *field)
+{
+    const std::optional<QDate> date = SQLDateFunctions::cvtDate(field->text());
+    if (!date)
+        return false;
+    field->setText(DateForms::abbreviatedDate(*date));
+    return true;
+}
+
+void VexaWindow::fltDate_GotFocus()
+{
+    fltDate->selectAll();
+}
+
+void VexaWindow::fltDate_KeyDown(int key)
+{
+    if (!endsEntry(key) || fltDate->text().isEmpty())
+        return;
+    normaliseDate(fltDate);
+    if (toDate->text().isEmpty())
+        toDate->setText(fltDate->text());
+    fltDate->selectAll();
+}
+
+void VexaWindow::fltDate_LostFocus()
+{
+    if (!fltDate->text().isEmpty())
+        normaliseDate(fltDate);
+    if (toDate->text().isEmpty())
+        toDate->setText(fltDate->text());
+}
+
+void VexaWindow::toDate_GotFocus()
+{
+    toDate->selectAll();
+}
+
+void VexaWindow::toDate_KeyDown(int key)
+{
+    if (!endsEntry(key) || toDate->text().isEmpty())
+        return;
+    normaliseDate(toDate);
+    toDate->selectAll();
+}
+
+void VexaWindow::toDate_LostFocus()
+{
+    if (!toDate->text().isEmpty())
+        normaliseDate(toDate);
+}
+
+// Codes. Each handler runs on every change of its field's text, typed or set by code. A field is
+// upper-cased in place (which runs the handler again on the new text) and keeps what was typed
+// otherwise; codes reach SQL only as bound values.
+
+void VexaWindow::fltAirline_TextChange()
+{
+    const int caret = fltAirline->cursorPosition();
+    const QString code = fltAirline->text().toUpper();
+    if (code != fltAirline->text()) {
+        fltAirline->setText(code);
+        fltAirline->setCursorPosition(caret);
+        return;
+    }
+    // Two characters are an IATA code, three an ICAO code; "<>" alone starts an exclusion in a find.
+    QString column;
+    if (code.size() == 2 && code != QLatin1String("<>"))
+        column = QStringLiteral("iataCode");
+    else if (code.size() == 3)
+        column = QStringLiteral("icaoCode");
+    if (column.isEmpty()) {
+        fltairlineLong->clear();
+        return;
+    }
+    auto rs = App()->VexaDB->select(QStringLiteral("Select airlineName from airlines where %1 = ?").arg(column), {code});
+    fltairlineLong->setText(rs ? rs->field(QStringLiteral("airlineName")).stringValue() : QString());
+}
+
+void VexaWindow::FromCity_TextChange()
+{
+    airportChanged(FromCity, ToCity, fromCityLong, fromAirport);
+}
+
+void VexaWindow::ToCity_TextChange()
+{
+    airportChanged(ToCity, FromCity, toCityLong, toAirport);
+}
+
+void VexaWindow::airportChanged(QLineEdit *field, QLineEdit *other, QLabel *cityLabel, QLabel *airportLabel)
+{
+    // An incomplete code leaves the names and the distance as they were.
+    if (field->text().size() != 3) {
+        showRoute->setEnabled(false);
+        return;
+    }
+    const QString code = field->text().toUpper();
+    if (code != field->text()) {
+        field->setText(code);
+        return;
+    }
+    auto rs = App()->VexaDB->select(
+        QStringLiteral("Select cityName,airportName,GMToffset from airports where airportCode = ?"), {code});
+    fltMiles->setText(Str(FlightFcns::CalcAirMiles(FromCity->text(), ToCity->text())));
+    cityLabel->setText(rs ? rs->field(QStringLiteral("cityName")).stringValue() : QString());
+    airportLabel->setText(rs ? rs->field(QStringLiteral("airportName")).stringValue() : QString());
+    elapsedTime();
+    field->setSelection(0, 3);
+    showRoute->setEnabled(other->text().size() == 3);
+}
+
+void VexaWindow::AircraftType_TextChange()
+{
+    if (AircraftType->text().size() != 3) {
+        aircraftTypeDescrip->clear();
+        return;
+    }
+    const QString code = AircraftType->text().toUpper();
+    if (code != AircraftType->text()) {
+        AircraftType->setText(code);
+        return;
+    }
+    if (auto rs = App()->VexaDB->select(QStringLiteral("Select aircraftType from aircraft where iataAircraftCode = ?"),
+                                        {code}))
+        aircraftTypeDescrip->setText(rs->field(QStringLiteral("aircraftType")).stringValue());
+    AircraftType->setSelection(0, 3);
+}
+
+void VexaWindow::fltClass_MouseEnter()
+{
+    QString tag = QStringLiteral("Class of service or fare basis. Contextual click to lookup values");
+    const QString code = fltClass->currentText();
+    if (!code.isEmpty()) {
+        auto rs = App()->VexaDB->select(QStringLiteral("select className from classes where class = ?"), {code});
+        if (rs && !rs->eof())
+            tag += QStringLiteral(". ") + code + QStringLiteral(" - ") + rs->field(QStringLiteral("className")).stringValue();
+    }
+    fltClass->setToolTip(tag);
+}
+
+// The category popup's "Edit..." row and Show Route lead to the category editor and the route
+// map; both are wired up together with those windows.
+
+void VexaWindow::Category_Change() {}
+
+void VexaWindow::showRoute_Action() {}

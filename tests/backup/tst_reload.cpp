@@ -1,0 +1,425 @@
+#include "flightlog/vexawindow.h"
+#include "platform/listbox.h"
+#include "platform/windowregistry.h"
+#include "testapp.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+struct Member
+{
+    void (Vexa::*load)();
+    QString table;
+    QString word;
+    QString firstColumn;
+};
+
+Member member(const QString &name)
+{
+    if (name == "airports")
+        return {&Vexa::loadAirports, name, "Airports", "airportCode"};
+    if (name == "airlines")
+        return {&Vexa::loadAirlines, name, "Airlines", "airlineName"};
+    if (name == "aircraft")
+        return {&Vexa::loadAircraft, name, "Aircraft", "iataAircraftCode"};
+    if (name == "classes")
+        return {&Vexa::loadClasses, name, "Classes", "class"};
+    return {&Vexa::loadFlightLog, "flightlog", "Flightlog", "fltDate"};
+}
+
+// Every row of a query, its values joined by "|", NULL written as <NULL>.
+QStringList rows(Database &db, const QString &sql)
+{
+    QStringList out;
+    auto rs = db.select(sql);
+    if (!rs)
+        return {"query failed: " + db.errorMessage()};
+    for (; !rs->eof(); rs->moveNext()) {
+        QStringList values;
+        for (int i = 1; i <= rs->fieldCount(); ++i)
+            values << (rs->idxField(i).isNull() ? QString("<NULL>") : rs->idxField(i).stringValue());
+        out << values.join('|');
+    }
+    return out;
+}
+
+const QByteArray kFlight = "2024-03-01\tBA\t117\tLHR\t08:25:00\tNULL\tJFK\t11:20:00\t11:05:00\tremarks\t3440\tJ\t12A\t77W\tG-STBA\tBusiness\t5160\t2024-03-01\n";
+
+} // namespace
+
+class TestReload : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestApp> t;
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = t->path(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(bytes);
+        return path;
+    }
+
+    // Answers "Yes", picks a file with these bytes and runs the member's reload.
+    void reload(const Member &m, const QByteArray &bytes)
+    {
+        t->prompts->answer("Yes");
+        t->prompts->chooseFile(writeFile("in.txt", bytes));
+        (t->app.get()->*m.load)();
+    }
+
+    // Puts one row with the first column "OLD" into every table, committed.
+    void seedOldRows()
+    {
+        for (const QString &name : {"airports", "airlines", "aircraft", "classes", "flightlog"}) {
+            const Member m = member(name);
+            QVERIFY(t->db().execute(QString("insert into %1 (%2) values ('OLD')").arg(m.table, m.firstColumn)));
+        }
+        QVERIFY(t->db().commit());
+    }
+
+    void verifyUntouched(const Member &m)
+    {
+        QCOMPARE(rows(t->db(), "select " + m.firstColumn + " from " + m.table), QStringList("OLD"));
+        QVERIFY(!t->db().inTransaction());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+private slots:
+    void init()
+    {
+        t = std::make_unique<TestApp>();
+        t->createCurrentDatabase();
+        t->app->VexaDB = std::make_unique<Database>();
+        t->db().setDatabaseFile(t->databasePath());
+        QVERIFY(t->db().connect());
+        seedOldRows();
+    }
+
+    void cleanup() { t.reset(); }
+
+    void questionTexts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("explanation");
+        const QString lastLoadingThe = "All changes you made since last loading the table will be lost. (Unless it is your first run, backup first)";
+        QTest::newRow("airports") << "airports" << "Reload Airports Table\n\nThe airports table will be recreated from a backup file. Do you want to do this?" << lastLoadingThe;
+        QTest::newRow("airlines") << "airlines" << "Reload Airlines Table\n\nThe airlines table will be recreated from a backup file. Do you want to do this?" << lastLoadingThe;
+        QTest::newRow("aircraft") << "aircraft" << "Reload Aircraft Table\n\nThe aircraft table will be recreated from a backup file. Do you want to do this?"
+                                  << "All changes you made since last loading this table will be lost. (Unless it is your first run, backup first)";
+        QTest::newRow("classes") << "classes" << "Reload Classes Table\n\nThe classes table will be recreated from a backup file. Do you want to do this?"
+                                 << "All changes you made since loading this table will be lost. (Unless it is your first run, backup first)";
+        QTest::newRow("flightlog") << "flightlog" << "Reload Flightlog Table\n\nThe flightlog table will be recreated from a backup file. Do you want to do this?"
+                                   << "All changes you made since last loading the table will be lost. (Unless you have no flights entered, backup first)";
+    }
+
+    // Only an explicit "Yes" goes on: "No", Escape (which answers "No") and closing the dialog
+    // change nothing, and so does cancelling the open dialog after "Yes".
+    void questionTexts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QFETCH(QString, explanation);
+        const Member m = member(name);
+        for (const QString answer : {"No", ""}) {
+            t->prompts->answer(answer);
+            (t->app.get()->*m.load)();
+        }
+        t->prompts->answer("Yes");
+        t->prompts->chooseFile("");
+        (t->app.get()->*m.load)();
+
+        QCOMPARE(t->prompts->questions.size(), 3);
+        const Question &q = t->prompts->questions.first();
+        QCOMPARE(q.message, message);
+        QCOMPARE(q.explanation, explanation);
+        QCOMPARE(q.actionCaption, QString("No"));
+        QCOMPARE(q.alternateCaption, QString("Yes"));
+        QCOMPARE(q.cancelCaption, QString());
+        QCOMPARE(q.escapeCaption, QString("No"));
+        QCOMPARE(t->prompts->fileDialogStarts, QStringList(t->app->appDir()));
+        QCOMPARE(t->prompts->messages, QStringList());
+        verifyUntouched(m);
+    }
+
+    void missingFileIsNamed()
+    {
+        const Member m = member("airlines");
+        const QString path = t->path("gone/nothing.txt");
+        t->prompts->answer("Yes");
+        t->prompts->chooseFile(path);
+        t->app->loadAirlines();
+        QCOMPARE(t->prompts->messages, QStringList("File does not exist: " + path));
+        verifyUntouched(m);
+    }
+
+    void firstLineRefusals_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QString airportsCount = "The file you selected has the wrong number of elements. Please check it. Airports table not modified.";
+        const QString airportsFormat = "The file you selected is not of the proper format. Please check it. Airports table not modified.";
+        QTest::newRow("airports, 3 fields") << "airports" << QByteArray("LHR\tHeathrow\tLondon\n") << airportsCount;
+        QTest::newRow("airports, 8 fields") << "airports" << QByteArray("LHR\tHeathrow\tLondon\t51\t0\t0\tx\ty\n") << airportsCount;
+        QTest::newRow("airports, four-letter code") << "airports" << QByteArray("EGLL\tHeathrow\tLondon\t51\t0\t0\n") << airportsFormat;
+        QTest::newRow("airports, latitude no number") << "airports" << QByteArray("LHR\tHeathrow\tLondon\tnorth\t0\t0\n") << airportsFormat;
+        QTest::newRow("airports, longitude no number") << "airports" << QByteArray("LHR\tHeathrow\tLondon\t51\t12x\t0\n") << airportsFormat;
+        QTest::newRow("airports, 4 fields") << "airports" << QByteArray("LHR\tHeathrow\tLondon\t51\n") << airportsFormat;
+        QTest::newRow("airlines, 7 fields") << "airlines" << QByteArray("Aer Lingus\tSHAMROCK\tEI\tEIN\t053\t\t\n")
+                                            << "The file you selected has the wrong number of elements. Please check it. Airlines table not modified.";
+        QTest::newRow("aircraft, 4 fields") << "aircraft" << QByteArray("320\tA320\tAirbus A320\tremarks\n")
+                                            << "in.txt has the wrong number of elements. Please check it. Aircraft table not modified.";
+        QTest::newRow("aircraft, 2-character code") << "aircraft" << QByteArray("32\tA320\tAirbus A320\n")
+                                                    << "in.txt is not of the proper format. Please check it. Aircraft table not modified.";
+        QTest::newRow("classes, 2 fields") << "classes" << QByteArray("F\tFirst\n")
+                                           << "in.txt has the wrong number of elements. Please check it. Classes table not modified.";
+        QTest::newRow("classes, 3-character code") << "classes" << QByteArray("PEY\tPremium\t\n")
+                                                   << "in.txt is not of the proper format. Please check it. Classes table not modified.";
+        QTest::newRow("flightlog, 16 fields") << "flightlog" << QByteArray("2024-03-01\tBA\t117\tLHR\t\t\tJFK\t\t\t\t0\tJ\t\t\t\t\n")
+                                              << "The file you selected has the wrong number of elements. Please check it. Flightlog table not modified.";
+    }
+
+    void firstLineRefusals()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const Member m = member(name);
+        reload(m, bytes);
+        QCOMPARE(t->prompts->messages, QStringList(message));
+        verifyUntouched(m);
+    }
+
+    void acceptedFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("airports, 7th field ignored")
+            << "airports" << QByteArray("LHR\tHeathrow\tLondon\t51.4775\t-0.461389\t0\textra\n")
+            << "select * from airports" << QStringList("LHR|Heathrow|London|51.4775|-0.461389|0");
+        QTest::newRow("airports, later lines not tested")
+            << "airports" << QByteArray("LHR\tHeathrow\tLondon\t51\t0\t0\nEGLL\tHeathrow\tLondon\tnorth\t1.5\t1\n")
+            << "select airportCode, latitude, longitude from airports" << QStringList({"LHR|51|0", "EGLL|0|1.5"});
+        QTest::newRow("airports, names and rounding")
+            << "airports"
+            << QByteArray("AAA\tLondon: Heathrow\tLondon\t12.34567891\t-8\t5.5\n"
+                          "BBB\tA: B: C\tX\t1\t1\t-3.25\n"
+                          "CCC\tFort:Worth\tY\t1\t1\t1\n")
+            << "select airportName, latitude, longitude, GMToffset from airports"
+            << QStringList({"Heathrow|12.345679|-8|5.5", "B|1|1|-3.25", "Fort:Worth|1|1|1"});
+        QTest::newRow("airlines, short line padded")
+            << "airlines" << QByteArray("Aer Lingus\tSHAMROCK\tEI\tEIN\t053\t\t\tIreland\nQantas\n")
+            << "select airlineName, callSign, iataCode, icaoCode, ticketCode, boeingCode, formerIataCode, airlineRemarks from airlines"
+            << QStringList({"Aer Lingus|SHAMROCK|EI|EIN|053|||Ireland", "Qantas|||||||"});
+        QTest::newRow("aircraft, remarks from a later 4th field")
+            << "aircraft" << QByteArray("320\tA320\tAirbus A320\n388\tA388\tAirbus A380\tdouble deck\n7\n")
+            << "select * from aircraft" << QStringList({"320|A320|Airbus A320|", "388|A388|Airbus A380|double deck", "7|||"});
+        QTest::newRow("classes, two-character code first")
+            << "classes" << QByteArray("PE\tPremium Economy\t\nY\tEconomy\tback\n")
+            << "select * from classes" << QStringList({"PE|Premium Economy|", "Y|Economy|back"});
+        QTest::newRow("flightlog, 19 fields")
+            << "flightlog" << QByteArray(QByteArray(kFlight).replace("\n", "\textra\n"))
+            << "select fltNum, toDate from flightlog" << QStringList("117|2024-03-01");
+        QTest::newRow("empty lines skipped")
+            << "classes" << QByteArray("\nF\tFirst\t\n\n\nY\tEconomy\t\n\n")
+            << "select class from classes" << QStringList({"F", "Y"});
+    }
+
+    void acceptedFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, select);
+        QFETCH(QStringList, stored);
+        const Member m = member(name);
+        reload(m, bytes);
+        QCOMPARE(t->prompts->messages, QStringList(m.word + "\n\nTable load complete."));
+        QCOMPARE(rows(t->db(), select), stored);
+        QVERIFY(!t->db().inTransaction());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void flightFields_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QStringList>("stored");
+        // fltDate|fltNum|fromScheduled|fromActual|toScheduled|toActual|fltMiles|ffMiles|toDate|fltSeat|remarks|aircraftRegNum|fltCategory
+        QTest::newRow("times") << QByteArray("2024-03-01\tBA\t117\tLHR\t08:25:00\tnull\tJFK\tNull\t\tr\t3440\tJ\t12A\t77W\tG\tBusiness\t5160\t2024-03-02\n")
+                               << QStringList{"2024-03-01|117|08:25:00|<NULL>|<NULL>|<NULL>|3440|5160|2024-03-02|12A|r|G|Business"};
+        QTest::newRow("empty miles and arrival date") << QByteArray("2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t\tJ\t12A\t77W\tG\tBusiness\t\t\n")
+                                                      << QStringList{"2024-03-01|117|<NULL>|<NULL>|<NULL>|<NULL>|0|0|2024-03-01|12A||G|Business"};
+        QTest::newRow("fractional miles") << QByteArray("2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t407.5\tJ\t\t\t\t\t12abc\t2024-03-01\n")
+                                          << QStringList{"2024-03-01|117|<NULL>|<NULL>|<NULL>|<NULL>|407.5|12|2024-03-01||||"};
+        QTest::newRow("later line of 11 fields") << kFlight + QByteArray("2024-03-02\tBA\t118\tLHR\t\t\tJFK\t\t\tr\t99\n")
+                                                 << QStringList{"2024-03-01|117|08:25:00|<NULL>|11:20:00|11:05:00|3440|5160|2024-03-01|12A|remarks|G-STBA|Business",
+                                                    "2024-03-02|118|<NULL>|<NULL>|<NULL>|<NULL>|99|0|2024-03-02||r||"};
+        QTest::newRow("apostrophes anywhere") << QByteArray("2024-03-01\tB'A\t1'7\tL'R\t08:25:00\tNULL\tJ'K\tNULL\tNULL\tit's\t1\tJ\t12'A\t7'7\tG-'B\tMum's\t1\t2024-03-01\n")
+                                              << QStringList{"2024-03-01|1'7|08:25:00|<NULL>|<NULL>|<NULL>|1|1|2024-03-01|12'A|it's|G-'B|Mum's"};
+        QTest::newRow("line end inside remarks") << QByteArray("2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\tline 1\xE2\x80\xA8line 2\t1\tJ\t\t\t\t\t1\t2024-03-01\n")
+                                                 << QStringList{"2024-03-01|117|<NULL>|<NULL>|<NULL>|<NULL>|1|1|2024-03-01||line 1\nline 2||"};
+    }
+
+    void flightFields()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QStringList, stored);
+        reload(member("flightlog"), line);
+        QCOMPARE(t->prompts->messages, QStringList("Flightlog\n\nTable load complete."));
+        QCOMPARE(rows(t->db(), "select fltDate, fltNum, fromScheduled, fromActual, toScheduled, toActual, fltMiles, ffMiles, "
+                               "toDate, fltSeat, remarks, aircraftRegNum, fltCategory from flightlog"),
+                 stored);
+    }
+
+    void oldFormIsSaidOnceAndTakesTheDepartureDate()
+    {
+        QByteArray oldForm = kFlight;
+        oldForm.chop(QByteArray("\t2024-03-01\n").size());
+        oldForm += '\n';
+        QByteArray second = oldForm;
+        second.replace("2024-03-01", "2024-04-05");
+        reload(member("flightlog"), oldForm + second);
+        QCOMPARE(t->prompts->messages,
+                 QStringList({"Importing from an old backup that doesn't include the arrival date. "
+                              "The departure date will be assigned as the arrival date for all records.",
+                              "Flightlog\n\nTable load complete."}));
+        QCOMPARE(rows(t->db(), "select fltDate, toDate from flightlog"), QStringList({"2024-03-01|2024-03-01", "2024-04-05|2024-04-05"}));
+    }
+
+    void lineEndsAndBomReadAlike_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("LF") << QByteArray("LHR\tHeathrow\tLondon\t51\t0\t0\nZRH\tZ\xC3\xBCrich\tZ\xC3\xBCrich\t47\t8\t1\n");
+        QTest::newRow("CRLF") << QByteArray("LHR\tHeathrow\tLondon\t51\t0\t0\r\nZRH\tZ\xC3\xBCrich\tZ\xC3\xBCrich\t47\t8\t1\r\n");
+        QTest::newRow("CR") << QByteArray("LHR\tHeathrow\tLondon\t51\t0\t0\rZRH\tZ\xC3\xBCrich\tZ\xC3\xBCrich\t47\t8\t1\r");
+        QTest::newRow("BOM") << QByteArray("\xEF\xBB\xBFLHR\tHeathrow\tLondon\t51\t0\t0\nZRH\tZ\xC3\xBCrich\tZ\xC3\xBCrich\t47\t8\t1\n");
+        QTest::newRow("no final line end") << QByteArray("LHR\tHeathrow\tLondon\t51\t0\t0\nZRH\tZ\xC3\xBCrich\tZ\xC3\xBCrich\t47\t8\t1");
+    }
+
+    void lineEndsAndBomReadAlike()
+    {
+        QFETCH(QByteArray, bytes);
+        reload(member("airports"), bytes);
+        QCOMPARE(t->prompts->messages, QStringList("Airports\n\nTable load complete."));
+        QCOMPARE(rows(t->db(), "select airportCode, airportName, latitude from airports"),
+                 QStringList({"LHR|Heathrow|51", "ZRH|Zürich|47"}));
+    }
+
+    void emptyFileEmptiesTheTable_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"airports", "airlines", "aircraft", "classes", "flightlog"})
+            QTest::newRow(name) << name;
+    }
+
+    void emptyFileEmptiesTheTable()
+    {
+        QFETCH(QString, name);
+        const Member m = member(name);
+        reload(m, QByteArray());
+        QCOMPARE(t->prompts->messages, QStringList(m.word + "\n\nTable load complete."));
+        QCOMPARE(rows(t->db(), "select * from " + m.table), QStringList());
+        QVERIFY(!t->db().inTransaction());
+    }
+
+    void failingLineRollsBack_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("refuse"); // the value a trigger refuses in the insert, "" for none
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QString notPerformed = "\n\nLoad not performed.";
+        QTest::newRow("airports, insert refused")
+            << "airports" << "airportCode = 'ZRH'"
+            << QByteArray("LHR\tHeathrow\tLondon\t51.4775\t-0.461389\t0\nZRH\tZurich: Kloten\tZurich\t47.5\t8.55\t1\nAAA\tx\ty\t1\t1\t1\n")
+            << "Airports table load error. line : /ZRH/Kloten/Zurich/47.500000/8.550000/1.000" + notPerformed;
+        QTest::newRow("airports, short line")
+            << "airports" << ""
+            << QByteArray("LHR\tHeathrow\tLondon\t51\t0\t0\nZRH\tZurich\tZurich\t47.5\t8.55\n")
+            << "Airports table load error. line : /ZRH/Zurich/Zurich/47.500000/8.550000/" + notPerformed;
+        QTest::newRow("airlines")
+            << "airlines" << "iataCode = 'XX'"
+            << QByteArray("Aer Lingus\tSHAMROCK\tEI\tEIN\t053\t\t\t\nBad Air\tBAD\tXX\tBAD\t\t\t\tremarks\n")
+            << "Airlines table load error. line : Bad Air BAD XX" + notPerformed;
+        QTest::newRow("aircraft")
+            << "aircraft" << "icaoAircraftCode = 'A388'"
+            << QByteArray("320\tA320\tAirbus A320\n388\tA388\tAirbus A380\n")
+            << "Aircraft table load error. line : 388 A388 Airbus A380 " + notPerformed;
+        QTest::newRow("classes")
+            << "classes" << "class = 'Y'"
+            << QByteArray("F\tFirst\tfront\nY\tEconomy\tback\n")
+            << "Classes table load error. line : Y Economy back" + notPerformed;
+        QTest::newRow("flightlog, insert refused")
+            << "flightlog" << "fltNum = '117'"
+            << QByteArray(kFlight).replace("\t117\t", "\t118\t") + kFlight
+            << "Flightlog table load error. line : 2024-03-01 BA 117" + notPerformed;
+        QTest::newRow("flightlog, 10 fields")
+            << "flightlog" << ""
+            << kFlight + QByteArray("2024-01-02\tQF\t1\tSYD\t\t\tLHR\t\t\tremarks\n")
+            << "Flightlog table load error. line : 2024-01-02 QF 1" + notPerformed;
+    }
+
+    void failingLineRollsBack()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, refuse);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const Member m = member(name);
+        if (!refuse.isEmpty()) {
+            QVERIFY(t->db().execute(QString("create trigger refuse before insert on %1 when new.%2 "
+                                            "begin select raise(abort, 'refused'); end").arg(m.table, refuse)));
+            QVERIFY(t->db().commit());
+        }
+        reload(m, bytes);
+        QCOMPARE(t->prompts->messages, QStringList(message));
+        verifyUntouched(m);
+    }
+
+    void failedCommitIsReported()
+    {
+        // A deferred foreign key makes the commit itself fail.
+        QVERIFY(t->db().execute("pragma foreign_keys = on"));
+        QCOMPARE(rows(t->db(), "pragma foreign_keys"), QStringList("1"));
+        QVERIFY(t->db().execute("create table parent (code text primary key)"));
+        QVERIFY(t->db().execute("create table child (code text references parent(code) deferrable initially deferred)"));
+        QVERIFY(t->db().execute("create trigger orphan after insert on classes begin insert into child values (new.class); end"));
+        QVERIFY(t->db().commit());
+        reload(member("classes"), "F\tFirst\t\n");
+        QCOMPARE(t->prompts->messages, QStringList("Classes table load error. FOREIGN KEY constraint failed\n\nLoad not performed."));
+        verifyUntouched(member("classes"));
+    }
+
+    void flightReloadListsTheFlights()
+    {
+        // With no flight window open, the reload opens one listing the new flights.
+        QVERIFY(!WindowRegistry::existing<VexaWindow>());
+        reload(member("flightlog"), kFlight);
+        VexaWindow *window = WindowRegistry::existing<VexaWindow>();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->queryListing->listCount(), 1);
+
+        // An open window is refreshed.
+        reload(member("flightlog"), kFlight + QByteArray(kFlight).replace("\t117\t", "\t118\t"));
+        QCOMPARE(window->queryListing->listCount(), 2);
+
+        // A reference reload or a failed flight reload opens no window.
+        delete window;
+        reload(member("classes"), "F\tFirst\t\n");
+        reload(member("flightlog"), kFlight + "2024-01-02\tQF\t1\n");
+        QVERIFY(!WindowRegistry::existing<VexaWindow>());
+    }
+};
+
+QTEST_MAIN(TestReload)
+#include "tst_reload.moc"

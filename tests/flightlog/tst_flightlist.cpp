@@ -1,0 +1,386 @@
+// The flight list: its rows and keys, Find All, the category filter, sorting by a heading,
+// shading, and stepping through the flights from the menu and the keyboard.
+
+#include "core/menubar1.h"
+#include "flightlog/vexawindow.h"
+#include "platform/dateforms.h"
+#include "platform/listbox.h"
+#include "platform/windowregistry.h"
+#include "testapp.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+void loadFixture(const QString &databasePath)
+{
+    QFile file(QStringLiteral(VEXA_FIXTURES_DIR "/flightlog/smalllog.sql"));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    Database db;
+    db.setDatabaseFile(databasePath);
+    QVERIFY(db.connect());
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QString sql = line.trimmed();
+        if (!sql.isEmpty() && !sql.startsWith(QLatin1String("--")))
+            QVERIFY2(db.execute(sql), qPrintable(db.errorMessage() + QStringLiteral(": ") + sql));
+    }
+    QVERIFY(db.commit());
+    db.close();
+}
+
+QStringList listColumn(const ListBox *list, int column)
+{
+    QStringList cells;
+    for (int row = 0; row < list->listCount(); ++row)
+        cells << list->cell(row, column);
+    return cells;
+}
+
+// The flights of the fixture by date, newest first, with their flight numbers.
+const QStringList kNewestFirst = {"2023-05-01", "2023-04-01", "2023-03-05", "2023-02-20", "2023-01-16", "2022-12-24"};
+
+} // namespace
+
+class TestFlightList : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestApp> t;
+    VexaWindow *w = nullptr;
+    ListBox *list = nullptr;
+    ListBox *catList = nullptr;
+    QLineEdit *status = nullptr;
+
+    void openWindow(bool withFlights = true)
+    {
+        t = std::make_unique<TestApp>();
+        t->createCurrentDatabase("24");
+        if (withFlights)
+            loadFixture(t->databasePath());
+        QVERIFY(t->open());
+        w = WindowRegistry::existing<VexaWindow>();
+        QVERIFY(w);
+        list = w->findChild<ListBox *>("queryListing");
+        catList = w->findChild<ListBox *>("CatList");
+        status = w->findChild<QLineEdit *>("statusMsg");
+        QVERIFY(list && catList && status);
+    }
+
+    QString formText(const char *name) const { return w->findChild<QLineEdit *>(name)->text(); }
+
+    void clickRow(ListBox *box, int row)
+    {
+        const QRect rect = box->visualRect(box->model()->index(row, 0));
+        QVERIFY(rect.isValid());
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    void clickHeading(ListBox *box, int column, Qt::KeyboardModifiers modifiers = {})
+    {
+        QHeaderView *header = box->horizontalHeader();
+        const QPoint pos(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, pos);
+    }
+
+    void chooseCategory(const QString &category)
+    {
+        const int row = listColumn(catList, 0).indexOf(category);
+        QVERIFY(row >= 0);
+        clickRow(catList, row);
+        QCOMPARE(catList->text(), category);
+    }
+
+    void activate()
+    {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanup()
+    {
+        w = nullptr;
+        t.reset();
+    }
+
+    // Each row keeps its flight's rowid as its key and in the hidden column; the cells come from
+    // the database as stored, times cut to hours and minutes.
+    void rowsAndKeys()
+    {
+        openWindow();
+        auto rs = t->db().select("select rowid from flightlog order by fltDate desc");
+        QVERIFY(rs);
+        for (int row = 0; !rs->eof(); rs->moveNext(), ++row) {
+            QCOMPARE(list->rowKey(row), rs->idxField(1).integerValue());
+            QCOMPARE(list->cell(row, 9), rs->idxField(1).stringValue());
+        }
+        QCOMPARE(listColumn(list, 0), kNewestFirst);
+        // 2023-04-01 LH 431 ORD-FRA, departed 23:59, arrived 00:30; the NULL times show empty.
+        QCOMPARE(QStringList({list->cell(1, 1), list->cell(1, 2), list->cell(1, 3), list->cell(1, 4), list->cell(1, 5),
+                              list->cell(1, 6), list->cell(1, 7), list->cell(1, 8)}),
+                 (QStringList{"LH", "431", "ORD", "FRA", "23:59", "00:30", "77W", "D-ABYB"}));
+        QCOMPARE(list->cell(5, 5), QString());
+        QCOMPARE(list->cell(5, 7), QString());
+    }
+
+    void selectingARowLoadsItsFlight()
+    {
+        openWindow();
+        clickRow(list, 3);
+        QCOMPARE(list->listIndex(), 3);
+        QCOMPARE(formText("fltNum"), QString("117"));
+        QCOMPARE(formText("FromCity"), QString("LHR"));
+        QCOMPARE(w->rowidvalue, list->rowKey(3));
+        for (const char *button : {"AddRec", "SaveRec", "DeleteRec", "findRecs"})
+            QVERIFY2(w->findChild<QPushButton *>(button)->isEnabled(), button);
+    }
+
+    // Find All lists every flight again and keeps the selected position.
+    void findAllKeepsThePosition_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("flightsRemoved");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("fourth row") << 3 << 0 << 3;
+        QTest::newRow("last row") << 5 << 0 << 5;
+        QTest::newRow("first row") << 0 << 0 << 0;
+        QTest::newRow("no row") << -1 << 0 << 0;
+        QTest::newRow("list now shorter") << 5 << 2 << 0;
+        QTest::newRow("same position, other flight") << 2 << 1 << 2;
+    }
+
+    void findAllKeepsThePosition()
+    {
+        QFETCH(int, selected);
+        QFETCH(int, flightsRemoved);
+        QFETCH(int, expected);
+        openWindow();
+        list->setListIndex(selected);
+        if (flightsRemoved) {
+            QVERIFY(t->db().execute(QString("delete from flightlog where rowid in (select rowid from flightlog order by "
+                                             "fltDate limit %1)").arg(flightsRemoved)));
+            QVERIFY(t->db().commit());
+        }
+        w->findChild<QPushButton *>("FindAll")->click();
+        QCOMPARE(list->listCount(), 6 - flightsRemoved);
+        QCOMPARE(list->listIndex(), expected);
+        QCOMPARE(w->rowidvalue, list->rowKey(expected));
+        QCOMPARE(formText("fltDate"), DateForms::abbreviatedDate(QDate::fromString(list->cell(expected, 0), Qt::ISODate)));
+        QCOMPARE(status->text(), QString("%1 records found").arg(6 - flightsRemoved));
+        QVERIFY(!w->findChild<QPushButton *>("SaveRec")->isEnabled());
+        QVERIFY(w->findChild<QPushButton *>("AddRec")->isEnabled());
+    }
+
+    // A category lists its flights (the stored text must match exactly); "All" lists every flight.
+    void categoryFilter_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QStringList>("dates");
+        QTest::newRow("Business") << "Business" << QStringList{"2023-01-16"};
+        QTest::newRow("apostrophe") << "O'Hare Trips" << QStringList{"2023-03-05"};
+        QTest::newRow("value holding 'order'") << "Border" << QStringList{"2023-04-01"};
+        QTest::newRow("Personal") << "Personal" << QStringList{"2022-12-24"};
+        QTest::newRow("All") << "All" << kNewestFirst;
+    }
+
+    void categoryFilter()
+    {
+        QFETCH(QString, category);
+        QFETCH(QStringList, dates);
+        openWindow();
+        chooseCategory(category);
+        QCOMPARE(listColumn(list, 0), dates);
+        QCOMPARE(status->text(), QString("%1 records found").arg(dates.size()));
+        QCOMPARE(list->listIndex(), 0);
+        QCOMPARE(w->rowidvalue, list->rowKey(0));
+
+        // Find All lists every flight and leaves the filter as it was.
+        w->FindAll_Action();
+        QCOMPARE(listColumn(list, 0), kNewestFirst);
+        QCOMPARE(catList->text(), category);
+    }
+
+    void categoryWithoutFlightsEmptiesTheForm()
+    {
+        openWindow();
+        QVERIFY(t->db().execute("insert into categories values ('Empty','')"));
+        catList->addRow({"Empty"});
+        chooseCategory("Empty");
+        QCOMPARE(list->listCount(), 0);
+        QCOMPARE(status->text(), QString("0 records found"));
+        QCOMPARE(formText("fltDate"), QString());
+        QCOMPARE(w->rowidvalue, qint64(0));
+    }
+
+    void headingSortsAndTheOrderCarriesOn()
+    {
+        openWindow();
+        // Airline ascending; the selection is on the first row of the new order.
+        clickHeading(list, 1);
+        QCOMPARE(w->sortClause, QString(" order by fltAirline"));
+        QCOMPARE(w->mainquery, QString("select fltDate,fltAirline,fltNum,fromCity,toCity,fromActual,toActual,aircraftCode,"
+                                       "aircraftRegNum,rowid,fltCategory from flightlog "));
+        QCOMPARE(listColumn(list, 1), (QStringList{"BA", "BA", "BA", "BA", "LH", "LH"}));
+        QCOMPARE(list->listIndex(), 0);
+        QCOMPARE(status->text(), QString("6 records found"));
+
+        // Shift sorts descending; a second press without Shift is ascending again, never toggled.
+        clickHeading(list, 2, Qt::ShiftModifier);
+        QCOMPARE(w->sortClause, QString(" order by fltNum desc"));
+        QCOMPARE(listColumn(list, 2), (QStringList{"903", "902", "7", "431", "430", "117"}));
+        clickHeading(list, 2);
+        clickHeading(list, 2);
+        QCOMPARE(w->sortClause, QString(" order by fltNum"));
+
+        // The order holds for Find All and for a category choice.
+        clickHeading(list, 3, Qt::ShiftModifier);
+        w->FindAll_Action();
+        QCOMPARE(listColumn(list, 3), (QStringList{"ORD", "LHR", "LHR", "JFK", "FRA", "FRA"}));
+        chooseCategory("All");
+        QCOMPARE(listColumn(list, 3), (QStringList{"ORD", "LHR", "LHR", "JFK", "FRA", "FRA"}));
+    }
+
+    void headingPressKeepsTheCategory()
+    {
+        openWindow();
+        QVERIFY(t->db().execute("update flightlog set fltCategory = 'O''Hare Trips' where fltNum in ('7', '902')"));
+        QVERIFY(t->db().commit());
+        chooseCategory("O'Hare Trips");
+        QCOMPARE(list->listCount(), 3);
+        clickHeading(list, 2, Qt::ShiftModifier);
+        QCOMPARE(listColumn(list, 2), (QStringList{"902", "7", "430"}));
+        QCOMPARE(status->text(), QString("3 records found"));
+    }
+
+    void hiddenColumnPressIsIgnored()
+    {
+        openWindow();
+        w->queryListing_HeaderPressed(9, true);
+        QCOMPARE(w->sortClause, QString(" order by fltDate desc"));
+        w->FindAll_Action();
+        QCOMPARE(listColumn(list, 0), kNewestFirst);
+    }
+
+    void categoriesHeadingSelectsAll()
+    {
+        openWindow();
+        chooseCategory("Border");
+        clickHeading(catList, 0);
+        QCOMPARE(catList->listIndex(), 0);
+        QCOMPARE(listColumn(catList, 0), (QStringList{"All", "Business", "Personal", "O'Hare Trips", "Border"}));
+        QCOMPARE(list->listCount(), 6);
+    }
+
+    void rowsAreShaded()
+    {
+        openWindow();
+        for (int row = 0; row < 4; ++row)
+            for (int column : {0, 8}) {
+                const QColor colour = list->model()->index(row, column).data(Qt::BackgroundRole).value<QBrush>().color();
+                QCOMPARE(colour, row % 2 == 0 ? QColor(0xDC, 0xDF, 0xFF) : QColor(Qt::white));
+            }
+    }
+
+    // Next and Previous Flight wrap around; no selection counts as before the first row.
+    void nextAndPrevious_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("next") << "FlightNextFlight" << 2 << 3;
+        QTest::newRow("next from the last") << "FlightNextFlight" << 5 << 0;
+        QTest::newRow("next from none") << "FlightNextFlight" << -1 << 0;
+        QTest::newRow("previous") << "FlightPreviousFlight" << 3 << 2;
+        QTest::newRow("previous from the first") << "FlightPreviousFlight" << 0 << 5;
+        QTest::newRow("previous from none") << "FlightPreviousFlight" << -1 << 5;
+    }
+
+    void nextAndPrevious()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        openWindow();
+        activate();
+
+        // From the menu.
+        list->setListIndex(from);
+        App()->menuBar().refresh();
+        QAction *action = App()->menuBar().item(item);
+        QVERIFY(action->isEnabled());
+        action->trigger();
+        QCOMPARE(list->listIndex(), to);
+        QCOMPARE(w->rowidvalue, list->rowKey(to));
+
+        // From the keyboard in the list, once per press.
+        list->setListIndex(from);
+        list->setFocus();
+        const Qt::Key key = item == "FlightNextFlight" ? Qt::Key_BracketRight : Qt::Key_BracketLeft;
+        QTest::keyClick(list, key, Qt::ControlModifier);
+        QCOMPARE(list->listIndex(), to);
+        // Without Ctrl the bracket does nothing here.
+        QTest::keyClick(list, key);
+        QCOMPARE(list->listIndex(), to);
+    }
+
+    void nextAndPreviousOnShortLists()
+    {
+        openWindow(false);
+        w->FlightNextFlight_Action();
+        QCOMPARE(list->listIndex(), -1);
+        w->FlightPreviousFlight_Action();
+        QCOMPARE(list->listIndex(), -1);
+        QTest::keyClick(list, Qt::Key_BracketRight, Qt::ControlModifier);
+        QCOMPARE(list->listIndex(), -1);
+
+        QVERIFY(t->db().execute("insert into flightlog (fltDate, fltNum) values ('2024-01-01', '1')"));
+        w->FindAll_Action();
+        w->FlightNextFlight_Action();
+        QCOMPARE(list->listIndex(), 0);
+        w->FlightPreviousFlight_Action();
+        QCOMPARE(list->listIndex(), 0);
+    }
+
+    // New Flight and Delete Flight... follow Add and Delete.
+    void menuItemsFollowTheButtons()
+    {
+        openWindow();
+        activate();
+        MenuBar1 &menus = App()->menuBar();
+        auto *add = w->findChild<QPushButton *>("AddRec");
+        auto *del = w->findChild<QPushButton *>("DeleteRec");
+        for (bool addOn : {true, false})
+            for (bool deleteOn : {true, false}) {
+                add->setEnabled(addOn);
+                del->setEnabled(deleteOn);
+                menus.refresh();
+                QCOMPARE(menus.item("FileNewFlight")->isEnabled(), addOn);
+                QCOMPARE(menus.item("EditDeleteFlight")->isEnabled(), deleteOn);
+                QVERIFY(menus.item("FlightNextFlight")->isEnabled());
+                QVERIFY(menus.item("FlightPreviousFlight")->isEnabled());
+            }
+    }
+
+    void leavingTheCategoryListRecomputesTheMiles()
+    {
+        openWindow();
+        activate();
+        catList->setFocus();
+        QTRY_VERIFY(catList->hasFocus());
+        w->findChild<QLineEdit *>("ToCity")->setText("");
+        w->findChild<QLineEdit *>("fltMiles")->setText("123");
+        w->findChild<QLineEdit *>("fltNum")->setFocus();
+        QTRY_COMPARE(formText("fltMiles"), QString("0"));
+    }
+};
+
+QTEST_MAIN(TestFlightList)
+#include "tst_flightlist.moc"
