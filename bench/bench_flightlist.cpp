@@ -3,16 +3,12 @@
 
 #include "benchutil.h"
 
-#include "core/schema.h"
 #include "core/vexa.h"
 #include "flightlog/vexawindow.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,18 +18,6 @@ namespace {
 
 constexpr int kFlights = 20000;
 constexpr int kRuns = 7;
-
-// Answers nothing: the benchmark's database needs no question.
-class SilentPrompts : public Prompts
-{
-public:
-    void msgBox(const QString &text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-    QString ask(const Question &q) override { return q.escapeCaption; }
-    QString openFile(const QString &, const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFile(const QString &, const QString &) override { return {}; }
-    int popupMenu(const QStringList &, const QPoint &) override { return -1; }
-    void openUrl(const QUrl &) override {}
-};
 
 // Stops the clock at the first paint of the list's rows after it was started.
 class FirstPaint : public QObject
@@ -60,16 +44,9 @@ public:
     }
 };
 
-bool createLog(const QString &path)
+// A few codes and the flights, all the same route back and forth, two a day.
+void addFlights(Database &db)
 {
-    Database db;
-    db.setDatabaseFile(path);
-    if (!db.createDatabaseFile())
-        return false;
-    for (const QString &sql : {Schema::flightlog, Schema::classes, Schema::categories, Schema::airports, Schema::airlines,
-                               Schema::aircraft, Schema::timePrefs})
-        db.execute(sql);
-    db.execute(QStringLiteral("insert into timePrefs values ('24')"));
     db.execute(QStringLiteral("insert into categories values ('Business','Business')"));
     db.execute(QStringLiteral("insert into categories values ('Personal','Personal')"));
     db.execute(QStringLiteral("insert into airports values ('LHR','Heathrow','London',51.4775,-0.461389,0)"));
@@ -90,9 +67,6 @@ bool createLog(const QString &path)
                         east ? QStringLiteral("LHR") : QStringLiteral("JFK"), date,
                         i % 3 ? QStringLiteral("Business") : QStringLiteral("Personal")});
     }
-    const bool ok = db.commit();
-    db.close();
-    return ok;
 }
 
 double median(std::vector<double> values)
@@ -105,17 +79,15 @@ double median(std::vector<double> values)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("VexaDB.rbd"));
-    if (!createLog(path)) {
-        std::fprintf(stderr, "could not create the flight log\n");
+    Bench::Application application(argc, argv);
+    const QString path = application.databasePath();
+    if (!Bench::createDatabase(path, addFlights))
         return 1;
-    }
 
-    Vexa vexa(dir.path(), std::make_unique<SilentPrompts>(), std::make_unique<Clock>());
+    // The benchmark's database needs no question: any message is written out.
+    auto prompts = std::make_unique<Bench::QuietPrompts>();
+    prompts->echo = true;
+    Vexa vexa(application.dir.path(), std::move(prompts), std::make_unique<Clock>());
     // The start-up opens the window once: fonts, styles and the file's pages are loaded then.
     const double coldStart = Bench::millis([&] {
         vexa.Event_Open();
@@ -149,7 +121,7 @@ int main(int argc, char *argv[])
     const QString select = QStringLiteral(
         "select fltDate,fltAirline,fltNum,fromCity,toCity,fromActual,toActual,aircraftCode,aircraftRegNum,rowid,fltCategory "
         "from flightlog order by fltDate desc;\n");
-    const QString output = QDir(dir.path()).filePath(QStringLiteral("shell-output.txt"));
+    const QString output = application.path(QStringLiteral("shell-output.txt"));
     std::vector<double> shell;
     for (int run = 0; run < kRuns; ++run)
         shell.push_back(Bench::shellMillis(path, QStringLiteral(".output '%1'\n").arg(output) + select));

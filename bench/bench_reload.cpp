@@ -3,15 +3,12 @@
 
 #include "benchutil.h"
 
-#include "core/schema.h"
 #include "core/vexa.h"
 #include "flightlog/vexawindow.h"
 #include "platform/textfile.h"
 #include "platform/windowregistry.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,33 +17,6 @@ namespace {
 
 constexpr int kFlights = 20000;
 constexpr int kRuns = 5;
-
-// Answers every reload question with "Yes" and picks the file the benchmark names.
-class ScriptedPrompts : public Prompts
-{
-public:
-    QString file;
-    QString lastMessage;
-    void msgBox(const QString &text) override { lastMessage = text; }
-    QString ask(const Question &) override { return QStringLiteral("Yes"); }
-    QString openFile(const QString &, const QString &, const QString &, const QString &) override { return file; }
-    QString saveFile(const QString &, const QString &) override { return {}; }
-    int popupMenu(const QStringList &, const QPoint &) override { return -1; }
-    void openUrl(const QUrl &) override {}
-};
-
-bool createDatabase(const QString &path)
-{
-    Database db;
-    db.setDatabaseFile(path);
-    if (!db.createDatabaseFile())
-        return false;
-    for (const QString &sql : {Schema::flightlog, Schema::classes, Schema::categories, Schema::airports, Schema::airlines,
-                               Schema::aircraft, Schema::timePrefs})
-        if (!db.execute(sql))
-            return false;
-    return db.execute(Schema::insertTimeFormat(QStringLiteral("24"))) && db.commit();
-}
 
 // A flight-log backup of realistic lines: dates over 25 years, some times missing, remarks now and then.
 QStringList flightLines(int count)
@@ -91,26 +61,22 @@ int rowCount(Database &db, const QString &table)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-
-    QTemporaryDir dir;
-    const QString database = dir.filePath(QStringLiteral("VexaDB.rbd"));
-    if (!createDatabase(database)) {
-        std::fprintf(stderr, "cannot create the database\n");
+    Bench::Application application(argc, argv);
+    const QString database = application.databasePath();
+    if (!Bench::createDatabase(database))
         return 1;
-    }
-    const QString flights = dir.filePath(QStringLiteral("flights.txt"));
+    const QString flights = application.path(QStringLiteral("flights.txt"));
     if (!TextFile::writeLines(flights, flightLines(kFlights))) {
         std::fprintf(stderr, "cannot write the flight file\n");
         return 1;
     }
     const QString airports = QDir(QStringLiteral(VEXA_DATA_DIR)).filePath(QStringLiteral("Airports.txt"));
 
-    auto prompts = std::make_unique<ScriptedPrompts>();
-    ScriptedPrompts *script = prompts.get();
-    Vexa vexa(dir.path(), std::move(prompts), std::make_unique<Clock>());
+    // Every reload question is answered "Yes"; the open dialog picks the file the case names.
+    auto prompts = std::make_unique<Bench::QuietPrompts>();
+    prompts->answer = QStringLiteral("Yes");
+    Bench::QuietPrompts *script = prompts.get();
+    Vexa vexa(application.dir.path(), std::move(prompts), std::make_unique<Clock>());
     vexa.VexaDB = std::make_unique<Database>();
     vexa.VexaDB->setDatabaseFile(database);
     if (!vexa.VexaDB->connect())

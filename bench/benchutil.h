@@ -1,14 +1,91 @@
 #pragma once
 
+#include "core/schema.h"
+#include "platform/database.h"
+#include "platform/prompts.h"
+
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
-// Helpers shared by the benchmarks: timing a piece of work and the sqlite3 shell doing the same.
+// Helpers shared by the benchmarks: the application and its folder, a database to work on, prompts
+// that need nobody, timing a piece of work and the sqlite3 shell doing the same.
 namespace Bench {
+
+// The application a benchmark runs in, offscreen unless QT_QPA_PLATFORM names a platform, with a
+// temporary application folder.
+class Application : public QApplication
+{
+public:
+    Application(int &argc, char **argv) : QApplication(offscreenByDefault(argc), argv) {}
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QString databasePath() const { return path(QStringLiteral("VexaDB.rbd")); }
+
+    QTemporaryDir dir;
+
+private:
+    static int &offscreenByDefault(int &argc)
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+};
+
+// Creates the database file with every table and the 24-hour time format stored, lets `fill` add
+// rows in the same transaction, and commits. What failed is written to stderr.
+template <class Fill>
+bool createDatabase(const QString &path, Fill &&fill)
+{
+    Database db;
+    db.setDatabaseFile(path);
+    bool ok = db.createDatabaseFile();
+    for (const QString &sql : {Schema::flightlog, Schema::classes, Schema::categories, Schema::airports, Schema::airlines,
+                               Schema::aircraft, Schema::timePrefs})
+        ok = ok && db.execute(sql);
+    ok = ok && db.execute(Schema::insertTimeFormat(QStringLiteral("24")));
+    if (ok)
+        fill(db);
+    ok = ok && db.commit();
+    if (!ok)
+        std::fprintf(stderr, "cannot create the database %s: %s\n", qPrintable(path), qPrintable(db.errorMessage()));
+    db.close();
+    return ok;
+}
+
+inline bool createDatabase(const QString &path)
+{
+    return createDatabase(path, [](Database &) {});
+}
+
+// Shows no dialog: each question gets `answer` (its Escape answer when that is empty), each open
+// dialog picks `file`, and the last message is kept (and written to stderr when `echo` is set).
+class QuietPrompts : public Prompts
+{
+public:
+    QString answer;
+    QString file;
+    QString lastMessage;
+    bool echo = false;
+
+    void msgBox(const QString &text) override
+    {
+        lastMessage = text;
+        if (echo)
+            std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+    QString ask(const Question &q) override { return answer.isEmpty() ? q.escapeCaption : answer; }
+    QString openFile(const QString &, const QString &, const QString &, const QString &) override { return file; }
+    QString saveFile(const QString &, const QString &) override { return {}; }
+    int popupMenu(const QStringList &, const QPoint &) override { return -1; }
+    void openUrl(const QUrl &) override {}
+};
 
 template <class F>
 double millis(F &&work)

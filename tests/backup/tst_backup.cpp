@@ -1,4 +1,5 @@
-#include "testapp.h"
+#include "apptest.h"
+#include "testfiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,32 +31,17 @@ Member member(const QString &name)
     return {&Vexa::backupFlightlog, &Vexa::loadFlightLog, "flightlog", "FlightlogBackup-", "FlightLog", "Flightlog"};
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 const char *const kFlightColumns =
     "fltDate, fltAirline, fltNum, fromCity, fromScheduled, fromActual, toCity, toScheduled, toActual, remarks, "
     "fltMiles, fltClass, fltSeat, aircraftCode, aircraftRegNum, fltCategory, ffMiles, toDate";
 
 } // namespace
 
-class TestBackup : public QObject
+class TestBackup : public AppTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestApp> t;
-
     void backup(const Member &m, const QString &path)
     {
         t->prompts->chooseFile(path);
@@ -110,16 +96,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        t = std::make_unique<TestApp>();
-        t->createCurrentDatabase();
-        t->app->VexaDB = std::make_unique<Database>();
-        t->db().setDatabaseFile(t->databasePath());
-        QVERIFY(t->db().connect());
-    }
-
-    void cleanup() { t.reset(); }
+    void init() { startWithDatabase(); }
 
     void roundTrip_data()
     {

@@ -1,10 +1,11 @@
 #include "flightlog/vexawindow.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
-#include "testapp.h"
+#include "apptest.h"
+#include "dbfixtures.h"
+#include "testfiles.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTest>
 
 namespace {
@@ -30,47 +31,22 @@ Member member(const QString &name)
     return {&Vexa::loadFlightLog, "flightlog", "Flightlog", "fltDate"};
 }
 
-// Every row of a query, its values joined by "|", NULL written as <NULL>.
-QStringList rows(Database &db, const QString &sql)
-{
-    QStringList out;
-    auto rs = db.select(sql);
-    if (!rs)
-        return {"query failed: " + db.errorMessage()};
-    for (; !rs->eof(); rs->moveNext()) {
-        QStringList values;
-        for (int i = 1; i <= rs->fieldCount(); ++i)
-            values << (rs->idxField(i).isNull() ? QString("<NULL>") : rs->idxField(i).stringValue());
-        out << values.join('|');
-    }
-    return out;
-}
-
 const QByteArray kFlight = "2024-03-01\tBA\t117\tLHR\t08:25:00\tNULL\tJFK\t11:20:00\t11:05:00\tremarks\t3440\tJ\t12A\t77W\tG-STBA\tBusiness\t5160\t2024-03-01\n";
 
 } // namespace
 
-class TestReload : public QObject
+class TestReload : public AppTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestApp> t;
-
-    QString writeFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = t->path(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(bytes);
-        return path;
-    }
-
     // Answers "Yes", picks a file with these bytes and runs the member's reload.
     void reload(const Member &m, const QByteArray &bytes)
     {
+        const QString path = t->path("in.txt");
+        writeFile(path, bytes);
         t->prompts->answer("Yes");
-        t->prompts->chooseFile(writeFile("in.txt", bytes));
+        t->prompts->chooseFile(path);
         (t->app.get()->*m.load)();
     }
 
@@ -94,15 +70,9 @@ private:
 private slots:
     void init()
     {
-        t = std::make_unique<TestApp>();
-        t->createCurrentDatabase();
-        t->app->VexaDB = std::make_unique<Database>();
-        t->db().setDatabaseFile(t->databasePath());
-        QVERIFY(t->db().connect());
+        startWithDatabase();
         seedOldRows();
     }
-
-    void cleanup() { t.reset(); }
 
     void questionTexts_data()
     {

@@ -1,6 +1,7 @@
 #include "flightlog/vexawindow.h"
 #include "platform/textfile.h"
 #include "platform/windowregistry.h"
+#include "dbfixtures.h"
 #include "testapp.h"
 
 #include <QDir>
@@ -8,21 +9,6 @@
 #include <QTest>
 
 namespace {
-
-QStringList rows(Database &db, const QString &sql)
-{
-    QStringList out;
-    auto rs = db.select(sql);
-    if (!rs)
-        return {"query failed: " + db.errorMessage()};
-    for (; !rs->eof(); rs->moveNext()) {
-        QStringList values;
-        for (int i = 1; i <= rs->fieldCount(); ++i)
-            values << rs->idxField(i).stringValue();
-        out << values.join('|');
-    }
-    return out;
-}
 
 int lineCount(const QString &path)
 {
@@ -46,11 +32,7 @@ private:
     // Tables of the database file, read through a connection of their own (so committed).
     static QStringList committedTables(const QString &path)
     {
-        Database db;
-        db.setDatabaseFile(path);
-        if (!db.connect())
-            return {"no database"};
-        return rows(db, "select name from sqlite_master where type = 'table' order by name");
+        return committedRows(path, "select name from sqlite_master where type = 'table' order by name");
     }
 
 private slots:

@@ -1,5 +1,6 @@
 #include "platform/textfile.h"
-#include "testapp.h"
+#include "apptest.h"
+#include "dbfixtures.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -7,42 +8,18 @@
 
 namespace {
 
-QStringList rows(Database &db, const QString &sql)
-{
-    QStringList out;
-    auto rs = db.select(sql);
-    if (!rs)
-        return {"query failed: " + db.errorMessage()};
-    for (; !rs->eof(); rs->moveNext()) {
-        QStringList values;
-        for (int i = 1; i <= rs->fieldCount(); ++i)
-            values << rs->idxField(i).stringValue();
-        out << values.join('|');
-    }
-    return out;
-}
-
 const QStringList kMainTables = {"flightlog", "classes", "airports", "airlines", "aircraft"};
 const QString kFinished = "Finished\n\nTable recreation and load complete.";
 
 } // namespace
 
-class TestRecreateTables : public QObject
+class TestRecreateTables : public AppTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestApp> t;
-
     // Rows of a table as another connection sees them: only what was committed.
-    QStringList committed(const QString &sql)
-    {
-        Database other;
-        other.setDatabaseFile(t->databasePath());
-        if (!other.connect())
-            return {"no database"};
-        return rows(other, sql);
-    }
+    QStringList committed(const QString &sql) { return committedRows(t->databasePath(), sql); }
 
     QString file(const QString &name, const QStringList &lines)
     {
@@ -55,11 +32,7 @@ private slots:
     void init()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        t = std::make_unique<TestApp>();
-        t->createCurrentDatabase("24");
-        t->app->VexaDB = std::make_unique<Database>();
-        t->db().setDatabaseFile(t->databasePath());
-        QVERIFY(t->db().connect());
+        startWithDatabase("24");
         t->app->tFormat = "24";
         Database &db = t->db();
         QVERIFY(db.execute("insert into airports values ('OLD', 'Old airport', 'Old city', 1, 2, 3)"));

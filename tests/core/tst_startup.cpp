@@ -1,7 +1,9 @@
 #include "core/vexaapplication.h"
 #include "flightlog/vexawindow.h"
 #include "platform/windowregistry.h"
+#include "dbfixtures.h"
 #include "testapp.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QLocale>
@@ -10,32 +12,6 @@
 #include <stdexcept>
 
 namespace {
-
-QString storedTimeFormat(const QString &path)
-{
-    Database db;
-    db.setDatabaseFile(path);
-    if (!db.connect())
-        return "no database";
-    auto rs = db.select("select timeFormat from timePrefs");
-    if (!rs)
-        return "no table";
-    QStringList values;
-    for (; !rs->eof(); rs->moveNext())
-        values << rs->idxField(1).stringValue();
-    return values.join(',');
-}
-
-// Changes a test database behind the application's back.
-void alter(const QString &path, const QStringList &statements)
-{
-    Database db;
-    db.setDatabaseFile(path);
-    QVERIFY(db.connect());
-    for (const QString &sql : statements)
-        QVERIFY2(db.execute(sql), qPrintable(db.errorMessage()));
-    QVERIFY(db.commit());
-}
 
 class Thrower : public QObject
 {
@@ -138,7 +114,7 @@ private slots:
         QCOMPARE(t.prompts->shown, QStringList());
         QCOMPARE(t.app->tFormat, expected);
         // Committed: another connection sees exactly one row.
-        QCOMPARE(storedTimeFormat(t.databasePath()), expected);
+        QCOMPARE(committedRows(t.databasePath(), "select timeFormat from timePrefs"), QStringList(expected));
     }
 
     void oldFlightLogGetsArrivalDates()
@@ -202,10 +178,7 @@ private slots:
     void fileThatIsNotADatabaseEndsTheRun()
     {
         TestApp t;
-        QFile junk(t.databasePath());
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write(QByteArray(2048, 'j'));
-        junk.close();
+        writeFile(t.databasePath(), QByteArray(2048, 'j'));
         QVERIFY(!t.open());
         QCOMPARE(t.prompts->shown, QStringList("Cannot connect to the Vexa database. file is not a database"));
         QVERIFY(!WindowRegistry::existing<VexaWindow>());
@@ -236,9 +209,7 @@ private slots:
         // (a read-only folder does not stop root, who runs CI).
         QTemporaryDir dir;
         const QString notAFolder = dir.filePath("app");
-        QFile file(notAFolder);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
+        writeFile(notAFolder, QByteArray());
         auto prompts = std::make_unique<FakePrompts>();
         FakePrompts *fake = prompts.get();
         fake->answer("Continue");

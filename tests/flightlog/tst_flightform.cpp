@@ -7,11 +7,9 @@
 #include "helpers/flightfcns.h"
 #include "platform/listbox.h"
 #include "platform/valstr.h"
-#include "platform/windowregistry.h"
-#include "testapp.h"
+#include "apptest.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -21,22 +19,6 @@
 #include <QTest>
 
 namespace {
-
-void loadFixture(const QString &databasePath)
-{
-    QFile file(QStringLiteral(VEXA_FIXTURES_DIR "/flightlog/smalllog.sql"));
-    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    Database db;
-    db.setDatabaseFile(databasePath);
-    QVERIFY(db.connect());
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const QString sql = line.trimmed();
-        if (!sql.isEmpty() && !sql.startsWith(QLatin1String("--")))
-            QVERIFY2(db.execute(sql), qPrintable(db.errorMessage() + QStringLiteral(": ") + sql));
-    }
-    QVERIFY(db.commit());
-    db.close();
-}
 
 // What a time control shows: hours, minutes and AM/PM joined by "|", and its value.
 QString shownTime(const TimeField *field)
@@ -49,34 +31,24 @@ const QString kClassTag = QStringLiteral("Class of service or fare basis. Contex
 
 } // namespace
 
-class TestFlightForm : public QObject
+class TestFlightForm : public FlightWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestApp> t;
-    VexaWindow *w = nullptr;
-    ListBox *list = nullptr;
-
+    // The window with the small flight log, active so that typing reaches it.
     void openWindow(const QString &timeFormat = QStringLiteral("24"))
     {
-        t = std::make_unique<TestApp>();
-        t->createCurrentDatabase(timeFormat);
-        loadFixture(t->databasePath());
-        QVERIFY(t->open());
-        w = WindowRegistry::existing<VexaWindow>();
+        FlightWindowTest::openWindow(timeFormat);
         QVERIFY(w);
-        list = w->findChild<ListBox *>("queryListing");
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
 
+    // The controls these tests touch are mostly line edits.
     template <class T = QLineEdit>
     T *control(const char *name) const
     {
-        T *found = w->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qWarning("no control %s", name);
-        return found;
+        return FlightWindowTest::control<T>(name);
     }
 
     QString text(const char *name) const
@@ -107,13 +79,6 @@ class TestFlightForm : public QObject
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup()
-    {
-        w = nullptr;
-        t.reset();
-    }
-
     // A stored flight fills the form; times follow the clock of the stored time format.
     void loadsTheSelectedFlight_data()
     {

@@ -5,12 +5,11 @@
 #include "flightlog/vexawindow.h"
 #include "platform/dateforms.h"
 #include "platform/listbox.h"
-#include "platform/windowregistry.h"
-#include "testapp.h"
+#include "apptest.h"
+#include "controls.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
@@ -19,58 +18,26 @@
 
 namespace {
 
-void loadFixture(const QString &databasePath)
-{
-    QFile file(QStringLiteral(VEXA_FIXTURES_DIR "/flightlog/smalllog.sql"));
-    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    Database db;
-    db.setDatabaseFile(databasePath);
-    QVERIFY(db.connect());
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const QString sql = line.trimmed();
-        if (!sql.isEmpty() && !sql.startsWith(QLatin1String("--")))
-            QVERIFY2(db.execute(sql), qPrintable(db.errorMessage() + QStringLiteral(": ") + sql));
-    }
-    QVERIFY(db.commit());
-    db.close();
-}
-
-QStringList listColumn(const ListBox *list, int column)
-{
-    QStringList cells;
-    for (int row = 0; row < list->listCount(); ++row)
-        cells << list->cell(row, column);
-    return cells;
-}
-
 // The flights of the fixture by date, newest first, with their flight numbers.
 const QStringList kNewestFirst = {"2023-05-01", "2023-04-01", "2023-03-05", "2023-02-20", "2023-01-16", "2022-12-24"};
 
 } // namespace
 
-class TestFlightList : public QObject
+class TestFlightList : public FlightWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestApp> t;
-    VexaWindow *w = nullptr;
-    ListBox *list = nullptr;
     ListBox *catList = nullptr;
     QLineEdit *status = nullptr;
 
+    // The window in 24-hour time, with the category list and the status line.
     void openWindow(bool withFlights = true)
     {
-        t = std::make_unique<TestApp>();
-        t->createCurrentDatabase("24");
-        if (withFlights)
-            loadFixture(t->databasePath());
-        QVERIFY(t->open());
-        w = WindowRegistry::existing<VexaWindow>();
+        FlightWindowTest::openWindow(QStringLiteral("24"), withFlights);
         QVERIFY(w);
-        list = w->findChild<ListBox *>("queryListing");
         catList = w->findChild<ListBox *>("CatList");
         status = w->findChild<QLineEdit *>("statusMsg");
-        QVERIFY(list && catList && status);
+        QVERIFY(catList && status);
     }
 
     QString formText(const char *name) const { return w->findChild<QLineEdit *>(name)->text(); }
@@ -104,13 +71,6 @@ class TestFlightList : public QObject
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup()
-    {
-        w = nullptr;
-        t.reset();
-    }
-
     // Each row keeps its flight's rowid as its key and in the hidden column; the cells come from
     // the database as stored, times cut to hours and minutes.
     void rowsAndKeys()

@@ -5,11 +5,11 @@
 #include "flightlog/vexawindow.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
-#include "testapp.h"
+#include "apptest.h"
+#include "controls.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,22 +24,6 @@
 
 namespace {
 
-void loadFixture(const QString &databasePath, const QString &name = QStringLiteral("smalllog.sql"))
-{
-    QFile file(QStringLiteral(VEXA_FIXTURES_DIR "/flightlog/") + name);
-    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    Database db;
-    db.setDatabaseFile(databasePath);
-    QVERIFY(db.connect());
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const QString sql = line.trimmed();
-        if (!sql.isEmpty() && !sql.startsWith(QLatin1String("--")))
-            QVERIFY2(db.execute(sql), qPrintable(db.errorMessage() + QStringLiteral(": ") + sql));
-    }
-    QVERIFY(db.commit());
-    db.close();
-}
-
 QStringList comboRows(const QComboBox *combo)
 {
     QStringList rows;
@@ -48,42 +32,11 @@ QStringList comboRows(const QComboBox *combo)
     return rows;
 }
 
-QStringList listColumn(const ListBox *list, int column)
-{
-    QStringList cells;
-    for (int row = 0; row < list->listCount(); ++row)
-        cells << list->cell(row, column);
-    return cells;
-}
-
 } // namespace
 
-class TestVexaWindow : public QObject
+class TestVexaWindow : public FlightWindowTest
 {
     Q_OBJECT
-
-    std::unique_ptr<TestApp> t;
-    VexaWindow *w = nullptr;
-
-    void openWindow(const QString &timeFormat = QStringLiteral("24"), bool withFlights = true)
-    {
-        t = std::make_unique<TestApp>();
-        t->createCurrentDatabase(timeFormat);
-        if (withFlights)
-            loadFixture(t->databasePath());
-        QVERIFY(t->open());
-        w = WindowRegistry::existing<VexaWindow>();
-        QVERIFY(w);
-    }
-
-    template <class T = QWidget>
-    T *control(const char *name) const
-    {
-        T *found = w->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qWarning("no control %s", name);
-        return found;
-    }
 
     QWidget *content() const { return w->centralWidget(); }
 
@@ -94,13 +47,6 @@ class TestVexaWindow : public QObject
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup()
-    {
-        w = nullptr;
-        t.reset();
-    }
-
     void windowProperties()
     {
         openWindow();

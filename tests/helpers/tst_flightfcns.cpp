@@ -134,9 +134,7 @@ private slots:
     {
         QCOMPARE(CalcAirMiles(QStringLiteral("AAA"), QStringLiteral("BBB")), 0.0); // no application
         TestApp t;
-        t.app->VexaDB = std::make_unique<Database>();
-        t.app->VexaDB->setDatabaseFile(db.databaseFile());
-        QVERIFY(t.app->VexaDB->connect());
+        t.connectDatabase(db.databaseFile());
         QCOMPARE(Str(CalcAirMiles(QStringLiteral("AAA"), QStringLiteral("BBB"))), QStringLiteral("48.82312723361114"));
     }
 

@@ -1,4 +1,5 @@
 #include "platform/database.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -139,10 +140,7 @@ private slots:
     void notADatabaseFailsToConnect()
     {
         const QString path = m_dir.filePath("junk.rbd");
-        QFile junk(path);
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write(QByteArray(4096, 'x'));
-        junk.close();
+        writeFile(path, QByteArray(4096, 'x'));
         Database db;
         db.setDatabaseFile(path);
         QVERIFY(!db.connect());

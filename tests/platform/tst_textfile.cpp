@@ -1,6 +1,6 @@
 #include "platform/textfile.h"
+#include "testfiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,15 +10,6 @@ class TestTextFile : public QObject
 
 private:
     QTemporaryDir m_dir;
-
-    QString writeBytes(const QByteArray &bytes)
-    {
-        const QString path = m_dir.filePath("in.txt");
-        QFile file(path);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(bytes);
-        return path;
-    }
 
 private slots:
     void linesAreSplitAtEveryKindOfLineEnd_data()
@@ -39,8 +30,10 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
+        const QString path = m_dir.filePath("in.txt");
+        writeFile(path, bytes);
         QStringList read;
-        QVERIFY(TextFile::readLines(writeBytes(bytes), read));
+        QVERIFY(TextFile::readLines(path, read));
         QCOMPARE(read, lines);
     }
 
@@ -56,9 +49,7 @@ private slots:
     {
         const QString path = m_dir.filePath("out.txt");
         QVERIFY(TextFile::writeLines(path, {"ZRH\tZürich", ""}));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("ZRH\tZ\xC3\xBCrich\n\n"));
+        QCOMPARE(readFile(path), QByteArray("ZRH\tZ\xC3\xBCrich\n\n"));
     }
 
     void writeIntoAMissingFolderFails()

@@ -34,3 +34,10 @@ void TestApp::createCurrentDatabase(const QString &timeFormat)
     QVERIFY(db.commit());
     db.close();
 }
+
+void TestApp::connectDatabase(const QString &file)
+{
+    app->VexaDB = std::make_unique<Database>();
+    app->VexaDB->setDatabaseFile(file.isEmpty() ? databasePath() : file);
+    QVERIFY2(app->VexaDB->connect(), qPrintable(app->VexaDB->errorMessage()));
+}

@@ -29,6 +29,8 @@ public:
 
     // Creates VexaDB.rbd with the current schema (all seven tables, timePrefs holding the format).
     void createCurrentDatabase(const QString &timeFormat = QStringLiteral("24"));
+    // Connects the application to a database file (its own by default) without running the start-up.
+    void connectDatabase(const QString &file = QString());
     // Runs the start-up with nothing scripted beyond what the test queued; returns its result.
     bool open() { return app->Event_Open(); }
     Database &db() { return *app->VexaDB; }

@@ -1,0 +1,51 @@
+#include "dbfixtures.h"
+
+#include <QFile>
+#include <QTest>
+
+void alter(const QString &databasePath, const QStringList &statements)
+{
+    Database db;
+    db.setDatabaseFile(databasePath);
+    QVERIFY(db.connect());
+    for (const QString &sql : statements)
+        QVERIFY2(db.execute(sql), qPrintable(db.errorMessage() + QStringLiteral(": ") + sql));
+    QVERIFY(db.commit());
+}
+
+void loadFixture(const QString &databasePath)
+{
+    QFile file(QStringLiteral(VEXA_FIXTURES_DIR "/flightlog/smalllog.sql"));
+    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
+    QStringList statements;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QString sql = line.trimmed();
+        if (!sql.isEmpty() && !sql.startsWith(QLatin1String("--")))
+            statements << sql;
+    }
+    alter(databasePath, statements);
+}
+
+QStringList rows(Database &db, const QString &sql)
+{
+    QStringList out;
+    auto rs = db.select(sql);
+    if (!rs)
+        return {QStringLiteral("query failed: ") + db.errorMessage()};
+    for (; !rs->eof(); rs->moveNext()) {
+        QStringList values;
+        for (int i = 1; i <= rs->fieldCount(); ++i)
+            values << (rs->idxField(i).isNull() ? QStringLiteral("<NULL>") : rs->idxField(i).stringValue());
+        out << values.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QStringList committedRows(const QString &databasePath, const QString &sql)
+{
+    Database db;
+    db.setDatabaseFile(databasePath);
+    if (!db.connect())
+        return {QStringLiteral("no database")};
+    return rows(db, sql);
+}
