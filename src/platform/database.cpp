@@ -63,8 +63,8 @@ qint64 DatabaseField::integerValue() const
     return m_value.isNull() ? 0 : m_value.toLongLong();
 }
 
-RecordSet::RecordSet(QStringList columns, QVector<QVector<QVariant>> rows)
-    : m_columns(std::move(columns)), m_rows(std::move(rows))
+RecordSet::RecordSet(QStringList columns, QVector<QVariant> cells)
+    : m_columns(std::move(columns)), m_cells(std::move(cells))
 {
 }
 
@@ -81,14 +81,14 @@ DatabaseField RecordSet::field(const QString &name) const
     const int column = columnIndex(name);
     if (column < 0 || eof())
         return DatabaseField();
-    return DatabaseField(m_rows[m_row][column]);
+    return DatabaseField(value(m_row, column));
 }
 
 DatabaseField RecordSet::idxField(int index) const
 {
     if (index < 1 || index > m_columns.size() || eof())
         return DatabaseField();
-    return DatabaseField(m_rows[m_row][index - 1]);
+    return DatabaseField(value(m_row, index - 1));
 }
 
 QString RecordSet::columnName(int index) const
@@ -346,14 +346,11 @@ std::unique_ptr<RecordSet> Database::select(const QString &sql, const QVariantLi
     columns.reserve(columnCount);
     for (int c = 0; c < columnCount; ++c)
         columns << QString::fromUtf8(sqlite3_column_name(stmt, c));
-    QVector<QVector<QVariant>> rows;
+    QVector<QVariant> cells;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        QVector<QVariant> row;
-        row.reserve(columnCount);
         for (int c = 0; c < columnCount; ++c)
-            row.append(columnValue(stmt, c));
-        rows.append(std::move(row));
+            cells.append(columnValue(stmt, c));
     }
     if (rc != SQLITE_DONE) {
         setSqliteError();
@@ -362,7 +359,7 @@ std::unique_ptr<RecordSet> Database::select(const QString &sql, const QVariantLi
         return nullptr;
     }
     sqlite3_finalize(stmt);
-    return std::make_unique<RecordSet>(std::move(columns), std::move(rows));
+    return std::make_unique<RecordSet>(std::move(columns), std::move(cells));
 }
 
 PreparedStatement Database::prepare(const QString &sql)

@@ -34,12 +34,13 @@ private:
 class RecordSet
 {
 public:
-    RecordSet(QStringList columns, QVector<QVector<QVariant>> rows);
+    // cells holds the rows one after another, each with one value per column.
+    RecordSet(QStringList columns, QVector<QVariant> cells);
 
-    int recordCount() const { return int(m_rows.size()); }
+    int recordCount() const { return m_columns.isEmpty() ? 0 : int(m_cells.size() / m_columns.size()); }
     int fieldCount() const { return int(m_columns.size()); }
-    bool eof() const { return m_row >= m_rows.size(); }
-    void moveNext() { if (m_row < m_rows.size()) ++m_row; }
+    bool eof() const { return m_row >= recordCount(); }
+    void moveNext() { if (!eof()) ++m_row; }
     void moveFirst() { m_row = 0; }
     int position() const { return int(m_row); }
 
@@ -51,13 +52,13 @@ public:
     int columnIndex(const QString &name) const; // 0-based, -1 when absent
 
     // Direct access for bulk fills: row and column both 0-based.
-    const QVariant &value(int row, int column) const { return m_rows[row][column]; }
+    const QVariant &value(int row, int column) const { return m_cells[qsizetype(row) * m_columns.size() + column]; }
     const QStringList &columns() const { return m_columns; }
 
 private:
     QStringList m_columns;
-    QVector<QVector<QVariant>> m_rows;
-    qsizetype m_row = 0;
+    QVector<QVariant> m_cells;
+    int m_row = 0;
 };
 
 // A statement compiled once and run many times with new bound values; for bulk loads.
