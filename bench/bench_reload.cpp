@@ -86,9 +86,9 @@ int main(int argc, char *argv[])
     // timed on its own as well, so that the load itself can be compared with the shell's import.
     auto refreshMillis = [] {
         VexaWindow *window = WindowRegistry::existing<VexaWindow>();
-        if (!window || window->metaObject()->indexOfMethod("FindAll_Action()") < 0)
+        if (!window)
             return 0.0;
-        return Bench::millis([&] { QMetaObject::invokeMethod(window, "FindAll_Action"); });
+        return Bench::millis([&] { window->FindAll_Action(); });
     };
 
     const Case cases[] = {

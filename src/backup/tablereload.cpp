@@ -9,7 +9,6 @@
 #include "platform/windowregistry.h"
 
 #include <QFileInfo>
-#include <QMetaObject>
 
 #include <optional>
 
@@ -59,8 +58,7 @@ void showAllFlights()
 {
     VexaWindow *window = WindowRegistry::instance<VexaWindow>();
     window->show();
-    if (window->metaObject()->indexOfMethod("FindAll_Action()") >= 0)
-        QMetaObject::invokeMethod(window, "FindAll_Action");
+    window->FindAll_Action();
 }
 
 } // namespace
@@ -124,8 +122,8 @@ bool reloadTable(const TableDescription &table)
     std::optional<WaitCursor> wait(std::in_place);
     auto fail = [&](const QString &message) {
         db.rollback();
-        prompts.msgBox(message);
         wait.reset();
+        prompts.msgBox(message);
         return false;
     };
 
