@@ -2,6 +2,7 @@
 
 #include "backup/backuprows.h"
 #include "core/vexa.h"
+#include "platform/dateforms.h"
 #include "platform/textfile.h"
 #include "platform/waitcursor.h"
 
@@ -11,7 +12,7 @@ void backupTable(const TableDescription &table)
 {
     Vexa &app = *App();
     Prompts &prompts = app.prompts();
-    const QString defaultName = table.backupPrefix + app.clock().today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".txt");
+    const QString defaultName = table.backupPrefix + DateForms::sqlDate(app.clock().today()) + QStringLiteral(".txt");
     const QString path = prompts.saveFile(app.appFile(defaultName), QString());
     if (path.isEmpty())
         return;
@@ -22,6 +23,7 @@ void backupTable(const TableDescription &table)
 
     const std::unique_ptr<RecordSet> records = app.VexaDB->select(table.backupQuery);
     if (!records) {
+        wait.reset();
         prompts.msgBox(app.VexaDB->errorMessage() + QStringLiteral(" : Backup process query error. ") + table.word
                        + QStringLiteral(" table not backed up."));
         return;
@@ -38,6 +40,7 @@ void backupTable(const TableDescription &table)
 
     QString error;
     if (!TextFile::writeLines(path, lines, &error)) {
+        wait.reset();
         prompts.msgBox(table.backupWord + QStringLiteral("\n\nThe backup file could not be written: ") + error);
         return;
     }
