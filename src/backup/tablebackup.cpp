@@ -23,23 +23,25 @@ void backupTable(const TableDescription &table)
 
     const std::unique_ptr<RecordSet> records = app.VexaDB->select(table.backupQuery);
     if (!records) {
+        // The pointer comes back first, so that the message is not shown under a busy pointer.
         wait.reset();
         prompts.msgBox(app.VexaDB->errorMessage() + QStringLiteral(" : Backup process query error. ") + table.word
                        + QStringLiteral(" table not backed up."));
         return;
     }
 
+    // Each line goes to the file as soon as it is built; the old file is replaced only at the end.
     const RowWriter writer(table, *records);
-    QStringList lines;
-    lines.reserve(records->recordCount());
-    for (int row = 0; row < records->recordCount(); ++row) {
-        lines << writer.line(row);
+    TextFile::LineWriter file(path);
+    QString error;
+    bool written = file.open(&error);
+    for (int row = 0; written && row < records->recordCount(); ++row) {
+        file.writeLine(writer.line(row));
         if (wait)
             wait->yield();
     }
-
-    QString error;
-    if (!TextFile::writeLines(path, lines, &error)) {
+    if (!written || !file.commit(&error)) {
+        // The pointer comes back first, so that the message is not shown under a busy pointer.
         wait.reset();
         prompts.msgBox(table.backupWord + QStringLiteral("\n\nThe backup file could not be written: ") + error);
         return;

@@ -122,6 +122,7 @@ bool reloadTable(const TableDescription &table)
     std::optional<WaitCursor> wait(std::in_place);
     auto fail = [&](const QString &message) {
         db.rollback();
+        // The pointer comes back first, so that the message is not shown under a busy pointer.
         wait.reset();
         prompts.msgBox(message);
         return false;

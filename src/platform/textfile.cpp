@@ -41,24 +41,41 @@ bool readLines(const QString &path, QStringList &lines, QString *error)
 
 bool writeLines(const QString &path, const QStringList &lines, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
+    LineWriter writer(path);
+    if (!writer.open(error))
         return false;
-    }
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        bytes += line.toUtf8();
-        bytes += '\n';
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    for (const QString &line : lines)
+        writer.writeLine(line);
+    return writer.commit(error);
+}
+
+bool LineWriter::open(QString *error)
+{
+    if (m_file.open(QIODevice::WriteOnly))
+        return true;
+    if (error)
+        *error = m_file.errorString();
+    m_failed = true;
+    return false;
+}
+
+void LineWriter::writeLine(const QString &line)
+{
+    if (m_failed)
+        return;
+    QByteArray bytes = line.toUtf8();
+    bytes += '\n';
+    m_failed = m_file.write(bytes) != bytes.size();
+}
+
+bool LineWriter::commit(QString *error)
+{
+    if (!m_failed && m_file.commit())
+        return true;
+    if (error)
+        *error = m_file.errorString();
+    m_file.cancelWriting();
+    return false;
 }
 
 } // namespace TextFile
