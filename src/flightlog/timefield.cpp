@@ -533,9 +533,9 @@ void TimeField::layoutParts()
         part->setGeometry(left, y, qRound((x + width) * s) - left, fieldHeight);
     };
     place(hrs, 3, 16);
-    place(separator1, 19, 5);
-    place(mins, 24, 16);
-    place(AmPm, 42, 19);
+    place(separator1, 20, 4);
+    place(mins, 25, 16);
+    place(AmPm, 43, 18);
     applyFont();
 }
 

@@ -25,8 +25,11 @@ VexaWindow::VexaWindow(QWidget *parent) : QMainWindow(parent)
     setMenuBar(App()->menuBar().createFor(this));
     setWindowTitle(QStringLiteral("Vexa"));
     buildLayout();
-    // The content area is 700 x 480; the menu bar comes on top of it.
-    resize(700, 480 + menuBar()->sizeHint().height());
+    // The content area is 700 x 480, between 600 x 400 and 900 x 22000; the menu bar comes on top.
+    const int menuHeight = menuBar()->sizeHint().height();
+    setMinimumSize(600, 400 + menuHeight);
+    setMaximumSize(900, 22000 + menuHeight);
+    resize(700, 480 + menuHeight);
     connectHandlers();
     Event_Open();
     show();

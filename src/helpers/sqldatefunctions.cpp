@@ -4,7 +4,6 @@
 #include "platform/dateforms.h"
 #include "platform/valstr.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -76,37 +75,27 @@ QString timeToSQLTime(const QString &s)
     default:
         return QString();
     }
-    // Hours before the first colon, two digits of minutes after it. Without a colon the whole
-    // text would be the hour, which is never a valid one at these lengths.
+    // The hour is the number before the first colon, the minutes the two characters after it;
+    // without a colon the whole text is the hour and its first two characters the minutes.
     const qsizetype colon = s.indexOf(u':');
-    if (colon < 0)
-        return QString();
-    const QString hourText = s.left(colon);
-    const qsizetype minutesAt = colon + 1;
-    const QString minuteText = s.mid(minutesAt, 2);
-    if (hourText.size() > 2 || !allDigits(hourText) || minuteText.size() != 2 || !allDigits(minuteText))
-        return QString();
+    int hour = int(Val(colon < 0 ? s : s.left(colon)));
+    const int minutes = int(Val(colon < 0 ? s.left(2) : s.mid(colon + 1, 2)));
 
-    // After the minutes: optional seconds, then an optional suffix, perhaps after one blank.
-    static const QRegularExpression rest(QStringLiteral("^(?::\\d\\d)? ?(A|AM|A\\.M\\.|P|PM|P\\.M\\.)?$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const auto m = rest.match(s.mid(minutesAt + 2));
-    if (!m.hasMatch() || (m.captured(1).isEmpty() && s.endsWith(u' ')))
-        return QString();
-    const QChar suffix = m.captured(1).isEmpty() ? QChar() : m.captured(1).at(0).toUpper();
-
-    int hour = int(Val(hourText));
-    const int minutes = int(Val(minuteText));
-    if (suffix == u'A') {
+    const QString upper = s.toUpper();
+    auto endsIn = [&upper](const char *a, const char *b, const char *c) {
+        return upper.endsWith(QLatin1String(a)) || upper.endsWith(QLatin1String(b)) || upper.endsWith(QLatin1String(c));
+    };
+    if (endsIn("A", "AM", "A.M.")) {
         if (hour == 12)
             hour = 0;
         else if (hour < 1 || hour > 11)
             return QString();
-    } else if (suffix == u'P') {
+    } else if (endsIn("P", "PM", "P.M.")) {
         if (hour != 12)
             hour += 12;
     }
-    if (hour > 23 || minutes > 59)
+    // No time outside 00:00 to 23:59 is produced: the caller stores none instead.
+    if (hour < 0 || hour > 23 || minutes < 0 || minutes > 59)
         return QString();
     return Format(hour, QStringLiteral("00")) + u':' + Format(minutes, QStringLiteral("00")) + QStringLiteral(":00");
 }

@@ -22,10 +22,9 @@ std::optional<QDate> cvtDate(const QString &s);
 std::optional<QDate> SQLStringToDate(const QString &s);
 
 // A time such as "9:05", "21:05:30", "9:05 pm" or "09:05 A.M." as an SQL time "HH:MM:00":
-// "NULL" for an empty text or "NULL"; "" for a text that is no time between 00:00 and 23:59
-// (a length other than 4, 5, 7, 8, 10 or 13, an hour that is not one or two digits, minutes
-// that are not two digits, anything but seconds and an A/AM/A.M./P/PM/P.M. suffix after the
-// minutes, 0 or 13 and later with a morning suffix). Seconds are dropped.
+// "NULL" for an empty text or "NULL"; "" for a length other than 4, 5, 7, 8, 10 or 13, for 0 or
+// 13 and later with a morning suffix, and for anything that would fall outside 00:00 to 23:59.
+// The hour and minutes are read as leading numbers; seconds are dropped.
 QString timeToSQLTime(const QString &s);
 
 } // namespace SQLDateFunctions

@@ -437,6 +437,19 @@ void TestTimeField::partsFitTheControl()
         QVERIFY2(!p->geometry().intersects(previous), name);
         previous = p->geometry();
     }
+    if (size == QSize(85, 25)) {
+        // At its design size every part stands at its own rectangle, in the control's coordinates.
+        auto at = [&](const char *name) {
+            auto *p = tf.findChild<QWidget *>(name);
+            return QRect(p->mapTo(&tf, QPoint(0, 0)), p->size());
+        };
+        QCOMPARE(at("EditField1"), QRect(1, 2, 65, 20));
+        QCOMPARE(at("hrs"), QRect(4, 5, 16, 15));
+        QCOMPARE(at("separator1"), QRect(21, 5, 4, 15));
+        QCOMPARE(at("mins"), QRect(26, 5, 16, 15));
+        QCOMPARE(at("AmPm"), QRect(44, 5, 18, 15));
+        QCOMPARE(at("UpDownArrows1"), QRect(69, 1, 13, 23));
+    }
     // "00" fits the hours, "PM" the AM/PM part, at the chosen font.
     const QFontMetrics hours(part(tf, "hrs")->font());
     QVERIFY(hours.horizontalAdvance("00") + 4 <= part(tf, "hrs")->width());

@@ -255,6 +255,8 @@ private slots:
         // Beyond the limits the window stops at them.
         resizeContent(1200, 300);
         QCOMPARE(content()->size(), QSize(900, 400));
+        QCOMPARE(w->width(), 900);
+        QCOMPARE(w->maximumWidth(), 900);
         resizeContent(300, 480);
         QCOMPARE(content()->width(), 600);
     }

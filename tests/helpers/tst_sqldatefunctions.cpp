@@ -157,11 +157,14 @@ private slots:
         QTest::newRow("afternoon past 23") << "13:30 PM" << "";
         QTest::newRow("minute 60") << "9:60" << "";
         QTest::newRow("no colon") << "1230" << "";
-        QTest::newRow("letters for hour") << "ab:30" << "";
-        QTest::newRow("letter in minutes") << "9:5P" << "";
-        QTest::newRow("blank before hour") << " 9:05" << "";
-        QTest::newRow("unknown suffix") << "09:05 XM" << "";
-        QTest::newRow("letters for seconds") << "09:05:xx" << "";
+        QTest::newRow("negative hour") << "-1:30" << "";
+        // Anything else reads as the framework reads numbers: the leading number of each part.
+        QTest::newRow("letters for hour") << "ab:30" << "00:30:00";
+        QTest::newRow("one minute digit, P") << "9:5P" << "21:05:00";
+        QTest::newRow("blank before hour") << " 9:05" << "09:05:00";
+        QTest::newRow("blank after minutes") << "9:05 " << "09:05:00";
+        QTest::newRow("unknown suffix") << "09:05 XM" << "09:05:00";
+        QTest::newRow("letters for seconds") << "09:05:xx" << "09:05:00";
     }
     void timeToSQLTime()
     {
