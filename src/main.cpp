@@ -19,6 +19,9 @@ int main(int argc, char *argv[])
     } catch (const std::exception &error) {
         vexa.Event_UnhandledException(QString::fromLocal8Bit(error.what()));
         return 1;
+    } catch (...) {
+        vexa.Event_UnhandledException(QStringLiteral("unknown error"));
+        return 1;
     }
     application.setQuitOnLastWindowClosed(true);
     const int status = application.exec();

@@ -2,6 +2,7 @@
 #include "core/schema.h"
 #include "core/timeformat.h"
 #include "core/vexa.h"
+#include "platform/waitcursor.h"
 
 bool Vexa::readTimeFormat()
 {
@@ -34,6 +35,8 @@ bool Vexa::upgradeArrivalDate()
         return true;
 
     m_prompts->msgBox(QStringLiteral("This VexaDB is an old version.\n\nThe new Arrival Date (toDate) column will be added to the flightlog table."));
+    if (m_quitCalled)
+        return false;
     // The new column is committed at once, so that a failed row or an empty log cannot undo it.
     if (!VexaDB->execute(QStringLiteral("alter table flightlog add column toDate date")) || !VexaDB->commit()) {
         const QString error = VexaDB->errorMessage();
@@ -43,17 +46,22 @@ bool Vexa::upgradeArrivalDate()
         return false;
     }
 
+    // Each row is committed by itself, so that a row that cannot be filled costs only that row.
     auto rows = VexaDB->select(QStringLiteral("select rowid, fltDate from flightLog"));
-    for (; rows && !rows->eof(); rows->moveNext()) {
-        const bool ok = VexaDB->execute(QStringLiteral("update flightlog set toDate = ? where rowid = ?"),
-                                        {rows->field(QStringLiteral("fltDate")).value(), rows->idxField(1).integerValue()})
+    PreparedStatement fill = VexaDB->prepare(QStringLiteral("update flightlog set toDate = ? where rowid = ?"));
+    WaitCursor wait;
+    for (; rows && !rows->eof() && !m_quitCalled; rows->moveNext()) {
+        const bool ok = fill.execute({rows->field(QStringLiteral("fltDate")).value(), rows->idxField(1).integerValue()})
             && VexaDB->commit();
         if (!ok) {
             const QString error = VexaDB->errorMessage();
             VexaDB->rollback();
             m_prompts->msgBox(QStringLiteral("A new arrival date field could not be updated") + error + Schema::pleaseReport);
         }
+        wait.yield();
     }
+    if (m_quitCalled)
+        return false;
     m_prompts->msgBox(QStringLiteral("Arrival dates have been assigned the value of the Departure date. "
                                      "You can manually update records where this is not the case."));
     return true;

@@ -56,8 +56,11 @@ bool Vexa::Event_Open()
     // 5. Database file beside the program.
     VexaDB->setDatabaseFile(appFile(QStringLiteral("VexaDB.rbd")));
 
+    // Each later step runs only while nothing has ended the run: a Quit can also come from a
+    // handler that runs while one of the steps shows a message.
+
     // 6. First run when the file is missing.
-    if (!QFileInfo::exists(VexaDB->databaseFile()) && !firstRun())
+    if (!QFileInfo::exists(VexaDB->databaseFile()) && (!firstRun() || m_quitCalled))
         return false;
 
     // 7. Connection.
@@ -68,7 +71,7 @@ bool Vexa::Event_Open()
     }
 
     // 8. Time format, 9. arrival-date upgrade.
-    if (!readTimeFormat() || !upgradeArrivalDate())
+    if (!readTimeFormat() || m_quitCalled || !upgradeArrivalDate() || m_quitCalled)
         return false;
 
     // 10. Main window.

@@ -386,6 +386,10 @@ bool Database::rollback()
 bool Database::endTransaction(const char *statement)
 {
     clearError();
+    if (!m_db) {
+        setError(QStringLiteral("the database is not open"));
+        return false;
+    }
     return !inTransaction() || run(statement);
 }
 

@@ -24,6 +24,20 @@ public:
     }
 };
 
+// Ends the run from inside the first message shown, as a handler running under a message box can.
+class QuittingPrompts : public FakePrompts
+{
+public:
+    void msgBox(const QString &text) override
+    {
+        FakePrompts::msgBox(text);
+        if (messages.size() == 1)
+            App()->Quit();
+    }
+};
+
+const QString kOldVersion = "This VexaDB is an old version.\n\nThe new Arrival Date (toDate) column will be added to the flightlog table.";
+
 } // namespace
 
 class TestStartup : public QObject
@@ -158,6 +172,57 @@ private slots:
         db.setDatabaseFile(t.databasePath());
         QVERIFY(db.connect());
         QVERIFY(db.select("select toDate from flightlog"));
+    }
+
+    void unfillableRowIsReportedAndTheOthersFilled()
+    {
+        TestApp t;
+        t.createCurrentDatabase();
+        alter(t.databasePath(), {"drop table flightlog",
+                                 "create table flightlog (fltDate date, fltAirline VarChar)",
+                                 "insert into flightlog (fltDate) values ('2001-05-06')",
+                                 "insert into flightlog (fltDate) values ('2010-01-02')",
+                                 "insert into flightlog (fltDate) values ('2024-12-31')",
+                                 "create trigger refuse before update on flightlog when old.fltDate = '2010-01-02' "
+                                 "begin select raise(abort, 'row locked'); end"});
+        QVERIFY(t.open());
+        QCOMPARE(t.prompts->messages.size(), 3);
+        QCOMPARE(t.prompts->messages.at(1), QString("A new arrival date field could not be updatedrow locked\n\n"
+                                                    " Please report this error to the developer."));
+        QCOMPARE(committedRows(t.databasePath(), "select fltDate, toDate from flightlog order by rowid"),
+                 QStringList({"2001-05-06|2001-05-06", "2010-01-02|<NULL>", "2024-12-31|2024-12-31"}));
+    }
+
+    void timeFormatThatCannotBeStoredEndsTheRun()
+    {
+        TestApp t;
+        t.createCurrentDatabase();
+        alter(t.databasePath(), {"drop table timePrefs", "create table timePrefs (timeFormat VarChar check (timeFormat = 'x'))"});
+        QVERIFY(!t.open());
+        QCOMPARE(t.prompts->messages,
+                 QStringList("Time format could not be stored in table timePrefs. CHECK constraint failed: timeFormat = 'x'\n\n"
+                             " Please report this error to the developer."));
+        QVERIFY(t.app->quitCalled());
+        QCOMPARE(t.db().closeCount(), 1);
+        QCOMPARE(committedRows(t.databasePath(), "select count(*) from timePrefs"), QStringList("0"));
+        QVERIFY(!WindowRegistry::existing<VexaWindow>());
+    }
+
+    void quitDuringAMessageStopsTheStartup()
+    {
+        TestApp t; // only for its folder and database
+        t.createCurrentDatabase();
+        alter(t.databasePath(), {"drop table flightlog", "create table flightlog (fltDate date)",
+                                 "insert into flightlog (fltDate) values ('2001-05-06')"});
+        t.app.reset();
+        auto prompts = std::make_unique<QuittingPrompts>();
+        QuittingPrompts *fake = prompts.get();
+        Vexa app(t.dir.path(), std::move(prompts), std::make_unique<FixedClock>());
+        QVERIFY(!app.Event_Open());
+        QCOMPARE(fake->messages, QStringList(kOldVersion));
+        QCOMPARE(app.VexaDB->closeCount(), 1);
+        QVERIFY(!WindowRegistry::existing<VexaWindow>());
+        QCOMPARE(committedRows(t.databasePath(), "select count(*) from sqlite_master where sql like '%toDate%'"), QStringList("0"));
     }
 
     void missingFlightLogEndsTheRun()
