@@ -33,6 +33,19 @@ const QString kHeadingSelect = kFindAllSelect + QLatin1Char(' ');
 const std::array<const char *, 9> kSortColumns = {"fltDate",    "fltAirline", "fltNum",       "fromCity",      "toCity",
                                                   "fromActual", "toActual",   "aircraftCode", "aircraftRegNum"};
 
+// The count statement for a list statement: the same WHERE text without the closing ORDER BY.
+QString countStatement(const QString &sql)
+{
+    const qsizetype where = sql.indexOf(QLatin1String("where"), 0, Qt::CaseInsensitive);
+    if (where < 0)
+        return QStringLiteral("select count(*) from flightLog");
+    QString condition = sql.mid(where + 6);
+    const qsizetype order = condition.lastIndexOf(QLatin1String(" order by "), -1, Qt::CaseInsensitive);
+    if (order >= 0)
+        condition.truncate(order);
+    return QStringLiteral("select count(*) from flightLog where ") + condition;
+}
+
 // The list's cells for every record: column positions found once, each cell set by itself, the
 // rowid kept as the row key and in the hidden last column.
 QVector<QStringList> listRows(const RecordSet &rs, QVector<qint64> &keys)
@@ -76,18 +89,20 @@ QVector<QStringList> listRows(const RecordSet &rs, QVector<qint64> &keys)
 
 void VexaWindow::getFlights(const QString &sql, const QVariantList &values)
 {
-    auto rs = App()->VexaDB->select(sql, values);
-    // A failed listing leaves the rows and the status line as they were.
-    if (!rs)
-        return;
-    // Emptying the list first (which removes the selection) lets the new rows reuse the old
-    // rows' memory.
-    queryListing->deleteAllRows();
-    QVector<qint64> keys;
-    QVector<QStringList> rows = listRows(*rs, keys);
-    queryListing->setRows(std::move(rows), std::move(keys));
-    // The listing holds every matching flight, so its size is their count: no second query.
-    statusMsg->setText(QString::number(rs->recordCount()) + QStringLiteral(" records found"));
+    Database &db = *App()->VexaDB;
+    if (auto rs = db.select(sql, values)) {
+        // Emptying the list first (which removes the selection) lets the new rows reuse the old
+        // rows' memory.
+        queryListing->deleteAllRows();
+        QVector<qint64> keys;
+        QVector<QStringList> rows = listRows(*rs, keys);
+        queryListing->setRows(std::move(rows), std::move(keys));
+        // The listing holds every matching flight, so its size is their count: no second query.
+        statusMsg->setText(QString::number(rs->recordCount()) + QStringLiteral(" records found"));
+    } else if (auto counted = db.select(countStatement(sql), values)) {
+        // A refused listing keeps its rows; the count of the matching flights still shows.
+        statusMsg->setText(counted->idxField(1).stringValue() + QStringLiteral(" records found"));
+    }
     if (queryListing->listCount() > 0)
         queryListing->setListIndex(0);
 }

@@ -71,6 +71,20 @@ class TestFlightList : public FlightWindowTest
     }
 
 private slots:
+    // A listing the database refuses keeps the rows; the count still shows and row 0 is selected.
+    void refusedListingKeepsTheRows()
+    {
+        openWindow();
+        auto *list = w->findChild<ListBox *>("queryListing");
+        list->setListIndex(3);
+        status->clear();
+        w->getFlights("select nope from flightlog where fltCategory = 'Business' order by fltDate");
+        QCOMPARE(list->listCount(), kNewestFirst.size());
+        QCOMPARE(list->listIndex(), 0);
+        QCOMPARE(status->text(), QString::number(t->db().select("select count(*) from flightlog where fltCategory = 'Business'")
+                                                     ->idxField(1).integerValue()) + " records found");
+    }
+
     // Each row keeps its flight's rowid as its key and in the hidden column; the cells come from
     // the database as stored, times cut to hours and minutes.
     void rowsAndKeys()
