@@ -172,15 +172,29 @@ void VexaWindow::toDate_LostFocus()
 // upper-cased in place (which runs the handler again on the new text) and keeps what was typed
 // otherwise; codes reach SQL only as bound values.
 
+bool VexaWindow::upperCaseInPlace(QLineEdit *field)
+{
+    const QString code = field->text().toUpper();
+    if (code == field->text())
+        return false;
+    const int caret = field->cursorPosition();
+    field->setText(code);
+    // The caret stays where it was, unless the handler run by setText selected the code.
+    if (!field->hasSelectedText())
+        field->setCursorPosition(caret);
+    return true;
+}
+
+void VexaWindow::showDistance()
+{
+    fltMiles->setText(Str(FlightFcns::CalcAirMiles(FromCity->text(), ToCity->text())));
+}
+
 void VexaWindow::fltAirline_TextChange()
 {
-    const int caret = fltAirline->cursorPosition();
-    const QString code = fltAirline->text().toUpper();
-    if (code != fltAirline->text()) {
-        fltAirline->setText(code);
-        fltAirline->setCursorPosition(caret);
+    if (upperCaseInPlace(fltAirline))
         return;
-    }
+    const QString code = fltAirline->text();
     // Two characters are an IATA code, three an ICAO code; "<>" alone starts an exclusion in a find.
     QString column;
     if (code.size() == 2 && code != QLatin1String("<>"))
@@ -212,14 +226,11 @@ void VexaWindow::airportChanged(QLineEdit *field, QLineEdit *other, QLabel *city
         showRoute->setEnabled(false);
         return;
     }
-    const QString code = field->text().toUpper();
-    if (code != field->text()) {
-        field->setText(code);
+    if (upperCaseInPlace(field))
         return;
-    }
     auto rs = App()->VexaDB->select(
-        QStringLiteral("Select cityName,airportName,GMToffset from airports where airportCode = ?"), {code});
-    fltMiles->setText(Str(FlightFcns::CalcAirMiles(FromCity->text(), ToCity->text())));
+        QStringLiteral("Select cityName,airportName,GMToffset from airports where airportCode = ?"), {field->text()});
+    showDistance();
     cityLabel->setText(rs ? rs->field(QStringLiteral("cityName")).stringValue() : QString());
     airportLabel->setText(rs ? rs->field(QStringLiteral("airportName")).stringValue() : QString());
     elapsedTime();
@@ -233,13 +244,10 @@ void VexaWindow::AircraftType_TextChange()
         aircraftTypeDescrip->clear();
         return;
     }
-    const QString code = AircraftType->text().toUpper();
-    if (code != AircraftType->text()) {
-        AircraftType->setText(code);
+    if (upperCaseInPlace(AircraftType))
         return;
-    }
     if (auto rs = App()->VexaDB->select(QStringLiteral("Select aircraftType from aircraft where iataAircraftCode = ?"),
-                                        {code}))
+                                        {AircraftType->text()}))
         aircraftTypeDescrip->setText(rs->field(QStringLiteral("aircraftType")).stringValue());
     AircraftType->setSelection(0, 3);
 }

@@ -151,7 +151,7 @@ void VexaWindow::CatList_HeaderPressed(int)
 
 void VexaWindow::CatList_LostFocus()
 {
-    fltMiles->setText(Str(FlightFcns::CalcAirMiles(FromCity->text(), ToCity->text())));
+    showDistance();
 }
 
 void VexaWindow::queryListing_HeaderPressed(int column, bool shift)
