@@ -53,7 +53,7 @@ QVariant fieldValue(const QStringList &fields, qsizetype i, FieldForm form, QStr
         const QString written = Format(Val(field), form == FieldForm::Coordinate ? BackupFormat::kCoordinateMask : BackupFormat::kOffsetMask);
         if (shown)
             *shown = written;
-        return written.toDouble();
+        return Val(written);
     }
     case FieldForm::Time:
         if (shown)
