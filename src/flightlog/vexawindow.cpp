@@ -5,6 +5,7 @@
 
 #include "core/menubar1.h"
 #include "core/vexa.h"
+#include "helpers/databasefieldextensions.h"
 #include "platform/formattededit.h"
 #include "flightlog/timefield.h"
 #include "platform/listbox.h"
@@ -71,37 +72,8 @@ void VexaWindow::connectHandlers()
 
 void VexaWindow::Event_Open()
 {
-    // Categories: in the form's popup, then a separator and "Edit..."; in the filter after "All".
-    auto categories = App()->VexaDB->select(QStringLiteral("select category from categories"));
-    {
-        const QSignalBlocker blockPopup(Category);
-        Category->clear();
-        QStringList filterRows{QStringLiteral("All")};
-        for (; categories && !categories->eof(); categories->moveNext()) {
-            const QString category = categories->field(QStringLiteral("category")).stringValue();
-            Category->addItem(category);
-            filterRows << category;
-        }
-        Category->insertSeparator(Category->count());
-        Category->addItem(QStringLiteral("Edit..."));
-        Category->setCurrentIndex(-1);
-        const QSignalBlocker blockFilter(CatList);
-        QVector<QStringList> rows;
-        for (const QString &row : std::as_const(filterRows))
-            rows.append({row});
-        CatList->setRows(rows);
-    }
-
-    {
-        const QSignalBlocker blockClass(fltClass);
-        fltClass->clear();
-        auto classes = App()->VexaDB->select(QStringLiteral("select class from classes order by class"));
-        for (; classes && !classes->eof(); classes->moveNext())
-            fltClass->addItem(classes->field(QStringLiteral("class")).stringValue());
-        fltClass->setCurrentIndex(-1);
-        fltClass->clearEditText();
-    }
-
+    FillCatPoplist();
+    FillClassPoplist();
     clearFields();
     SaveRec->setEnabled(false);
     DeleteRec->setEnabled(false);
@@ -145,9 +117,7 @@ void VexaWindow::t_Action()
 
 QString VexaWindow::tStr(const QString &s)
 {
-    if (s.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("NULL");
-    return QLatin1Char('\'') + s + QLatin1Char('\'');
+    return databaseFieldExtensions::timeQuote(s);
 }
 
 bool VexaWindow::eventFilter(QObject *watched, QEvent *event)

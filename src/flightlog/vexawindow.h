@@ -42,8 +42,12 @@ public:
     void clearFields();
     // Row of the category among the rows of Category before its separator and "Edit...", or -1.
     int setCategory(const QString &name) const;
-    // The SQL value of a time: NULL for "NULL", else the time between single quotes.
+    // The SQL value of a time: NULL for "NULL" (or no time), else the time as a quoted literal.
     static QString tStr(const QString &s);
+    // Refill the category popup ("Edit..." last) and the category filter ("All" first), and the
+    // class list, from their tables; no change handler runs and the flight shown stays as it is.
+    void FillCatPoplist();
+    void FillClassPoplist();
     void elapsedTime() {}
 
     // The controls, named as their objectName; other windows read and write some of them.

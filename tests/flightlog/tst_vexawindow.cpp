@@ -22,18 +22,6 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
-
-QStringList comboRows(const QComboBox *combo)
-{
-    QStringList rows;
-    for (int i = 0; i < combo->count(); ++i)
-        rows << combo->itemText(i);
-    return rows;
-}
-
-} // namespace
-
 class TestVexaWindow : public FlightWindowTest
 {
     Q_OBJECT
