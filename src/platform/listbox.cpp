@@ -6,7 +6,13 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <numeric>
+#include <vector>
 
 // The rows behind a ListBox: text cells, a key and check-box states per row.
 class ListBoxModel : public QAbstractTableModel
@@ -34,6 +40,8 @@ public:
             return row.cells.value(index.column());
         case Qt::BackgroundRole:
             return QBrush(shade.isValid() && index.row() % 2 == 0 ? shade : QColor(Qt::white));
+        case Qt::TextAlignmentRole:
+            return int(alignment(index.column()));
         case Qt::CheckStateRole:
             if (isCheckColumn(index.column()))
                 return (row.checks >> index.column()) & 1 ? Qt::Checked : Qt::Unchecked;
@@ -66,7 +74,14 @@ public:
     {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
             return headings.value(section);
+        if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
+            return int(alignment(section));
         return {};
+    }
+
+    Qt::Alignment alignment(int column) const
+    {
+        return alignments.value(column, Qt::AlignLeft) | Qt::AlignVCenter;
     }
 
     bool isCheckColumn(int column) const { return column >= 0 && column < 64 && ((checkColumns >> column) & 1); }
@@ -101,6 +116,28 @@ public:
         endRemoveRows();
     }
 
+    // Puts the rows in the given order (order[i] is the old position of the row that goes to i);
+    // persistent indexes, and so the selection, follow their rows.
+    void reorder(const std::vector<int> &order)
+    {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        QVector<Row> sorted;
+        sorted.reserve(rows.size());
+        std::vector<int> newPosition(order.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            sorted.append(std::move(rows[order[i]]));
+            newPosition[order[i]] = int(i);
+        }
+        rows = std::move(sorted);
+        const QModelIndexList before = persistentIndexList();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex &i : before)
+            after.append(index(newPosition[i.row()], i.column()));
+        changePersistentIndexList(before, after);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
     void moveRowTo(int from, int to)
     {
         beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
@@ -110,6 +147,7 @@ public:
 
     QVector<Row> rows;
     QStringList headings;
+    QHash<int, Qt::Alignment> alignments; // horizontal alignment of the columns that are not left-aligned
     int columns = 1;
     quint64 checkColumns = 0;
     QColor shade = QColor(0xE8, 0xE9, 0xFF);
@@ -196,6 +234,8 @@ ListBox::ListBox(QWidget *parent)
     header->viewport()->installEventFilter(this);
     connect(header, &QHeaderView::sectionPressed, this,
             [this](int column) { emit headerPressed(column, m_headerShift); });
+    connect(header, &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) { noteUserWidth(column, width); });
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListBox::syncChange);
     connect(this, &QAbstractItemView::doubleClicked, this,
@@ -284,13 +324,31 @@ void ListBox::applyColumnWidths()
 {
     const int columns = m_model->columns;
     const QVector<WidthEntry> entries = parseWidths(m_columnWidths, columns);
-    const QVector<int> widths = computeColumnWidths(m_columnWidths, columns, viewport()->width());
+    // A width the user dragged replaces the column's entry by that many pixels.
+    QStringList effective = m_columnWidths.split(QLatin1Char(','));
+    for (auto it = m_userWidths.cbegin(); it != m_userWidths.cend(); ++it) {
+        while (effective.size() <= it.key())
+            effective.append(QString());
+        effective[it.key()] = QString::number(it.value());
+    }
+    const QVector<int> widths = computeColumnWidths(effective.join(QLatin1Char(',')), columns, viewport()->width());
+    m_applyingWidths = true;
     for (int c = 0; c < columns; ++c) {
         const bool hide = hidesColumn(entries.at(c));
         setColumnHidden(c, hide);
         if (!hide)
             setColumnWidth(c, widths.at(c));
     }
+    m_applyingWidths = false;
+}
+
+void ListBox::noteUserWidth(int column, int width)
+{
+    // Only a resize made with the mouse on the headings is the user's.
+    if (m_applyingWidths || !m_headerMouseDown || column < 0 || column >= m_model->columns)
+        return;
+    m_userWidths.insert(column, width);
+    m_userWidthsChanged = true;
 }
 
 void ListBox::resizeEvent(QResizeEvent *event)
@@ -333,6 +391,7 @@ void ListBox::setRows(QVector<QStringList> rows, QVector<qint64> keys)
             m_model->rows.append(ListBoxModel::Row{std::move(rows[r]), keys.value(r), 0});
     });
     syncChange();
+    applyColumnWidths();
 }
 
 int ListBox::listCount() const
@@ -377,6 +436,67 @@ void ListBox::moveRow(int from, int to)
         return;
     m_model->moveRowTo(from, to);
     syncChange();
+}
+
+void ListBox::sortByColumn(int column, Qt::SortOrder order)
+{
+    const int count = listCount();
+    if (column < 0 || count < 2)
+        return;
+    // Each cell is read once: as a number when the whole text is one, else as text.
+    struct SortKey
+    {
+        bool isNumber;
+        double number;
+        QString text;
+    };
+    QVector<SortKey> keys;
+    keys.reserve(count);
+    for (int r = 0; r < count; ++r) {
+        const QString text = cell(r, column);
+        bool isNumber = false;
+        const double number = QLocale::c().toDouble(text.trimmed(), &isNumber);
+        isNumber = isNumber && std::isfinite(number);
+        keys.append(SortKey{isNumber, number, text});
+    }
+    std::vector<int> order_(count);
+    std::iota(order_.begin(), order_.end(), 0);
+    const auto less = [&](int a, int b) {
+        const SortKey &x = keys.at(a);
+        const SortKey &y = keys.at(b);
+        // Numbers come before texts, so that the order stays consistent in a mixed column.
+        if (x.isNumber != y.isNumber)
+            return x.isNumber;
+        if (x.isNumber)
+            return x.number < y.number;
+        const int c = x.text.compare(y.text, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : x.text < y.text;
+    };
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(order_.begin(), order_.end(), less);
+    else
+        std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) { return less(b, a); });
+    m_model->reorder(order_);
+    // The same row is still selected, wherever it now stands.
+    m_lastIndex = listIndex();
+}
+
+void ListBox::setColumnAlignment(int column, Qt::Alignment alignment)
+{
+    if (column < 0)
+        return;
+    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
+    if (horizontal == Qt::AlignLeft || !horizontal)
+        m_model->alignments.remove(column);
+    else
+        m_model->alignments.insert(column, horizontal);
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+}
+
+Qt::Alignment ListBox::columnAlignment(int column) const
+{
+    return m_model->alignment(column) & Qt::AlignHorizontal_Mask;
 }
 
 int ListBox::listIndex() const
@@ -470,8 +590,20 @@ void ListBox::setScrollPosition(int row)
 bool ListBox::eventFilter(QObject *watched, QEvent *event)
 {
     // The header reports presses through sectionPressed, which carries no modifiers: note Shift here.
-    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonPress)
-        m_headerShift = static_cast<QMouseEvent *>(event)->modifiers() & Qt::ShiftModifier;
+    // While a button is down on the headings, a column resize is the user's.
+    if (watched == horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            m_headerShift = static_cast<QMouseEvent *>(event)->modifiers() & Qt::ShiftModifier;
+            m_headerMouseDown = true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_headerMouseDown = false;
+            // Once the user lets go of a resized heading, the share columns take what is left.
+            if (m_userWidthsChanged) {
+                m_userWidthsChanged = false;
+                QMetaObject::invokeMethod(this, &ListBox::applyColumnWidths, Qt::QueuedConnection);
+            }
+        }
+    }
     return QTableView::eventFilter(watched, event);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QStringList>
 #include <QTableView>
 #include <QVector>
@@ -10,7 +11,8 @@ class ListBoxModel;
 // The one list control of the application: a table of text cells with a 64-bit key per row,
 // a single selected row at most, alternate row shading, column widths given as text
 // ("78,43,*,0"), headings whose presses are reported with the Shift state, optional check-box
-// columns and optional reordering of rows by dragging. The list never sorts its rows itself.
+// columns and optional reordering of rows by dragging. The list sorts its rows only when asked
+// (sortByColumn); a heading press by itself changes nothing.
 class ListBox : public QTableView
 {
     Q_OBJECT
@@ -30,7 +32,9 @@ public:
     //   "N"   N pixels             "N%"  N per cent of the list's width
     //   "*"   one share of the rest  "N*"  N shares of the rest
     // Columns without an entry (or with an empty one) take one share each. A width of 0 (or 0%)
-    // hides the column. The widths are applied again whenever the list changes size.
+    // hides the column. The widths are applied again whenever the list changes size or is
+    // refilled. A column whose width the user dragged keeps that width in pixels from then on,
+    // through refills and resizes; the share columns take what is left.
     void setColumnWidths(const QString &widths);
     QString columnWidths() const { return m_columnWidths; }
     // The pixel widths that text gives columnCount columns in totalWidth pixels.
@@ -50,6 +54,15 @@ public:
     void setRowKey(int row, qint64 key);
     // Moves a row, with its cells, key and check boxes, so that it stands at index to.
     void moveRow(int from, int to);
+    // Sorts the rows, with their keys and check boxes, by one column's cells: cells that read
+    // wholly as numbers compare as numbers and come before the others, which compare as text
+    // (case ignored first); rows that compare equal keep their order. The selected row stays selected where it lands (no change()
+    // signal: the same row is selected); the shading stays by position.
+    void sortByColumn(int column, Qt::SortOrder order = Qt::AscendingOrder);
+
+    // The alignment of one column's cells and heading (left by default).
+    void setColumnAlignment(int column, Qt::Alignment alignment);
+    Qt::Alignment columnAlignment(int column) const;
 
     // Selection: the selected row, -1 for none. Setting it (also to -1, or to a row that does not
     // exist, which leaves no row selected) emits change() when the selection changes.
@@ -101,9 +114,14 @@ protected:
 private:
     void applyColumnWidths();
     void syncChange();
+    void noteUserWidth(int column, int width);
 
     ListBoxModel *m_model;
     QString m_columnWidths;
+    QHash<int, int> m_userWidths; // column -> pixels, for columns the user resized
+    bool m_applyingWidths = false;
+    bool m_headerMouseDown = false;
+    bool m_userWidthsChanged = false;
     int m_lastIndex = -1;
     bool m_headerShift = false;
     bool m_selectionRequired = false;

@@ -45,6 +45,11 @@ private slots:
     void checkCells();
     void dragReordersRowsOnlyWhenAllowed();
     void bulkFillIsFast();
+    void sortByColumn_data();
+    void sortByColumn();
+    void sortKeepsKeysChecksSelectionAndShading();
+    void columnAlignment();
+    void draggedWidthsSurviveRefillsAndResizes();
 };
 
 void TestListBox::fillKeysAndClear()
@@ -355,6 +360,116 @@ void TestListBox::bulkFillIsFast()
     QCOMPARE(list.listCount(), 20000);
     QCOMPARE(list.rowKey(19999), qint64(20000));
     QVERIFY2(ms < 100, qPrintable(QString("took %1 ms").arg(ms)));
+}
+
+void TestListBox::sortByColumn_data()
+{
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("numbers as numbers") << QStringList{"10", "9", "100", "-1.5", "0"} << Qt::AscendingOrder
+                                        << QStringList{"-1.5", "0", "9", "10", "100"};
+    QTest::newRow("descending") << QStringList{"10", "9", "100"} << Qt::DescendingOrder << QStringList{"100", "10", "9"};
+    QTest::newRow("text, case ignored") << QStringList{"b", "C", "a", "B"} << Qt::AscendingOrder
+                                        << QStringList{"a", "B", "b", "C"};
+    QTest::newRow("dates as text") << QStringList{"2024-01-10", "2023-12-31", "2024-01-09"} << Qt::AscendingOrder
+                                   << QStringList{"2023-12-31", "2024-01-09", "2024-01-10"};
+    // Numbers first, then the texts: one consistent order even where "10" < "10a" < "9" as text.
+    QTest::newRow("mixed column") << QStringList{"10a", "9", "", "10", "abc"} << Qt::AscendingOrder
+                                  << QStringList{"9", "10", "", "10a", "abc"};
+    QTest::newRow("mixed descending") << QStringList{"10a", "9", "10"} << Qt::DescendingOrder
+                                      << QStringList{"10a", "10", "9"};
+}
+
+void TestListBox::sortByColumn()
+{
+    QFETCH(QStringList, cells);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(QStringList, expected);
+    ListBox list;
+    list.setColumnCount(2);
+    for (const QString &c : cells)
+        list.addRow({"x", c});
+    list.sortByColumn(1, order);
+    QStringList sorted;
+    for (int r = 0; r < list.listCount(); ++r)
+        sorted << list.cell(r, 1);
+    QCOMPARE(sorted, expected);
+}
+
+void TestListBox::sortKeepsKeysChecksSelectionAndShading()
+{
+    ListBox list;
+    list.setColumnCount(3);
+    list.setCheckColumn(0);
+    list.setRows({{"", "30", "c"}, {"", "10", "a"}, {"", "20", "b"}}, {3, 1, 2});
+    list.setCellCheck(0, 0, true); // the row keyed 3
+    list.setListIndex(2);          // the row keyed 2
+    QSignalSpy change(&list, &ListBox::change);
+
+    list.sortByColumn(1, Qt::AscendingOrder);
+    QCOMPARE(list.cell(0, 2), QString("a"));
+    QCOMPARE(list.rowKey(0), qint64(1));
+    QCOMPARE(list.rowKey(2), qint64(3));
+    QVERIFY(list.cellCheck(2, 0));
+    QVERIFY(!list.cellCheck(0, 0));
+    // The same row stays selected at its new place; the selection as such did not change.
+    QCOMPARE(list.listIndex(), 1);
+    QCOMPARE(list.rowKey(list.listIndex()), qint64(2));
+    QCOMPARE(change.count(), 0);
+    list.setListIndex(0);
+    QCOMPARE(change.count(), 1);
+    // Shading goes by position, not with the rows.
+    const QColor shade = list.shadeColor();
+    for (int r = 0; r < 3; ++r)
+        QCOMPARE(list.model()->data(list.model()->index(r, 1), Qt::BackgroundRole).value<QBrush>().color(),
+                 r % 2 == 0 ? shade : QColor(Qt::white));
+}
+
+void TestListBox::columnAlignment()
+{
+    ListBox list;
+    list.setColumnCount(3);
+    list.addRow({"a", "1", "2"});
+    list.setColumnAlignment(1, Qt::AlignRight);
+    auto cellAlignment = [&](int column) {
+        return Qt::Alignment(list.model()->data(list.model()->index(0, column), Qt::TextAlignmentRole).toInt());
+    };
+    auto headingAlignment = [&](int column) {
+        return Qt::Alignment(list.model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+    };
+    QCOMPARE(cellAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(headingAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(cellAlignment(0) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    QCOMPARE(cellAlignment(2) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    QCOMPARE(list.columnAlignment(1), Qt::AlignRight);
+    list.setColumnAlignment(1, Qt::AlignLeft);
+    QCOMPARE(cellAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
+void TestListBox::draggedWidthsSurviveRefillsAndResizes()
+{
+    FlightList f;
+    ListBox &list = f.list;
+    QHeaderView *header = list.horizontalHeader();
+    // Drag the right edge of the Airline heading 30 pixels to the right.
+    const int shareColumn = list.columnWidth(8);
+    const int edge = header->sectionViewportPosition(1) + header->sectionSize(1) - 1;
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+    QTest::mouseMove(header->viewport(), QPoint(edge + 15, y));
+    QTest::mouseMove(header->viewport(), QPoint(edge + 30, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 30, y));
+    QCOMPARE(list.columnWidth(1), 73);
+    QTRY_COMPARE(list.columnWidth(8), shareColumn - 30); // the share column gives up the room
+
+    list.setRows({{"2024-02-01", "BA", "1"}}, {7});
+    QCOMPARE(list.columnWidth(1), 73);
+    list.resize(800, 227);
+    QTRY_COMPARE(list.columnWidth(8), shareColumn - 30 + 100); // and takes the new room
+    QCOMPARE(list.columnWidth(1), 73);
+    QCOMPARE(list.columnWidth(0), 78);
+    QVERIFY(list.isColumnHidden(9));
 }
 
 QTEST_MAIN(TestListBox)
