@@ -96,6 +96,7 @@ function checkLines(table, lines, problem) {
         if (!/^[A-Z]{3}$/.test(f[0])) problem(`${where}: airport code ${f[0]}`);
         unique(f[0], where);
         if (!f[1]) problem(`${where}: empty airport name`);
+        if (!f[2]) problem(`${where}: empty city`);
         if (!LAT_LON.test(f[3]) || Math.abs(Number(f[3])) > 90) problem(`${where}: latitude ${f[3]}`);
         if (!LAT_LON.test(f[4]) || Math.abs(Number(f[4])) > 180) problem(`${where}: longitude ${f[4]}`);
         if (Number(f[3]) === 0 && Number(f[4]) === 0) problem(`${where}: no position`);
@@ -181,7 +182,39 @@ function checkDistance(problem) {
   }
 }
 
-function checkAll(dir) {
+// Airports that the file must hold as stated: new airports with their cities,
+// a code that moved, a closed airport kept for old flights, and large airports
+// that must not change. Positions within `km` of the given one.
+const WATCHED_AIRPORTS = [
+  { code: 'BER', city: 'Berlin', lat: 52.3644, lon: 13.5099, km: 5 },
+  { code: 'PKX', city: 'Beijing', lat: 39.5098, lon: 116.4083, km: 5 },
+  { code: 'TFU', city: 'Chengdu', lat: 30.319, lon: 104.445, km: 5 },
+  { code: 'IST', name: 'Istanbul Airport', city: 'Istanbul', lat: 41.26, lon: 28.74, km: 3 },
+  { code: 'TXL', name: 'Berlin-Tegel International Airport', city: 'Berlin', lat: 52.5597, lon: 13.2877, km: 1 },
+  { code: 'JFK', name: 'John F Kennedy International Airport', city: 'New York', lat: 40.639801, lon: -73.7789, km: 1 },
+  { code: 'LHR', name: 'London Heathrow Airport', city: 'London', lat: 51.4706, lon: -0.461941, km: 1 },
+  { code: 'NRT', name: 'Narita International Airport', city: 'Tokyo', lat: 35.764702, lon: 140.386002, km: 1 },
+  { code: 'SYD', name: 'Sydney Kingsford Smith International Airport', city: 'Sydney', lat: -33.946098, lon: 151.177002, km: 1 },
+];
+
+// Returns one report line per watched airport; problems go to `problem`.
+function checkWatchedAirports(airports, problem) {
+  const byCode = new Map(airports.map((f) => [f[0], f]));
+  return WATCHED_AIRPORTS.map((w) => {
+    const f = byCode.get(w.code);
+    if (!f) {
+      problem(`${w.code} is missing`);
+      return `${w.code}: missing`;
+    }
+    const off = distanceMiles(Number(f[3]), Number(f[4]), w.lat, w.lon) * 1.609344;
+    if (w.name && f[1] !== w.name) problem(`${w.code}: name ${f[1]}, expected ${w.name}`);
+    if (f[2] !== w.city) problem(`${w.code}: city ${f[2]}, expected ${w.city}`);
+    if (off > w.km) problem(`${w.code}: ${off.toFixed(2)} km from ${w.lat}, ${w.lon}`);
+    return `${w.code}: ${f[1]}, ${f[2]}, ${f[3]} ${f[4]}, GMT ${f[5]} (${off.toFixed(2)} km from the expected position)`;
+  });
+}
+
+function checkAll(dir, report = () => {}) {
   const problems = [];
   checkDistance((m) => problems.push(m));
   const tables = {};
@@ -222,6 +255,10 @@ function checkAll(dir) {
     });
     checkLines(table, lines, problem);
   }
+  if (tables.airports) {
+    report(`Airports.txt: ${tables.airports.length} airports`);
+    for (const line of checkWatchedAirports(tables.airports, (m) => problems.push(`Airports.txt: ${m}`))) report(`  ${line}`);
+  }
   if (tables.flightlog && tables.airports && tables.airlines && tables.aircraft && tables.classes) {
     checkSample(tables.flightlog, tables, (m) => problems.push(`Flightlog Sample.txt: ${m}`));
   }
@@ -232,7 +269,7 @@ module.exports = { checkAll };
 
 if (require.main === module) {
   const dir = path.resolve(process.argv[2] || path.join(__dirname, '..', 'resources', 'data'));
-  const problems = checkAll(dir);
+  const problems = checkAll(dir, (line) => console.log(line));
   for (const p of problems) console.error(p);
   console.log(problems.length ? `${problems.length} problems` : 'all reference data files pass');
   process.exit(problems.length ? 1 : 0);

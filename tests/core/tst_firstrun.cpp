@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -80,9 +82,18 @@ private slots:
             QCOMPARE(rows(t.db(), "select count(*) from " + tables[i]), QStringList(QString::number(lineCount(data.filePath(files[i])))));
         QCOMPARE(rows(t.db(), "select * from categories order by rowid"), kCategories);
         QVERIFY(!t.db().inTransaction());
-        QVERIFY(WindowRegistry::existing<VexaWindow>());
+        VexaWindow *window = WindowRegistry::existing<VexaWindow>();
+        QVERIFY(window);
         QCOMPARE(committedTables(t.databasePath()),
                  QStringList({"aircraft", "airlines", "airports", "categories", "classes", "flightlog", "timePrefs"}));
+
+        // A new airport of the shipped file: a flight typed FRA-BER shows Berlin and its distance.
+        QTest::keyClicks(window->findChild<QLineEdit *>("FromCity"), "fra");
+        QTest::keyClicks(window->findChild<QLineEdit *>("ToCity"), "ber");
+        QCOMPARE(window->findChild<QLabel *>("toCityLong")->text(), QString("Berlin"));
+        QCOMPARE(window->findChild<QLabel *>("fromCityLong")->text(), QString("Frankfurt"));
+        const double miles = window->findChild<QLineEdit *>("fltMiles")->text().toDouble();
+        QVERIFY2(miles > 265 && miles < 270, qPrintable(QString::number(miles)));
     }
 
     void declinedLoadsLeaveEmptyTables_data()
