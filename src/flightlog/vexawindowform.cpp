@@ -103,9 +103,14 @@ void VexaWindow::clearFields()
 
 void VexaWindow::fltMiles_TextChange()
 {
-    // " 805 km": a blank, whole kilometres grouped by thousands, a blank and "km".
-    fltKm->setText(QLatin1Char(' ') + Format(Val(fltMiles->text()) * 1.609344, QStringLiteral("#,##0")) +
-                   QStringLiteral(" km"));
+    // " 805 km": a blank, whole kilometres grouped by thousands, a blank and "km". No distance
+    // (an unknown airport, an incomplete code) shows no kilometres, as the miles show none.
+    const double miles = Val(fltMiles->text());
+    if (miles == 0) {
+        fltKm->clear();
+        return;
+    }
+    fltKm->setText(QLatin1Char(' ') + Format(miles * 1.609344, QStringLiteral("#,##0")) + QStringLiteral(" km"));
 }
 
 // Dates. An entry ends with Return, Enter or Tab, or when the field loses the focus; the text
@@ -135,17 +140,15 @@ void VexaWindow::fltDate_KeyDown(int key)
 {
     if (!endsEntry(key) || fltDate->text().isEmpty())
         return;
-    normaliseDate(fltDate);
-    if (toDate->text().isEmpty())
+    // Only a date that was read is copied into an empty arrival date.
+    if (normaliseDate(fltDate) && toDate->text().isEmpty())
         toDate->setText(fltDate->text());
     fltDate->selectAll();
 }
 
 void VexaWindow::fltDate_LostFocus()
 {
-    if (!fltDate->text().isEmpty())
-        normaliseDate(fltDate);
-    if (toDate->text().isEmpty())
+    if (!fltDate->text().isEmpty() && normaliseDate(fltDate) && toDate->text().isEmpty())
         toDate->setText(fltDate->text());
 }
 
@@ -234,7 +237,9 @@ void VexaWindow::airportChanged(QLineEdit *field, QLineEdit *other, QLabel *city
     cityLabel->setText(rs ? rs->field(QStringLiteral("cityName")).stringValue() : QString());
     airportLabel->setText(rs ? rs->field(QStringLiteral("airportName")).stringValue() : QString());
     elapsedTime();
-    field->setSelection(0, 3);
+    // The code shows selected only in the field being typed into, not in a loaded flight.
+    if (field->hasFocus())
+        field->setSelection(0, 3);
     showRoute->setEnabled(other->text().size() == 3);
 }
 
@@ -249,7 +254,8 @@ void VexaWindow::AircraftType_TextChange()
     if (auto rs = App()->VexaDB->select(QStringLiteral("Select aircraftType from aircraft where iataAircraftCode = ?"),
                                         {AircraftType->text()}))
         aircraftTypeDescrip->setText(rs->field(QStringLiteral("aircraftType")).stringValue());
-    AircraftType->setSelection(0, 3);
+    if (AircraftType->hasFocus())
+        AircraftType->setSelection(0, 3);
 }
 
 void VexaWindow::fltClass_MouseEnter()

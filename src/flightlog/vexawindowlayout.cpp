@@ -7,6 +7,7 @@
 #include "platform/formattededit.h"
 #include "flightlog/timefield.h"
 #include "platform/listbox.h"
+#include "platform/namelabel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -68,8 +69,13 @@ void VexaWindow::buildLayout()
         place(l, name, rect);
         return l;
     };
-    auto nameLabel = [&](const char *name, QRect rect) {
-        return label(name, rect, QString(), Qt::AlignLeft, smallSystemFont(10));
+    // Names found for the typed codes end in "…" when they do not fit.
+    auto nameLabel = [&](const char *name, QRect rect, const QFont &font = smallSystemFont(10)) {
+        auto *l = new NameLabel(content);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        l->setFont(font);
+        place(l, name, rect);
+        return l;
     };
     auto edit = [&](const char *name, QRect rect) {
         auto *e = new QLineEdit(content);
@@ -241,7 +247,7 @@ void VexaWindow::buildLayout()
     StaticText18 = pageLabel("StaticText18", QRect(382, 128, 80, 18), QStringLiteral("Arrival Time"), true);
     fromAirport = nameLabel("fromAirport", QRect(210, 85, 173, 13));
     toAirport = nameLabel("toAirport", QRect(461, 84, 173, 13));
-    aircraftTypeDescrip = label("aircraftTypeDescrip", QRect(382, 140, 204, 20), QString(), Qt::AlignLeft, smallSystemFont());
+    aircraftTypeDescrip = nameLabel("aircraftTypeDescrip", QRect(382, 140, 204, 20), smallSystemFont());
     aircraftTypeDescrip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     aircraftTypeDescrip->setWordWrap(true);
     findRecs = button("findRecs", QRect(20, 80, 62, 20), QStringLiteral("Find..."));

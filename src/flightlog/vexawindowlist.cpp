@@ -102,6 +102,9 @@ void VexaWindow::getFlights(const QString &sql, const QVariantList &values)
     } else if (auto counted = db.select(countStatement(sql), values)) {
         // A refused listing keeps its rows; the count of the matching flights still shows.
         statusMsg->setText(counted->idxField(1).stringValue() + QStringLiteral(" records found"));
+    } else {
+        // Both refused: the list, its selection and the status line stay as they were.
+        return;
     }
     if (queryListing->listCount() > 0)
         queryListing->setListIndex(0);

@@ -6,6 +6,7 @@
 #include "flightlog/vexawindow.h"
 #include "helpers/flightfcns.h"
 #include "platform/listbox.h"
+#include "platform/namelabel.h"
 #include "platform/valstr.h"
 #include "apptest.h"
 
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -173,7 +175,8 @@ private slots:
         QTest::newRow("500") << "500" << " 805 km";
         QTest::newRow("thousands") << "1234" << " 1,986 km";
         QTest::newRow("fraction") << "12.6" << " 20 km";
-        QTest::newRow("no number") << "abc" << " 0 km";
+        QTest::newRow("no number") << "abc" << "";
+        QTest::newRow("no distance") << "0" << "";
         QTest::newRow("leading number") << "2-" << " 3 km";
     }
 
@@ -202,7 +205,8 @@ private slots:
         QTest::newRow("SQL date") << "2007-03-04" << int(Qt::Key_Tab) << "" << "Mar 4, 2007" << "Mar 4, 2007";
         QTest::newRow("abbreviated") << "Mar 4, 2007" << int(Qt::Key_Return) << "" << "Mar 4, 2007" << "Mar 4, 2007";
         QTest::newRow("arrival kept") << "3/4/2007" << int(Qt::Key_Tab) << "Mar 5, 2007" << "Mar 4, 2007" << "Mar 5, 2007";
-        QTest::newRow("no date keeps the text") << "soon" << int(Qt::Key_Tab) << "" << "soon" << "soon";
+        QTest::newRow("no date keeps the text, copies nothing") << "soon" << int(Qt::Key_Tab) << "" << "soon" << "";
+        QTest::newRow("no date, Return") << "13/45/2007" << int(Qt::Key_Return) << "" << "13/45/2007" << "";
         QTest::newRow("empty") << "" << int(Qt::Key_Return) << "" << "" << "";
         QTest::newRow("other key") << "3/4/2007" << int(Qt::Key_Space) << "" << "3/4/2007 " << "";
     }
@@ -251,6 +255,12 @@ private slots:
     {
         openWindow();
         w->clearFields();
+        // Leaving a departure date that names no date copies nothing.
+        type(control("fltDate"), "someday");
+        control("fltNum")->setFocus();
+        QTRY_VERIFY(control("fltNum")->hasFocus());
+        QCOMPARE(text("fltDate"), QString("someday"));
+        QCOMPARE(text("toDate"), QString());
         // Leaving the departure date by a click elsewhere.
         type(control("fltDate"), "12/25/2022");
         control("fltNum")->setFocus();
@@ -369,9 +379,55 @@ private slots:
             QCOMPARE(text("fromCityLong"), QString());
             QCOMPARE(text("fromAirport"), QString());
             QCOMPARE(text("fltMiles"), QString("0"));
+            // Neither miles nor kilometres show.
+            QCOMPARE(control<FormattedEdit>("fltMiles")->displayText(), QString());
+            QCOMPARE(text("fltKm"), QString());
             QVERIFY(showRoute->isEnabled());
         }
         QCOMPARE(t->prompts->shown, QStringList());
+    }
+
+    // Loading a flight selects no code in fields without the focus.
+    void loadingSelectsNoCode()
+    {
+        openWindow();
+        control("fltNum")->setFocus();
+        QTRY_VERIFY(control("fltNum")->hasFocus());
+        selectFlight("431");
+        QCOMPARE(text("FromCity"), QString("ORD"));
+        for (const char *name : {"FromCity", "ToCity", "AircraftType"})
+            QVERIFY2(!control(name)->hasSelectedText(), name);
+        // Written by another window into the focused field, the code is selected.
+        control("ToCity")->setFocus();
+        QTRY_VERIFY(control("ToCity")->hasFocus());
+        control("ToCity")->setText("lhr");
+        QCOMPARE(control("ToCity")->selectedText(), QString("LHR"));
+    }
+
+    // A name longer than its label ends in "…" on screen; pointing at the label shows the whole
+    // name, and a name that fits leaves the help tag.
+    void longNamesAreShortened()
+    {
+        openWindow();
+        const QString longName = "Aeropuerto Internacional de la Ciudad de Mexico Benito Juarez Terminal Dos";
+        QVERIFY(t->db().execute("insert into airports values ('MEX', ?, 'Mexico City', 19.43, -99.07, -6)", {longName}));
+        w->clearFields();
+        type(control("FromCity"), "mex");
+        auto *label = w->findChild<NameLabel *>("fromAirport");
+        QVERIFY(label);
+        QCOMPARE(label->text(), longName);
+        QVERIFY(label->shownText().endsWith(QChar(0x2026)));
+        QVERIFY(longName.startsWith(label->shownText().chopped(1)));
+        auto tipShown = [](NameLabel *l) {
+            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), l->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(l, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(tipShown(label), longName);
+        QToolTip::hideText();
+        auto *city = w->findChild<NameLabel *>("fromCityLong");
+        QCOMPARE(city->shownText(), QString("Mexico City"));
+        QCOMPARE(tipShown(city), QString("Departure city"));
     }
 
     void aircraftCodes_data()

@@ -85,6 +85,21 @@ private slots:
                                                      ->idxField(1).integerValue()) + " records found");
     }
 
+    // When the count is refused too, nothing changes: no row is selected anew.
+    void refusedListingAndCountChangeNothing()
+    {
+        openWindow();
+        auto *list = w->findChild<ListBox *>("queryListing");
+        list->setListIndex(3);
+        const qint64 shown = w->rowidvalue;
+        status->setText("before");
+        w->getFlights("select nope from flightlog where nope = 1");
+        QCOMPARE(list->listCount(), kNewestFirst.size());
+        QCOMPARE(list->listIndex(), 3);
+        QCOMPARE(w->rowidvalue, shown);
+        QCOMPARE(status->text(), QString("before"));
+    }
+
     // Each row keeps its flight's rowid as its key and in the hidden column; the cells come from
     // the database as stored, times cut to hours and minutes.
     void rowsAndKeys()

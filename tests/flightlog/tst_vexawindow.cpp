@@ -290,14 +290,16 @@ private slots:
         QCOMPARE(timer->remainingTime() > 5000, true);
     }
 
-    void statusLineClearsAfterSixSeconds()
+    // The status line is cleared by its timer's timeout, whenever that comes.
+    void statusLineClearsOnTheTimersTimeout()
     {
         openWindow();
         auto *status = control<QLineEdit>("statusMsg");
+        auto *timer = control<QTimer>("t");
         QCOMPARE(status->text(), QString("6 records found"));
-        QTest::qWait(5500);
-        QCOMPARE(status->text(), QString("6 records found"));
-        QTRY_COMPARE_WITH_TIMEOUT(status->text(), QString(), 1500);
+        QCOMPARE(timer->interval(), 6000);
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+        QCOMPARE(status->text(), QString());
     }
 
     void emptyLogOpensEmpty()
