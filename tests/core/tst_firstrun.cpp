@@ -88,6 +88,9 @@ private slots:
                  QStringList({"aircraft", "airlines", "airports", "categories", "classes", "flightlog", "timePrefs"}));
 
         // A new airport of the shipped file: a flight typed FRA-BER shows Berlin and its distance.
+        // The loaded flight's codes are not selected in fields without the focus: empty them first.
+        window->findChild<QLineEdit *>("FromCity")->clear();
+        window->findChild<QLineEdit *>("ToCity")->clear();
         QTest::keyClicks(window->findChild<QLineEdit *>("FromCity"), "fra");
         QTest::keyClicks(window->findChild<QLineEdit *>("ToCity"), "ber");
         QCOMPARE(window->findChild<QLabel *>("toCityLong")->text(), QString("Berlin"));
