@@ -3,6 +3,7 @@
 #include "core/menubar1.h"
 #include "flightlog/vexawindow.h"
 #include "platform/windowregistry.h"
+#include "utilities/dbutilswindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -134,7 +135,13 @@ void Vexa::CodesReferencesAirlineCodes_Action() {}
 void Vexa::CodesReferencesAirportCodes_Action() {}
 void Vexa::CodesReferencesClassCodes_Action() {}
 void Vexa::UtilityReports_Action() {}
-void Vexa::UtilityDatabaseUtilities_Action() {}
+void Vexa::UtilityDatabaseUtilities_Action()
+{
+    DBUtilsWindow *window = WindowRegistry::instance<DBUtilsWindow>();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
 void Vexa::HelpVexaHelp_Action() {}
 void Vexa::UtilityPreferences_Action() {}
 void Vexa::UtilityRouteMaps_Action() {}

@@ -4,17 +4,13 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 
-// Shows the wait cursor for its lifetime and gives back the pointer on every way out.
-class WaitCursor
+// Lets the windows repaint during a long row loop, at most every 50 ms and without user input,
+// so that no second operation can start inside the first.
+class PeriodicYield
 {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); m_sinceYield.start(); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
+    PeriodicYield() { m_sinceYield.start(); }
 
-    // Lets the window repaint during a long row loop, at most every 50 ms and without user input,
-    // so that no second operation can start inside the first.
     void yield()
     {
         if (m_sinceYield.elapsed() < 50)
@@ -25,4 +21,19 @@ public:
 
 private:
     QElapsedTimer m_sinceYield;
+};
+
+// Shows the wait cursor for its lifetime and gives back the pointer on every way out.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+
+    void yield() { m_yield.yield(); }
+
+private:
+    PeriodicYield m_yield;
 };

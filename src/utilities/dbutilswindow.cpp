@@ -1,0 +1,127 @@
+// The Database Utilities window: creation, the table buttons, Compress Database and the GMT
+// offset update.
+
+#include "utilities/dbutilswindow.h"
+
+#include "core/menubar1.h"
+#include "core/vexa.h"
+#include "platform/listbox.h"
+#include "utilities/buttonbusy.h"
+#include "utilities/flightlogimport.h"
+#include "utilities/gmtoffsets.h"
+#include "utilities/importdates.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+
+DBUtilsWindow::DBUtilsWindow(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("DBUtilsWindow"));
+    setWindowTitle(QStringLiteral("Database Utilities"));
+    // A document window with a close box only; it does not resize.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setMenuBar(App()->menuBar().createFor(this));
+    buildLayout();
+    setFixedSize(620, 470 + menuBar()->sizeHint().height());
+    connectHandlers();
+    ScrollBar1_Open();
+}
+
+DBUtilsWindow::~DBUtilsWindow() = default;
+
+void DBUtilsWindow::connectHandlers()
+{
+    connect(TabPanel1, &QTabWidget::currentChanged, this, &DBUtilsWindow::showTabPage);
+    const std::pair<QPushButton *, void (DBUtilsWindow::*)()> actions[] = {
+        {PushButton1, &DBUtilsWindow::PushButton1_Action},   {PushButton2, &DBUtilsWindow::PushButton2_Action},
+        {PushButton3, &DBUtilsWindow::PushButton3_Action},   {PushButton4, &DBUtilsWindow::PushButton4_Action},
+        {PushButton5, &DBUtilsWindow::PushButton5_Action},   {PushButton6, &DBUtilsWindow::PushButton6_Action},
+        {PushButton7, &DBUtilsWindow::PushButton7_Action},   {PushButton8, &DBUtilsWindow::PushButton8_Action},
+        {PushButton9, &DBUtilsWindow::PushButton9_Action},   {PushButton10, &DBUtilsWindow::PushButton10_Action},
+        {PushButton12, &DBUtilsWindow::PushButton12_Action}, {PushButton13, &DBUtilsWindow::PushButton13_Action},
+        {PushButton14, &DBUtilsWindow::PushButton14_Action}, {selectDatafile, &DBUtilsWindow::selectDatafile_Action},
+        {ImportFlightlog, &DBUtilsWindow::ImportFlightlog_Action},
+    };
+    for (const auto &[button, action] : actions)
+        connect(button, &QPushButton::clicked, this, action);
+    connect(userColumns, &ListBox::cellAction, this, &DBUtilsWindow::userColumns_CellAction);
+    connect(userColumns, &ListBox::change, this, &DBUtilsWindow::userColumns_Change);
+    connect(flightLogColumns, &ListBox::change, this, &DBUtilsWindow::flightLogColumns_Change);
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, &DBUtilsWindow::ScrollBar1_ValueChanged);
+}
+
+std::optional<QDate> DBUtilsWindow::cvtDate(const QString &text)
+{
+    return ImportDates::cvtDate(text);
+}
+
+void DBUtilsWindow::closeEvent(QCloseEvent *event)
+{
+    // An import in progress still reads this window's controls.
+    if (m_importing) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+// Each table button starts its one method of the application, which asks and reports itself.
+void DBUtilsWindow::PushButton1_Action() { App()->loadAirports(); }
+void DBUtilsWindow::PushButton2_Action() { App()->loadAirlines(); }
+void DBUtilsWindow::PushButton3_Action() { App()->loadAircraft(); }
+void DBUtilsWindow::PushButton4_Action() { App()->loadClasses(); }
+void DBUtilsWindow::PushButton5_Action() { App()->backupAirports(); }
+void DBUtilsWindow::PushButton6_Action() { App()->backupAirlines(); }
+void DBUtilsWindow::PushButton7_Action() { App()->backupAircraft(); }
+void DBUtilsWindow::PushButton8_Action() { App()->backupClasses(); }
+void DBUtilsWindow::PushButton9_Action() { App()->backupFlightlog(); }
+void DBUtilsWindow::PushButton10_Action() { App()->loadFlightLog(); }
+void DBUtilsWindow::PushButton13_Action() { App()->recreateTables(); }
+
+void DBUtilsWindow::PushButton14_Action()
+{
+    Database &db = *App()->VexaDB;
+    Prompts &prompts = App()->prompts();
+    if (!db.execute(QStringLiteral("vacuum"))) {
+        prompts.msgBox(db.errorMessage());
+        return;
+    }
+    if (!db.commit()) {
+        prompts.msgBox(db.errorMessage());
+        return;
+    }
+    prompts.msgBox(QStringLiteral("Database compression complete."));
+}
+
+void DBUtilsWindow::PushButton12_Action()
+{
+    Vexa &app = *App();
+    Prompts &prompts = app.prompts();
+    Question question;
+    question.message = QStringLiteral("Update GMT offset\n\nUpdate GMT offsets from tab separated textfile (airport code,offset)");
+    question.explanation = QStringLiteral("It is recommended that you backup the Airports table first and verify the data after updating.");
+    question.actionCaption = QStringLiteral("No");
+    question.alternateCaption = QStringLiteral("Yes");
+    question.escapeCaption = QStringLiteral("No");
+    if (prompts.ask(question) != QLatin1String("Yes"))
+        return;
+    const QString path = prompts.openFile(QStringLiteral("Load GMT offset"), QStringLiteral("GMT offset."), app.appDir(),
+                                          kTextFileFilter);
+    if (path.isEmpty())
+        return;
+    QStringList lines;
+    if (const QString refusal = readChosenFile(path, lines); !refusal.isEmpty()) {
+        prompts.msgBox(refusal);
+        return;
+    }
+    QString message;
+    {
+        ButtonBusy busy(PushButton12);
+        message = updateGmtOffsets(*app.VexaDB, lines, [&busy] { busy.yield(); });
+    }
+    prompts.msgBox(message);
+}

@@ -1,0 +1,96 @@
+#include "utilities/flightlogimport.h"
+
+#include "platform/database.h"
+#include "platform/dateforms.h"
+#include "platform/textfile.h"
+
+#include <QFileInfo>
+
+QString importLogName(const QDateTime &runStart)
+{
+    return QStringLiteral("FlightlogLogfile-") + DateForms::sqlDate(runStart.date()) + QStringLiteral(".txt");
+}
+
+QString readChosenFile(const QString &path, QStringList &lines)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return QStringLiteral("File does not exist: ") + file.absoluteFilePath();
+    QString error;
+    if (!TextFile::readLines(path, lines, &error))
+        return QStringLiteral("The file could not be read: ") + file.absoluteFilePath() + QStringLiteral("\n\n") + error;
+    return QString();
+}
+
+ImportOutcome importFlightlog(Database &db, const ImportSettings &settings, const std::function<void()> &yield)
+{
+    ImportOutcome outcome;
+    QStringList lines;
+    outcome.message = readChosenFile(settings.filePath, lines);
+    if (!outcome.message.isEmpty())
+        return outcome;
+    QString error;
+    TextFile::LineWriter log(settings.logPath);
+    if (!log.open(&error)) {
+        outcome.message = QStringLiteral("The log file could not be written: ") + QFileInfo(settings.logPath).absoluteFilePath()
+                          + QStringLiteral("\n\n") + error;
+        return outcome;
+    }
+
+    int lineNumber = 0;
+    auto logLine = [&](const QString &message) { log.writeLine(QString::number(lineNumber) + message); };
+    // A database failure undoes the whole run, the deletion included; the log keeps what was found.
+    auto fail = [&](const QString &message) {
+        db.rollback();
+        log.commit();
+        outcome.rows = 0;
+        outcome.message = message;
+        return outcome;
+    };
+    auto rowFailure = [&](const QString &statement) {
+        const QString message = QStringLiteral("Row ") + QString::number(lineNumber) + QStringLiteral(" : ") + db.errorMessage();
+        logLine(QStringLiteral("  : Insert into database failed for query ") + statement);
+        return fail(message);
+    };
+
+    if (settings.deleteCurContents && !db.execute(QStringLiteral("delete from flightLog")))
+        return fail(db.errorMessage());
+    PreparedStatement insert = db.prepare(kImportInsert);
+    if (!insert.isValid())
+        return fail(db.errorMessage());
+
+    ImportLineConverter converter(db, settings.map, settings.runStart.date().year());
+    qsizetype first = 0;
+    if (settings.ignoreHeaderRow && !lines.isEmpty()) {
+        first = 1;
+        lineNumber = 1;
+    }
+    QVariantList values;
+    QStringList problems;
+    for (qsizetype i = first; i < lines.size(); ++i) {
+        ++lineNumber;
+        problems.clear();
+        const auto result = converter.convert(lines.at(i), values, problems);
+        for (const QString &problem : std::as_const(problems))
+            logLine(problem);
+        if (result == ImportLineConverter::Result::Skipped)
+            continue;
+        if (result == ImportLineConverter::Result::DatabaseFailed)
+            return rowFailure(converter.failedStatement());
+        if (!insert.execute(values))
+            return rowFailure(db.lastStatement());
+        ++outcome.rows;
+        if (yield)
+            yield();
+    }
+    if (!db.commit())
+        return fail(db.errorMessage());
+    outcome.imported = true;
+
+    log.writeLine(QStringLiteral("-------------- End of Error Log File ") + DateForms::longDate(settings.runStart.date())
+                  + QLatin1Char(' ') + DateForms::shortTime(settings.runStart.time()) + QStringLiteral(" --------------"));
+    if (!log.commit(&error))
+        outcome.message = QStringLiteral("The log file could not be written: ") + QFileInfo(settings.logPath).absoluteFilePath()
+                          + QStringLiteral("\n\n") + error;
+    return outcome;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "utilities/importconversion.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class Database;
+
+// One import of a tab-separated flight log: what the user chose on the import page.
+struct ImportSettings
+{
+    QString filePath;
+    ImportColumnMap map;
+    bool ignoreHeaderRow = true;
+    bool deleteCurContents = false;
+    QString logPath;
+    QDateTime runStart;
+};
+
+struct ImportOutcome
+{
+    bool imported = false; // the rows are committed
+    QString message;       // to show the user: why nothing was imported, or a problem with the log
+    int rows = 0;          // flights added
+};
+
+// Reads a text file chosen by the user into lines. "" when it was read, else the message that
+// says why not: the file is missing or cannot be read.
+QString readChosenFile(const QString &path, QStringList &lines);
+
+// The error log's name for a run that starts at that moment.
+QString importLogName(const QDateTime &runStart);
+
+// Reads the whole file and creates the error log before anything changes; then, in one
+// transaction with one prepared insert, empties the flight log when asked and adds one flight per
+// line, logging every line skipped or changed. A database failure rolls all of it back. The log
+// is written on every way out; yield runs after each stored line.
+ImportOutcome importFlightlog(Database &db, const ImportSettings &settings, const std::function<void()> &yield = {});

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// The dates of an imported flight log line: the import's own date reader and its century and
+// range rules, which differ from those of the flight window.
+namespace ImportDates {
+
+// A date in one of the locale's forms (a two-digit year reads as 20yy), else an SQL date
+// "yyyy-mm-dd" of exactly ten characters with year 1 to 2999, month 1 to 12 and a day that exists
+// in that month. std::nullopt for anything else.
+std::optional<QDate> cvtDate(const QString &text);
+
+// A year more than one after the current year loses a century; month and day stay.
+QDate applyCentury(const QDate &date, int currentYear);
+
+// The years a flight may have: 1920 up to and including the current year.
+bool accepted(const QDate &date, int currentYear);
+
+// The departure date of a line: the SQL date to store, or std::nullopt when the line is to be
+// skipped. Problems go to log as messages (without the line number).
+std::optional<QString> departureDate(const QString &field, int currentYear, QStringList &log);
+
+// The arrival date: the field's date, or the departure date when the target is not imported, the
+// field is empty, or its date cannot be read or is out of range (the last two logged).
+QString arrivalDate(bool checked, const QString &field, const QString &departure, int currentYear, QStringList &log);
+
+} // namespace ImportDates

@@ -1,0 +1,363 @@
+// The Database Utilities window: its pages and controls, the table buttons, Compress Database,
+// and the column map of the import page.
+
+#include "utilities/dbutilswindow.h"
+#include "utilities/importconversion.h"
+
+#include "core/menubar1.h"
+#include "platform/listbox.h"
+#include "platform/windowregistry.h"
+#include "apptest.h"
+#include "controls.h"
+#include "dbfixtures.h"
+#include "testfiles.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+
+class TestDBUtilsWindow : public AppTest
+{
+    Q_OBJECT
+
+    QPointer<DBUtilsWindow> w;
+
+    // A fresh application and its utilities window, opened from the Utility menu.
+    void openWindow()
+    {
+        startWithDatabase();
+        t->app->menuBar().item("UtilityDatabaseUtilities")->trigger();
+        w = WindowRegistry::existing<DBUtilsWindow>();
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+
+    // Chooses a file with these bytes through Select Datafile, on the import page.
+    void select(const QByteArray &bytes, const QString &name = "log.txt")
+    {
+        const QString path = t->path(name);
+        writeFile(path, bytes);
+        t->prompts->chooseFile(path);
+        w->selectDatafile->click();
+    }
+
+    // The user's toggle of a check box of userColumns.
+    void toggle(int row)
+    {
+        QAbstractItemModel *model = w->userColumns->model();
+        const bool on = w->userColumns->cellCheck(row, 0);
+        model->setData(model->index(row, 0), on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+
+    QStringList checks() const
+    {
+        QStringList marks;
+        for (int row = 0; row < w->userColumns->listCount(); ++row)
+            marks << (w->userColumns->cellCheck(row, 0) ? "x" : "-");
+        return marks;
+    }
+
+    bool fileReady() const
+    {
+        return w->ImportFlightlog->isEnabled() && w->ignoreHeaderRow->isEnabled() && w->deleteCurContents->isEnabled()
+               && w->checkMsg->isVisible();
+    }
+    bool noFileReady() const
+    {
+        return !w->ImportFlightlog->isEnabled() && !w->ignoreHeaderRow->isEnabled() && !w->deleteCurContents->isEnabled()
+               && !w->checkMsg->isVisible();
+    }
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void opensFromTheMenuInItsDesignState()
+    {
+        openWindow();
+        QCOMPARE(w->windowTitle(), QString("Database Utilities"));
+        QCOMPARE(w->centralWidget()->size(), QSize(620, 470));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!(w->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(w->menuBar()->isVisible());
+        QCOMPARE(w->TabPanel1->currentIndex(), 0);
+        QStringList tabs;
+        for (int i = 0; i < w->TabPanel1->count(); ++i)
+            tabs << w->TabPanel1->tabText(i);
+        QCOMPARE(tabs, QStringList({"Backup Tables", "Load Tables", "Import Flightlog", "Maintenance"}));
+        QCOMPARE(w->PushButton9->geometry(), QRect(30, 312, 125, 20));
+        QCOMPARE(w->userColumns->geometry(), QRect(198, 109, 160, 321));
+        QCOMPARE(w->Canvas1->pixmap().size(), QSize(100, 80));
+        QCOMPARE(listColumn(w->flightLogColumns, 0).size(), 17);
+        QCOMPARE(w->flightLogColumns->cell(16, 0), QString("Arrival Date"));
+        QCOMPARE(w->userColumns->listCount(), 0);
+        QVERIFY(w->UserFlightlogFile.isEmpty());
+        QVERIFY(w->ignoreHeaderRow->isChecked());
+        QVERIFY(!w->deleteCurContents->isChecked());
+        QCOMPARE(w->ScrollBar1->maximum(), 17);
+        // The instructions say to clear "Ignore header row" for a file without a header.
+        QVERIFY(w->EditField4->toPlainText().contains(
+            "(it just has flight data), uncheck the 'Ignore header row' box below so that your first flight is imported."));
+        QVERIFY(!w->EditField4->isReadOnly());
+        QVERIFY(w->EditField5->isReadOnly());
+
+        // Another menu command reaches the same window.
+        t->app->menuBar().item("UtilityDatabaseUtilities")->trigger();
+        QCOMPARE(WindowRegistry::existing<DBUtilsWindow>(), w.data());
+    }
+
+    void pagesShowTheirOwnControlsAndNeverTheGmtButton()
+    {
+        openWindow();
+        for (int page = 0; page < 4; ++page) {
+            w->TabPanel1->setCurrentIndex(page);
+            QCOMPARE(w->PushButton5->isVisible(), page == 0);
+            QCOMPARE(w->PushButton10->isVisible(), page == 1);
+            QCOMPARE(w->selectDatafile->isVisible(), page == 2);
+            QCOMPARE(w->Canvas1->isVisible(), page == 3);
+            QVERIFY(!w->PushButton12->isVisible());
+            QVERIFY(!w->checkMsg->isVisible());
+        }
+    }
+
+    void tableButtonsStartTheirMethods_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("first"); // the method's question, or the save dialog's default name
+        QTest::newRow("load airports") << "PushButton1" << "Reload Airports Table";
+        QTest::newRow("load airlines") << "PushButton2" << "Reload Airlines Table";
+        QTest::newRow("load aircraft") << "PushButton3" << "Reload Aircraft Table";
+        QTest::newRow("load classes") << "PushButton4" << "Reload Classes Table";
+        QTest::newRow("load flight log") << "PushButton10" << "Reload Flightlog Table";
+        QTest::newRow("recreate") << "PushButton13" << "Recreate";
+        QTest::newRow("backup airports") << "PushButton5" << "AirportsBackup-2026-12-14.txt";
+        QTest::newRow("backup airlines") << "PushButton6" << "AirlinesBackup-2026-12-14.txt";
+        QTest::newRow("backup aircraft") << "PushButton7" << "AircraftBackup-2026-12-14.txt";
+        QTest::newRow("backup classes") << "PushButton8" << "ClassesBackup-2026-12-14.txt";
+        QTest::newRow("backup flight log") << "PushButton9" << "FlightlogBackup-2026-12-14.txt";
+    }
+    void tableButtonsStartTheirMethods()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, first);
+        openWindow();
+        if (first.endsWith(".txt"))
+            t->prompts->chooseFile(""); // cancel the save dialog
+        else
+            t->prompts->answer("No");
+        w->findChild<QPushButton *>(button)->click();
+        if (first.endsWith(".txt")) {
+            QCOMPARE(t->prompts->fileDialogStarts.size(), 1);
+            QVERIFY2(t->prompts->fileDialogStarts.first().endsWith("/" + first), qPrintable(t->prompts->fileDialogStarts.first()));
+            QVERIFY(t->prompts->shown.isEmpty());
+        } else {
+            QCOMPARE(t->prompts->questions.size(), 1);
+            QVERIFY2(t->prompts->questions.first().message.startsWith(first), qPrintable(t->prompts->questions.first().message));
+            QCOMPARE(t->prompts->shown.size(), 1);
+        }
+    }
+
+    void compressTwiceAfterReading()
+    {
+        openWindow();
+        QVERIFY(t->db().select("select * from flightlog"));
+        w->TabPanel1->setCurrentIndex(3);
+        w->PushButton14->click();
+        w->PushButton14->click();
+        QCOMPARE(t->prompts->shown, QStringList({"Database compression complete.", "Database compression complete."}));
+    }
+
+    void failingCompressShowsOnlyTheDatabaseText()
+    {
+        openWindow();
+        // A pending change keeps a transaction open, inside which vacuum cannot run.
+        QVERIFY(t->db().execute("insert into categories (category) values ('x')"));
+        w->PushButton14->click();
+        QCOMPARE(t->prompts->shown, QStringList("cannot VACUUM from within a transaction"));
+        t->db().rollback();
+    }
+
+    void closingDiscardsTheImportPage()
+    {
+        openWindow();
+        w->TabPanel1->setCurrentIndex(2);
+        select("Date\tFrom\tTo\n");
+        w->EditField4->setPlainText("typed over");
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
+        t->app->menuBar().item("UtilityDatabaseUtilities")->trigger();
+        w = WindowRegistry::existing<DBUtilsWindow>();
+        QCOMPARE(w->TabPanel1->currentIndex(), 0);
+        QCOMPARE(w->userColumns->listCount(), 0);
+        QVERIFY(!w->ImportFlightlog->isEnabled());
+        QVERIFY(w->EditField4->toPlainText().startsWith("Data MUST be in tab-separated text files"));
+    }
+
+    // Column map: what the first line of a file makes of the two lists.
+    void selectionFillsTheColumnMap_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("texts");   // userColumns' first rows
+        QTest::addColumn<QStringList>("indexes");
+        QTest::addColumn<QStringList>("marks");
+        QTest::addColumn<int>("rows");           // of both lists
+        QTest::newRow("three names") << QByteArray("Date\tFrom\tTo\r\n2009-03-14\tLHR\tJFK\r\n")
+                                     << QStringList({"Date", "From", "To", ""}) << QStringList({"0", "1", "2", "3"})
+                                     << QStringList({"x", "x", "x", "-"}) << 19;
+        QTest::newRow("empty middle field") << QByteArray("Date\t\tTo")
+                                            << QStringList({"Date", "", "To", ""}) << QStringList({"0", "1", "2", "3"})
+                                            << QStringList({"x", "-", "x", "-"}) << 19;
+        QTest::newRow("empty file") << QByteArray() << QStringList({"", "", "", ""})
+                                    << QStringList({"0", "1", "2", "3"}) << QStringList({"-", "-", "-", "-"}) << 19;
+        QByteArray wide;
+        for (int k = 0; k < 25; ++k)
+            wide += (k ? "\tf" : "f") + QByteArray::number(k);
+        QTest::newRow("25 fields") << wide << QStringList({"f0", "f1", "f2", "f3"}) << QStringList({"0", "1", "2", "3"})
+                                   << QStringList({"x", "x", "x", "x"}) << 25;
+    }
+    void selectionFillsTheColumnMap()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, indexes);
+        QFETCH(QStringList, marks);
+        QFETCH(int, rows);
+        openWindow();
+        w->TabPanel1->setCurrentIndex(2);
+        select(bytes);
+        QVERIFY(t->prompts->shown.isEmpty());
+        QCOMPARE(listColumn(w->userColumns, 0).mid(0, 4), texts);
+        QCOMPARE(listColumn(w->userColumns, 1).mid(0, 4), indexes);
+        QCOMPARE(checks().mid(0, 4), marks);
+        QCOMPARE(w->userColumns->listCount(), rows);
+        QCOMPARE(w->flightLogColumns->listCount(), rows);
+        QCOMPARE(w->userColumns->cell(rows - 1, 1), QString::number(rows - 1));
+        QCOMPARE(w->userColumns->cell(rows - 1, 0).isEmpty(), rows == 19);
+        QCOMPARE(w->ScrollBar1->maximum(), rows);
+        QVERIFY(fileReady());
+        QCOMPARE(w->UserFlightlogFile, t->path("log.txt"));
+    }
+
+    void shorterFileAfterALongerOne()
+    {
+        openWindow();
+        QByteArray wide;
+        for (int k = 0; k < 25; ++k)
+            wide += (k ? "\tf" : "f") + QByteArray::number(k);
+        select(wide);
+        select("a\tb\tc\td\te\n");
+        QCOMPARE(w->userColumns->listCount(), 25);
+        QCOMPARE(w->flightLogColumns->listCount(), 25);
+        const QStringList indexes = listColumn(w->userColumns, 1);
+        QCOMPARE(indexes.mid(0, 6), QStringList({"0", "1", "2", "3", "4", "5"}));
+        QCOMPARE(indexes.at(18), QString("18"));
+        QCOMPARE(indexes.mid(19), QStringList(6, QString()));
+        QCOMPARE(checks().mid(4), QStringList({"x"}) + QStringList(20, "-"));
+    }
+
+    void refusedSelections_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("two fields") << QByteArray("Date\tFrom\n") << "log.txt does not seem to be a tab separated flight log file.";
+        QTest::newRow("one field") << QByteArray("Date\n") << "log.txt does not seem to be a tab separated flight log file.";
+        QTest::newRow("empty first line") << QByteArray("\nDate\tFrom\tTo\n") << "log.txt does not seem to be a tab separated flight log file.";
+    }
+    void refusedSelections()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        openWindow();
+        w->TabPanel1->setCurrentIndex(2);
+        select("Date\tFrom\tTo\n", "good.txt");
+        select(bytes);
+        QCOMPARE(t->prompts->shown, QStringList(message));
+        // The earlier file's fields stay, but cannot be imported against this file.
+        QCOMPARE(w->userColumns->cell(0, 0), QString("Date"));
+        QVERIFY(noFileReady());
+        QCOMPARE(w->UserFlightlogFile, t->path("log.txt"));
+    }
+
+    void missingFileAndCancel()
+    {
+        openWindow();
+        w->TabPanel1->setCurrentIndex(2);
+        select("Date\tFrom\tTo\n");
+        t->prompts->chooseFile(t->path("gone.txt"));
+        w->selectDatafile->click();
+        QCOMPARE(t->prompts->shown, QStringList("File does not exist: " + t->path("gone.txt")));
+        QVERIFY(noFileReady());
+
+        select("Date\tFrom\tTo\n");
+        t->prompts->chooseFile("");
+        w->selectDatafile->click();
+        QVERIFY(noFileReady());
+        QVERIFY(w->UserFlightlogFile.isEmpty());
+        QCOMPARE(w->userColumns->cell(1, 0), QString("From"));
+        QCOMPARE(t->prompts->fileDialogTitles.last(),
+                 QString("Select File\nSelect the tab-separated flightlog file you wish to load load."));
+    }
+
+    void theDateRowKeepsItsCheckOnAToggleOnly()
+    {
+        openWindow();
+        select("Date\tFrom\tTo\tA\tB\tC\n");
+        toggle(0);
+        QCOMPARE(t->prompts->shown, QStringList("You must import a date to be able to create flightLog records."));
+        QVERIFY(w->userColumns->cellCheck(0, 0));
+        toggle(5);
+        QVERIFY(!w->userColumns->cellCheck(5, 0));
+        toggle(3);
+        w->userColumns->moveRow(3, 0);
+        QCOMPARE(t->prompts->shown.size(), 1);
+        QVERIFY(!w->userColumns->cellCheck(0, 0));
+        QCOMPARE(w->userColumns->cell(0, 1), QString("3"));
+        // The import still reads the departure date from the field now in row 0.
+        QCOMPARE(w->columnMap().targets[0].field, 3);
+        QVERIFY(w->columnMap().targets[0].checked);
+        QVERIFY(!w->columnMap().targets[5].checked);
+    }
+
+    void headingsNeverSort()
+    {
+        openWindow();
+        w->TabPanel1->setCurrentIndex(2);
+        select("b\tc\ta\n");
+        for (ListBox *list : {w->userColumns, w->flightLogColumns}) {
+            const QStringList before = listColumn(list, 0);
+            QHeaderView *header = list->horizontalHeader();
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 5, 5));
+            QCOMPARE(listColumn(list, 0), before);
+        }
+    }
+
+    void theScrollBarMovesBothLists()
+    {
+        openWindow();
+        w->TabPanel1->setCurrentIndex(2);
+        QByteArray wide;
+        for (int k = 0; k < 40; ++k)
+            wide += (k ? "\tf" : "f") + QByteArray::number(k);
+        select(wide);
+        QCOMPARE(w->ScrollBar1->maximum(), 40);
+        w->flightLogColumns->setListIndex(3);
+        QCOMPARE(w->ScrollBar1->maximum(), 40);
+        // The lists lay out their new rows when the event loop runs, as it does before any user action.
+        QTRY_VERIFY(w->userColumns->verticalScrollBar()->maximum() >= 10);
+        QTRY_VERIFY(w->flightLogColumns->verticalScrollBar()->maximum() >= 10);
+        w->ScrollBar1->setValue(10);
+        QCOMPARE(w->userColumns->scrollPosition(), 10);
+        QCOMPARE(w->flightLogColumns->scrollPosition(), 10);
+    }
+};
+
+QTEST_MAIN(TestDBUtilsWindow)
+#include "tst_dbutilswindow.moc"
