@@ -1,5 +1,6 @@
 #include "core/vexa.h"
 
+#include "codes/airportwindow.h"
 #include "core/menubar1.h"
 #include "flightlog/vexawindow.h"
 #include "platform/windowregistry.h"
@@ -132,7 +133,12 @@ void Vexa::UtilityFlightCategories_Action() {}
 void Vexa::UtilityAboutVexa_Action() {}
 void Vexa::CodesReferencesAircraftCodes_Action() {}
 void Vexa::CodesReferencesAirlineCodes_Action() {}
-void Vexa::CodesReferencesAirportCodes_Action() {}
+// The Code References rows reach the window (opening it when closed), choose the column its next
+// look-up searches, and bring it to the front.
+void Vexa::CodesReferencesAirportCodes_Action()
+{
+    WindowRegistry::instance<airportWindow>()->showWithLookupItem(1);
+}
 void Vexa::CodesReferencesClassCodes_Action() {}
 void Vexa::UtilityReports_Action() {}
 void Vexa::UtilityDatabaseUtilities_Action()

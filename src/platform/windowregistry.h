@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QEvent>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
 
 // Each window class has one instance: the first reference creates (and so opens) it, later
-// references reach the same window until it closes, which deletes it.
+// references reach the same window until it closes, which deletes it. The registry forgets a
+// window as soon as it has closed, not when Qt deletes it later, so that a reference right after
+// a close opens a fresh window.
 class WindowRegistry
 {
 public:
@@ -17,7 +20,19 @@ public:
         auto *window = new W();
         window->setAttribute(Qt::WA_DeleteOnClose);
         windows().insert(&W::staticMetaObject, window);
+        window->installEventFilter(closeWatcher());
         return window;
+    }
+
+    // Forgets the window (it has closed).
+    static void forget(QWidget *window)
+    {
+        for (auto it = windows().begin(); it != windows().end();) {
+            if (it.value() == window)
+                it = windows().erase(it);
+            else
+                ++it;
+        }
     }
 
     template <class W>
@@ -36,6 +51,31 @@ public:
     }
 
 private:
+    // A close that went through hides the window at once (the deletion comes later).
+    class CloseWatcher : public QObject
+    {
+    public:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Close)
+                m_closing = watched;
+            else if (event->type() == QEvent::Hide && watched == m_closing) {
+                m_closing = nullptr;
+                forget(static_cast<QWidget *>(watched));
+            }
+            return false;
+        }
+
+    private:
+        QObject *m_closing = nullptr;
+    };
+
+    static CloseWatcher *closeWatcher()
+    {
+        static CloseWatcher watcher;
+        return &watcher;
+    }
+
     static QHash<const QMetaObject *, QPointer<QWidget>> &windows()
     {
         static QHash<const QMetaObject *, QPointer<QWidget>> map;

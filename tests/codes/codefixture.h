@@ -1,0 +1,26 @@
+#pragma once
+
+#include "dbfixtures.h"
+
+#include <QStringList>
+
+// Small code tables for the code windows' tests, written into a test database.
+inline void loadCodeFixture(const QString &databasePath)
+{
+    alter(databasePath,
+          {
+              QStringLiteral("delete from airports"),
+              QStringLiteral("delete from airlines"),
+              QStringLiteral("insert into airports values ('LHR','Heathrow','London',51.4775,-0.461389,0)"),
+              QStringLiteral("insert into airports values ('LGW','Gatwick','London',51.148056,-0.190278,0)"),
+              QStringLiteral("insert into airports values ('ORD','O''Hare International','Chicago',41.9786,-87.9048,-6)"),
+              QStringLiteral("insert into airports values ('SYD','Kingsford Smith','Sydney',-33.946111,151.177222,10)"),
+              QStringLiteral("insert into airports values ('JFK','John F Kennedy','New York',40.639751,-73.778925,-5)"),
+              QStringLiteral("insert into airports values ('XYZ','Field 100% Grass','Nowhere',NULL,NULL,NULL)"),
+              QStringLiteral("insert into airlines values ('British Airways','BA','BAW','125','SPEEDBIRD','','','')"),
+              QStringLiteral("insert into airlines values ('Qantas','QF','QFA','081','QANTAS','','','Flying kangaroo')"),
+              QStringLiteral("insert into airlines values ('Aer Lingus','EI','EIN','053','SHAMROCK','','','')"),
+              QStringLiteral("insert into airlines values ('O''Connor Air','OC','OCA','','O''CONNOR','','','')"),
+              QStringLiteral("insert into airlines values ('Pan Am','','PAA','026','CLIPPER','PA','PA','100% gone')"),
+          });
+}
