@@ -20,9 +20,22 @@ QString airportName(const QString &field)
     return next < 0 ? field.mid(start) : field.mid(start, next - start);
 }
 
-bool isNullTime(const QString &field)
+// A reloaded time as it may be stored: "HH:MM:SS" (or "HH:MM", given seconds "00") within the day.
+// Anything else, "NULL" and an empty field included, is no time and gives a null QString.
+QString storedTime(const QString &field)
 {
-    return field.isEmpty() || field.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0;
+    const qsizetype n = field.size();
+    if (n != 5 && n != 8)
+        return QString();
+    auto number = [&](qsizetype at, int limit) {
+        const QChar a = field.at(at), b = field.at(at + 1);
+        return a.isDigit() && b.isDigit() && a.unicode() < 128 && b.unicode() < 128 && (a.unicode() - '0') * 10 + (b.unicode() - '0') <= limit;
+    };
+    if (!number(0, 23) || field.at(2) != u':' || !number(3, 59))
+        return QString();
+    if (n == 5)
+        return field + QStringLiteral(":00");
+    return field.at(5) == u':' && number(6, 59) ? field : QString();
 }
 
 // Never a null QString: an empty field is stored as empty text, not as NULL.
@@ -55,10 +68,12 @@ QVariant fieldValue(const QStringList &fields, qsizetype i, FieldForm form, QStr
             *shown = written;
         return Val(written);
     }
-    case FieldForm::Time:
+    case FieldForm::Time: {
         if (shown)
             *shown = field;
-        return isNullTime(field) ? QVariant() : QVariant(field);
+        const QString time = storedTime(field);
+        return time.isNull() ? QVariant() : QVariant(time);
+    }
     case FieldForm::Miles: {
         const double miles = Val(field);
         if (shown)

@@ -6,7 +6,6 @@
 #include "flightlog/vexawindow.h"
 #include "platform/textfile.h"
 #include "platform/waitcursor.h"
-#include "platform/windowregistry.h"
 
 #include <QFileInfo>
 
@@ -40,25 +39,19 @@ QString insertStatement(const TableDescription &table)
     return QStringLiteral("insert into %1 (%2) values (%3)").arg(table.table, columns.join(u','), places.join(u','));
 }
 
-QString lineFailure(const TableDescription &table, const QStringList &fields)
+// The line's values, then the database's reason when the insert itself failed.
+QString lineFailure(const TableDescription &table, const QStringList &fields, const QString &databaseError)
 {
     const QStringList named = lineTexts(table, fields).mid(0, table.failureFields);
     const QString lead = table.failureSeparatorLeads ? table.failureSeparator : QString();
-    return table.word + QStringLiteral(" table load error. line : ") + lead + named.join(table.failureSeparator)
+    const QString reason = databaseError.isEmpty() ? QString() : QStringLiteral("\n\n") + databaseError;
+    return table.word + QStringLiteral(" table load error. line : ") + lead + named.join(table.failureSeparator) + reason
            + QStringLiteral("\n\nLoad not performed.");
 }
 
 QString databaseFailure(const TableDescription &table, const QString &error)
 {
     return table.word + QStringLiteral(" table load error. ") + error + QStringLiteral("\n\nLoad not performed.");
-}
-
-// Lists every flight in the flight window, opening it first when none is open.
-void showAllFlights()
-{
-    VexaWindow *window = WindowRegistry::instance<VexaWindow>();
-    window->show();
-    window->FindAll_Action();
 }
 
 } // namespace
@@ -97,17 +90,28 @@ bool reloadTable(const TableDescription &table)
         prompts.msgBox(QStringLiteral("File does not exist: ") + file.absoluteFilePath());
         return false;
     }
-    QStringList lines;
+    TextFile::LineReader reader(path);
     QString readError;
-    if (!TextFile::readLines(path, lines, &readError)) {
+    if (!reader.open(&readError)) {
         prompts.msgBox(QStringLiteral("The file could not be read: ") + file.absoluteFilePath() + QStringLiteral("\n\n") + readError);
         return false;
     }
-    // Empty lines hold no row; the first line tested is the first that does.
-    lines.removeAll(QString());
+    auto readFailure = [&] {
+        return QStringLiteral("The file could not be read: ") + file.absoluteFilePath() + QStringLiteral("\n\n") + reader.errorString();
+    };
 
-    if (!lines.isEmpty()) {
-        const QStringList first = BackupFormat::splitLine(lines.first());
+    // Empty lines hold no row; the first line tested is the first that does. A file that holds
+    // bytes but no such line is refused like a first line of one empty field.
+    QString line;
+    bool haveLine = false;
+    while (!haveLine && reader.readLine(line))
+        haveLine = !line.isEmpty();
+    if (reader.failed()) {
+        prompts.msgBox(readFailure());
+        return false;
+    }
+    if (haveLine || !reader.isEmptyFile()) {
+        const QStringList first = BackupFormat::splitLine(line);
         const QString refusal = firstLineRefusal(table, first, file.fileName());
         if (!refusal.isEmpty()) {
             prompts.msgBox(refusal);
@@ -135,12 +139,19 @@ bool reloadTable(const TableDescription &table)
         if (!insert.isValid())
             return fail(databaseFailure(table, db.errorMessage()));
         QVariantList values;
-        for (const QString &text : std::as_const(lines)) {
-            const QStringList fields = BackupFormat::splitLine(text);
-            if (!readLine(table, fields, values) || !insert.execute(values))
-                return fail(lineFailure(table, fields));
+        // One line at a time: neither the file nor its lines are held whole.
+        for (; haveLine; haveLine = reader.readLine(line)) {
+            if (line.isEmpty())
+                continue;
+            const QStringList fields = BackupFormat::splitLine(line);
+            if (!readLine(table, fields, values))
+                return fail(lineFailure(table, fields, QString()));
+            if (!insert.execute(values))
+                return fail(lineFailure(table, fields, db.errorMessage()));
             wait->yield();
         }
+        if (reader.failed())
+            return fail(readFailure());
     }
     if (!db.commit()) {
         const QString error = db.errorMessage();
@@ -149,7 +160,7 @@ bool reloadTable(const TableDescription &table)
 
     wait.reset();
     if (table.refreshesFlightWindow)
-        showAllFlights();
+        VexaWindow::showAndFindAll();
     prompts.msgBox(table.word + QStringLiteral("\n\nTable load complete."));
     return true;
 }

@@ -28,6 +28,11 @@ public:
     explicit VexaWindow(QWidget *parent = nullptr);
     ~VexaWindow() override;
 
+    // Shows the flight window and lists every flight, once: a window opened now lists them as it
+    // opens, one already open comes to the front and lists them again. For the reloads, the first
+    // run, the table re-creation and the import.
+    static void showAndFindAll();
+
     // rowid of the flight shown in the form; 0 when the form holds no stored flight.
     qint64 rowidvalue = 0;
     // The list statement of the last heading press.

@@ -1,41 +1,204 @@
 #include "platform/textfile.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace TextFile {
+
+namespace {
+
+constexpr qsizetype kChunk = 256 * 1024;
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(const QByteArray &bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int more;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p <= more)
+            return false;
+        if (p[1] < low || p[1] > high)
+            return false;
+        for (int i = 2; i <= more; ++i)
+            if (p[i] < 0x80 || p[i] > 0xBF)
+                return false;
+        p += more + 1;
+    }
+    return true;
+}
+
+QStringList &protectedDatabases()
+{
+    static QStringList paths;
+    return paths;
+}
+
+// The path with its folder's links resolved, and the file's own link when it exists; so that two
+// names of one file compare equal.
+QString resolved(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return QDir(folder.isEmpty() ? info.absolutePath() : folder).filePath(info.fileName());
+}
+
+} // namespace
+
+QString readRefusal(const QString &path)
+{
+    // stat, not QFileInfo: a device or a FIFO must be told from a regular file before it is opened,
+    // since opening a FIFO waits for a writer.
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("The file does not exist.");
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("It is not a regular file: only plain text files can be read.");
+    return QString();
+}
+
+bool LineReader::open(QString *error)
+{
+    const QString refusal = readRefusal(m_file.fileName());
+    if (!refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        m_failed = true;
+        return false;
+    }
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = m_file.errorString();
+        m_failed = true;
+        return false;
+    }
+    m_emptyFile = m_file.size() == 0;
+    return true;
+}
+
+// Moves the unread bytes to the front and appends the next chunk of the file.
+bool LineReader::fill()
+{
+    if (m_atEnd)
+        return false;
+    if (m_pos > 0) {
+        m_buffer.remove(0, m_pos);
+        m_scan -= m_pos;
+        m_pos = 0;
+    }
+    const qsizetype had = m_buffer.size();
+    m_buffer.resize(had + kChunk);
+    const qint64 got = m_file.read(m_buffer.data() + had, kChunk);
+    if (got < 0) {
+        m_failed = true;
+        m_atEnd = true;
+        m_buffer.resize(had);
+        return false;
+    }
+    m_buffer.resize(had + got);
+    if (got == 0)
+        m_atEnd = true;
+    return got > 0;
+}
+
+bool LineReader::readRawLine(QByteArray &bytes)
+{
+    for (;;) {
+        const char *data = m_buffer.constData();
+        const qsizetype size = m_buffer.size();
+        qsizetype i = m_scan;
+        while (i < size && data[i] != '\n' && data[i] != '\r')
+            ++i;
+        if (i < size && !(data[i] == '\r' && i + 1 == size && !m_atEnd)) {
+            bytes = m_buffer.mid(m_pos, i - m_pos);
+            qsizetype next = i + 1;
+            if (data[i] == '\r' && next < size && data[next] == '\n')
+                ++next;
+            m_pos = m_scan = next;
+            return true;
+        }
+        // No whole line end yet (a CR at the end may still be followed by LF): read on.
+        m_scan = i < size ? i : size;
+        if (!fill()) {
+            if (m_failed || m_pos >= m_buffer.size())
+                return false;
+            bytes = m_buffer.mid(m_pos);
+            // A lone CR that ended the file is a line end, not part of the line.
+            if (bytes.endsWith('\r'))
+                bytes.chop(1);
+            m_pos = m_scan = m_buffer.size();
+            return true;
+        }
+    }
+}
+
+bool LineReader::readLine(QByteArray &utf8)
+{
+    if (m_failed || !m_file.isOpen())
+        return false;
+    if (!readRawLine(utf8))
+        return false;
+    if (m_firstLine) {
+        m_firstLine = false;
+        if (utf8.startsWith("\xEF\xBB\xBF"))
+            utf8.remove(0, 3);
+    }
+    if (!isValidUtf8(utf8))
+        utf8 = QString::fromLatin1(utf8).toUtf8();
+    return true;
+}
+
+bool LineReader::readLine(QString &line)
+{
+    QByteArray utf8;
+    if (!readLine(utf8))
+        return false;
+    line = QString::fromUtf8(utf8);
+    return true;
+}
 
 bool readLines(const QString &path, QStringList &lines, QString *error)
 {
     lines.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    LineReader reader(path);
+    if (!reader.open(error))
+        return false;
+    QString line;
+    while (reader.readLine(line))
+        lines << line;
+    if (reader.failed()) {
         if (error)
-            *error = file.errorString();
+            *error = reader.errorString();
         return false;
     }
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\n' || c == u'\r') {
-            lines << text.mid(start, i - start);
-            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines << text.mid(start);
     return true;
 }
 
@@ -49,23 +212,51 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error)
     return writer.commit(error);
 }
 
+void protectDatabase(const QString &databasePath)
+{
+    if (!protectedDatabases().contains(databasePath))
+        protectedDatabases() << databasePath;
+}
+
+void unprotectDatabase(const QString &databasePath)
+{
+    protectedDatabases().removeAll(databasePath);
+}
+
+QString writeRefusal(const QString &path)
+{
+    const QString target = resolved(path);
+    for (const QString &database : std::as_const(protectedDatabases())) {
+        for (const char *suffix : {"", "-journal", "-wal", "-shm"}) {
+            if (resolved(database + QLatin1String(suffix)) == target)
+                return QStringLiteral("%1 belongs to the Vexa database and is never written over. Please choose another file.")
+                    .arg(QFileInfo(path).fileName());
+        }
+    }
+    return QString();
+}
+
 bool LineWriter::open(QString *error)
 {
-    if (m_file.open(QIODevice::WriteOnly))
+    m_refusal = writeRefusal(m_file.fileName());
+    if (m_refusal.isEmpty() && m_file.open(QIODevice::WriteOnly))
         return true;
     if (error)
-        *error = m_file.errorString();
+        *error = m_refusal.isEmpty() ? m_file.errorString() : m_refusal;
     m_failed = true;
     return false;
 }
 
 void LineWriter::writeLine(const QString &line)
 {
+    writeLine(QByteArrayView(line.toUtf8()));
+}
+
+void LineWriter::writeLine(QByteArrayView utf8)
+{
     if (m_failed)
         return;
-    QByteArray bytes = line.toUtf8();
-    bytes += '\n';
-    m_failed = m_file.write(bytes) != bytes.size();
+    m_failed = m_file.write(utf8.data(), utf8.size()) != utf8.size() || !m_file.putChar('\n');
 }
 
 bool LineWriter::commit(QString *error)
@@ -73,8 +264,9 @@ bool LineWriter::commit(QString *error)
     if (!m_failed && m_file.commit())
         return true;
     if (error)
-        *error = m_file.errorString();
-    m_file.cancelWriting();
+        *error = m_refusal.isEmpty() ? m_file.errorString() : m_refusal;
+    if (m_file.isOpen())
+        m_file.cancelWriting();
     return false;
 }
 

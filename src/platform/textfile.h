@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
 #include <QStringList>
@@ -7,28 +10,75 @@
 // Text files as the application reads and writes them.
 namespace TextFile {
 
-// Reads the whole file as UTF-8 (Latin-1 when the bytes are not valid UTF-8), drops a leading BOM,
-// and splits it into lines at LF, CRLF or a lone CR. A final line end makes no empty last line.
-// Returns false, with error set, when the file cannot be read.
+// Reads a file as a stream of lines. Only regular files are read (a device, a FIFO or a folder is
+// refused). A leading BOM is dropped; LF, CRLF and a lone CR end a line, and a final line end
+// makes no empty last line. Each line is taken as UTF-8 when its bytes are valid UTF-8 and as
+// Latin-1 otherwise, so that one stray byte spoils no other line.
+class LineReader
+{
+public:
+    explicit LineReader(const QString &path) : m_file(path) {}
+    bool open(QString *error = nullptr);
+
+    // The next line as UTF-8 bytes (a Latin-1 line converted), without its line end. False at the
+    // end of the file or on a read error (failed() tells which).
+    bool readLine(QByteArray &utf8);
+    bool readLine(QString &line);
+
+    bool failed() const { return m_failed; }
+    QString errorString() const { return m_file.errorString(); }
+    // True when the file holds no byte at all (known once open).
+    bool isEmptyFile() const { return m_emptyFile; }
+
+private:
+    bool readRawLine(QByteArray &bytes);
+    bool fill();
+
+    QFile m_file;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;  // start of the unread part of m_buffer
+    qsizetype m_scan = 0; // where the search for the next line end goes on
+    bool m_atEnd = false;
+    bool m_failed = false;
+    bool m_firstLine = true;
+    bool m_emptyFile = false;
+};
+
+// The reason a path cannot be read as a text file ("" when it can): missing, or not a regular file.
+QString readRefusal(const QString &path);
+
+// Reads the whole file into lines with LineReader. Returns false, with error set, when the file
+// cannot be read. For small files; large ones are read line by line.
 bool readLines(const QString &path, QStringList &lines, QString *error = nullptr);
 
 // Writes the lines as UTF-8, each followed by "\n". The file is replaced only when the whole write
 // succeeded; returns false, with error set, otherwise.
 bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 
+// The database file and its -journal, -wal and -shm companions are never written by a text file
+// writer. The application names its database here; a folder may hold more than one.
+void protectDatabase(const QString &databasePath);
+void unprotectDatabase(const QString &databasePath);
+// The reason the path must not be written ("" when it may).
+QString writeRefusal(const QString &path);
+
 // Writes a file line by line, as UTF-8 with "\n" after each line. The file is replaced only by a
-// successful commit(); until then, and after a failure, the old file stays as it was.
+// successful commit(); until then, and after a failure, the old file stays as it was. A path that
+// names the database or one of its companions is refused at open(), with nothing written.
 class LineWriter
 {
 public:
     explicit LineWriter(const QString &path) : m_file(path) {}
     bool open(QString *error = nullptr);
     void writeLine(const QString &line);
+    // A line already in UTF-8, without its line end.
+    void writeLine(QByteArrayView utf8);
     bool commit(QString *error = nullptr);
 
 private:
     QSaveFile m_file;
     bool m_failed = false;
+    QString m_refusal;
 };
 
 } // namespace TextFile

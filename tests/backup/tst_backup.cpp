@@ -235,6 +235,33 @@ private slots:
                  qPrintable(t->prompts->messages.first()));
     }
 
+    // A backup aimed at the database (or its journal) is refused, writes nothing, and the flight
+    // log opens as before.
+    void backupOverTheDatabaseIsRefused_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("database") << "VexaDB.rbd";
+        QTest::newRow("journal") << "VexaDB.rbd-journal";
+    }
+
+    void backupOverTheDatabaseIsRefused()
+    {
+        QFETCH(QString, target);
+        fillTable("flightlog");
+        const QByteArray before = readFile(t->databasePath());
+        backup(member("flightlog"), t->path(target));
+        QCOMPARE(t->prompts->messages,
+                 QStringList("FlightLog\n\nThe backup file could not be written: " + target
+                             + " belongs to the Vexa database and is never written over. Please choose another file."));
+        QCOMPARE(readFile(t->databasePath()), before);
+        QVERIFY(!QFile::exists(t->path("VexaDB.rbd-journal")));
+        t->app->Event_Close();
+        Database again;
+        again.setDatabaseFile(t->databasePath());
+        QVERIFY(again.connect());
+        QVERIFY(again.select("select count(*) from flightlog"));
+    }
+
     void shippedFilesComeBackUnchanged_data()
     {
         QTest::addColumn<QString>("name");

@@ -6,7 +6,10 @@
 #include "testfiles.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -155,6 +158,15 @@ private slots:
                                                    << "in.txt is not of the proper format. Please check it. Classes table not modified.";
         QTest::newRow("flightlog, 16 fields") << "flightlog" << QByteArray("2024-03-01\tBA\t117\tLHR\t\t\tJFK\t\t\t\t0\tJ\t\t\t\t\n")
                                               << "The file you selected has the wrong number of elements. Please check it. Flightlog table not modified.";
+        // A file that holds bytes but no line with anything on it is refused like a first line of
+        // one empty field; only a file of zero bytes empties the table.
+        QTest::newRow("airports, blank lines (LF)") << "airports" << QByteArray("\n\n\n") << airportsCount;
+        QTest::newRow("classes, blank lines (CRLF)") << "classes" << QByteArray("\r\n\r\n")
+                                                     << "in.txt has the wrong number of elements. Please check it. Classes table not modified.";
+        QTest::newRow("aircraft, blank line (CR)") << "aircraft" << QByteArray("\r")
+                                                   << "in.txt has the wrong number of elements. Please check it. Aircraft table not modified.";
+        QTest::newRow("flightlog, BOM and a line end") << "flightlog" << QByteArray("\xEF\xBB\xBF\n")
+                                                       << "The file you selected has the wrong number of elements. Please check it. Flightlog table not modified.";
     }
 
     void firstLineRefusals()
@@ -226,6 +238,12 @@ private slots:
         // fltDate|fltNum|fromScheduled|fromActual|toScheduled|toActual|fltMiles|ffMiles|toDate|fltSeat|remarks|aircraftRegNum|fltCategory
         QTest::newRow("times") << QByteArray("2024-03-01\tBA\t117\tLHR\t08:25:00\tnull\tJFK\tNull\t\tr\t3440\tJ\t12A\t77W\tG\tBusiness\t5160\t2024-03-02\n")
                                << QStringList{"2024-03-01|117|08:25:00|<NULL>|<NULL>|<NULL>|3440|5160|2024-03-02|12A|r|G|Business"};
+        QTest::newRow("no times: out of the day, no time, half a time")
+            << QByteArray("2024-03-01\tBA\t117\tLHR\t25:00:00\tabc\tJFK\t9:5\t12:60:00\t\t1\tJ\t\t\t\t\t1\t2024-03-01\n")
+            << QStringList{"2024-03-01|117|<NULL>|<NULL>|<NULL>|<NULL>|1|1|2024-03-01||||"};
+        QTest::newRow("edges of the day, and hours and minutes alone")
+            << QByteArray("2024-03-01\tBA\t117\tLHR\t00:00:00\t23:59:00\tJFK\t14:05\t24:00\t\t1\tJ\t\t\t\t\t1\t2024-03-01\n")
+            << QStringList{"2024-03-01|117|00:00:00|23:59:00|14:05:00|<NULL>|1|1|2024-03-01||||"};
         QTest::newRow("empty miles and arrival date") << QByteArray("2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t\tJ\t12A\t77W\tG\tBusiness\t\t\n")
                                                       << QStringList{"2024-03-01|117|<NULL>|<NULL>|<NULL>|<NULL>|0|0|2024-03-01|12A||G|Business"};
         QTest::newRow("fractional miles") << QByteArray("2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t407.5\tJ\t\t\t\t\t12abc\t2024-03-01\n")
@@ -301,6 +319,42 @@ private slots:
         QVERIFY(!t->db().inTransaction());
     }
 
+    // A device, a FIFO or a folder is refused before it is read: no endless read, no hang.
+    void onlyRegularFilesAreRead_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("device") << "/dev/zero";
+        QTest::newRow("folder") << "";
+        QTest::newRow("fifo") << "fifo";
+    }
+
+    void onlyRegularFilesAreRead()
+    {
+        QFETCH(QString, path);
+        if (path.isEmpty())
+            path = t->dir.path();
+        else if (path == "fifo") {
+            path = t->path("fifo");
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        t->prompts->answer("Yes");
+        t->prompts->chooseFile(path);
+        t->app->loadAirports();
+        QCOMPARE(t->prompts->messages.size(), 1);
+        QVERIFY2(t->prompts->messages.first().startsWith("The file could not be read: "), qPrintable(t->prompts->messages.first()));
+        QVERIFY(t->prompts->messages.first().endsWith("It is not a regular file: only plain text files can be read."));
+        verifyUntouched(member("airports"));
+    }
+
+    // Each line is decoded by itself: one Latin-1 byte spoils only its own line.
+    void eachLineHasItsOwnEncoding()
+    {
+        reload(member("airports"), QByteArray("ZRH\tZ\xC3\xBCrich\tZ\xC3\xBCrich\t47\t8\t1\n"
+                                               "MUC\tM\xFCnchen\tM\xFCnchen\t48\t11\t1\n"
+                                               "GVA\tGen\xC3\xA8ve\tGen\xC3\xA8ve\t46\t6\t1\n"));
+        QCOMPARE(rows(t->db(), "select airportName from airports"), QStringList({"Zürich", "München", "Genève"}));
+    }
+
     void failingLineRollsBack_data()
     {
         QTest::addColumn<QString>("name");
@@ -311,7 +365,7 @@ private slots:
         QTest::newRow("airports, insert refused")
             << "airports" << "airportCode = 'ZRH'"
             << QByteArray("LHR\tHeathrow\tLondon\t51.4775\t-0.461389\t0\nZRH\tZurich: Kloten\tZurich\t47.5\t8.55\t1\nAAA\tx\ty\t1\t1\t1\n")
-            << "Airports table load error. line : /ZRH/Kloten/Zurich/47.500000/8.550000/1.000" + notPerformed;
+            << "Airports table load error. line : /ZRH/Kloten/Zurich/47.500000/8.550000/1.000\n\nrefused" + notPerformed;
         QTest::newRow("airports, short line")
             << "airports" << ""
             << QByteArray("LHR\tHeathrow\tLondon\t51\t0\t0\nZRH\tZurich\tZurich\t47.5\t8.55\n")
@@ -319,19 +373,19 @@ private slots:
         QTest::newRow("airlines")
             << "airlines" << "iataCode = 'XX'"
             << QByteArray("Aer Lingus\tSHAMROCK\tEI\tEIN\t053\t\t\t\nBad Air\tBAD\tXX\tBAD\t\t\t\tremarks\n")
-            << "Airlines table load error. line : Bad Air BAD XX" + notPerformed;
+            << "Airlines table load error. line : Bad Air BAD XX\n\nrefused" + notPerformed;
         QTest::newRow("aircraft")
             << "aircraft" << "icaoAircraftCode = 'A388'"
             << QByteArray("320\tA320\tAirbus A320\n388\tA388\tAirbus A380\n")
-            << "Aircraft table load error. line : 388 A388 Airbus A380 " + notPerformed;
+            << "Aircraft table load error. line : 388 A388 Airbus A380 \n\nrefused" + notPerformed;
         QTest::newRow("classes")
             << "classes" << "class = 'Y'"
             << QByteArray("F\tFirst\tfront\nY\tEconomy\tback\n")
-            << "Classes table load error. line : Y Economy back" + notPerformed;
+            << "Classes table load error. line : Y Economy back\n\nrefused" + notPerformed;
         QTest::newRow("flightlog, insert refused")
             << "flightlog" << "fltNum = '117'"
             << QByteArray(kFlight).replace("\t117\t", "\t118\t") + kFlight
-            << "Flightlog table load error. line : 2024-03-01 BA 117" + notPerformed;
+            << "Flightlog table load error. line : 2024-03-01 BA 117\n\nrefused" + notPerformed;
         QTest::newRow("flightlog, 10 fields")
             << "flightlog" << ""
             << kFlight + QByteArray("2024-01-02\tQF\t1\tSYD\t\t\tLHR\t\t\tremarks\n")
@@ -382,6 +436,21 @@ private slots:
         // An open window is refreshed.
         reload(member("flightlog"), kFlight + QByteArray(kFlight).replace("\t117\t", "\t118\t"));
         QCOMPARE(window->queryListing->listCount(), 2);
+
+        // Each reload lists the flights once, whether it opens the window or finds it open.
+        const QString listing = "select fltDate,fltAirline,fltNum,fromCity,toCity";
+        {
+            StatementCounter listings(t->db(), listing);
+            reload(member("flightlog"), kFlight);
+            QCOMPARE(listings.count(), 1);
+        }
+        delete window;
+        {
+            StatementCounter listings(t->db(), listing);
+            reload(member("flightlog"), kFlight);
+            QCOMPARE(listings.count(), 1);
+        }
+        window = WindowRegistry::existing<VexaWindow>();
 
         // A reference reload or a failed flight reload opens no window.
         delete window;

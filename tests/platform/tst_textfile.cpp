@@ -1,8 +1,12 @@
 #include "platform/textfile.h"
 #include "testfiles.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class TestTextFile : public QObject
 {
@@ -35,6 +39,86 @@ private slots:
         QStringList read;
         QVERIFY(TextFile::readLines(path, read));
         QCOMPARE(read, lines);
+    }
+
+    // Lines longer than the reader's buffer, and a CRLF split between two reads, come out whole.
+    void linesAcrossReads_data()
+    {
+        QTest::addColumn<int>("firstLength");
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::newRow("long line, LF") << 600 * 1024 << QByteArray("\n");
+        QTest::newRow("CRLF split at the buffer's end") << 256 * 1024 - 1 << QByteArray("\r\n");
+        QTest::newRow("lone CR at the buffer's end") << 256 * 1024 - 1 << QByteArray("\r");
+    }
+
+    void linesAcrossReads()
+    {
+        QFETCH(int, firstLength);
+        QFETCH(QByteArray, lineEnd);
+        const QByteArray first(firstLength, 'x');
+        const QString path = m_dir.filePath("long.txt");
+        writeFile(path, first + lineEnd + "second" + lineEnd);
+        QStringList read;
+        QVERIFY(TextFile::readLines(path, read));
+        QCOMPARE(read.size(), 2);
+        QCOMPARE(read.at(0).size(), firstLength);
+        QCOMPARE(read.at(1), QString("second"));
+    }
+
+    // One stray byte turns only its own line to Latin-1.
+    void eachLineIsDecodedByItself()
+    {
+        const QString path = m_dir.filePath("mixed.txt");
+        writeFile(path, "Z\xC3\xBCrich\nM\xFCnchen\n\xE6\x88\x90\xE7\x94\xB0\n\xED\xA0\x80\n");
+        QStringList read;
+        QVERIFY(TextFile::readLines(path, read));
+        // The last line is an encoded surrogate, which is not UTF-8.
+        QCOMPARE(read, QStringList({"Zürich", "München", "成田", "\u00ED\u00A0\u0080"}));
+    }
+
+    void onlyRegularFilesAreRead()
+    {
+        const QString fifo = m_dir.filePath("fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        for (const QString &path : {QString("/dev/zero"), fifo, m_dir.path()}) {
+            QStringList read;
+            QString error;
+            QVERIFY2(!TextFile::readLines(path, read, &error), qPrintable(path));
+            QCOMPARE(error, QString("It is not a regular file: only plain text files can be read."));
+        }
+    }
+
+    // Nothing is ever written over the database or its companions, under any name for them.
+    void writerRefusesTheDatabase_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("database") << "VexaDB.rbd";
+        QTest::newRow("journal") << "VexaDB.rbd-journal";
+        QTest::newRow("wal") << "VexaDB.rbd-wal";
+        QTest::newRow("through a dotted path") << "sub/../VexaDB.rbd";
+        QTest::newRow("through a link") << "link.rbd";
+    }
+
+    void writerRefusesTheDatabase()
+    {
+        QFETCH(QString, target);
+        QTemporaryDir dir;
+        const QString database = dir.filePath("VexaDB.rbd");
+        writeFile(database, "SQLite format 3");
+        writeFile(database + "-journal", "journal");
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        QVERIFY(QFile::link(database, dir.filePath("link.rbd")));
+        TextFile::protectDatabase(database);
+        QString error;
+        const bool written = TextFile::writeLines(dir.filePath(target), {"backup"}, &error);
+        TextFile::unprotectDatabase(database);
+        QVERIFY(!written);
+        QVERIFY2(error.endsWith("belongs to the Vexa database and is never written over. Please choose another file."), qPrintable(error));
+        QCOMPARE(readFile(database), QByteArray("SQLite format 3"));
+        QCOMPARE(readFile(database + "-journal"), QByteArray("journal"));
+        QVERIFY(!QFile::exists(database + "-wal"));
+        // Other files in the folder are written as ever.
+        QVERIFY(TextFile::writeLines(dir.filePath("VexaDB.rbd.txt"), {"backup"}));
     }
 
     void missingFileIsAnError()

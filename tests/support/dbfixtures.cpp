@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <sqlite3.h>
+
 void alter(const QString &databasePath, const QStringList &statements)
 {
     Database db;
@@ -48,4 +50,23 @@ QStringList committedRows(const QString &databasePath, const QString &sql)
     if (!db.connect())
         return {QStringLiteral("no database")};
     return rows(db, sql);
+}
+
+StatementCounter::StatementCounter(Database &db, const QString &prefix) : m_db(db), m_prefix(prefix.toUtf8().toLower())
+{
+    sqlite3_trace_v2(m_db.handle(), SQLITE_TRACE_STMT, &StatementCounter::traced, this);
+}
+
+StatementCounter::~StatementCounter()
+{
+    sqlite3_trace_v2(m_db.handle(), 0, nullptr, nullptr);
+}
+
+int StatementCounter::traced(unsigned, void *context, void *statement, void *)
+{
+    auto *self = static_cast<StatementCounter *>(context);
+    const QByteArray sql = QByteArray(sqlite3_sql(static_cast<sqlite3_stmt *>(statement))).toLower();
+    if (sql.startsWith(self->m_prefix))
+        ++self->m_count;
+    return 0;
 }

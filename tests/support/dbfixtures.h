@@ -21,3 +21,19 @@ QStringList rows(Database &db, const QString &sql);
 
 // The rows of a query as another connection to the database file sees them: only what was committed.
 QStringList committedRows(const QString &databasePath, const QString &sql);
+
+// Counts the statements that the connection runs whose text begins with a prefix (case ignored),
+// while it lives.
+class StatementCounter
+{
+public:
+    StatementCounter(Database &db, const QString &prefix);
+    ~StatementCounter();
+    int count() const { return m_count; }
+
+private:
+    static int traced(unsigned type, void *context, void *statement, void *);
+    Database &m_db;
+    QByteArray m_prefix;
+    int m_count = 0;
+};
