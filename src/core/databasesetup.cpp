@@ -29,9 +29,31 @@ bool Vexa::readTimeFormat()
     return true;
 }
 
-bool Vexa::upgradeArrivalDate()
+bool Vexa::readFlightlogColumns(QStringList &columns)
 {
-    if (VexaDB->select(QStringLiteral("select toDate from flightLog")))
+    // The table's column list, read from the schema: no row of the log is read.
+    auto info = VexaDB->select(QStringLiteral("pragma table_info(flightlog)"));
+    if (!info) {
+        m_prompts->msgBox(QStringLiteral("The VexaDB.rbd database could not be read. ") + VexaDB->errorMessage() + Schema::pleaseReport);
+        Quit();
+        return false;
+    }
+    if (info->recordCount() == 0) {
+        // The database's own words for what is missing.
+        VexaDB->select(QStringLiteral("select * from flightlog limit 0"));
+        m_prompts->msgBox(QStringLiteral("The VexaDB.rbd file in the folder with Vexa is not a Vexa database. ") + VexaDB->errorMessage()
+                          + QStringLiteral("\n\n Please move it out of the folder with Vexa."));
+        Quit();
+        return false;
+    }
+    for (; !info->eof(); info->moveNext())
+        columns << info->field(QStringLiteral("name")).stringValue();
+    return true;
+}
+
+bool Vexa::upgradeArrivalDate(const QStringList &flightlogColumns)
+{
+    if (flightlogColumns.contains(QStringLiteral("toDate"), Qt::CaseInsensitive))
         return true;
 
     m_prompts->msgBox(QStringLiteral("This VexaDB is an old version.\n\nThe new Arrival Date (toDate) column will be added to the flightlog table."));
@@ -46,23 +68,46 @@ bool Vexa::upgradeArrivalDate()
         return false;
     }
 
-    // Each row is committed by itself, so that a row that cannot be filled costs only that row.
-    auto rows = VexaDB->select(QStringLiteral("select rowid, fltDate from flightLog"));
-    PreparedStatement fill = VexaDB->prepare(QStringLiteral("update flightlog set toDate = ? where rowid = ?"));
-    WaitCursor wait;
-    for (; rows && !rows->eof() && !m_quitCalled; rows->moveNext()) {
-        const bool ok = fill.execute({rows->field(QStringLiteral("fltDate")).value(), rows->idxField(1).integerValue()})
-            && VexaDB->commit();
-        if (!ok) {
-            const QString error = VexaDB->errorMessage();
-            VexaDB->rollback();
-            m_prompts->msgBox(QStringLiteral("A new arrival date field could not be updated") + error + Schema::pleaseReport);
+    // One transaction for every row, with one commit; each row runs inside its own savepoint, so
+    // that a row that cannot be filled costs only that row. The messages wait until the pointer
+    // is back.
+    QStringList failures;
+    auto failed = [&](const QString &error) {
+        failures << QStringLiteral("A new arrival date field could not be updated") + error + Schema::pleaseReport;
+    };
+    {
+        WaitCursor wait;
+        auto rows = VexaDB->select(QStringLiteral("select rowid, fltDate from flightLog"));
+        if (!rows)
+            failed(VexaDB->errorMessage());
+        PreparedStatement savepoint = VexaDB->prepare(QStringLiteral("savepoint arrivalDate"));
+        PreparedStatement release = VexaDB->prepare(QStringLiteral("release arrivalDate"));
+        PreparedStatement undo = VexaDB->prepare(QStringLiteral("rollback to arrivalDate"));
+        PreparedStatement fill = VexaDB->prepare(QStringLiteral("update flightlog set toDate = ? where rowid = ?"));
+        const bool ready = rows && VexaDB->execute(QStringLiteral("begin"));
+        for (; ready && !rows->eof(); rows->moveNext()) {
+            if (!savepoint.execute({})) {
+                failed(VexaDB->errorMessage());
+                break;
+            }
+            if (!fill.execute({rows->idxField(2).value(), rows->idxField(1).integerValue()})) {
+                failed(VexaDB->errorMessage());
+                undo.execute({});
+            }
+            release.execute({});
+            wait.yield();
         }
-        wait.yield();
+        if (!VexaDB->commit()) {
+            failed(VexaDB->errorMessage());
+            VexaDB->rollback();
+        }
     }
-    if (m_quitCalled)
-        return false;
+    for (const QString &failure : std::as_const(failures)) {
+        m_prompts->msgBox(failure);
+        if (m_quitCalled)
+            return false;
+    }
     m_prompts->msgBox(QStringLiteral("Arrival dates have been assigned the value of the Departure date. "
                                      "You can manually update records where this is not the case."));
-    return true;
+    return !m_quitCalled;
 }

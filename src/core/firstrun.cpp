@@ -12,6 +12,12 @@ struct TableStatement
     const char *closing;
 };
 
+void removeDatabaseFiles(const QString &path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
 } // namespace
 
 bool Vexa::firstRun()
@@ -30,13 +36,35 @@ bool Vexa::firstRun()
         return false;
     }
 
-    // A failure after the file exists removes it again, so that the next start asks once more.
-    const QString path = VexaDB->databaseFile();
+    // The database is built under another name and renamed into place only when the first run has
+    // ended, so that a run stopped at any point leaves no VexaDB.rbd: the next start asks again.
+    const QString finalPath = VexaDB->databaseFile();
+    const QString newPath = newDatabasePath();
+    removeDatabaseFiles(newPath);
+    VexaDB->setDatabaseFile(newPath);
+    const bool built = buildNewDatabase();
+    VexaDB->close();
+    if (!built || m_quitCalled) {
+        removeDatabaseFiles(newPath);
+        VexaDB->setDatabaseFile(finalPath);
+        return false;
+    }
+    VexaDB->setDatabaseFile(finalPath);
+    if (!QFile::rename(newPath, finalPath)) {
+        removeDatabaseFiles(newPath);
+        m_prompts->msgBox(QStringLiteral("Database Creation Error\n\nCould not create the VexaDB.rbd database. "
+                                         "Make sure you have write access to the folder containing Vexa."));
+        Quit();
+        return false;
+    }
+    return true;
+}
+
+bool Vexa::buildNewDatabase()
+{
     auto abandon = [&](const QString &message) {
         m_prompts->msgBox(message);
         Quit();
-        QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-journal"));
         return false;
     };
 
@@ -75,6 +103,7 @@ bool Vexa::firstRun()
     VexaDB->execute(QStringLiteral("insert into categories (category, categoryName) values ('Business','Business')"));
     VexaDB->execute(QStringLiteral("insert into categories (category, categoryName) values ('Personal','Personal')"));
 
+    Question question;
     question.message = QStringLiteral(
         "Do you want to load the Vexa sample flights?\n\n"
         "To load your own data instead, click No.\n"

@@ -3,6 +3,8 @@
 #include "core/schema.h"
 #include "core/timeformat.h"
 #include "core/vexa.h"
+#include "flightlog/vexawindow.h"
+#include "platform/windowregistry.h"
 
 namespace {
 
@@ -31,6 +33,18 @@ void Vexa::recreateTables()
     question.escapeCaption = question.actionCaption;
     if (m_prompts->ask(question) != question.alternateCaption)
         return;
+
+    // However the routine ends, an open flight window lists what the table holds now, never
+    // flights that no longer exist.
+    struct RefreshFlightWindow
+    {
+        Vexa *app;
+        ~RefreshFlightWindow()
+        {
+            if (!app->quitCalled() && WindowRegistry::existing<VexaWindow>())
+                VexaWindow::showAndFindAll();
+        }
+    } refresh{this};
 
     // Each table's drop and create stay pending until its reload commits or rolls back; a reload
     // that fails therefore brings the old table back.

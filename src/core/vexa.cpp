@@ -3,6 +3,7 @@
 #include "codes/airportwindow.h"
 #include "core/menubar1.h"
 #include "flightlog/vexawindow.h"
+#include "platform/textfile.h"
 #include "platform/windowregistry.h"
 #include "utilities/dbutilswindow.h"
 
@@ -25,6 +26,9 @@ Vexa::Vexa(const QString &appDir, std::unique_ptr<Prompts> prompts, std::unique_
     Q_ASSERT(!theApp);
     theApp = this;
     m_menuBar = std::make_unique<MenuBar1>(this);
+    // No file the program writes may land on the database.
+    TextFile::protectDatabase(databasePath());
+    TextFile::protectDatabase(newDatabasePath());
 }
 
 Vexa::~Vexa()
@@ -32,6 +36,8 @@ Vexa::~Vexa()
     Event_Close();
     WindowRegistry::closeAll();
     m_menuBar.reset();
+    TextFile::unprotectDatabase(databasePath());
+    TextFile::unprotectDatabase(newDatabasePath());
     theApp = nullptr;
 }
 
@@ -56,7 +62,7 @@ bool Vexa::Event_Open()
     Event_EnableMenuItems();
 
     // 5. Database file beside the program.
-    VexaDB->setDatabaseFile(appFile(QStringLiteral("VexaDB.rbd")));
+    VexaDB->setDatabaseFile(databasePath());
 
     // Each later step runs only while nothing has ended the run: a Quit can also come from a
     // handler that runs while one of the steps shows a message.
@@ -72,8 +78,13 @@ bool Vexa::Event_Open()
         return false;
     }
 
+    // The flight log's columns tell a Vexa database, and an old one, before anything is written.
+    QStringList flightlogColumns;
+    if (!readFlightlogColumns(flightlogColumns))
+        return false;
+
     // 8. Time format, 9. arrival-date upgrade.
-    if (!readTimeFormat() || m_quitCalled || !upgradeArrivalDate() || m_quitCalled)
+    if (!readTimeFormat() || m_quitCalled || !upgradeArrivalDate(flightlogColumns) || m_quitCalled)
         return false;
 
     // 10. Main window.

@@ -34,6 +34,10 @@ public:
     const Clock &clock() const { return *m_clock; }
     QString appDir() const { return m_appDir; }
     QString appFile(const QString &name) const;
+    // VexaDB.rbd in the application's folder, and the name it is built under on a first run
+    // (renamed into place when the first run ends, so that an interrupted one leaves no database).
+    QString databasePath() const { return appFile(QStringLiteral("VexaDB.rbd")); }
+    QString newDatabasePath() const { return appFile(QStringLiteral("VexaDB.rbd.firstrun")); }
     MenuBar1 &menuBar() const { return *m_menuBar; }
     int stageCode() const { return m_stageCode; }
 
@@ -81,8 +85,10 @@ public slots:
 
 private:
     bool firstRun();
+    bool buildNewDatabase();
+    bool readFlightlogColumns(QStringList &columns);
     bool readTimeFormat();
-    bool upgradeArrivalDate();
+    bool upgradeArrivalDate(const QStringList &flightlogColumns);
     void showMainWindow();
 
     QString m_appDir;

@@ -1,8 +1,10 @@
+#include "core/schema.h"
 #include "flightlog/vexawindow.h"
 #include "platform/textfile.h"
 #include "platform/windowregistry.h"
 #include "dbfixtures.h"
 #include "testapp.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,7 +168,7 @@ private slots:
     {
         TestApp t;
         // A folder where SQLite wants its journal: the first write cannot start.
-        QVERIFY(QDir(t.dir.path()).mkdir("VexaDB.rbd-journal"));
+        QVERIFY(QDir(t.dir.path()).mkdir("VexaDB.rbd.firstrun-journal"));
         t.prompts->answer("Continue");
         QVERIFY(!t.open());
         QCOMPARE(t.prompts->messages.size(), 1);
@@ -174,7 +176,61 @@ private slots:
         QVERIFY(t.prompts->messages.first().endsWith("\n\n Please move Vexa to a folder where you have write access."));
         QVERIFY(t.app->quitCalled());
         QVERIFY(!QFile::exists(t.databasePath()));
+        QVERIFY(!QFile::exists(t.app->newDatabasePath()));
         QVERIFY(!WindowRegistry::existing<VexaWindow>());
+    }
+
+    // Until the first run has ended there is no VexaDB.rbd: a run stopped at any question (here,
+    // a process killed there leaves its half-built file behind) is asked again at the next start.
+    void interruptedFirstRunIsAskedAgain()
+    {
+        TestApp t;
+        // What a run killed at the airports question leaves: the new file with empty tables.
+        {
+            Database half;
+            half.setDatabaseFile(t.app->newDatabasePath());
+            QVERIFY(half.createDatabaseFile());
+            QVERIFY(half.execute(Schema::flightlog) && half.execute(Schema::classes) && half.commit());
+        }
+        writeFile(t.app->newDatabasePath() + "-journal", "half a transaction");
+
+        t.prompts->answer("Continue");
+        for (int i = 0; i < 4; ++i)
+            t.prompts->answer("No");
+        t.prompts->answer("No");
+        QVERIFY(t.open());
+        QCOMPARE(t.prompts->questions.size(), 6);
+        QVERIFY(QFile::exists(t.databasePath()));
+        QVERIFY(!QFile::exists(t.app->newDatabasePath()));
+        QVERIFY(!QFile::exists(t.app->newDatabasePath() + "-journal"));
+        QCOMPARE(committedTables(t.databasePath()),
+                 QStringList({"aircraft", "airlines", "airports", "categories", "classes", "flightlog", "timePrefs"}));
+        QCOMPARE(rows(t.db(), "select * from categories order by rowid"), kCategories);
+    }
+
+    void noDatabaseWhileTheFirstRunAsks()
+    {
+        struct Watching : FakePrompts
+        {
+            QString database;
+            QList<bool> existed;
+            QString ask(const Question &question) override
+            {
+                existed << QFile::exists(database);
+                return FakePrompts::ask(question);
+            }
+        };
+        QTemporaryDir dir;
+        auto prompts = std::make_unique<Watching>();
+        Watching *fake = prompts.get();
+        fake->database = dir.filePath("VexaDB.rbd");
+        fake->answer("Continue");
+        for (int i = 0; i < 5; ++i)
+            fake->answer("No");
+        Vexa app(dir.path(), std::move(prompts), std::make_unique<FixedClock>());
+        QVERIFY(app.Event_Open());
+        QCOMPARE(fake->existed, QList<bool>(6, false));
+        QVERIFY(QFile::exists(fake->database));
     }
 };
 

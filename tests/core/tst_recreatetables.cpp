@@ -1,4 +1,7 @@
+#include "flightlog/vexawindow.h"
+#include "platform/listbox.h"
 #include "platform/textfile.h"
+#include "platform/windowregistry.h"
 #include "apptest.h"
 #include "dbfixtures.h"
 
@@ -112,6 +115,28 @@ private slots:
         QCOMPARE(rows(t->db(), "pragma freelist_count"), QStringList("0"));
         QVERIFY(QFileInfo(t->databasePath()).size() < sizeBefore / 4);
         QVERIFY(!t->db().inTransaction());
+    }
+
+    // An open flight window lists what the table holds afterwards, never flights that are gone;
+    // a closed one stays closed.
+    void openFlightWindowListsTheNewTable()
+    {
+        VexaWindow::showAndFindAll();
+        VexaWindow *window = WindowRegistry::existing<VexaWindow>();
+        QVERIFY(window);
+        QCOMPARE(window->queryListing->listCount(), 2000);
+        t->prompts->answer("Yes");
+        for (int i = 0; i < 5; ++i)
+            t->prompts->answer("No");
+        t->app->recreateTables();
+        QCOMPARE(window->queryListing->listCount(), 0);
+
+        delete window;
+        t->prompts->answer("Yes");
+        for (int i = 0; i < 5; ++i)
+            t->prompts->answer("No");
+        t->app->recreateTables();
+        QVERIFY(!WindowRegistry::existing<VexaWindow>());
     }
 
     // Each reload's commit or rollback settles its table's drop and create: a failed reload

@@ -5,6 +5,7 @@
 #include "testapp.h"
 #include "testfiles.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLocale>
 #include <QTest>
@@ -21,6 +22,18 @@ public:
         if (e->type() == QEvent::User)
             throw std::runtime_error("disk on fire");
         return QObject::event(e);
+    }
+};
+
+// Notes whether the wait cursor was up when each message was shown.
+class PointerPrompts : public FakePrompts
+{
+public:
+    QList<bool> busy;
+    void msgBox(const QString &text) override
+    {
+        FakePrompts::msgBox(text);
+        busy << (QApplication::overrideCursor() != nullptr);
     }
 };
 
@@ -185,10 +198,16 @@ private slots:
                                  "insert into flightlog (fltDate) values ('2024-12-31')",
                                  "create trigger refuse before update on flightlog when old.fltDate = '2010-01-02' "
                                  "begin select raise(abort, 'row locked'); end"});
-        QVERIFY(t.open());
-        QCOMPARE(t.prompts->messages.size(), 3);
-        QCOMPARE(t.prompts->messages.at(1), QString("A new arrival date field could not be updatedrow locked\n\n"
-                                                    " Please report this error to the developer."));
+        t.app.reset();
+        auto prompts = std::make_unique<PointerPrompts>();
+        PointerPrompts *fake = prompts.get();
+        Vexa app(t.dir.path(), std::move(prompts), std::make_unique<FixedClock>());
+        QVERIFY(app.Event_Open());
+        QCOMPARE(fake->messages.size(), 3);
+        QCOMPARE(fake->messages.at(1), QString("A new arrival date field could not be updatedrow locked\n\n"
+                                               " Please report this error to the developer."));
+        // Every message comes after the pointer is back.
+        QCOMPARE(fake->busy, QList<bool>({false, false, false}));
         QCOMPARE(committedRows(t.databasePath(), "select fltDate, toDate from flightlog order by rowid"),
                  QStringList({"2001-05-06|2001-05-06", "2010-01-02|<NULL>", "2024-12-31|2024-12-31"}));
     }
@@ -225,19 +244,67 @@ private slots:
         QCOMPARE(committedRows(t.databasePath(), "select count(*) from sqlite_master where sql like '%toDate%'"), QStringList("0"));
     }
 
-    void missingFlightLogEndsTheRun()
+    // A file that SQLite opens but that holds no flight log is not taken for an old version:
+    // the run ends with the database's own words and nothing is written to the file.
+    void foreignOrUnreadableFileEndsTheRunUnwritten_data()
     {
+        QTest::addColumn<QStringList>("statements"); // run on a current database; empty: a zero-byte file
+        QTest::addColumn<QString>("message");
+        const QString notVexa = "The VexaDB.rbd file in the folder with Vexa is not a Vexa database. no such table: flightlog\n\n"
+                                " Please move it out of the folder with Vexa.";
+        QTest::newRow("zero bytes") << QStringList() << notVexa;
+        QTest::newRow("no flightlog table") << QStringList({"drop table flightlog", "drop table timePrefs"}) << notVexa;
+        QTest::newRow("flightlog cannot be read")
+            << QStringList({"drop table flightlog", "create table other (a)", "create view flightlog as select a, b from other"})
+            << "The VexaDB.rbd database could not be read. no such column: b\n\n Please report this error to the developer.";
+    }
+
+    void foreignOrUnreadableFileEndsTheRunUnwritten()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QString, message);
         TestApp t;
-        t.createCurrentDatabase();
-        alter(t.databasePath(), {"drop table flightlog"});
+        if (statements.isEmpty()) {
+            writeFile(t.databasePath(), QByteArray());
+        } else {
+            t.createCurrentDatabase();
+            alter(t.databasePath(), statements);
+        }
+        const QByteArray before = readFile(t.databasePath());
         QVERIFY(!t.open());
-        QCOMPARE(t.prompts->messages.size(), 2);
-        QCOMPARE(t.prompts->messages.last(),
-                 QString("Table flightlog could not be altered to add toDate column. no such table: flightlog\n\n"
-                         " Please report this error to the developer."));
+        QCOMPARE(t.prompts->messages, QStringList(message));
         QVERIFY(t.app->quitCalled());
         QVERIFY(!WindowRegistry::existing<VexaWindow>());
         QCOMPARE(t.db().closeCount(), 1);
+        QCOMPARE(readFile(t.databasePath()), before);
+    }
+
+    // A damaged page among the flights is no sign of an old version: the start-up reads the
+    // column list only, says nothing of an upgrade and writes nothing.
+    void damagedFlightPageIsNotAnOldVersion()
+    {
+        TestApp t;
+        t.createCurrentDatabase();
+        {
+            Database db;
+            db.setDatabaseFile(t.databasePath());
+            QVERIFY(db.connect());
+            QVERIFY(db.execute("create table filler (a)")); // the flights' pages come after page 2
+            for (int i = 0; i < 300; ++i)
+                QVERIFY(db.execute("insert into flightlog (fltDate, remarks) values ('2024-01-01', ?)", {QString(200, QChar('r'))}));
+            QVERIFY(db.commit());
+        }
+        QByteArray bytes = readFile(t.databasePath());
+        const int pageSize = 4096;
+        QVERIFY(bytes.size() > 12 * pageSize);
+        bytes.replace(10 * pageSize, pageSize, QByteArray(pageSize, '\xff'));
+        writeFile(t.databasePath(), bytes);
+
+        t.open(); // the damaged list may be reported by the window; no upgrade is attempted
+        for (const QString &shown : std::as_const(t.prompts->messages))
+            QVERIFY2(!shown.contains("old version") && !shown.contains("altered"), qPrintable(shown));
+        t.app->Event_Close();
+        QCOMPARE(readFile(t.databasePath()), bytes);
     }
 
     void fileThatIsNotADatabaseEndsTheRun()
