@@ -5,6 +5,7 @@
 #include "utilities/importconversion.h"
 
 #include "core/menubar1.h"
+#include "flightlog/vexawindow.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
 #include "apptest.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -356,6 +358,101 @@ private slots:
         w->ScrollBar1->setValue(10);
         QCOMPARE(w->userColumns->scrollPosition(), 10);
         QCOMPARE(w->flightLogColumns->scrollPosition(), 10);
+    }
+    void importFromTheWindow()
+    {
+        openWindow();
+        t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
+        alter(t->databasePath(), {"insert into airports values ('ORD','Chicago O''Hare International Airport','Chicago',41.9786,-87.9048,-6)",
+                                  "insert into airports values ('SFO','San Francisco International Airport','San Francisco',37.619,-122.375,-8)"});
+        w->TabPanel1->setCurrentIndex(2);
+        select("When\tAirline\tFlight\tFrom\tTo\n"
+               "3/1/2009\tUA\t1\tChicago\tSan Francisco\n"
+               "3/2/2009\tUA\t2\tSFO\tORD\n"
+               "2/30/2009\tUA\t3\tSFO\tORD\n");
+        // "To" goes beside "To City".
+        w->userColumns->moveRow(4, 6);
+        QCOMPARE(w->columnMap().targets[6].field, 4);
+        QVERIFY(!w->columnMap().targets[4].checked);
+        w->ImportFlightlog->click();
+        QCOMPARE(t->prompts->shown, QStringList("Flightlog imported\n\nBe sure to check the logfile for any errors."));
+        QVERIFY(noFileReady());
+        QVERIFY(w->selectDatafile->isEnabled());
+        QCOMPARE(w->UserFlightlogFile, t->path("log.txt"));
+        QCOMPARE(w->ImportFlightlog->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(QString::fromUtf8(readFile(t->path("FlightlogLogfile-2009-03-14.txt"))).split('\n').mid(0, 2),
+                 QStringList({"4  : Invalid date format. Could not convert. Date assigned as 2/30/2009",
+                              "4  : Suspected non-flightlog record will not be imported 2/30/2009"}));
+        auto *flights = WindowRegistry::existing<VexaWindow>();
+        QVERIFY(flights && flights->isVisible());
+        QCOMPARE(listColumn(flights->queryListing, 0), QStringList({"2009-03-02", "2009-03-01"}));
+        QCOMPARE(committedRows(t->databasePath(), "select fromCity, toCity from flightlog order by fltDate"),
+                 QStringList({"ORD|SFO", "SFO|ORD"}));
+    }
+
+    void importRefusals()
+    {
+        openWindow();
+        w->ImportFlightlog_Action();
+        QCOMPARE(t->prompts->shown, QStringList("User's flightlog file not selected. Please select file first."));
+        t->prompts->clear();
+
+        select("Date\tFrom\tTo\n2009-03-01\tORD\tSFO\n");
+        QFile::remove(t->path("log.txt"));
+        w->ImportFlightlog->click();
+        QCOMPARE(t->prompts->shown, QStringList("File does not exist: " + t->path("log.txt")));
+        QVERIFY(noFileReady());
+        QVERIFY(!WindowRegistry::existing<VexaWindow>());
+    }
+
+    void gmtOffsets_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("offsets"); // LHR, JFK, BOM afterwards
+        const QString cancelled = "Airports table GMT offset update\n\nError updating table. : %1  Changes cancelled.";
+        const QStringList before({"1", "-4", "5"});
+        QTest::newRow("three lines") << QByteArray("LHR\t0\nJFK\t-5\r\nBOM\t5.5\tIST\n") << "GMT offsets updated from file."
+                                     << QStringList({"0", "-5", "5.5"});
+        QTest::newRow("empty lines and unknown codes") << QByteArray("\nQQQ\t3\n\nJFK\t-5\n") << "GMT offsets updated from file."
+                                                       << QStringList({"1", "-5", "5"});
+        QTest::newRow("bad third line") << QByteArray("LHR\t0\nJFK\t-5\nBOM\t5,5\n") << cancelled.arg("BOM") << before;
+        QTest::newRow("empty offset") << QByteArray("LHR\t0\nJFK\t\n") << cancelled.arg("JFK") << before;
+        QTest::newRow("no offset") << QByteArray("LHR\t0\nJFK\n") << cancelled.arg("JFK") << before;
+        QTest::newRow("offset that is SQL") << QByteArray("LHR\t0 where 1=1 --\n") << cancelled.arg("LHR") << before;
+        QTest::newRow("code with a quote") << QByteArray("LHR' or '1'='1\t0\n") << "GMT offsets updated from file." << before;
+    }
+    void gmtOffsets()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QFETCH(QStringList, offsets);
+        openWindow();
+        alter(t->databasePath(), {"insert into airports (airportCode, GMToffset) values ('LHR', 1), ('JFK', -4), ('BOM', 5)"});
+        writeFile(t->path("gmt.txt"), bytes);
+        t->prompts->answer("Yes");
+        t->prompts->chooseFile(t->path("gmt.txt"));
+        w->PushButton12_Action();
+        QCOMPARE(t->prompts->questions.first().message,
+                 QString("Update GMT offset\n\nUpdate GMT offsets from tab separated textfile (airport code,offset)"));
+        QCOMPARE(t->prompts->fileDialogTitles, QStringList("Load GMT offset\nGMT offset."));
+        QCOMPARE(t->prompts->messages, QStringList(message));
+        QStringList stored;
+        for (const QString &code : {"LHR", "JFK", "BOM"})
+            stored << committedRows(t->databasePath(), "select GMToffset from airports where airportCode = '" + code + "'");
+        QCOMPARE(stored, offsets);
+        QVERIFY(!t->db().inTransaction());
+    }
+
+    void gmtOffsetsDeclined()
+    {
+        openWindow();
+        t->prompts->answer("No");
+        w->PushButton12_Action();
+        t->prompts->answer("Yes");
+        t->prompts->chooseFile("");
+        w->PushButton12_Action();
+        QVERIFY(t->prompts->messages.isEmpty());
     }
 };
 

@@ -1,0 +1,406 @@
+// The flight log import without its window: dates, field conversion and code resolution, and
+// whole runs with their error log, on a clock in 2009.
+
+#include "helpers/flightfcns.h"
+#include "platform/dateforms.h"
+#include "utilities/flightlogimport.h"
+#include "utilities/importdates.h"
+#include "apptest.h"
+#include "dbfixtures.h"
+#include "testfiles.h"
+
+#include <QLocale>
+#include <QTest>
+
+namespace {
+
+const QDateTime kRunStart(QDate(2009, 3, 14), QTime(12, 0));
+
+// Target i reads field i of each line, every target imported.
+ImportColumnMap straightMap()
+{
+    ImportColumnMap map;
+    for (int i = 0; i < kImportTargets; ++i)
+        map.targets[i] = {i, true};
+    return map;
+}
+
+// A line of the straight map's 17 fields, with these fields filled.
+QString lineOf(std::initializer_list<std::pair<int, QString>> filled)
+{
+    QStringList fields(kImportTargets);
+    for (const auto &[target, text] : filled)
+        fields[target] = text;
+    return fields.join(u'\t');
+}
+
+// A line whose field `target` holds text, after a departure date.
+QString lineWith(int target, const QString &text)
+{
+    return lineOf({{tFltDate, QStringLiteral("2009-03-14")}, {target, text}});
+}
+
+// The insert's value for a target, as text ("<NULL>" for NULL).
+QString shown(const QVariant &value)
+{
+    return value.isNull() ? QStringLiteral("<NULL>") : value.toString();
+}
+
+} // namespace
+
+class TestFlightlogImport : public AppTest
+{
+    Q_OBJECT
+
+    ImportSettings settings(const QByteArray &bytes, bool ignoreHeader = true)
+    {
+        writeFile(t->path("in.txt"), bytes);
+        ImportSettings s;
+        s.filePath = t->path("in.txt");
+        s.map = straightMap();
+        s.ignoreHeaderRow = ignoreHeader;
+        s.runStart = kRunStart;
+        s.logPath = t->path(importLogName(kRunStart));
+        return s;
+    }
+
+    QStringList logLines() const
+    {
+        return QString::fromUtf8(readFile(t->path("FlightlogLogfile-2009-03-14.txt"))).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QString closingLine() const
+    {
+        return "-------------- End of Error Log File " + DateForms::longDate(kRunStart.date()) + " "
+               + DateForms::shortTime(kRunStart.time()) + " --------------";
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void init()
+    {
+        startWithDatabase();
+        alter(t->databasePath(), {
+            "insert into airports values ('LHR','London Heathrow Airport','London',51.4706,-0.461941,0)",
+            "insert into airports values ('LGW','Gatwick Airport','London',51.148102,-0.190278,0)",
+            "insert into airports values ('JFK','John F Kennedy International Airport','New York',40.639801,-73.7789,-5)",
+            "insert into airports values ('ORD','Chicago O''Hare International Airport','Chicago',41.9786,-87.9048,-6)",
+            "insert into airports values ('SFO','San Francisco International Airport','San Francisco','37.619','-122.375',-8)",
+            "insert into airports values ('ZZZ','Nowhere','Nowhere',0,0,0)",
+            "insert into classes values ('Y','Economy','')",
+            "insert into classes values ('W','Premium Economy','')",
+            "insert into classes values ('J','Business','')",
+            "insert into classes values ('C','Business discounted','')",
+            "insert into aircraft values ('744','B744','Boeing 747-400','')",
+            "insert into aircraft values ('738','B738','Boeing 737-800','')",
+            "insert into aircraft values ('320','A320','Airbus A320','')",
+        });
+    }
+
+    void cvtDate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("date"); // "" for no date
+        QTest::newRow("sql") << "2009-03-14" << "2009-03-14";
+        QTest::newRow("short, four-digit year") << "3/14/2009" << "2009-03-14";
+        QTest::newRow("short, two-digit year as 20yy") << "3/14/85" << "2085-03-14";
+        QTest::newRow("abbreviated") << "Mar 14, 2009" << "2009-03-14";
+        QTest::newRow("long") << "Saturday, March 14, 2009" << "2009-03-14";
+        QTest::newRow("day beyond its month") << "2009-02-30" << "";
+        QTest::newRow("month 13") << "2009-13-01" << "";
+        QTest::newRow("month 0") << "2009-00-10" << "";
+        QTest::newRow("year 0") << "0000-05-01" << "";
+        QTest::newRow("day 32") << "2009-05-32" << "";
+        QTest::newRow("other locale") << "14.03.2009" << "";
+        QTest::newRow("blanks") << "   " << "";
+        QTest::newRow("heading") << "Date" << "";
+    }
+    void cvtDate()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, date);
+        const auto d = ImportDates::cvtDate(text);
+        QCOMPARE(d ? DateForms::sqlDate(*d) : QString(), date);
+    }
+
+    void departureDate_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("stored"); // "" when the line is skipped
+        QTest::addColumn<QStringList>("log");
+        const QString invalid = "  : Invalid date format. Could not convert. Date assigned as ";
+        const QString suspected = "  : Suspected non-flightlog record will not be imported ";
+        QTest::newRow("this year") << "2009-03-14" << "2009-03-14" << QStringList();
+        QTest::newRow("first accepted") << "1920-01-01" << "1920-01-01" << QStringList();
+        QTest::newRow("last accepted") << "2009-12-31" << "2009-12-31" << QStringList();
+        QTest::newRow("too early") << "1919-12-31" << "" << QStringList(suspected + "1919-12-31");
+        QTest::newRow("next year") << "2010-01-01" << "" << QStringList(suspected + "2010-01-01");
+        QTest::newRow("2011 is 1911") << "2011-05-01" << "" << QStringList(suspected + "2011-05-01");
+        QTest::newRow("2085 is 1985") << "2085-05-01" << "1985-05-01" << QStringList();
+        QTest::newRow("two-digit year") << "3/14/85" << "1985-03-14" << QStringList();
+        QTest::newRow("no such day") << "2009-02-30" << "" << QStringList({invalid + "2009-02-30", suspected + "2009-02-30"});
+        QTest::newRow("blanks") << "  " << "" << QStringList({invalid + "  ", suspected + "  "});
+        QTest::newRow("empty") << "" << "2999-01-01"
+                               << QStringList("  : Blank date. Not allowed. Date assigned as 2999-01-01");
+    }
+    void departureDate()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, log);
+        QStringList problems;
+        QCOMPARE(ImportDates::departureDate(field, 2009, problems).value_or(QString()), stored);
+        QCOMPARE(problems, log);
+    }
+
+    void arrivalDate_data()
+    {
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("log");
+        const QString bad = "  : Suspected bad date. Will be assigned as departure date 2009-03-14";
+        QTest::newRow("read") << true << "2009-03-15" << "2009-03-15" << QStringList();
+        QTest::newRow("unchecked") << false << "2009-03-15" << "2009-03-14" << QStringList();
+        QTest::newRow("empty") << true << "" << "2009-03-14" << QStringList();
+        QTest::newRow("out of range") << true << "1900-01-01" << "2009-03-14" << QStringList(bad);
+        QTest::newRow("letters") << true << "soon" << "2009-03-14"
+                                 << QStringList({"  : Invalid date format. Could not convert. Date assigned as 2009-03-14", bad});
+    }
+    void arrivalDate()
+    {
+        QFETCH(bool, checked);
+        QFETCH(QString, field);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, log);
+        QStringList problems;
+        QCOMPARE(ImportDates::arrivalDate(checked, field, "2009-03-14", 2009, problems), stored);
+        QCOMPARE(problems, log);
+    }
+
+    void fieldConversion_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("log");
+        auto row = [](const char *name, int target, const QString &text, const QString &stored, const QStringList &log = {}) {
+            QTest::newRow(name) << target << text << stored << log;
+        };
+        row("airline IATA", tFltAirline, "BA", "BA");
+        row("airline ICAO", tFltAirline, "BAW", "BAW");
+        row("airline lower case", tFltAirline, "ba", "ba");
+        row("airline with an apostrophe", tFltAirline, "O'B", "O'B");
+        row("airline of one letter", tFltAirline, "B", "??",
+            {"  :Neither probable IATA nor ICAO airline code not found for 'B'. Assigned as '??'"});
+        row("airline of four letters", tFltAirline, "BRIT", "??",
+            {"  :Neither probable IATA nor ICAO airline code not found for 'BRIT'. Assigned as '??'"});
+        row("airport code", tFromCity, "LHR", "LHR");
+        row("airport code in lower case", tFromCity, "lhr", "lhr");
+        row("unknown code", tToCity, "QQQ", "QQQ");
+        row("by city", tFromCity, "Chicago", "ORD");
+        row("by city, any case", tToCity, "new york", "JFK");
+        row("two by city, one by name", tFromCity, "London", "LHR");
+        row("by name", tFromCity, "Gatwick", "LGW");
+        row("by name with an apostrophe", tToCity, "Chicago O'Hare", "ORD");
+        row("no departure airport", tFromCity, "Paris", "???",
+            {"  : fromCity airport code not found for 'Paris'. Assigned as '???'"});
+        row("no arrival airport", tToCity, "Paris", "???",
+            {"  : ToCity field IATA airport code not found for 'Paris'. Assigned as '???'"});
+        row("time", tFromScheduled, "9:05 pm", "21:05:00");
+        row("24-hour time", tToActual, "21:05", "21:05:00");
+        row("empty time", tToScheduled, "", "<NULL>");
+        row("time outside the day", tFromActual, "25:99", "<NULL>",
+            {"  : Invalid time format. Could not convert '25:99'. Time assigned as NULL"});
+        row("class code", tFltClass, "Y", "Y");
+        row("class by name", tFltClass, "Economy", "Y");
+        row("two classes by name", tFltClass, "Business", "?", {"  : Class code not found for 'Business'. Assigned as '?'"});
+        row("aircraft code", tAircraftCode, "744", "744");
+        row("aircraft by ICAO code", tAircraftCode, "B738", "738");
+        row("unknown ICAO code", tAircraftCode, "B999", "B??",
+            {"  : IATA airline code not found for 'B999' from ICAO code. Assigned as 'B??'"});
+        row("aircraft by type", tAircraftCode, "Boeing 747", "744");
+        row("two aircraft by type", tAircraftCode, "Boeing", "B??",
+            {"  : IATA airline code not found for 'Boeing' from aircraft type. Assigned as 'B??'"});
+        row("aircraft starting with an apostrophe", tAircraftCode, "'Jumbo", "'??",
+            {"  : IATA airline code not found for ''Jumbo' from aircraft type. Assigned as ''??'"});
+        row("known category", tFltCategory, "Business", "Business");
+        row("new category", tFltCategory, "Holiday's", "Holiday's",
+            {"  : Note: Category 'Holiday's'. Added to categories table"});
+        row("category in another case", tFltCategory, "business", "business",
+            {"  : Note: Category 'business'. Added to categories table"});
+        row("flight number", tFltNum, "B'1 ", "B'1 ");
+        row("seat", tFltSeat, "12'A", "12'A");
+        row("registration", tAircraftRegNum, "G-O'AB", "G-O'AB");
+        row("remarks", tRemarks, "it's late", "it's late");
+        row("frequent-flyer miles with a comma", tFfMiles, "12,345", "12345");
+        row("no frequent-flyer miles", tFfMiles, "", "0");
+        row("arrival date", tToDate, "3/15/2009", "2009-03-15");
+    }
+    void fieldConversion()
+    {
+        QFETCH(int, target);
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, log);
+        ImportLineConverter converter(t->db(), straightMap(), 2009);
+        QVariantList values;
+        QStringList problems;
+        QCOMPARE(converter.convert(lineWith(target, text), values, problems), ImportLineConverter::Result::Row);
+        QCOMPARE(values.size(), 18);
+        // The insert lists the targets in their order, with the computed miles before the arrival date.
+        QCOMPARE(shown(values.at(target == tToDate ? 17 : target)), stored);
+        QCOMPARE(problems, log);
+    }
+
+    void uncheckedTargetsStoreTheirEmptyValue()
+    {
+        ImportColumnMap map = straightMap();
+        for (int i = 1; i < kImportTargets; ++i)
+            map.targets[i].checked = false;
+        ImportLineConverter converter(t->db(), map, 2009);
+        QVariantList values;
+        QStringList problems;
+        const QString line = "2009-03-14\tB\tBA1\tLHR\t10:00\t10:05\tJFK\t12:00\t12:05\tY\t1A\t744\tG-X\tNew\tr\t500\t2009-03-15";
+        QCOMPARE(converter.convert(line, values, problems), ImportLineConverter::Result::Row);
+        QStringList texts;
+        for (const QVariant &v : std::as_const(values))
+            texts << shown(v);
+        QCOMPARE(texts, QStringList({"2009-03-14", "", "", "", "<NULL>", "<NULL>", "", "<NULL>", "<NULL>", "", "", "", "",
+                                     "", "", "0", "0", "2009-03-14"}));
+        QVERIFY(problems.isEmpty());
+    }
+
+    void milesFollowTheDistanceRules_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("two airports") << "LHR" << "JFK";
+        QTest::newRow("coordinates stored as text") << "SFO" << "ORD";
+        QTest::newRow("lower case") << "lhr" << "JFK";
+        QTest::newRow("no position") << "ZZZ" << "JFK";
+        QTest::newRow("unknown") << "???" << "JFK";
+        QTest::newRow("empty") << "" << "JFK";
+    }
+    void milesFollowTheDistanceRules()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        ImportLineConverter converter(t->db(), straightMap(), 2009);
+        QCOMPARE(converter.miles(from, to), FlightFcns::CalcAirMiles(t->db(), from, to));
+        if (from == "LHR")
+            QVERIFY(converter.miles(from, to) > 3400);
+    }
+
+    void runWithItsLog_data()
+    {
+        QTest::addColumn<bool>("ignoreHeader");
+        QTest::addColumn<int>("first"); // line number of the first data line
+        QTest::newRow("header ignored") << true << 2;
+        QTest::newRow("header read") << false << 1;
+    }
+    void runWithItsLog()
+    {
+        QFETCH(bool, ignoreHeader);
+        QFETCH(int, first);
+        QByteArray bytes;
+        if (ignoreHeader)
+            bytes += "Date\tAirline\tNumber\tFrom\n";
+        bytes += "2009-03-01\tBA\t117\tLondon\t08:25\t\tNew York\t11:20\t\t\t\t\t\tHoliday\t\t12,345\n"
+                 "2011-05-01\tBA\t118\tJFK\n"
+                 "\t \t\n"
+                 "3/2/2009\tBRIT\t119\tParis\t\t\tLHR\t\t\t\t\t\t\tHoliday\n"
+                 "\tUA\t1\tORD\t\t\tSFO";
+        const ImportOutcome outcome = importFlightlog(t->db(), settings(bytes, ignoreHeader));
+        QVERIFY(outcome.imported);
+        QVERIFY(outcome.message.isEmpty());
+        QCOMPARE(outcome.rows, 3);
+        const QString n = QString::number(first);
+        auto at = [first](int offset) { return QString::number(first + offset); };
+        QCOMPARE(logLines(), QStringList({
+            n + "  : Note: Category 'Holiday'. Added to categories table",
+            at(1) + "  : Suspected non-flightlog record will not be imported 2011-05-01",
+            at(2) + "  : Suspected non-flightlog record will not be imported ",
+            at(3) + "  :Neither probable IATA nor ICAO airline code not found for 'BRIT'. Assigned as '??'",
+            at(3) + "  : fromCity airport code not found for 'Paris'. Assigned as '???'",
+            at(4) + "  : Blank date. Not allowed. Date assigned as 2999-01-01",
+            closingLine(),
+        }));
+        QCOMPARE(committedRows(t->databasePath(), "select fltDate, fltAirline, fltNum, fromCity, fromScheduled, toCity, "
+                                                  "toScheduled, toActual, fltCategory, ffMiles, round(fltMiles), toDate "
+                                                  "from flightlog order by rowid"),
+                 QStringList({"2009-03-01|BA|117|LHR|08:25:00|JFK|11:20:00|<NULL>|Holiday|12345|3440|2009-03-01",
+                              "2009-03-02|??|119|???|<NULL>|LHR|<NULL>|<NULL>|Holiday|0|0|2009-03-02",
+                              "2999-01-01|UA|1|ORD|<NULL>|SFO|<NULL>|<NULL>||0|1840|2999-01-01"}));
+        QCOMPARE(committedRows(t->databasePath(), "select category, categoryName from categories where category = 'Holiday'"),
+                 QStringList("Holiday|<NULL>"));
+    }
+
+    void emptyFileWritesTheClosingLineOnly()
+    {
+        alter(t->databasePath(), {"insert into flightlog (fltNum) values ('old')"});
+        ImportSettings s = settings("");
+        s.deleteCurContents = true;
+        const ImportOutcome outcome = importFlightlog(t->db(), s);
+        QVERIFY(outcome.imported);
+        QCOMPARE(logLines(), QStringList(closingLine()));
+        QCOMPARE(committedRows(t->databasePath(), "select count(*) from flightlog"), QStringList("0"));
+    }
+
+    // A database failure undoes the whole run, the deletion and the new categories included.
+    void failingInsertRollsTheRunBack()
+    {
+        alter(t->databasePath(), {
+            "insert into flightlog (fltNum) values ('old')",
+            "create trigger refuse before insert on flightlog when new.fltNum = 'BAD' begin select raise(abort, 'refused'); end",
+        });
+        const QString first = lineOf({{tFltDate, "2009-03-01"}, {tFltAirline, "BA"}, {tFltNum, "1"}, {tFltCategory, "New"}});
+        const QString failing = lineOf({{tFltDate, "2009-03-02"}, {tFltAirline, "BA"}, {tFltNum, "BAD"}, {tFromCity, "LHR"},
+                                        {tFltCategory, "it's"}});
+        ImportSettings s = settings(("Date\n" + first + "\n" + failing + "\n2009-03-03\tBA\t3\n").toUtf8());
+        s.deleteCurContents = true;
+        const ImportOutcome outcome = importFlightlog(t->db(), s);
+        QVERIFY(!outcome.imported);
+        QCOMPARE(outcome.message, QString("Row 3 : refused"));
+        QVERIFY(!t->db().inTransaction());
+        QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog"), QStringList("old"));
+        QCOMPARE(committedRows(t->databasePath(), "select count(*) from categories where category in ('New', 'it''s')"),
+                 QStringList("0"));
+        const QStringList log = logLines();
+        QCOMPARE(log.size(), 3);
+        QCOMPARE(log.at(2), QString("3  : Insert into database failed for query Insert into flightLog (fltDate,fltAirline,fltNum,"
+                                    "fromCity,fromScheduled,fromActual,toCity,toScheduled,toActual,fltClass,fltSeat,aircraftCode,"
+                                    "aircraftRegNum,fltCategory,remarks,ffmiles,fltMiles,toDate) values ('2009-03-02','BA','BAD',"
+                                    "'LHR',NULL,NULL,'',NULL,NULL,'','','','','it''s','',0.0,0.0,'2009-03-02')"));
+    }
+
+    // Nothing changes until the file is read and the log is open.
+    void unreadableFileOrLogLeavesTheFlightLog_data()
+    {
+        QTest::addColumn<bool>("missingFile");
+        QTest::addColumn<QString>("messageStart");
+        QTest::newRow("missing file") << true << "File does not exist: ";
+        QTest::newRow("log folder missing") << false << "The log file could not be written: ";
+    }
+    void unreadableFileOrLogLeavesTheFlightLog()
+    {
+        QFETCH(bool, missingFile);
+        QFETCH(QString, messageStart);
+        alter(t->databasePath(), {"insert into flightlog (fltNum) values ('old')"});
+        ImportSettings s = settings("2009-03-01\tBA\t1\n", false);
+        s.deleteCurContents = true;
+        if (missingFile)
+            s.filePath = t->path("gone.txt");
+        else
+            s.logPath = t->path("no/such/folder/log.txt");
+        const ImportOutcome outcome = importFlightlog(t->db(), s);
+        QVERIFY(!outcome.imported);
+        QVERIFY2(outcome.message.startsWith(messageStart), qPrintable(outcome.message));
+        QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog"), QStringList("old"));
+        QVERIFY(!t->db().inTransaction());
+    }
+};
+
+QTEST_MAIN(TestFlightlogImport)
+#include "tst_flightlogimport.moc"
