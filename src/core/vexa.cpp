@@ -1,5 +1,6 @@
 #include "core/vexa.h"
 
+#include "codes/airlinewindow.h"
 #include "codes/airportwindow.h"
 #include "core/menubar1.h"
 #include "flightlog/vexawindow.h"
@@ -143,9 +144,13 @@ void Vexa::FileOpenVexaWindow_Action()
 void Vexa::UtilityFlightCategories_Action() {}
 void Vexa::UtilityAboutVexa_Action() {}
 void Vexa::CodesReferencesAircraftCodes_Action() {}
-void Vexa::CodesReferencesAirlineCodes_Action() {}
 // The Code References rows reach the window (opening it when closed), choose the column its next
 // look-up searches, and bring it to the front.
+void Vexa::CodesReferencesAirlineCodes_Action()
+{
+    WindowRegistry::instance<airlineWindow>()->showWithLookupItem(0);
+}
+
 void Vexa::CodesReferencesAirportCodes_Action()
 {
     WindowRegistry::instance<airportWindow>()->showWithLookupItem(1);
