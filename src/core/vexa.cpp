@@ -4,6 +4,7 @@
 #include "codes/airportwindow.h"
 #include "core/menubar1.h"
 #include "flightlog/vexawindow.h"
+#include "map/mapwindow.h"
 #include "platform/textfile.h"
 #include "platform/windowregistry.h"
 #include "utilities/dbutilswindow.h"
@@ -166,4 +167,7 @@ void Vexa::UtilityDatabaseUtilities_Action()
 }
 void Vexa::HelpVexaHelp_Action() {}
 void Vexa::UtilityPreferences_Action() {}
-void Vexa::UtilityRouteMaps_Action() {}
+void Vexa::UtilityRouteMaps_Action()
+{
+    WindowRegistry::instance<mapWindow>()->Show();
+}

@@ -7,10 +7,12 @@
 #include "platform/formattededit.h"
 #include "flightlog/timefield.h"
 #include "helpers/flightfcns.h"
+#include "map/mapwindow.h"
 #include "helpers/sqldatefunctions.h"
 #include "platform/dateforms.h"
 #include "platform/listbox.h"
 #include "platform/valstr.h"
+#include "platform/windowregistry.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -275,4 +277,13 @@ void VexaWindow::fltClass_MouseEnter()
 
 void VexaWindow::Category_Change() {}
 
-void VexaWindow::showRoute_Action() {}
+// The flight's two airport codes go to the route map unchanged; each write runs the map field's
+// own handling (upper-casing, the city look-up, the repaint), and writing the code a field
+// already holds does nothing.
+void VexaWindow::showRoute_Action()
+{
+    mapWindow *map = WindowRegistry::instance<mapWindow>();
+    map->FromCity->setText(FromCity->text());
+    map->ToCity->setText(ToCity->text());
+    map->Show();
+}

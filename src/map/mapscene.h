@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+class Database;
+
+// What the route map draws over its picture, computed from the window's state and the airports
+// table without any widget: airport marks with their labels, great-circle routes, and the four
+// distance texts. Codes reach SQL only as bound values.
+namespace MapScene {
+
+// The colours of the map's marks and lines.
+inline const QColor kFromColor{0xFF, 0x15, 0x24};  // departure mark and label
+inline const QColor kToColor{0x29, 0xFF, 0x00};    // arrival mark and label
+inline const QColor kRouteColor{0xFF, 0x00, 0xD8}; // single route
+inline const QColor kMultiColor{0xF1, 0xFF, 0x16}; // multi-route marks, labels and legs
+
+struct Position
+{
+    double lat = 0;
+    double lon = 0;
+};
+
+// An airport's mark: a 3 x 3 outline whose top-left corner is at, and the code written at labelAt
+// (the text's baseline).
+struct Mark
+{
+    QColor color;
+    QPoint at;
+    QString label;
+    QPoint labelAt;
+};
+
+// One run of a route: marks, a 2 x 2 square at each point, and the line drawn through them (the
+// marks, then the airport the run ends at).
+struct Run
+{
+    QList<QPoint> marks;
+    QList<QPoint> line;
+};
+
+struct Route
+{
+    QColor color;
+    QList<Run> runs;
+};
+
+using Item = std::variant<Mark, Route>;
+
+// What the window holds that the painting reads.
+struct State
+{
+    QString fromCity;
+    QString toCity;
+    QString multiRoute;
+    bool fromCityExists = false;
+    bool toCityExists = false;
+    bool plotTheRoute = false;
+};
+
+// Everything one paint draws, in drawing order, and the distance texts it writes. The multi-route
+// texts are absent while the multi-route is not plotted (the fields keep what they show).
+struct Scene
+{
+    QList<Item> items;
+    QString distMiS;
+    QString distkmS;
+    std::optional<QString> distMi;
+    std::optional<QString> distkm;
+    bool cityExists = false; // whether the last plotCity found its code
+};
+
+// The stored position of the airport with exactly this code; none when it is not in the table.
+std::optional<Position> airportPosition(Database &db, const QString &code);
+
+// The mark of a three-character code (looked up upper-cased), or none: another length, or a
+// code that is not in the table.
+std::optional<Mark> plotCity(Database &db, const QString &code, const QColor &color, const QSize &canvas);
+
+// The great-circle route between two positions: one mark for every 0.001 radian of longitude
+// from the western to the eastern airport, in two runs when the route is shorter across the
+// 180th meridian (out to the right edge, in from the left edge). Equal longitudes give one run
+// with no marks whose line is the meridian between the two airports.
+QList<Run> greatCircleRuns(const Position &from, const Position &to, const QSize &canvas);
+
+// The route between two airports looked up exactly as given; none when either is not found.
+std::optional<Route> plotRoute(Database &db, const QString &fromCode, const QString &toCode,
+                               const QColor &color, const QSize &canvas);
+
+// Statute miles as the distance fields show them, and the same distance in kilometres.
+QString milesText(double miles);
+QString kilometresText(double miles);
+
+// The whole scene of one paint.
+Scene build(const State &state, Database &db, const QSize &canvas);
+
+// Where a picture goes when it is fitted into a canvas: at its natural size, centred, when it
+// fits; else scaled down keeping its proportions, centred.
+QRect fittedPictureRect(const QSize &picture, const QSize &canvas);
+
+} // namespace MapScene

@@ -1,0 +1,97 @@
+// The route map's handlers: the two airport fields, their contextual look-up, Plot Route, Return
+// and the paint of the canvas.
+
+#include "map/mapwindow.h"
+
+#include "core/vexa.h"
+#include "map/mapdrawing.h"
+#include "map/worldmapcanvas.h"
+#include "platform/formattededit.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+void mapWindow::FromCity_TextChange()
+{
+    singleRouteChanged(FromCity, fromCityLong, fromCityExists);
+}
+
+void mapWindow::ToCity_TextChange()
+{
+    singleRouteChanged(ToCity, toCityLong, toCityExists);
+}
+
+void mapWindow::singleRouteChanged(QLineEdit *field, QLabel *cityLabel, bool &exists)
+{
+    const QString code = field->text().toUpper();
+    if (code != field->text()) {
+        // The write runs this handler again on the upper-case text, which does the rest.
+        field->setText(code);
+        return;
+    }
+    field->setCursorPosition(int(code.size()));
+    // The flag holds only while the field holds a found code.
+    exists = false;
+    cityLabel->clear();
+    if (code.size() == 3) {
+        field->setSelection(0, 3);
+        const auto rs = App()->VexaDB->select(QStringLiteral("Select cityName from airports where airportCode = ?"), {code});
+        if (rs && !rs->eof()) {
+            cityLabel->setText(rs->field(QStringLiteral("cityName")).stringValue());
+            exists = true;
+        }
+    }
+    worldmap->update();
+}
+
+bool mapWindow::FromCity_MouseDown(const QPoint &pos)
+{
+    return lookupAirport(FromCity, pos);
+}
+
+bool mapWindow::ToCity_MouseDown(const QPoint &pos)
+{
+    return lookupAirport(ToCity, pos);
+}
+
+bool mapWindow::lookupAirport(QLineEdit *field, const QPoint &pos)
+{
+    const int chosen = App()->prompts().popupMenu({QStringLiteral("Lookup Airport Code...")}, field->mapToGlobal(pos));
+    if (chosen != 0)
+        return false;
+    return true;
+}
+
+void mapWindow::PushButton1_Action()
+{
+    multiRoute->setText(multiRoute->text().toUpper());
+    multiRoute->setCursorPosition(int(multiRoute->text().size()));
+    plotTheRoute = true;
+    worldmap->update();
+}
+
+void mapWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Return or Enter that no field took pushes the default button, Plot Route.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        PushButton1->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void mapWindow::worldmap_Paint(QPainter &g)
+{
+    const MapScene::Scene scene = MapScene::build(state(), *App()->VexaDB, worldmap->size());
+    cityExists = scene.cityExists;
+    distMiS->setText(scene.distMiS);
+    distkmS->setText(scene.distkmS);
+    if (scene.distMi)
+        distMi->setText(*scene.distMi);
+    if (scene.distkm)
+        distkm->setText(*scene.distkm);
+    MapScene::draw(g, scene);
+}
