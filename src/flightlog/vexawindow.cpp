@@ -85,10 +85,16 @@ void VexaWindow::Event_Open()
 void VexaWindow::Event_EnableMenuItems()
 {
     MenuBar1 &menus = App()->menuBar();
-    menus.item(QStringLiteral("FlightNextFlight"))->setEnabled(true);
-    menus.item(QStringLiteral("FlightPreviousFlight"))->setEnabled(true);
+    // Stepping would load a listed flight over the one being typed.
+    menus.item(QStringLiteral("FlightNextFlight"))->setEnabled(!adding());
+    menus.item(QStringLiteral("FlightPreviousFlight"))->setEnabled(!adding());
     menus.item(QStringLiteral("FileNewFlight"))->setEnabled(AddRec->isEnabled());
     menus.item(QStringLiteral("EditDeleteFlight"))->setEnabled(DeleteRec->isEnabled());
+}
+
+bool VexaWindow::adding() const
+{
+    return !queryListing->isEnabled();
 }
 
 // The two items follow their buttons; a shortcut pressed before the menu was brought up to date

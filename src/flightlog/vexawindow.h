@@ -16,6 +16,12 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class TimeField;
+class QDate;
+
+namespace FlightStatements {
+struct FlightForm;
+struct Refusal;
+} // namespace FlightStatements
 
 // The main window: the flight list with its category filter, and the form of one flight.
 // Its members are spread over several files by concern: the layout, the list, the form,
@@ -184,6 +190,14 @@ private:
     void showDistance();
     static bool endsEntry(int key);
     QString categoryCondition() const;
+    // The form's values as Save and Do Find read them.
+    FlightStatements::FlightForm readForm() const;
+    // Shows why the form cannot be saved or searched and focuses that field.
+    void refuse(const FlightStatements::Refusal &refusal);
+    void saveNewFlight(const FlightStatements::FlightForm &form, const QDate &today);
+    void saveChangedFlight(const FlightStatements::FlightForm &form, const QDate &today);
+    // True while a new flight is being typed: the flight list is disabled then.
+    bool adding() const;
 
     AnchoredPlacement *m_placement = nullptr;
     QList<QList<QWidget *>> m_tabPages;

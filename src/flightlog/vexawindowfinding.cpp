@@ -1,8 +1,45 @@
-// Finding flights by the values typed into the form. The buttons stand in the layout; their
-// actions are not in place yet.
+// Finding flights by example: Find... empties the form, Do Find lists the flights that match
+// every value typed into it.
 
 #include "flightlog/vexawindow.h"
 
-void VexaWindow::findRecs_Action() {}
+#include "core/vexa.h"
+#include "flightlog/flightstatements.h"
+#include "platform/listbox.h"
 
-void VexaWindow::doFind_Action() {}
+#include <QLineEdit>
+#include <QPushButton>
+
+void VexaWindow::findRecs_Action()
+{
+    clearFields();
+    doFind->show();
+    doFind->setEnabled(true);
+    findRecs->hide();
+    DeleteRec->setEnabled(false);
+    AddRec->setEnabled(false);
+    SaveRec->setEnabled(false);
+    FindAll->setEnabled(false);
+    Event_EnableMenuItems();
+    fltAirline->setFocus();
+}
+
+void VexaWindow::doFind_Action()
+{
+    const FlightStatements::FindResult find =
+        FlightStatements::findStatement(readForm(), CatList->text(), sortClause, App()->clock().today());
+    if (find.refusal) {
+        // A date that reads as no date: the window stays in finding.
+        refuse(*find.refusal);
+        return;
+    }
+    getFlights(find.statement.sql, find.statement.values);
+    doFind->hide();
+    doFind->setEnabled(false);
+    findRecs->show();
+    findRecs->setEnabled(true);
+    AddRec->setEnabled(true);
+    FindAll->setEnabled(true);
+    SaveRec->setEnabled(true);
+    Event_EnableMenuItems();
+}

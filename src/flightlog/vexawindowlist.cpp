@@ -193,7 +193,7 @@ bool VexaWindow::queryListing_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 void VexaWindow::FlightNextFlight_Action()
 {
     const int count = queryListing->listCount();
-    if (count == 0)
+    if (count == 0 || adding())
         return;
     const int index = queryListing->listIndex();
     queryListing->setListIndex(index < count - 1 ? index + 1 : 0);
@@ -202,7 +202,7 @@ void VexaWindow::FlightNextFlight_Action()
 void VexaWindow::FlightPreviousFlight_Action()
 {
     const int count = queryListing->listCount();
-    if (count == 0)
+    if (count == 0 || adding())
         return;
     const int index = queryListing->listIndex();
     queryListing->setListIndex(index - 1 < 0 ? count - 1 : index - 1);

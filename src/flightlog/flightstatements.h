@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+// The statements the flight window writes and finds flights with, built from the form's texts
+// without the window. Every value is bound; nothing typed becomes SQL text.
+namespace FlightStatements {
+
+// One statement and its bound values, in the order of its "?".
+struct Statement
+{
+    QString sql;
+    QVariantList values;
+};
+
+// The form as Save and Do Find read it: the fields' texts, the time controls' values (an SQL
+// time or "NULL"), and the chosen category.
+struct FlightForm
+{
+    QString fltDate, fltAirline, fltNum, fromCity, fromScheduled, fromActual, toCity, toScheduled, toActual, remarks,
+        fltMiles, fltClass, fltSeat, aircraftCode, aircraftRegNum, fltCategory, ffMiles, toDate;
+};
+
+// Why the form cannot be saved or searched, and the field (objectName) that gets the focus.
+struct Refusal
+{
+    QString message;
+    QString field;
+};
+
+// The 18 flightlog columns in the order Save writes them.
+const QStringList &columns();
+
+// The checks before a save, in order: date and both airports given, an airline code of two or
+// three characters, a departure date that reads as a date, an arrival date that is empty or reads
+// as one. today decides the century of two-digit years.
+std::optional<Refusal> checkSave(const FlightForm &form, const QDate &today);
+
+// The SQL date of a date field: the departure date, or the arrival date, which an empty field
+// takes from the departure date. "" when the text reads as no date.
+QString departureSqlDate(const FlightForm &form, const QDate &today);
+QString arrivalSqlDate(const FlightForm &form, const QDate &today);
+
+// The 18 values in column order. fltMiles is the given distance; a time "NULL" (or none) binds
+// NULL; ffMiles loses its thousands commas and stays text, so an empty field stores "".
+QVariantList flightValues(const FlightForm &form, const QVariant &miles, const QDate &today);
+
+// The distance shown in the form as a value: its commas removed, 0 when empty.
+QVariant shownMiles(const QString &fltMiles);
+
+// A new flight: one INSERT of all 18 columns, the miles as the form shows them.
+Statement insertStatement(const FlightForm &form, const QDate &today);
+// A changed flight: one UPDATE per column, in column order, of the row with that rowid; the miles
+// are the distance computed for its airports.
+QList<Statement> updateStatements(const FlightForm &form, qint64 rowid, double miles, const QDate &today);
+// After a new flight and the refresh: the computed miles for flights of the new flight's date and
+// the airline and airports the form shows now.
+Statement milesUpdate(double miles, const QString &sqlDate, const QString &airline, const QString &fromCity,
+                      const QString &toCity);
+Statement deleteStatement(qint64 rowid);
+
+// Do Find: the list statement for every field that holds a value (category: the filter's row, ""
+// or "All" for none), in the current sort order; or why a date criterion cannot be read.
+struct FindResult
+{
+    Statement statement;
+    std::optional<Refusal> refusal;
+};
+FindResult findStatement(const FlightForm &form, const QString &category, const QString &sortClause, const QDate &today);
+
+} // namespace FlightStatements
