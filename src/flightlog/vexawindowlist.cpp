@@ -173,7 +173,8 @@ void VexaWindow::queryListing_Change()
     getSelectedFlight();
     AddRec->setEnabled(true);
     SaveRec->setEnabled(true);
-    DeleteRec->setEnabled(true);
+    // Delete needs a stored flight in the form (none after emptying the list).
+    DeleteRec->setEnabled(rowidvalue != 0);
     findRecs->setEnabled(true);
 }
 
