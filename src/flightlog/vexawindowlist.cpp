@@ -8,6 +8,7 @@
 #include "helpers/databasefieldextensions.h"
 #include "helpers/flightfcns.h"
 #include "helpers/sqltextfunctions.h"
+#include "platform/database.h"
 #include "platform/listbox.h"
 #include "platform/valstr.h"
 
@@ -15,7 +16,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace {
 
@@ -46,41 +49,51 @@ QString countStatement(const QString &sql)
     return QStringLiteral("select count(*) from flightLog where ") + condition;
 }
 
-// The list's cells for every record: column positions found once, each cell set by itself, the
-// rowid kept as the row key and in the hidden last column.
-QVector<QStringList> listRows(const RecordSet &rs, QVector<qint64> &keys)
+// The list's cells for every row of the statement, taken straight from it: column positions
+// found once, each cell set by itself, times cut to hours and minutes, the rowid kept as the row
+// key and in the hidden last column. Text goes over as the statement's own bytes; other values
+// are written as a record set reads them.
+ListRows listRows(Query &q)
 {
-    const QStringList names = {QStringLiteral("fltDate"),    QStringLiteral("fltAirline"),
-                               QStringLiteral("fltNum"),     QStringLiteral("fromCity"),
-                               QStringLiteral("toCity"),     QStringLiteral("fromActual"),
-                               QStringLiteral("toActual"),   QStringLiteral("aircraftCode"),
-                               QStringLiteral("aircraftRegNum")};
+    static const char *const names[] = {"fltDate",    "fltAirline", "fltNum",       "fromCity",      "toCity",
+                                        "fromActual", "toActual",   "aircraftCode", "aircraftRegNum"};
     std::array<int, 9> columns{};
     for (int c = 0; c < 9; ++c)
-        columns[c] = rs.columnIndex(names[c]);
-    const int rowidColumn = rs.columnIndex(QStringLiteral("rowid"));
-    const int count = rs.recordCount();
-    QVector<QStringList> rows;
-    rows.reserve(count);
-    keys.reserve(count);
-    for (int r = 0; r < count; ++r) {
-        QStringList cells;
-        cells.reserve(10);
+        columns[c] = q.columnIndex(QLatin1String(names[c]));
+    const int rowidColumn = q.columnIndex(QStringLiteral("rowid"));
+    ListRows rows;
+    while (q.next()) {
+        const qint64 rowid = rowidColumn < 0                ? 0
+                             : q.isInteger(rowidColumn)     ? q.integer(rowidColumn)
+                                                            : q.value(rowidColumn).toLongLong();
+        rows.addRow(rowid);
         for (int c = 0; c < 9; ++c) {
-            if (columns[c] < 0) {
-                cells.append(QString());
+            const int column = columns[c];
+            if (column < 0 || q.isNull(column)) {
+                rows.addCell(QByteArrayView());
                 continue;
             }
-            const QVariant &value = rs.value(r, columns[c]);
-            if (c == 5 || c == 6)
-                cells.append(databaseFieldExtensions::timeFormatted(DatabaseField(value)));
-            else
-                cells.append(value.isNull() ? QString() : value.toString());
+            const bool time = c == 5 || c == 6;
+            if (!q.isText(column)) {
+                const QVariant value = q.value(column);
+                rows.addCell(time ? databaseFieldExtensions::timeFormatted(DatabaseField(value)) : value.toString());
+                continue;
+            }
+            QByteArrayView text = q.utf8(column);
+            if (time) {
+                // The first five characters: the first five bytes while they are plain ASCII.
+                const QByteArrayView head = text.first(std::min<qsizetype>(5, text.size()));
+                if (std::any_of(head.begin(), head.end(), [](char b) { return b & 0x80; })) {
+                    rows.addCell(QString::fromUtf8(text).left(5));
+                    continue;
+                }
+                text = head;
+            }
+            rows.addCell(text);
         }
-        const qint64 rowid = rowidColumn >= 0 ? rs.value(r, rowidColumn).toLongLong() : 0;
-        cells.append(QString::number(rowid));
-        rows.append(std::move(cells));
-        keys.append(rowid);
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, rowid);
+        rows.addCell(QByteArrayView(digits, written.ptr - digits));
     }
     return rows;
 }
@@ -90,15 +103,15 @@ QVector<QStringList> listRows(const RecordSet &rs, QVector<qint64> &keys)
 void VexaWindow::getFlights(const QString &sql, const QVariantList &values)
 {
     Database &db = *App()->VexaDB;
-    if (auto rs = db.select(sql, values)) {
-        // Emptying the list first (which removes the selection) lets the new rows reuse the old
-        // rows' memory.
-        queryListing->deleteAllRows();
-        QVector<qint64> keys;
-        QVector<QStringList> rows = listRows(*rs, keys);
-        queryListing->setRows(std::move(rows), std::move(keys));
+    Query q = db.query(sql, values);
+    ListRows rows;
+    if (q.isValid())
+        rows = listRows(q);
+    if (q.ok()) {
         // The listing holds every matching flight, so its size is their count: no second query.
-        statusMsg->setText(QString::number(rs->recordCount()) + QStringLiteral(" records found"));
+        const qsizetype count = rows.size();
+        queryListing->setRows(std::move(rows));
+        statusMsg->setText(QString::number(count) + QStringLiteral(" records found"));
     } else if (auto counted = db.select(countStatement(sql), values)) {
         // A refused listing keeps its rows; the count of the matching flights still shows.
         statusMsg->setText(counted->idxField(1).stringValue() + QStringLiteral(" records found"));

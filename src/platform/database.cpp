@@ -334,32 +334,134 @@ bool Database::execute(const QString &sql, const QVariantList &values)
 
 std::unique_ptr<RecordSet> Database::select(const QString &sql, const QVariantList &values)
 {
-    sqlite3_stmt *stmt = compile(sql);
-    if (!stmt)
+    Query q = query(sql, values);
+    if (!q.isValid())
         return nullptr;
-    if (!bind(stmt, values) || !beginIfWriting(stmt)) {
-        sqlite3_finalize(stmt);
-        return nullptr;
-    }
-    const int columnCount = sqlite3_column_count(stmt);
+    const int columnCount = q.columnCount();
     QStringList columns;
     columns.reserve(columnCount);
     for (int c = 0; c < columnCount; ++c)
-        columns << QString::fromUtf8(sqlite3_column_name(stmt, c));
+        columns << q.columnName(c);
     QVector<QVariant> cells;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    while (q.next()) {
         for (int c = 0; c < columnCount; ++c)
-            cells.append(columnValue(stmt, c));
+            cells.append(q.value(c));
     }
-    if (rc != SQLITE_DONE) {
-        setSqliteError();
-        rememberFailedStatement(stmt);
-        sqlite3_finalize(stmt);
+    if (!q.ok())
         return nullptr;
-    }
-    sqlite3_finalize(stmt);
     return std::make_unique<RecordSet>(std::move(columns), std::move(cells));
+}
+
+Query Database::query(const QString &sql, const QVariantList &values)
+{
+    sqlite3_stmt *stmt = compile(sql);
+    if (!stmt)
+        return Query();
+    if (!bind(stmt, values) || !beginIfWriting(stmt)) {
+        sqlite3_finalize(stmt);
+        return Query();
+    }
+    return Query(this, stmt);
+}
+
+Query::Query(Query &&other) noexcept
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_ok(other.m_ok), m_done(other.m_done)
+{
+    other.m_stmt = nullptr;
+}
+
+Query &Query::operator=(Query &&other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(m_stmt);
+        m_db = other.m_db;
+        m_stmt = other.m_stmt;
+        m_ok = other.m_ok;
+        m_done = other.m_done;
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+Query::~Query()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+bool Query::next()
+{
+    if (!m_stmt || m_done)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    m_done = true;
+    if (rc != SQLITE_DONE) {
+        m_ok = false;
+        m_db->setSqliteError();
+        m_db->rememberFailedStatement(m_stmt);
+    }
+    finish();
+    return false;
+}
+
+// The statement is given back as soon as it ends, so that it holds no lock or page after its rows.
+void Query::finish()
+{
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+}
+
+int Query::columnCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
+
+QString Query::columnName(int column) const
+{
+    return m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, column)) : QString();
+}
+
+int Query::columnIndex(const QString &name) const
+{
+    const int count = columnCount();
+    for (int c = 0; c < count; ++c)
+        if (columnName(c).compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+bool Query::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+bool Query::isText(int column) const
+{
+    const int type = sqlite3_column_type(m_stmt, column);
+    return type == SQLITE_TEXT || type == SQLITE_BLOB;
+}
+
+bool Query::isInteger(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER;
+}
+
+QByteArrayView Query::utf8(int column) const
+{
+    const void *bytes = sqlite3_column_type(m_stmt, column) == SQLITE_BLOB ? sqlite3_column_blob(m_stmt, column)
+                                                                           : sqlite3_column_text(m_stmt, column);
+    return QByteArrayView(static_cast<const char *>(bytes), sqlite3_column_bytes(m_stmt, column));
+}
+
+qint64 Query::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+QVariant Query::value(int column) const
+{
+    return columnValue(m_stmt, column);
 }
 
 PreparedStatement Database::prepare(const QString &sql)

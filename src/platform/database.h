@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -83,6 +84,51 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
 };
 
+// A SELECT stepped through row by row straight from SQLite, for fills that keep no copy of the
+// whole result. The current row's values are valid until the next call to next(). When next()
+// returns false the statement has ended: ok() tells whether it ended well, and on a failure the
+// Database's error() and errorMessage() describe it as for select(). The Database must outlive it.
+class Query
+{
+public:
+    Query() = default;
+    Query(Query &&other) noexcept;
+    Query &operator=(Query &&other) noexcept;
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+    ~Query();
+
+    // False when the statement could not be compiled or bound (the Database says why), and once
+    // its rows have all been read.
+    bool isValid() const { return m_stmt != nullptr; }
+    bool next();
+    // True while no error happened; false for a statement that could not be run or failed.
+    bool ok() const { return m_ok; }
+
+    int columnCount() const;
+    QString columnName(int column) const; // 0-based
+    int columnIndex(const QString &name) const; // 0-based, case ignored, -1 when absent
+
+    // The current row's values, 0-based columns.
+    bool isNull(int column) const;
+    // True when the value is text or a blob: its bytes are then what utf8() gives.
+    bool isText(int column) const;
+    bool isInteger(int column) const;
+    QByteArrayView utf8(int column) const;
+    qint64 integer(int column) const;
+    // The value as a record set holds it (integer, double, text, byte array or null).
+    QVariant value(int column) const;
+
+private:
+    friend class Database;
+    Query(class Database *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt), m_ok(true) {}
+    void finish();
+    class Database *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+    bool m_ok = false;
+    bool m_done = false;
+};
+
 // The one connection to the flight log. Each call compiles exactly one statement; writes stay
 // pending until commit() (the layer opens a transaction before the first write); error() and
 // errorMessage() describe the last operation with SQLite's own text.
@@ -107,6 +153,8 @@ public:
 
     bool execute(const QString &sql, const QVariantList &values = {});
     std::unique_ptr<RecordSet> select(const QString &sql, const QVariantList &values = {});
+    // The same statement stepped through without a copy; see Query.
+    Query query(const QString &sql, const QVariantList &values = {});
     PreparedStatement prepare(const QString &sql);
 
     bool commit();
@@ -123,6 +171,7 @@ public:
 
 private:
     friend class PreparedStatement;
+    friend class Query;
     bool open(int flags);
     sqlite3_stmt *compile(const QString &sql);
     bool bind(sqlite3_stmt *stmt, const QVariantList &values);

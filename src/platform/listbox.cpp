@@ -1,5 +1,7 @@
 #include "platform/listbox.h"
 
+#include "platform/listrows.h"
+
 #include <QAbstractTableModel>
 #include <QBrush>
 #include <QHeaderView>
@@ -14,17 +16,10 @@
 #include <numeric>
 #include <vector>
 
-// The rows behind a ListBox: text cells, a key and check-box states per row.
+// The rows behind a ListBox: text cells, a key and check-box states per row, kept compact.
 class ListBoxModel : public QAbstractTableModel
 {
 public:
-    struct Row
-    {
-        QStringList cells;
-        qint64 key = 0;
-        quint64 checks = 0;  // bit c: the check box of column c is set
-    };
-
     using QAbstractTableModel::QAbstractTableModel;
 
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
@@ -34,17 +29,16 @@ public:
     {
         if (!index.isValid() || index.row() >= rows.size())
             return {};
-        const Row &row = rows.at(index.row());
         switch (role) {
         case Qt::DisplayRole:
-            return row.cells.value(index.column());
+            return rows.cell(index.row(), index.column());
         case Qt::BackgroundRole:
             return QBrush(shade.isValid() && index.row() % 2 == 0 ? shade : QColor(Qt::white));
         case Qt::TextAlignmentRole:
             return int(alignment(index.column()));
         case Qt::CheckStateRole:
             if (isCheckColumn(index.column()))
-                return (row.checks >> index.column()) & 1 ? Qt::Checked : Qt::Unchecked;
+                return (rows.checks(index.row()) >> index.column()) & 1 ? Qt::Checked : Qt::Unchecked;
             return {};
         default:
             return {};
@@ -89,8 +83,8 @@ public:
     void setCheck(int row, int column, bool on)
     {
         const quint64 bit = quint64(1) << column;
-        quint64 &checks = rows[row].checks;
-        checks = on ? (checks | bit) : (checks & ~bit);
+        const quint64 checks = rows.checks(row);
+        rows.setChecks(row, on ? (checks | bit) : (checks & ~bit));
         const QModelIndex i = index(row, column);
         emit dataChanged(i, i, {Qt::CheckStateRole});
     }
@@ -102,10 +96,10 @@ public:
         endResetModel();
     }
 
-    void insertRowAt(int row, Row r)
+    void insertRowAt(int row, const QStringList &cells, qint64 key)
     {
         beginInsertRows(QModelIndex(), row, row);
-        rows.insert(row, std::move(r));
+        rows.insert(row, cells, key);
         endInsertRows();
     }
 
@@ -121,14 +115,10 @@ public:
     void reorder(const std::vector<int> &order)
     {
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        QVector<Row> sorted;
-        sorted.reserve(rows.size());
         std::vector<int> newPosition(order.size());
-        for (size_t i = 0; i < order.size(); ++i) {
-            sorted.append(std::move(rows[order[i]]));
-            newPosition[order[i]] = int(i);
-        }
-        rows = std::move(sorted);
+        for (size_t i = 0; i < order.size(); ++i)
+            newPosition[size_t(order[i])] = int(i);
+        rows.reorder(order);
         const QModelIndexList before = persistentIndexList();
         QModelIndexList after;
         after.reserve(before.size());
@@ -145,7 +135,7 @@ public:
         endMoveRows();
     }
 
-    QVector<Row> rows;
+    ListRows rows;
     QStringList headings;
     QHash<int, Qt::Alignment> alignments; // horizontal alignment of the columns that are not left-aligned
     int columns = 1;
@@ -365,7 +355,7 @@ void ListBox::addRow(const QStringList &cells, qint64 key)
 void ListBox::insertRow(int row, const QStringList &cells, qint64 key)
 {
     row = qBound(0, row, int(m_model->rows.size()));
-    m_model->insertRowAt(row, ListBoxModel::Row{cells, key, 0});
+    m_model->insertRowAt(row, cells, key);
     syncChange();
 }
 
@@ -384,11 +374,22 @@ void ListBox::deleteAllRows()
 
 void ListBox::setRows(QVector<QStringList> rows, QVector<qint64> keys)
 {
+    ListRows built;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        built.addRow(keys.value(r));
+        for (const QString &cell : std::as_const(rows[r]))
+            built.addCell(QStringView(cell));
+    }
+    rows = {};
+    setRows(std::move(built));
+}
+
+void ListBox::setRows(ListRows rows)
+{
     m_model->changeLayout([&] {
+        // The old rows go first, so that the list never holds them and a third copy at once.
         m_model->rows.clear();
-        m_model->rows.reserve(rows.size());
-        for (qsizetype r = 0; r < rows.size(); ++r)
-            m_model->rows.append(ListBoxModel::Row{std::move(rows[r]), keys.value(r), 0});
+        m_model->rows = std::move(rows);
     });
     syncChange();
     applyColumnWidths();
@@ -403,30 +404,27 @@ QString ListBox::cell(int row, int column) const
 {
     if (row < 0 || row >= m_model->rows.size())
         return QString();
-    return m_model->rows.at(row).cells.value(column);
+    return m_model->rows.cell(row, column);
 }
 
 void ListBox::setCell(int row, int column, const QString &text)
 {
     if (row < 0 || row >= m_model->rows.size() || column < 0)
         return;
-    QStringList &cells = m_model->rows[row].cells;
-    while (cells.size() <= column)
-        cells.append(QString());
-    cells[column] = text;
+    m_model->rows.setCell(row, column, text);
     const QModelIndex i = m_model->index(row, column);
     emit m_model->dataChanged(i, i, {Qt::DisplayRole});
 }
 
 qint64 ListBox::rowKey(int row) const
 {
-    return row >= 0 && row < m_model->rows.size() ? m_model->rows.at(row).key : 0;
+    return row >= 0 && row < m_model->rows.size() ? m_model->rows.key(row) : 0;
 }
 
 void ListBox::setRowKey(int row, qint64 key)
 {
     if (row >= 0 && row < m_model->rows.size())
-        m_model->rows[row].key = key;
+        m_model->rows.setKey(row, key);
 }
 
 void ListBox::moveRow(int from, int to)
@@ -551,7 +549,7 @@ bool ListBox::cellCheck(int row, int column) const
 {
     if (row < 0 || row >= m_model->rows.size() || column < 0 || column >= 64)
         return false;
-    return (m_model->rows.at(row).checks >> column) & 1;
+    return (m_model->rows.checks(row) >> column) & 1;
 }
 
 void ListBox::setCellCheck(int row, int column, bool checked)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/listrows.h"
+
 #include <QColor>
 #include <QHash>
 #include <QStringList>
@@ -47,6 +49,8 @@ public:
     void deleteAllRows();
     // Replaces every row at once (one model reset); keys may be shorter than rows (missing keys are 0).
     void setRows(QVector<QStringList> rows, QVector<qint64> keys = {});
+    // The same with rows built apart, e.g. straight from a statement: they are taken over, not copied.
+    void setRows(ListRows rows);
     int listCount() const;
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString &text);

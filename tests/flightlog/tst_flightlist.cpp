@@ -100,6 +100,53 @@ private slots:
         QCOMPARE(status->text(), QString("before"));
     }
 
+    // A listing that fails part-way through its rows keeps the rows shown before.
+    void listingFailingAfterSomeRowsKeepsTheRows()
+    {
+        openWindow();
+        list->setListIndex(2);
+        const QStringList before = listColumn(list, 2);
+        // abs() of the smallest integer overflows: the statement fails at its third row.
+        w->getFlights("select fltDate,fltNum,rowid,case when rowid = 3 then abs(-9223372036854775807 - 1) else 1 end "
+                      "from flightlog order by rowid");
+        QCOMPARE(listColumn(list, 2), before);
+        QCOMPARE(list->listCount(), kNewestFirst.size());
+    }
+
+    // Whatever type a value is stored with, its cell reads as a record set gives it; times are cut
+    // to their first five characters.
+    void cellsOfEveryStoredType_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("number");  // the value in fltNum
+        QTest::addColumn<QString>("time");    // the value in fromActual
+        QTest::newRow("integer") << QVariant(qint64(123456)) << "123456" << "12345";
+        QTest::newRow("real") << QVariant(0.1) << "0.1" << "0.1";
+        QTest::newRow("large real") << QVariant(1e21) << "1.0e+21" << "1e+21"; // text as SQLite stores it; a real
+        QTest::newRow("blob") << QVariant(QByteArray("08:15:00")) << "08:15:00" << "08:15";
+        QTest::newRow("text") << QVariant("23:59:00") << "23:59:00" << "23:59";
+        QTest::newRow("short text") << QVariant("7") << "7" << "7";
+        QTest::newRow("accents") << QVariant(QString::fromUtf8("\xc3\xa41:2\xc3\xa9:00")) << QString::fromUtf8("\xc3\xa41:2\xc3\xa9:00")
+                                 << QString::fromUtf8("\xc3\xa41:2\xc3\xa9");
+        QTest::newRow("beyond the BMP") << QVariant(QString::fromUtf8("\xf0\x9f\x9b\xa9 12:00")) << QString::fromUtf8("\xf0\x9f\x9b\xa9 12:00")
+                                        << QString::fromUtf8("\xf0\x9f\x9b\xa9 12");
+        QTest::newRow("long text") << QVariant(QString(300, QChar(u'x'))) << QString(300, QChar(u'x')) << "xxxxx";
+    }
+    void cellsOfEveryStoredType()
+    {
+        QFETCH(QVariant, stored);
+        openWindow();
+        QVERIFY(t->db().execute("insert into flightlog (fltDate, fltNum, fromActual, fromCity) values ('2030-01-01', ?, ?, 'LHR')",
+                                {stored, stored}));
+        QVERIFY(t->db().commit());
+        w->FindAll_Action();
+        QCOMPARE(list->cell(0, 0), QString("2030-01-01"));
+        QTEST(list->cell(0, 2), "number");
+        QTEST(list->cell(0, 5), "time");
+        QCOMPARE(list->cell(0, 4), QString()); // NULL
+        QCOMPARE(list->cell(0, 3), QString("LHR"));
+    }
+
     // Each row keeps its flight's rowid as its key and in the hidden column; the cells come from
     // the database as stored, times cut to hours and minutes.
     void rowsAndKeys()

@@ -97,6 +97,47 @@ private slots:
         QCOMPARE(m_db->errorMessage(), QString("table t has no column named nope"));
     }
 
+    // A statement stepped through row by row: its values as stored, and a failure part-way
+    // through reported like a failed select.
+    void queryStepsThroughRows()
+    {
+        QVERIFY(m_db->execute("insert into t values ('x', 1)"));
+        QVERIFY(m_db->execute("insert into t values (NULL, 2)"));
+        QVERIFY(m_db->execute("insert into t values ('3', 3)"));
+        Query q = m_db->query("select a, b as B2 from t where b >= ? order by b", {1});
+        QVERIFY(q.isValid());
+        QCOMPARE(q.columnIndex("b2"), 1);
+        QCOMPARE(q.columnIndex("c"), -1);
+        QVERIFY(q.next());
+        QVERIFY(q.isText(0));
+        QCOMPARE(q.utf8(0), QByteArrayView("x"));
+        QVERIFY(q.isInteger(1));
+        QCOMPARE(q.integer(1), qint64(1));
+        QVERIFY(q.next());
+        QVERIFY(q.isNull(0));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0), QVariant(QString("3")));
+        QVERIFY(!q.next());
+        QVERIFY(q.ok());
+        QVERIFY(!m_db->error());
+
+        // abs() of the smallest integer overflows at the second row.
+        const QString failing = "select b, abs(case when b = 2 then -9223372036854775807 - 1 else b end) from t";
+        Query f = m_db->query(failing);
+        QVERIFY(f.next());
+        QVERIFY(!f.next());
+        QVERIFY(!f.ok());
+        QVERIFY(m_db->error());
+        QCOMPARE(m_db->errorMessage(), QString("integer overflow"));
+        QVERIFY(!m_db->select(failing));
+
+        Query refused = m_db->query("select nope from t");
+        QVERIFY(!refused.isValid());
+        QVERIFY(!refused.ok());
+        QVERIFY(!refused.next());
+        QCOMPARE(m_db->errorMessage(), QString("no such column: nope"));
+    }
+
     void nullIsNotEmptyText()
     {
         QVERIFY(m_db->execute("insert into t values (NULL, 1)"));

@@ -50,6 +50,7 @@ private slots:
     void sortKeepsKeysChecksSelectionAndShading();
     void columnAlignment();
     void draggedWidthsSurviveRefillsAndResizes();
+    void editsKeepEveryCell();
 };
 
 void TestListBox::fillKeysAndClear()
@@ -470,6 +471,47 @@ void TestListBox::draggedWidthsSurviveRefillsAndResizes()
     QCOMPARE(list.columnWidth(1), 73);
     QCOMPARE(list.columnWidth(0), 78);
     QVERIFY(list.isColumnHidden(9));
+}
+
+// Rows changed, inserted, moved and removed many times over (so that the list drops the text no
+// row uses any more) still read exactly as a plain copy kept beside them.
+void TestListBox::editsKeepEveryCell()
+{
+    ListBox list;
+    list.setColumnCount(4);
+    QVector<QStringList> mirror;
+    QVector<qint64> keys;
+    for (int r = 0; r < 200; ++r) {
+        mirror.append({QString::number(r), QString::fromUtf8("Z\xc3\xbcrich"), QString(r % 3 * 100, QChar(u'x'))});
+        keys.append(r);
+    }
+    list.setRows(mirror, keys);
+    for (int pass = 0; pass < 30; ++pass) {
+        for (int r = pass % 3; r < mirror.size(); r += 3) {
+            const QString text = QStringLiteral("pass %1 ").arg(pass) + QString(pass * 7, QChar(u'y'));
+            list.setCell(r, 1, text);
+            mirror[r][1] = text;
+        }
+        list.setCell(pass, 5, "far"); // a cell beyond the row's end fills the gap with empty cells
+        while (mirror[pass].size() < 6)
+            mirror[pass].append(QString());
+        mirror[pass][5] = "far";
+        list.insertRow(pass * 2, {"new", QString::number(pass)}, 1000 + pass);
+        mirror.insert(pass * 2, {"new", QString::number(pass)});
+        keys.insert(pass * 2, 1000 + pass);
+        list.removeRow(pass * 3 + 1);
+        mirror.remove(pass * 3 + 1);
+        keys.remove(pass * 3 + 1);
+        list.moveRow(0, pass + 5);
+        mirror.move(0, pass + 5);
+        keys.move(0, pass + 5);
+    }
+    QCOMPARE(list.listCount(), mirror.size());
+    for (int r = 0; r < mirror.size(); ++r) {
+        QCOMPARE(list.rowKey(r), keys[r]);
+        for (int c = 0; c < 7; ++c)
+            QCOMPARE(list.cell(r, c), mirror[r].value(c));
+    }
 }
 
 QTEST_MAIN(TestListBox)

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <vector>
+
+// The rows of a list, kept compact: every row's cells are UTF-8 text laid one after another in
+// one buffer (each cell after its length), and per row only its place in the buffer, its cell
+// count, a 64-bit key and its check-box bits. Rows are built at the end with addRow() and
+// addCell(), straight from a statement's text without a QString per cell; a cell becomes a
+// QString only when it is read.
+class ListRows
+{
+public:
+    // Starts a new row at the end; the cells added next belong to it.
+    void addRow(qint64 key = 0);
+    void addCell(QByteArrayView utf8);
+    void addCell(QStringView text);
+    void reserve(qsizetype rows, qsizetype bytes);
+
+    qsizetype size() const { return qsizetype(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+
+    // Reading; row and column must exist (a missing column reads as "").
+    int cellCount(qsizetype row) const { return int(m_rows[size_t(row)].cells); }
+    QString cell(qsizetype row, int column) const;
+    QStringList cells(qsizetype row) const;
+    qint64 key(qsizetype row) const { return m_rows[size_t(row)].key; }
+    void setKey(qsizetype row, qint64 key) { m_rows[size_t(row)].key = key; }
+    quint64 checks(qsizetype row) const { return m_rows[size_t(row)].checks; }
+    void setChecks(qsizetype row, quint64 checks) { m_rows[size_t(row)].checks = checks; }
+
+    // Changes to single rows; the text of a changed or removed row is dropped from the buffer
+    // once it would make up half of it.
+    void setCell(qsizetype row, int column, const QString &text);
+    void insert(qsizetype row, const QStringList &cells, qint64 key);
+    void remove(qsizetype row);
+    void move(qsizetype from, qsizetype to);
+    // Puts the rows in the given order: order[i] is the old position of the row that goes to i.
+    void reorder(const std::vector<int> &order);
+    void clear();
+
+    // The bytes held, for measuring.
+    qsizetype bufferBytes() const { return qsizetype(m_bytes.size()); }
+
+private:
+    struct Row
+    {
+        qint64 key = 0;
+        quint64 checks = 0; // bit c: the check box of column c is set
+        quint64 offset : 48;
+        quint64 cells : 16;
+    };
+    static constexpr int kMaxCells = 0xFFFF;
+
+    void appendLength(size_t length);
+    void appendText(QByteArrayView utf8);
+    void appendText(QStringView text);
+    const char *cellAt(const Row &row, int column, size_t &length) const;
+    size_t rowBytes(const Row &row) const;
+    void appendRow(const QStringList &cells, Row &row);
+    void dropGarbage();
+
+    std::vector<Row> m_rows;
+    std::vector<char> m_bytes;
+    size_t m_garbage = 0; // bytes of the buffer that no row uses any more
+};
