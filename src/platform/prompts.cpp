@@ -3,10 +3,15 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHash>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
+
+#include <algorithm>
 
 void QtPrompts::msgBox(const QString &text)
 {
@@ -44,11 +49,36 @@ QString QtPrompts::ask(const Question &question)
     return captions.value(clicked, question.escapeCaption);
 }
 
+namespace {
+
+// Qt's own file dialog (so that a prompt can stand at its top), in its detailed view, large
+// enough that names, sizes, types and dates show untruncated: each column is widened to its
+// heading and to its widest entry whenever a folder has been read.
+void prepareFileDialog(QFileDialog &dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(820, 520);
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    if (!view || !model)
+        return;
+    auto fit = [view] {
+        QHeaderView *header = view->header();
+        for (int column = 0; column < header->count(); ++column)
+            header->resizeSection(column, std::max(header->sectionSizeHint(column), static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column)));
+    };
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, fit);
+    QObject::connect(model, &QFileSystemModel::layoutChanged, view, fit);
+    fit();
+}
+
+} // namespace
+
 QString QtPrompts::openFile(const QString &title, const QString &prompt, const QString &startFolder, const QString &filter)
 {
-    // Qt's own dialog, so that the prompt can stand at its top.
     QFileDialog dialog(QApplication::activeWindow(), title, startFolder, filter);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    prepareFileDialog(dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (!prompt.isEmpty())
@@ -60,7 +90,13 @@ QString QtPrompts::openFile(const QString &title, const QString &prompt, const Q
 
 QString QtPrompts::saveFile(const QString &defaultPath, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), defaultPath, filter);
+    QFileDialog dialog(QApplication::activeWindow(), QString(), defaultPath, filter);
+    prepareFileDialog(dialog);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 int QtPrompts::popupMenu(const QStringList &items, const QPoint &globalPos)
