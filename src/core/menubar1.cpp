@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -97,7 +98,10 @@ MenuBar1::MenuBar1(Vexa *app) : m_app(app)
             action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
         if (name == QLatin1String("FileQuit"))
             action->setMenuRole(QAction::QuitRole);
-        connect(action, &QAction::triggered, this, [this, name] { trigger(name); });
+        if (route(name) == Route::Application)
+            connectToApplication(action, name);
+        else
+            connect(action, &QAction::triggered, this, [this, name] { trigger(name); });
         m_actions.insert(name, action);
     }
     connect(qApp, &QApplication::focusChanged, this, &MenuBar1::refresh);
@@ -160,6 +164,32 @@ void MenuBar1::refresh()
         QMetaObject::invokeMethod(window, "Event_EnableMenuItems");
 }
 
+MenuBar1::Route MenuBar1::route(const QString &name)
+{
+    if (editItems.contains(name))
+        return Route::Edit;
+    if (windowItems.contains(name))
+        return Route::Window;
+    if (name == QLatin1String("FileQuit"))
+        return Route::Quit;
+    return Route::Application;
+}
+
+// A checked connection to the application's handler "<Name>_Action": an item whose handler does
+// not exist is kept in unconnectedItems() (and does nothing) instead of failing unseen.
+void MenuBar1::connectToApplication(QAction *action, const QString &name)
+{
+    const QByteArray signature = QMetaObject::normalizedSignature((name + QStringLiteral("_Action()")).toLatin1());
+    const int index = m_app->metaObject()->indexOfSlot(signature.constData());
+    const QMetaObject::Connection connection =
+        index < 0 ? QMetaObject::Connection()
+                  : connect(action, QMetaMethod::fromSignal(&QAction::triggered), m_app, m_app->metaObject()->method(index));
+    if (!connection) {
+        qWarning("menu item %s has no handler", qPrintable(name));
+        m_unconnected << name;
+    }
+}
+
 void MenuBar1::trigger(const QString &name)
 {
     if (editItems.contains(name)) {
@@ -172,12 +202,8 @@ void MenuBar1::trigger(const QString &name)
     }
     const QByteArray slot = (name + QStringLiteral("_Action")).toLatin1();
     QWidget *window = QApplication::activeWindow();
-    if (windowItems.contains(name)) {
-        if (hasSlot(window, name + QStringLiteral("_Action")))
-            QMetaObject::invokeMethod(window, slot.constData());
-        return;
-    }
-    QMetaObject::invokeMethod(m_app, slot.constData());
+    if (hasSlot(window, name + QStringLiteral("_Action")))
+        QMetaObject::invokeMethod(window, slot.constData());
 }
 
 void MenuBar1::edit(const QString &name)

@@ -30,6 +30,14 @@ public:
     };
     static const QList<Entry> &entries();
 
+    // How a chosen item is served: the editing items act on the focused field, the window items
+    // on the active window's "<Name>_Action", Quit ends the run, every other item runs the
+    // application's "<Name>_Action".
+    enum class Route { Edit, Window, Quit, Application };
+    static Route route(const QString &name);
+    // Application items whose handler does not exist (none, in a sound build).
+    QStringList unconnectedItems() const { return m_unconnected; }
+
     explicit MenuBar1(Vexa *app);
     ~MenuBar1() override;
 
@@ -46,10 +54,12 @@ public:
 
 private:
     void trigger(const QString &name);
+    void connectToApplication(QAction *action, const QString &name);
     void edit(const QString &name);
 
     Vexa *m_app;
     QHash<QString, QAction *> m_actions;
     QList<QPointer<QMenu>> m_menus;
     QStringList m_disabledMenus;
+    QStringList m_unconnected;
 };

@@ -1,4 +1,5 @@
 #include "core/menubar1.h"
+#include "flightlog/vexawindow.h"
 #include "testapp.h"
 
 #include <QAction>
@@ -7,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -54,6 +56,34 @@ class TestMenuBar : public QObject
     Q_OBJECT
 
 private slots:
+    // Every item reaches a handler that exists: the application's, or the flight window's for
+    // the flight items; a misspelt handler name fails here instead of doing nothing in use.
+    void everyItemReachesAnExistingHandler()
+    {
+        TestApp t;
+        QSet<QString> menus;
+        for (const MenuBar1::Entry &entry : MenuBar1::entries())
+            menus << entry.in;
+        for (const MenuBar1::Entry &entry : MenuBar1::entries()) {
+            const QString name = entry.name;
+            if (menus.contains(name) || QString(entry.caption) == "-")
+                continue;
+            const QByteArray slot = (name + "_Action()").toLatin1();
+            switch (MenuBar1::route(name)) {
+            case MenuBar1::Route::Application:
+                QVERIFY2(Vexa::staticMetaObject.indexOfSlot(slot) >= 0, slot.constData());
+                break;
+            case MenuBar1::Route::Window:
+                QVERIFY2(VexaWindow::staticMetaObject.indexOfSlot(slot) >= 0, slot.constData());
+                break;
+            case MenuBar1::Route::Edit:
+            case MenuBar1::Route::Quit:
+                break;
+            }
+        }
+        QCOMPARE(t.app->menuBar().unconnectedItems(), QStringList());
+    }
+
     void everyItemWithItsCaptionAndShortcut()
     {
         TestApp t;
