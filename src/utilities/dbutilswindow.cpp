@@ -6,6 +6,7 @@
 #include "core/menubar1.h"
 #include "core/vexa.h"
 #include "platform/listbox.h"
+#include "platform/textfile.h"
 #include "utilities/buttonbusy.h"
 #include "utilities/flightlogimport.h"
 #include "utilities/gmtoffsets.h"
@@ -113,9 +114,16 @@ void DBUtilsWindow::PushButton12_Action()
                                           kTextFileFilter);
     if (path.isEmpty())
         return;
-    QStringList lines;
-    if (const QString refusal = readChosenFile(path, lines); !refusal.isEmpty()) {
+    TextFile::LineReader reader(path);
+    if (const QString refusal = openChosenFile(path, reader); !refusal.isEmpty()) {
         prompts.msgBox(refusal);
+        return;
+    }
+    QStringList lines;
+    for (QString line; reader.readLine(line);)
+        lines << line;
+    if (reader.failed()) {
+        prompts.msgBox(readFailure(path, reader));
         return;
     }
     QString message;

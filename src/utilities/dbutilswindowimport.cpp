@@ -6,8 +6,8 @@
 #include "core/vexa.h"
 #include "flightlog/vexawindow.h"
 #include "platform/listbox.h"
+#include "platform/textfile.h"
 #include "platform/valstr.h"
-#include "platform/windowregistry.h"
 #include "utilities/buttonbusy.h"
 #include "utilities/flightlogimport.h"
 
@@ -39,14 +39,20 @@ void DBUtilsWindow::selectDatafile_Action()
                                                app.appDir(), kTextFileFilter);
     if (UserFlightlogFile.isEmpty())
         return;
-    QStringList lines;
-    if (const QString refusal = readChosenFile(UserFlightlogFile, lines); !refusal.isEmpty()) {
+    TextFile::LineReader reader(UserFlightlogFile);
+    if (const QString refusal = openChosenFile(UserFlightlogFile, reader); !refusal.isEmpty()) {
         app.prompts().msgBox(refusal);
         return;
     }
+    QString first;
+    reader.readLine(first);
+    if (reader.failed()) {
+        app.prompts().msgBox(readFailure(UserFlightlogFile, reader));
+        return;
+    }
     // An empty file passes: its first line counts as empty.
-    QStringList fields = lines.value(0).split(u'\t');
-    if (!lines.isEmpty() && fields.size() < 3) {
+    QStringList fields = first.split(u'\t');
+    if (!reader.isEmptyFile() && fields.size() < 3) {
         app.prompts().msgBox(QFileInfo(UserFlightlogFile).fileName()
                              + QStringLiteral(" does not seem to be a tab separated flight log file."));
         return;
@@ -154,8 +160,6 @@ void DBUtilsWindow::ImportFlightlog_Action()
         app.prompts().msgBox(QStringLiteral("Flightlog imported\n\nBe sure to check the logfile for any errors."));
     setFileReady(false);
     if (outcome.imported) {
-        VexaWindow *window = WindowRegistry::instance<VexaWindow>();
-        window->show();
-        window->FindAll_Action();
+        VexaWindow::showAndFindAll();
     }
 }

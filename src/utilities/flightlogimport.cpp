@@ -11,22 +11,28 @@ QString importLogName(const QDateTime &runStart)
     return QStringLiteral("FlightlogLogfile-") + DateForms::sqlDate(runStart.date()) + QStringLiteral(".txt");
 }
 
-QString readChosenFile(const QString &path, QStringList &lines)
+QString openChosenFile(const QString &path, TextFile::LineReader &reader)
 {
     const QFileInfo file(path);
     if (!file.exists())
         return QStringLiteral("File does not exist: ") + file.absoluteFilePath();
     QString error;
-    if (!TextFile::readLines(path, lines, &error))
+    if (!reader.open(&error))
         return QStringLiteral("The file could not be read: ") + file.absoluteFilePath() + QStringLiteral("\n\n") + error;
     return QString();
+}
+
+QString readFailure(const QString &path, const TextFile::LineReader &reader)
+{
+    return QStringLiteral("The file could not be read: ") + QFileInfo(path).absoluteFilePath() + QStringLiteral("\n\n")
+           + reader.errorString();
 }
 
 ImportOutcome importFlightlog(Database &db, const ImportSettings &settings, const std::function<void()> &yield)
 {
     ImportOutcome outcome;
-    QStringList lines;
-    outcome.message = readChosenFile(settings.filePath, lines);
+    TextFile::LineReader reader(settings.filePath);
+    outcome.message = openChosenFile(settings.filePath, reader);
     if (!outcome.message.isEmpty())
         return outcome;
     QString error;
@@ -60,17 +66,15 @@ ImportOutcome importFlightlog(Database &db, const ImportSettings &settings, cons
         return fail(db.errorMessage());
 
     ImportLineConverter converter(db, settings.map, settings.runStart.date().year());
-    qsizetype first = 0;
-    if (settings.ignoreHeaderRow && !lines.isEmpty()) {
-        first = 1;
+    QString line;
+    if (settings.ignoreHeaderRow && reader.readLine(line))
         lineNumber = 1;
-    }
     QVariantList values;
     QStringList problems;
-    for (qsizetype i = first; i < lines.size(); ++i) {
+    while (reader.readLine(line)) {
         ++lineNumber;
         problems.clear();
-        const auto result = converter.convert(lines.at(i), values, problems);
+        const auto result = converter.convert(line, values, problems);
         for (const QString &problem : std::as_const(problems))
             logLine(problem);
         if (result == ImportLineConverter::Result::Skipped)
@@ -83,6 +87,8 @@ ImportOutcome importFlightlog(Database &db, const ImportSettings &settings, cons
         if (yield)
             yield();
     }
+    if (reader.failed())
+        return fail(readFailure(settings.filePath, reader));
     if (!db.commit())
         return fail(db.errorMessage());
     outcome.imported = true;

@@ -27,14 +27,20 @@ struct ImportOutcome
     int rows = 0;          // flights added
 };
 
-// Reads a text file chosen by the user into lines. "" when it was read, else the message that
-// says why not: the file is missing or cannot be read.
-QString readChosenFile(const QString &path, QStringList &lines);
+namespace TextFile {
+class LineReader;
+}
+
+// Opens a text file chosen by the user. "" when it is open, else the message that says why not:
+// the file is missing or cannot be read.
+QString openChosenFile(const QString &path, TextFile::LineReader &reader);
+// The message for a chosen file whose reading failed after it was opened.
+QString readFailure(const QString &path, const TextFile::LineReader &reader);
 
 // The error log's name for a run that starts at that moment.
 QString importLogName(const QDateTime &runStart);
 
-// Reads the whole file and creates the error log before anything changes; then, in one
+// Opens the file and creates the error log before anything changes; then, in one
 // transaction with one prepared insert, empties the flight log when asked and adds one flight per
 // line, logging every line skipped or changed. A database failure rolls all of it back. The log
 // is written on every way out; yield runs after each stored line.

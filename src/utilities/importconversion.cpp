@@ -52,7 +52,7 @@ ImportLineConverter::Result ImportLineConverter::convert(const QString &line, QV
     auto checked = [&](int target) { return m_map.targets[target].checked; };
     auto text = [&](int target) { return checked(target) ? field(target) : QString(); };
 
-    const std::optional<QString> departure = ImportDates::departureDate(field(tFltDate), m_currentYear, log);
+    const std::optional<QString> departure = ImportDates::departureDate(m_dates, field(tFltDate), m_currentYear, log);
     if (!departure)
         return Result::Skipped;
 
@@ -82,7 +82,7 @@ ImportLineConverter::Result ImportLineConverter::convert(const QString &line, QV
     ff.remove(u',');
     values << Val(ff);
     values << miles(fromCity, toCity);
-    values << ImportDates::arrivalDate(checked(tToDate), field(tToDate), *departure, m_currentYear, log);
+    values << ImportDates::arrivalDate(m_dates, checked(tToDate), field(tToDate), *departure, m_currentYear, log);
     return Result::Row;
 }
 
@@ -118,7 +118,10 @@ QVariant ImportLineConverter::time(int target, const QStringList &fields, QStrin
     const QString s = m_map.targets[target].checked ? fields.value(m_map.targets[target].field) : QString();
     if (s.isEmpty())
         return QVariant();
-    const QString t = SQLDateFunctions::timeToSQLTime(s);
+    auto known = m_times.find(s);
+    if (known == m_times.end())
+        known = m_times.insert(s, SQLDateFunctions::timeToSQLTime(s));
+    const QString t = *known;
     if (t.isEmpty()) {
         log << QStringLiteral("  : Invalid time format. Could not convert ") + quoted(s)
                    + QStringLiteral(". Time assigned as NULL");

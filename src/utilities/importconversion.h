@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utilities/importdates.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -78,4 +80,6 @@ private:
     QHash<QString, Position> m_positions;
     bool m_positionsLoaded = false;
     QString m_failedStatement;
+    ImportDates::DateReader m_dates;
+    mutable QHash<QString, QString> m_times;
 };

@@ -36,6 +36,16 @@ std::optional<QDate> cvtDate(const QString &text)
     return sqlFormDate(text);
 }
 
+std::optional<QDate> DateReader::read(const QString &text)
+{
+    const auto known = m_read.constFind(text);
+    if (known != m_read.constEnd())
+        return *known;
+    const std::optional<QDate> date = cvtDate(text);
+    m_read.insert(text, date);
+    return date;
+}
+
 QDate applyCentury(const QDate &date, int currentYear)
 {
     return date.year() > currentYear + 1 ? date.addYears(-100) : date;
@@ -46,13 +56,13 @@ bool accepted(const QDate &date, int currentYear)
     return date.year() >= 1920 && date.year() <= currentYear;
 }
 
-std::optional<QString> departureDate(const QString &field, int currentYear, QStringList &log)
+std::optional<QString> departureDate(DateReader &dates, const QString &field, int currentYear, QStringList &log)
 {
     if (field.isEmpty()) {
         log << QStringLiteral("  : Blank date. Not allowed. Date assigned as ") + kBlankDate;
         return kBlankDate;
     }
-    std::optional<QDate> date = cvtDate(field);
+    std::optional<QDate> date = dates.read(field);
     if (!date)
         log << QStringLiteral("  : Invalid date format. Could not convert. Date assigned as ") + field;
     else
@@ -64,11 +74,12 @@ std::optional<QString> departureDate(const QString &field, int currentYear, QStr
     return DateForms::sqlDate(*date);
 }
 
-QString arrivalDate(bool checked, const QString &field, const QString &departure, int currentYear, QStringList &log)
+QString arrivalDate(DateReader &dates, bool checked, const QString &field, const QString &departure, int currentYear,
+                    QStringList &log)
 {
     if (!checked || field.isEmpty())
         return departure;
-    std::optional<QDate> date = cvtDate(field);
+    std::optional<QDate> date = dates.read(field);
     if (!date)
         log << QStringLiteral("  : Invalid date format. Could not convert. Date assigned as ") + departure;
     else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -20,12 +21,23 @@ QDate applyCentury(const QDate &date, int currentYear);
 // The years a flight may have: 1920 up to and including the current year.
 bool accepted(const QDate &date, int currentYear);
 
+// cvtDate with a memory: each distinct text is read once (a flight log repeats its dates).
+class DateReader
+{
+public:
+    std::optional<QDate> read(const QString &text);
+
+private:
+    QHash<QString, std::optional<QDate>> m_read;
+};
+
 // The departure date of a line: the SQL date to store, or std::nullopt when the line is to be
 // skipped. Problems go to log as messages (without the line number).
-std::optional<QString> departureDate(const QString &field, int currentYear, QStringList &log);
+std::optional<QString> departureDate(DateReader &dates, const QString &field, int currentYear, QStringList &log);
 
 // The arrival date: the field's date, or the departure date when the target is not imported, the
 // field is empty, or its date cannot be read or is out of range (the last two logged).
-QString arrivalDate(bool checked, const QString &field, const QString &departure, int currentYear, QStringList &log);
+QString arrivalDate(DateReader &dates, bool checked, const QString &field, const QString &departure, int currentYear,
+                    QStringList &log);
 
 } // namespace ImportDates

@@ -150,7 +150,8 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QStringList, log);
         QStringList problems;
-        QCOMPARE(ImportDates::departureDate(field, 2009, problems).value_or(QString()), stored);
+        ImportDates::DateReader dates;
+        QCOMPARE(ImportDates::departureDate(dates, field, 2009, problems).value_or(QString()), stored);
         QCOMPARE(problems, log);
     }
 
@@ -175,7 +176,8 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QStringList, log);
         QStringList problems;
-        QCOMPARE(ImportDates::arrivalDate(checked, field, "2009-03-14", 2009, problems), stored);
+        ImportDates::DateReader dates;
+        QCOMPARE(ImportDates::arrivalDate(dates, checked, field, "2009-03-14", 2009, problems), stored);
         QCOMPARE(problems, log);
     }
 
