@@ -4,6 +4,7 @@
 #include "codes/codewindow.h"
 
 #include "flightlog/vexawindow.h"
+#include "map/mapwindow.h"
 #include "platform/windowregistry.h"
 
 #include <QComboBox>
@@ -61,8 +62,16 @@ PickTarget deliverPickedCode(const QString &servedCaller, const QString &code)
 // its three characters selected.
 PickTarget pickIntoMap(const QString &servedCaller, const QString &code)
 {
-    Q_UNUSED(servedCaller);
-    Q_UNUSED(code);
+    // Referring to the map opens it again when it was closed meanwhile; it comes to the front.
+    auto map = [] {
+        mapWindow *window = WindowRegistry::instance<mapWindow>();
+        window->Show();
+        return window;
+    };
+    if (is(servedCaller, "FromCity mapWindow"))
+        return replaceText(map()->FromCity, code, 3);
+    if (is(servedCaller, "ToCity mapWindow"))
+        return replaceText(map()->ToCity, code, 3);
     return {};
 }
 

@@ -3,11 +3,14 @@
 
 #include "map/mapwindow.h"
 
+#include "codes/airportwindow.h"
 #include "core/vexa.h"
 #include "map/mapdrawing.h"
 #include "map/worldmapcanvas.h"
 #include "platform/formattededit.h"
+#include "platform/windowregistry.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +65,20 @@ bool mapWindow::lookupAirport(QLineEdit *field, const QPoint &pos)
     const int chosen = App()->prompts().popupMenu({QStringLiteral("Lookup Airport Code...")}, field->mapToGlobal(pos));
     if (chosen != 0)
         return false;
+    // The airport window's double-click writes the picked code back into this field.
+    airportWindow *codes = WindowRegistry::instance<airportWindow>();
+    codes->caller = field->objectName() + QStringLiteral(" mapWindow");
+    if (field->text().isEmpty()) {
+        codes->lookupItem->setCurrentIndex(1); // "City Name"
+    } else {
+        // A code is looked up as a code, whatever column the popup last held.
+        codes->lookupItem->setCurrentIndex(0); // "Airport Code"
+        codes->lookupValue->setText(field->text());
+        codes->pushLookup();
+        codes->lookupValue->setSelection(0, 3);
+    }
+    codes->Show();
+    codes->lookupValue->setFocus();
     return true;
 }
 
