@@ -117,6 +117,23 @@ private slots:
         QCOMPARE(edit("fltDate")->text(), QString("12/14/2026"));
     }
 
+    // New Flight (Ctrl+N) and Delete Flight... run the buttons' handlers and follow their states.
+    void menuItemsRunTheButtons()
+    {
+        openActive();
+        list->setListIndex(2);
+        QTest::keyClick(list, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(status(), QString("Click Save to add the new record. Click Cancel to cancel the add."));
+        QVERIFY(!menuEnabled("FileNewFlight"));
+        button("Cancel")->click();
+        QVERIFY(menuEnabled("FileNewFlight"));
+        QVERIFY(menuEnabled("EditDeleteFlight"));
+        t->prompts->answer("Cancel");
+        t->app->menuBar().item("EditDeleteFlight")->trigger();
+        QCOMPARE(t->prompts->questions.size(), 1);
+        QCOMPARE(rows(t->db(), "select count(*) from flightlog"), QStringList{"6"});
+    }
+
     // A flight typed into the emptied form, saved with Return: all 18 columns stored.
     void newFlightIsInserted()
     {
