@@ -183,12 +183,10 @@ private:
     void connectHandlers();
     void showTabPage(int page);
     void airportChanged(QLineEdit *field, QLineEdit *other, QLabel *cityLabel, QLabel *airportLabel);
-    static bool normaliseDate(QLineEdit *field);
     // Upper-cases a code field in place; true when it did, which has run the field's handler again.
     static bool upperCaseInPlace(QLineEdit *field);
     // The great-circle miles between the two airports of the form, into fltMiles.
     void showDistance();
-    static bool endsEntry(int key);
     QString categoryCondition() const;
     // The form's values as Save and Do Find read them.
     FlightStatements::FlightForm readForm() const;

@@ -7,6 +7,7 @@
 #include "platform/formattededit.h"
 #include "flightlog/timefield.h"
 #include "helpers/flightfcns.h"
+#include "helpers/datefield.h"
 #include "map/mapwindow.h"
 #include "helpers/sqldatefunctions.h"
 #include "platform/dateforms.h"
@@ -115,62 +116,40 @@ void VexaWindow::fltMiles_TextChange()
     fltKm->setText(QLatin1Char(' ') + Format(miles * 1.609344, QStringLiteral("#,##0")) + QStringLiteral(" km"));
 }
 
-// Dates. An entry ends with Return, Enter or Tab, or when the field loses the focus; the text
-// then becomes the abbreviated form of the date it names. A text that names no date stays as
-// typed.
-
-bool VexaWindow::endsEntry(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab;
-}
-
-bool VexaWindow::normaliseDate(QLineEdit *field)
-{
-    const std::optional<QDate> date = SQLDateFunctions::cvtDate(field->text());
-    if (!date)
-        return false;
-    field->setText(DateForms::abbreviatedDate(*date));
-    return true;
-}
+// Dates: the shared date-field handling, in the abbreviated form. A departure date that was read
+// also fills an empty arrival date.
 
 void VexaWindow::fltDate_GotFocus()
 {
-    fltDate->selectAll();
+    DateField::gotFocus(fltDate);
 }
 
 void VexaWindow::fltDate_KeyDown(int key)
 {
-    if (!endsEntry(key) || fltDate->text().isEmpty())
-        return;
     // Only a date that was read is copied into an empty arrival date.
-    if (normaliseDate(fltDate) && toDate->text().isEmpty())
+    if (DateField::keyDown(fltDate, key, DateForms::abbreviatedDate) && toDate->text().isEmpty())
         toDate->setText(fltDate->text());
-    fltDate->selectAll();
 }
 
 void VexaWindow::fltDate_LostFocus()
 {
-    if (!fltDate->text().isEmpty() && normaliseDate(fltDate) && toDate->text().isEmpty())
+    if (DateField::lostFocus(fltDate, DateForms::abbreviatedDate) && toDate->text().isEmpty())
         toDate->setText(fltDate->text());
 }
 
 void VexaWindow::toDate_GotFocus()
 {
-    toDate->selectAll();
+    DateField::gotFocus(toDate);
 }
 
 void VexaWindow::toDate_KeyDown(int key)
 {
-    if (!endsEntry(key) || toDate->text().isEmpty())
-        return;
-    normaliseDate(toDate);
-    toDate->selectAll();
+    DateField::keyDown(toDate, key, DateForms::abbreviatedDate);
 }
 
 void VexaWindow::toDate_LostFocus()
 {
-    if (!toDate->text().isEmpty())
-        normaliseDate(toDate);
+    DateField::lostFocus(toDate, DateForms::abbreviatedDate);
 }
 
 // Codes. Each handler runs on every change of its field's text, typed or set by code. A field is

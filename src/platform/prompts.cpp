@@ -102,8 +102,12 @@ QString QtPrompts::saveFile(const QString &defaultPath, const QString &filter)
 int QtPrompts::popupMenu(const QStringList &items, const QPoint &globalPos)
 {
     QMenu menu;
-    for (const QString &item : items)
-        menu.addAction(item);
+    for (const QString &item : items) {
+        if (item == QLatin1String("-"))
+            menu.addSeparator();
+        else
+            menu.addAction(item);
+    }
     QAction *chosen = menu.exec(globalPos);
     return chosen ? int(menu.actions().indexOf(chosen)) : -1;
 }

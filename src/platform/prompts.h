@@ -30,7 +30,8 @@ public:
     virtual QString openFile(const QString &title, const QString &prompt, const QString &startFolder,
                              const QString &filter) = 0;
     virtual QString saveFile(const QString &defaultPath, const QString &filter) = 0;
-    // The index of the chosen item, or -1 when the menu was dismissed.
+    // The index of the chosen item, or -1 when the menu was dismissed. An item "-" shows as a
+    // separator line: it cannot be chosen but counts in the indexes.
     virtual int popupMenu(const QStringList &items, const QPoint &globalPos) = 0;
     virtual void openUrl(const QUrl &url) = 0;
 };

@@ -72,7 +72,10 @@ int FakePrompts::popupMenu(const QStringList &items, const QPoint &)
         unexpected(QStringLiteral("menu ") + items.join(QLatin1Char(',')));
         return -1;
     }
-    return m_popups.dequeue();
+    const int chosen = m_popups.dequeue();
+    if (chosen >= 0 && items.value(chosen) == QLatin1String("-"))
+        unexpected(QStringLiteral("a separator chosen in menu ") + items.join(QLatin1Char(',')));
+    return chosen;
 }
 
 void FakePrompts::openUrl(const QUrl &url)
