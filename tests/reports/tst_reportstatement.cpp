@@ -1,0 +1,219 @@
+// The user-selectable report's statement, built from the page's state.
+
+#include "reports/reportquery.h"
+
+#include <QLocale>
+#include <QTest>
+
+namespace {
+
+// A page in its design state, with the headings given from column 0 on (eight columns in all).
+ReportPage page(const QStringList &chosen)
+{
+    ReportPage p;
+    p.headings = QStringList(8, QStringLiteral(" "));
+    for (int i = 0; i < chosen.size(); ++i)
+        p.headings[i] = chosen[i];
+    p.dictionary = ReportCaptions::dictionary();
+    p.sortBy1 = QStringLiteral("Flight Date");
+    p.sortDir1 = p.sortDir2 = QStringLiteral("Ascending");
+    p.sortBy2 = QStringLiteral("---------");
+    return p;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ReportPage)
+
+class TestReportStatement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void captionsPairWithTheirExpressions()
+    {
+        bool differ = true;
+        const ReportCaptions::Dictionary d = ReportCaptions::dictionary(&differ);
+        QVERIFY(!differ);
+        QCOMPARE(ReportCaptions::captions().size(), 23);
+        QCOMPARE(ReportCaptions::captions().first(), QStringLiteral(" "));
+        QCOMPARE(ReportCaptions::lookup(d, QStringLiteral("departure city name")), QStringLiteral("f.cityName"));
+        QCOMPARE(ReportCaptions::lookup(d, QStringLiteral("-")), QStringLiteral("''"));
+        QCOMPARE(ReportCaptions::lookup(d, QStringLiteral("Frequent Flyer Miles")), QStringLiteral("ffMiles"));
+    }
+
+    void statements_data()
+    {
+        QTest::addColumn<ReportPage>("page");
+        QTest::addColumn<QString>("statement");
+
+        ReportPage p = page({"Flight Date", "Airline Name", "Flight Miles"});
+        p.classes = QStringLiteral("F, J");
+        QTest::newRow("names, class list") << p
+            << "select fltDate,airlineName,fltMiles from flightLog, airlines  where fltAirline = iataCode and fltClass in "
+               "('F','J')  order by fltDate asc, fromScheduled asc";
+
+        p = page({"Airline Name", "Departure City Name"});
+        p.countIt = true;
+        p.specificPeriod = true;
+        p.startDate = QStringLiteral("1/1/2007");
+        QTest::newRow("count and period") << p
+            << "select airlineName,f.cityName,count(*) from flightLog, airlines , airports f  where fltAirline = iataCode and "
+               "fromCity = f.airportCode and fltDate >= '2007-01-01'  group by airlineName,f.cityName order by "
+               "airlineName,f.cityName";
+
+        p = page({"Flight Date", "Airline"});
+        p.sortBy1 = QStringLiteral("Airline");
+        p.sortDir1 = QStringLiteral("Descending");
+        p.sortBy2 = QStringLiteral("Flight Miles");
+        QTest::newRow("two keys") << p << "select fltDate,fltAirline from flightLog order by fltAirline  desc , fltMiles ";
+
+        QTest::newRow("flight date alone") << page({"Flight Date"})
+                                           << "select fltDate from flightLog order by fltDate asc, fromScheduled asc";
+
+        p = page({"Flight Date", "Count"});
+        QTest::newRow("stale count blanked") << p << "select fltDate from flightLog order by fltDate asc, fromScheduled asc";
+
+        p = page({"Class"});
+        p.classes = QStringLiteral("F, J,");
+        p.sortBy1 = QStringLiteral("Class");
+        QTest::newRow("empty last code, class key")
+            << p << "select fltClass from flightLog where fltClass in ('F','J','')  order by fltClass asc";
+
+        p = page({"Airline"});
+        p.sortBy2 = QStringLiteral("Frequent Flyer Miles");
+        p.sortDir2 = QStringLiteral("Descending");
+        QTest::newRow("second key ffMiles") << p
+            << "select fltAirline from flightLog order by fltDate asc, fromScheduled asc,  ffMiles  desc ";
+
+        p = page({"Airline"});
+        p.sortBy1 = QStringLiteral("Airline");
+        p.sortBy2 = QStringLiteral("Flight Date");
+        p.sortDir2 = QStringLiteral("Descending");
+        QTest::newRow("airline then date desc")
+            << p << "select fltAirline from flightLog order by fltAirline asc, fltDate  desc , fromScheduled  desc ";
+
+        p = page({"Airline"});
+        p.sortBy1 = QStringLiteral("Class");
+        p.sortBy2 = QStringLiteral("Class");
+        QTest::newRow("class as both keys") << p << "select fltAirline from flightLog order by fltClass asc, fltClass ";
+
+        p = page({"Airline"});
+        p.startDate = QStringLiteral("not a date");
+        p.endDate = QStringLiteral("1/1/2009");
+        QTest::newRow("period ignored while clear")
+            << p << "select fltAirline from flightLog order by fltDate asc, fromScheduled asc";
+
+        p = page({"Airline"});
+        p.specificPeriod = true;
+        p.endDate = QStringLiteral("2009-12-31");
+        p.airlines = QStringLiteral("BA");
+        p.aircraft = QStringLiteral("77W");
+        QTest::newRow("end date, codes in order")
+            << p << "select fltAirline from flightLog where fltDate <= '2009-12-31' and fltAirline in ('BA') and "
+                    "aircraftCode in ('77W')  order by fltDate asc, fromScheduled asc";
+
+        p = page({"Airline"});
+        p.airlines = QStringLiteral("x');delete from flightlog;--");
+        QTest::newRow("quote in a code stays inside its literal")
+            << p << "select fltAirline from flightLog where fltAirline in ('x'');deletefromflightlog;--')  order by fltDate "
+                    "asc, fromScheduled asc";
+
+        p = page({"Aircraft Type Name", "Class Name (Fare Basis)", "Arrival City Name"});
+        QTest::newRow("every join in column order")
+            << p << "select aircraftType,className,t.cityName from flightLog, aircraft , classes , airports t  where "
+                    "aircraftCode = iataAircraftCode and fltClass = class and toCity = t.airportCode  order by fltDate asc, "
+                    "fromScheduled asc";
+    }
+
+    void statements()
+    {
+        QFETCH(ReportPage, page);
+        QFETCH(QString, statement);
+        const ReportStatement s = buildReportStatement(page);
+        QCOMPARE(s.outcome, ReportStatement::Ok);
+        QCOMPARE(s.statement(), statement);
+    }
+
+    void countColumn_data()
+    {
+        QTest::addColumn<QStringList>("headings");
+        QTest::addColumn<int>("countColumn");
+        QTest::addColumn<QString>("selectList");
+
+        QTest::newRow("seven columns") << QStringList{"Airline", "Class", "Flight Number", "Departure City", "Destination City",
+                                                      "Aircraft Type", "Category", " "}
+                                       << 7 << "fltAirline,fltClass,fltNum,fromCity,toCity,aircraftCode,fltCategory,count(*)";
+        QTest::newRow("gap takes the count, not a chosen column")
+            << QStringList{"Airline", " ", "Class", " ", " ", " ", " ", " "} << 1 << "fltAirline,fltClass,count(*)";
+        QTest::newRow("all eight: no count") << QStringList(8, QStringLiteral("Airline")) << -1
+                                             << "fltAirline,fltAirline,fltAirline,fltAirline,fltAirline,fltAirline,fltAirline,"
+                                                "fltAirline";
+    }
+
+    void countColumn()
+    {
+        QFETCH(QStringList, headings);
+        QFETCH(int, countColumn);
+        QFETCH(QString, selectList);
+        ReportPage p = page({});
+        p.headings = headings;
+        p.countIt = true;
+        p.sortBy1 = QStringLiteral("Airline"); // not read while counting
+        const ReportStatement s = buildReportStatement(p);
+        QCOMPARE(s.countColumn, countColumn);
+        QCOMPARE(s.selectList, selectList);
+        if (countColumn >= 0) {
+            QCOMPARE(s.headings[countColumn], QStringLiteral("Count"));
+            QCOMPARE(s.columnExpressions[countColumn], QStringLiteral("Count"));
+            QVERIFY(s.orderBy.startsWith(QStringLiteral(" order by fltAirline,")));
+            QCOMPARE(s.groupBy.mid(10), s.orderBy.mid(10));
+        } else {
+            // The database refuses the empty order-by text: the query-error path.
+            QCOMPARE(s.orderBy, QStringLiteral(" order by "));
+        }
+    }
+
+    void stops_data()
+    {
+        QTest::addColumn<ReportPage>("page");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no column") << page({}) << int(ReportStatement::NoColumns)
+                                   << "You must select some flightLog table columns in the header of the report list to "
+                                      "create a report.\n\nNo columns selected to report.";
+        ReportPage p = page({"Airline"});
+        p.specificPeriod = true;
+        p.startDate = QStringLiteral("31/31/2009");
+        QTest::newRow("bad start") << p << int(ReportStatement::BadStartDate) << "Error\n\nStart Date is not a valid date.";
+        p.startDate = QString();
+        p.endDate = QStringLiteral("soon");
+        QTest::newRow("bad end") << p << int(ReportStatement::BadEndDate) << "Error\n\nEnd Date is not a valid date.";
+    }
+
+    void stops()
+    {
+        QFETCH(ReportPage, page);
+        QFETCH(int, outcome);
+        QFETCH(QString, message);
+        const ReportStatement s = buildReportStatement(page);
+        QCOMPARE(int(s.outcome), outcome);
+        QCOMPARE(reportBuildMessage(s.outcome), message);
+    }
+
+    void totalsJoinLikeTheReport()
+    {
+        ReportPage p = page({"Airline Name", "Flight Miles"});
+        p.countIt = true;
+        p.airlines = QStringLiteral("BA");
+        const ReportStatement s = buildReportStatement(p);
+        QCOMPARE(s.totalStatement(QStringLiteral("fltMiles")),
+                 QStringLiteral("select sum(fltMiles) from flightLog, airlines  where fltAirline = iataCode and fltAirline in "
+                                "('BA') "));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReportStatement)
+#include "tst_reportstatement.moc"
