@@ -7,6 +7,7 @@
 #include "map/mapwindow.h"
 #include "platform/textfile.h"
 #include "platform/windowregistry.h"
+#include "reports/reportswindow.h"
 #include "utilities/dbutilswindow.h"
 
 #include <QApplication>
@@ -157,7 +158,13 @@ void Vexa::CodesReferencesAirportCodes_Action()
     WindowRegistry::instance<airportWindow>()->showWithLookupItem(1);
 }
 void Vexa::CodesReferencesClassCodes_Action() {}
-void Vexa::UtilityReports_Action() {}
+void Vexa::UtilityReports_Action()
+{
+    reportsWindow *window = WindowRegistry::instance<reportsWindow>();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
 void Vexa::UtilityDatabaseUtilities_Action()
 {
     DBUtilsWindow *window = WindowRegistry::instance<DBUtilsWindow>();

@@ -1,0 +1,259 @@
+// The reports window: creation, activation and closing, the page change, the column chooser,
+// View Report and the three exports.
+
+#include "reports/reportswindow.h"
+
+#include "core/menubar1.h"
+#include "core/vexa.h"
+#include "platform/listbox.h"
+#include "platform/waitcursor.h"
+#include "reports/reportexport.h"
+#include "reports/reportquery.h"
+#include "reports/reportresults.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+QStringList headings(const ListBox *list)
+{
+    QStringList out;
+    for (int c = 0; c < list->columnCount(); ++c)
+        out << list->heading(c);
+    return out;
+}
+
+QVector<QStringList> rows(const ListBox *list)
+{
+    QVector<QStringList> out;
+    out.reserve(list->listCount());
+    for (int r = 0; r < list->listCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < list->columnCount(); ++c)
+            cells << list->cell(r, c);
+        out.append(cells);
+    }
+    return out;
+}
+
+} // namespace
+
+reportsWindow::reportsWindow(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("reportsWindow"));
+    setWindowTitle(QStringLiteral("Reports"));
+    setMenuBar(App()->menuBar().createFor(this));
+    buildLayout();
+    // The content area is 640 x 480, at least 620 x 215; the menu bar comes on top.
+    const int menuHeight = menuBar()->sizeHint().height();
+    setMinimumSize(620, 215 + menuHeight);
+    setMaximumSize(32000, 32000);
+    resize(640, 480 + menuHeight);
+    connectHandlers();
+    flightLogDictionary = ReportCaptions::dictionary();
+    specificPeriod_Action();
+    show();
+}
+
+reportsWindow::~reportsWindow() = default;
+
+void reportsWindow::connectHandlers()
+{
+    connect(TabPanel1, &QTabWidget::currentChanged, this, [this](int page) {
+        showTabPage(page);
+        TabPanel1_Change();
+    });
+    connect(specificPeriod, &QCheckBox::clicked, this, &reportsWindow::specificPeriod_Action);
+    connect(countIt, &QCheckBox::clicked, this, &reportsWindow::countIt_Action);
+    connect(viewReport, &QPushButton::clicked, this, &reportsWindow::viewReport_Action);
+    connect(reportList, &ListBox::headerPressed, this, [this](int column, bool) { reportList_HeaderPressed(column); });
+    connect(exportUserSelecRpt, &QPushButton::clicked, this, &reportsWindow::exportUserSelecRpt_Action);
+    connect(exportStatRpt, &QPushButton::clicked, this, &reportsWindow::exportStatRpt_Action);
+    connect(exportUserDefRpt, &QPushButton::clicked, this, &reportsWindow::exportUserDefRpt_Action);
+
+    for (QLineEdit *field : {startDate, endDate})
+        field->installEventFilter(this);
+    const std::pair<QLineEdit *, bool (reportsWindow::*)(const QPoint &)> menus[] = {
+        {airlinesQ, &reportsWindow::airlinesQ_MouseDown},     {fromCitiesQ, &reportsWindow::fromCitiesQ_MouseDown},
+        {toCitiesQ, &reportsWindow::toCitiesQ_MouseDown},     {classesQ, &reportsWindow::classesQ_MouseDown},
+        {aircraftQ, &reportsWindow::aircraftQ_MouseDown},     {reportTitle, &reportsWindow::reportTitle_MouseDown}};
+    for (const auto &[field, handler] : menus) {
+        field->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(field, &QWidget::customContextMenuRequested, this,
+                [this, field = field, handler = handler](const QPoint &pos) { (this->*handler)(field->mapToGlobal(pos)); });
+    }
+}
+
+QLineEdit *reportsWindow::codeField(const QString &name) const
+{
+    for (QLineEdit *field : {airlinesQ, fromCitiesQ, toCitiesQ, classesQ, aircraftQ})
+        if (field->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return field;
+    return nullptr;
+}
+
+bool reportsWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Event_Activate();
+    return QMainWindow::event(event);
+}
+
+void reportsWindow::Event_Activate()
+{
+    bool lengthsDiffer = false;
+    flightLogDictionary = ReportCaptions::dictionary(&lengthsDiffer);
+    periodBox->setEnabled(specificPeriod->isChecked());
+    if (lengthsDiffer)
+        App()->prompts().msgBox(QStringLiteral("dbf and s are different lengths in window activate handler."));
+}
+
+void reportsWindow::closeEvent(QCloseEvent *event)
+{
+    Event_Close();
+    QMainWindow::closeEvent(event);
+}
+
+void reportsWindow::Event_Close()
+{
+    exportUserSelecRpt->setEnabled(false);
+    exportUserDefRpt->setEnabled(false);
+}
+
+void reportsWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Return or Enter that no field took pushes the page's default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QPushButton *button = TabPanel1->currentIndex() == 0 ? viewReport
+                              : TabPanel1->currentIndex() == 2 ? runUserQuery
+                                                               : nullptr;
+        if (button && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void reportsWindow::TabPanel1_Change() {}
+
+// Column chooser.
+
+bool reportsWindow::reportList_HeaderPressed(int column)
+{
+    colNo = column;
+    const QStringList &captions = ReportCaptions::captions();
+    const int chosen = App()->prompts().popupMenu(captions, QCursor::pos());
+    if (chosen >= 0 && chosen < captions.size())
+        colHeader_Action(captions.at(chosen));
+    return true;
+}
+
+void reportsWindow::colHeader_Action(const QString &item)
+{
+    reportList->setHeading(colNo, item);
+}
+
+void reportsWindow::countIt_Action()
+{
+    sortBox->setEnabled(!countIt->isChecked());
+}
+
+// View Report: the statement from the page, its rows, cells and totals.
+
+void reportsWindow::viewReport_Action()
+{
+    ReportPage page;
+    page.headings = headings(reportList);
+    page.dictionary = flightLogDictionary;
+    page.countIt = countIt->isChecked();
+    page.specificPeriod = specificPeriod->isChecked();
+    page.startDate = startDate->text();
+    page.endDate = endDate->text();
+    page.airlines = airlinesQ->text();
+    page.fromCities = fromCitiesQ->text();
+    page.toCities = toCitiesQ->text();
+    page.classes = classesQ->text();
+    page.aircraft = aircraftQ->text();
+    page.sortBy1 = sortBy1->currentText();
+    page.sortDir1 = sortDir1->currentText();
+    page.sortBy2 = sortBy2->currentText();
+    page.sortDir2 = sortDir2->currentText();
+    const ReportStatement statement = buildReportStatement(page);
+
+    // Every run resets the alignments and blanks a "Count" heading of an earlier run.
+    for (int c = 0; c < reportList->columnCount(); ++c) {
+        reportList->setColumnAlignment(c, Qt::AlignLeft);
+        const QString heading = statement.outcome == ReportStatement::Ok
+                                    ? statement.headings.at(c)
+                                    : (reportList->heading(c).compare(QLatin1String("Count"), Qt::CaseInsensitive) == 0
+                                           ? QStringLiteral(" ")
+                                           : reportList->heading(c));
+        reportList->setHeading(c, heading);
+    }
+    if (statement.outcome != ReportStatement::Ok) {
+        App()->prompts().msgBox(reportBuildMessage(statement.outcome));
+        return;
+    }
+
+    std::unique_ptr<RecordSet> records;
+    ReportRows report;
+    {
+        WaitCursor wait;
+        Database &db = *App()->VexaDB;
+        records = db.select(statement.statement());
+        if (records) {
+            report = ReportResults::rows(statement, records.get());
+            ReportResults::addTotals(report, statement, db);
+        }
+    }
+    if (!records) {
+        App()->prompts().msgBox(
+            QStringLiteral("Error processing the report query. Please report this error to the developer. ") +
+            viewReport->objectName());
+        return;
+    }
+    reportList->setRows(std::move(report.rows));
+    for (int column : std::as_const(report.rightAligned))
+        reportList->setColumnAlignment(column, Qt::AlignRight);
+    myQuery = statement.statement();
+    exportUserSelecRpt->setEnabled(true);
+}
+
+// Exports.
+
+void reportsWindow::exportUserSelecRpt_Action()
+{
+    const QDateTime now = App()->clock().now();
+    const QStringList heads = headings(reportList);
+    const QString title = reportTitle->text().isEmpty() ? myQuery : reportTitle->text();
+    ReportExport::save(App()->prompts(), ReportExport::defaultName(QStringLiteral("UserRept"), now),
+                       ReportExport::lines(title, now, heads, rows(reportList), ReportExport::lastChosenColumn(heads),
+                                           ReportExport::Ending::RowsOnly));
+}
+
+void reportsWindow::exportStatRpt_Action()
+{
+    const QDateTime now = App()->clock().now();
+    ReportExport::save(App()->prompts(), ReportExport::defaultName(ReportExport::statPrefix(reportsPopup->currentIndex()), now),
+                       ReportExport::lines(reportsPopup->currentText(), now, headings(statList), rows(statList),
+                                           statList->columnCount() - 1, ReportExport::Ending::LineAfterEmptyList));
+}
+
+void reportsWindow::exportUserDefRpt_Action()
+{
+    const QDateTime now = App()->clock().now();
+    ReportExport::save(App()->prompts(), ReportExport::defaultName(QStringLiteral("UserRept"), now),
+                       ReportExport::lines(userQueryFld->toPlainText(), now, headings(userdefList), rows(userdefList),
+                                           userdefList->columnCount() - 1, ReportExport::Ending::LineAfterEmptyList));
+}

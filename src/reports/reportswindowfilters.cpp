@@ -1,0 +1,112 @@
+// The reports window's filters: the two period dates, the period switch and the contextual menus
+// that open a code window for a code-list field.
+
+#include "reports/reportswindow.h"
+
+#include "core/vexa.h"
+#include "helpers/datefield.h"
+#include "platform/dateforms.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QCheckBox>
+#include <QLineEdit>
+
+bool reportsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == startDate || watched == endDate) {
+        const bool start = watched == startDate;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            start ? startDate_GotFocus() : endDate_GotFocus();
+            break;
+        case QEvent::FocusOut:
+            start ? startDate_LostFocus() : endDate_LostFocus();
+            break;
+        case QEvent::KeyPress: {
+            // The key goes on to the field afterwards (Tab still moves the focus, Return views the report).
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            start ? startDate_KeyDown(key) : endDate_KeyDown(key);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The dates show the short form once their entry ends.
+
+void reportsWindow::startDate_GotFocus()
+{
+    DateField::gotFocus(startDate);
+}
+
+void reportsWindow::startDate_KeyDown(int key)
+{
+    DateField::keyDown(startDate, key, DateForms::shortDate);
+}
+
+void reportsWindow::startDate_LostFocus()
+{
+    DateField::lostFocus(startDate, DateForms::shortDate);
+}
+
+void reportsWindow::endDate_GotFocus()
+{
+    DateField::gotFocus(endDate);
+}
+
+void reportsWindow::endDate_KeyDown(int key)
+{
+    DateField::keyDown(endDate, key, DateForms::shortDate);
+}
+
+void reportsWindow::endDate_LostFocus()
+{
+    DateField::lostFocus(endDate, DateForms::shortDate);
+}
+
+// The frame greys with the switch; the date fields stand beside it, not in it, and stay editable.
+void reportsWindow::specificPeriod_Action()
+{
+    periodBox->setEnabled(specificPeriod->isChecked());
+}
+
+// Contextual menus: one item each, which opens the code window that serves the field.
+
+bool reportsWindow::fieldMenu(const QPoint &globalPos, const QString &item)
+{
+    return App()->prompts().popupMenu({item}, globalPos) == 0;
+}
+
+bool reportsWindow::airlinesQ_MouseDown(const QPoint &globalPos)
+{
+    return fieldMenu(globalPos, QStringLiteral("Add Airline Code..."));
+}
+
+bool reportsWindow::fromCitiesQ_MouseDown(const QPoint &globalPos)
+{
+    return fieldMenu(globalPos, QStringLiteral("Add City Code..."));
+}
+
+bool reportsWindow::toCitiesQ_MouseDown(const QPoint &globalPos)
+{
+    return fieldMenu(globalPos, QStringLiteral("Add City Code..."));
+}
+
+bool reportsWindow::classesQ_MouseDown(const QPoint &globalPos)
+{
+    return fieldMenu(globalPos, QStringLiteral("Add Class Code..."));
+}
+
+bool reportsWindow::aircraftQ_MouseDown(const QPoint &globalPos)
+{
+    return fieldMenu(globalPos, QStringLiteral("Add Aircraft Code..."));
+}
+
+bool reportsWindow::reportTitle_MouseDown(const QPoint &globalPos)
+{
+    return fieldMenu(globalPos, QStringLiteral("Add Class Code..."));
+}
