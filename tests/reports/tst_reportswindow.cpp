@@ -1,0 +1,382 @@
+// The reports window's first page driven through its controls: design state, column chooser,
+// View Report, period dates, the code-field menus and the exports.
+
+#include "apptest.h"
+#include "dbfixtures.h"
+#include "platform/listbox.h"
+#include "platform/windowregistry.h"
+#include "reports/reportcaptions.h"
+#include "reports/reportswindow.h"
+#include "controls.h"
+#include "testfiles.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+class TestReportsWindow : public AppTest
+{
+    Q_OBJECT
+
+    QPointer<reportsWindow> w;
+
+    // The application over the small flight log, and the window opened from its menu command.
+    void openWindow(const QStringList &moreRows = {})
+    {
+        startWithDatabase();
+        loadFixture(t->databasePath());
+        if (!moreRows.isEmpty())
+            alter(t->databasePath(), moreRows);
+        t->app->UtilityReports_Action();
+        w = WindowRegistry::existing<reportsWindow>();
+        QVERIFY(w);
+    }
+
+    // Presses the heading of a column and picks the caption in its menu.
+    void chooseHeading(int column, const QString &caption)
+    {
+        const int index = int(ReportCaptions::captions().indexOf(caption));
+        QVERIFY2(index >= 0, qPrintable(caption));
+        t->prompts->choosePopup(index);
+        QHeaderView *header = w->reportList->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
+        QCOMPARE(w->reportList->heading(column), caption);
+    }
+
+    void chooseHeadings(const QStringList &captions)
+    {
+        for (int c = 0; c < captions.size(); ++c)
+            chooseHeading(c, captions[c]);
+    }
+
+    QStringList listRows() const
+    {
+        QStringList out;
+        for (int r = 0; r < w->reportList->listCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < w->reportList->columnCount(); ++c)
+                cells << w->reportList->cell(r, c);
+            while (!cells.isEmpty() && cells.last().isEmpty())
+                cells.removeLast();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    QString flightCount() { return rows(t->db(), QStringLiteral("select count(*) from flightlog")).join(QString()); }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void opensInItsDesignState()
+    {
+        openWindow();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Reports"));
+        QCOMPARE(w->TabPanel1->currentIndex(), 0);
+        QCOMPARE(w->TabPanel1->count(), 3);
+        QCOMPARE(w->TabPanel1->tabText(2), QStringLiteral("User Defined Query"));
+        for (QLineEdit *field : {w->startDate, w->endDate, w->airlinesQ, w->fromCitiesQ, w->toCitiesQ, w->classesQ,
+                                 w->aircraftQ, w->reportTitle})
+            QVERIFY(field->text().isEmpty());
+        QVERIFY(!w->specificPeriod->isChecked());
+        QVERIFY(!w->countIt->isChecked());
+        QVERIFY(!w->periodBox->isEnabled());
+        QVERIFY(w->sortBox->isEnabled());
+        for (QComboBox *popup : {w->sortBy1, w->sortBy2, w->sortDir1, w->sortDir2})
+            QCOMPARE(popup->currentIndex(), 0);
+        QCOMPARE(w->sortBy2->currentText(), QStringLiteral("---------"));
+        QCOMPARE(w->sortBy2->count(), 9);
+        QVERIFY(!w->exportUserSelecRpt->isEnabled());
+        QVERIFY(w->exportStatRpt->isEnabled());
+        QVERIFY(!w->exportUserDefRpt->isEnabled());
+        QCOMPARE(w->reportList->columnCount(), 8);
+        QCOMPARE(w->reportList->heading(7), QStringLiteral(" "));
+        QCOMPARE(w->reportsPopup->count(), 16);
+        QCOMPARE(w->reportsPopup->itemText(15), QStringLiteral("Calculated Miles by Airline, Class and Month"));
+        QVERIFY(w->viewReport->isVisible());
+        QVERIFY(!w->statList->isVisible());
+
+        // Only the tab panel and the lists grow.
+        const QRect button = w->viewReport->geometry();
+        const QRect panel = w->TabPanel1->geometry();
+        const QRect list = w->reportList->geometry();
+        w->resize(w->width() + 100, w->height() + 60);
+        QCOMPARE(w->viewReport->geometry(), button);
+        QCOMPARE(w->TabPanel1->geometry().size(), panel.size() + QSize(100, 60));
+        QCOMPARE(w->reportList->geometry().size(), list.size() + QSize(100, 60));
+        QVERIFY(w->minimumWidth() == 620);
+
+        // Closing and reopening starts again from the design state.
+        w->airlinesQ->setText(QStringLiteral("BA"));
+        w->close();
+        QTRY_VERIFY(!w);
+        t->app->UtilityReports_Action();
+        w = WindowRegistry::existing<reportsWindow>();
+        QVERIFY(w->airlinesQ->text().isEmpty());
+        QVERIFY(!w->exportUserSelecRpt->isEnabled());
+    }
+
+    void headingMenu()
+    {
+        openWindow();
+        chooseHeading(2, QStringLiteral("Departure City Name"));
+        QCOMPARE(w->colNo, 2);
+        // The menu: the 23 captions, "-" shown as a separator.
+        QCOMPARE(t->prompts->shown.last(), ReportCaptions::captions().join(QLatin1Char('|')));
+        // Dismissing it changes nothing.
+        t->prompts->choosePopup(-1);
+        w->reportList_HeaderPressed(2);
+        QCOMPARE(w->reportList->heading(2), QStringLiteral("Departure City Name"));
+
+        QTest::mouseClick(w->countIt, Qt::LeftButton);
+        QVERIFY(!w->sortBox->isEnabled());
+        QVERIFY(w->sortBy1->isEnabled());
+        QTest::mouseClick(w->countIt, Qt::LeftButton);
+        QVERIFY(w->sortBox->isEnabled());
+    }
+
+    void viewReport_data()
+    {
+        QTest::addColumn<QStringList>("headings");
+        QTest::addColumn<QString>("airlines");
+        QTest::addColumn<bool>("count");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QList<int>>("rightAligned");
+
+        QTest::newRow("dates, codes, miles and their total")
+            << QStringList{"Flight Date", "Airline", "Flight Miles"} << "LH" << false
+            << QStringList{"3/5/2023|LH|4,336", "4/1/2023|LH|4,336", "", "Total Flight Miles:||8,672"} << QList<int>{2};
+        QTest::newRow("count: total over every selected flight")
+            << QStringList{"Airline", "Flight Miles"} << "" << true
+            << QStringList{"BA|1|1", "BA|407|1", "BA|3,440|2", "LH|4,336|2", "", "Total Flight Miles:|15,960"}
+            << QList<int>{1, 2};
+        QTest::newRow("both totals, miles in column 0")
+            << QStringList{"Flight Miles", "Frequent Flyer Miles"} << "BA, LH," << false
+            << QStringList{"3,440|0", "1|500", "3,440|5,160", "4,336|4,300", "4,336|4,300", "407|500", "",
+                           "Total Flight Miles: 15,960", "", "Total Freq. Flyer Miles:|14,760"}
+            << QList<int>{0, 1};
+        QTest::newRow("no flight selected: no rows, no totals")
+            << QStringList{"Flight Date", "Flight Miles"} << "ZZ" << false << QStringList{} << QList<int>{};
+        QTest::newRow("a filter that tries to end its literal lists nothing")
+            << QStringList{"Flight Date"} << "x');delete from flightlog;--" << false << QStringList{} << QList<int>{};
+        QTest::newRow("names joined, NULL times empty")
+            << QStringList{"Airline Name", "Scheduled Departure Time"} << "BA" << false
+            << QStringList{"British Airways", "British Airways|07:15:00", "British Airways|08:25:00",
+                           "British Airways|12:00:00"}
+            << QList<int>{};
+    }
+
+    void viewReport()
+    {
+        QFETCH(QStringList, headings);
+        QFETCH(QString, airlines);
+        QFETCH(bool, count);
+        QFETCH(QStringList, expected);
+        QFETCH(QList<int>, rightAligned);
+        openWindow();
+        const QString flights = flightCount();
+        chooseHeadings(headings);
+        w->airlinesQ->setText(airlines);
+        w->countIt->setChecked(count);
+        w->viewReport->click();
+        QVERIFY2(t->prompts->messages.isEmpty(), qPrintable(t->prompts->messages.join(QLatin1Char('\n'))));
+        QCOMPARE(listRows(), expected);
+        for (int c = 0; c < 8; ++c)
+            QCOMPARE(bool(w->reportList->columnAlignment(c) & Qt::AlignRight), rightAligned.contains(c));
+        QVERIFY(w->exportUserSelecRpt->isEnabled());
+        QVERIFY(w->myQuery.startsWith(QStringLiteral("select ")));
+        QCOMPARE(flightCount(), flights);
+    }
+
+    void countHeadingComesAndGoes()
+    {
+        openWindow();
+        chooseHeadings({"Airline"});
+        w->countIt->setChecked(true);
+        w->viewReport->click();
+        QCOMPARE(w->reportList->heading(1), QStringLiteral("Count"));
+        QCOMPARE(listRows(), (QStringList{"BA|4", "LH|2"}));
+        w->countIt->setChecked(false);
+        w->viewReport->click();
+        QCOMPARE(w->reportList->heading(1), QStringLiteral(" "));
+        QCOMPARE(w->reportList->columnAlignment(1) & Qt::AlignRight, Qt::Alignment());
+        QCOMPARE(w->reportList->listCount(), 6);
+    }
+
+    void storedValuesThatDoNotRead()
+    {
+        openWindow({"insert into flightlog (fltDate, fltAirline, fltMiles) values ('someday', 'ZZ', NULL)"});
+        chooseHeadings({"Flight Date", "Flight Miles"});
+        w->airlinesQ->setText(QStringLiteral("ZZ"));
+        w->viewReport->click();
+        QCOMPARE(listRows(), (QStringList{"someday|0", "", "Total Flight Miles:|0"}));
+    }
+
+    void stoppedRunsKeepTheReport()
+    {
+        openWindow();
+        // No column chosen.
+        w->viewReport->click();
+        QCOMPARE(t->prompts->messages,
+                 QStringList{"You must select some flightLog table columns in the header of the report list to create a "
+                             "report.\n\nNo columns selected to report."});
+        chooseHeadings({"Airline"});
+        w->viewReport->click();
+        const QStringList before = listRows();
+        const QString query = w->myQuery;
+        QCOMPARE(before.size(), 6);
+
+        // A query the database refuses (the code table joined twice), then a period date that is no date.
+        t->prompts->clear();
+        chooseHeadings({"Airline Name", "Airline Name"});
+        w->viewReport->click();
+        w->specificPeriod->click();
+        w->startDate->setText(QStringLiteral("31/31/2009"));
+        w->viewReport->click();
+        QCOMPARE(t->prompts->messages,
+                 (QStringList{"Error processing the report query. Please report this error to the developer. viewReport",
+                              "Error\n\nStart Date is not a valid date."}));
+        QCOMPARE(listRows(), before);
+        QCOMPARE(w->myQuery, query);
+        QVERIFY(w->exportUserSelecRpt->isEnabled());
+    }
+
+    void periodDates_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("startShown");
+        QTest::addColumn<QString>("endShown");
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "1/1/09" << "12/31/2009" << "1/1/2009"
+                               << "12/31/2009";
+        QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "1/1/09" << "31/12/09"
+                               << "01/01/2009" << "31/12/2009";
+        QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "1.1.09" << "31.12.2009" << "01.01.2009"
+                               << "31.12.2009";
+    }
+
+    void periodDates()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, startShown);
+        QFETCH(QString, endShown);
+        QLocale::setDefault(locale);
+        auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+        openWindow({"insert into flightlog (fltDate, fltAirline) values ('2008-12-31', 'A1')",
+                    "insert into flightlog (fltDate, fltAirline) values ('2009-01-01', 'A2')",
+                    "insert into flightlog (fltDate, fltAirline) values ('2009-12-31', 'A3')",
+                    "insert into flightlog (fltDate, fltAirline) values ('2010-01-01', 'A4')"});
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+
+        // Return converts and selects; the key is not swallowed (it views the report, which has no column yet).
+        t->prompts->choosePopup(-1);
+        w->startDate->setFocus();
+        QTest::keyClicks(w->startDate, start);
+        QTest::keyClick(w->startDate, Qt::Key_Return);
+        QCOMPARE(w->startDate->text(), startShown);
+        QCOMPARE(w->startDate->selectedText(), startShown);
+        QCOMPARE(t->prompts->messages.size(), 1);
+        t->prompts->clear();
+
+        // Leaving the field converts it too; an empty field stays empty.
+        w->endDate->setFocus();
+        QTest::keyClicks(w->endDate, end);
+        w->airlinesQ->setFocus();
+        QCOMPARE(w->endDate->text(), endShown);
+        w->reportTitle->setFocus();
+        QTest::keyClick(w->reportTitle, Qt::Key_Tab);
+        QVERIFY(w->reportTitle->text().isEmpty());
+
+        // While the period is off its dates are ignored; ticked, the report holds the 2009 flights.
+        chooseHeadings({"Airline"});
+        w->airlinesQ->setText(QStringLiteral("A1,A2,A3,A4"));
+        w->viewReport->click();
+        QCOMPARE(w->reportList->listCount(), 4);
+        QTest::mouseClick(w->specificPeriod, Qt::LeftButton);
+        QVERIFY(w->periodBox->isEnabled());
+        w->viewReport->click();
+        QCOMPARE(listRows(), (QStringList{"A2", "A3"}));
+
+        // Clearing the box greys only the frame.
+        QTest::mouseClick(w->specificPeriod, Qt::LeftButton);
+        QVERIFY(!w->periodBox->isEnabled());
+        QVERIFY(w->startDate->isEnabled());
+        QVERIFY(w->StaticText1->isEnabled());
+    }
+
+    void dateTexts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("SQL date") << "2009-03-04" << "3/4/2009";
+        QTest::newRow("no date stays as typed") << "next week" << "next week";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void dateTexts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        openWindow();
+        w->endDate->setText(typed);
+        QTest::keyClick(w->endDate, Qt::Key_Tab);
+        QCOMPARE(w->endDate->text(), shown);
+    }
+
+    void exports()
+    {
+        openWindow();
+        t->clock->current = QDateTime(QDate(2026, 12, 13), QTime(14, 5));
+        chooseHeading(0, QStringLiteral("Airline"));
+        chooseHeading(2, QStringLiteral("Flight Miles"));
+        w->airlinesQ->setText(QStringLiteral("LH"));
+        w->viewReport->click();
+
+        // Cancel writes nothing and shows nothing.
+        t->prompts->chooseFile(QString());
+        w->exportUserSelecRpt->click();
+        QCOMPARE(t->prompts->fileDialogStarts.last(), QStringLiteral("UserRept1213-205 PM.txt"));
+        QVERIFY(t->prompts->messages.isEmpty());
+
+        const QString generated = QStringLiteral("Generated by Moonvale Vexa on Sunday, December 13, 2026");
+        const QString path = t->path(QStringLiteral("user.txt"));
+        t->prompts->chooseFile(path);
+        w->exportUserSelecRpt->click();
+        QCOMPARE(t->prompts->messages, QStringList{"File written"});
+        QCOMPARE(QString::fromUtf8(readFile(path)),
+                 w->myQuery + "\n" + generated + "\n\nAirline\t \tFlight Miles\nLH\t\t4,336\nLH\t\t4,336\n\t\t\n"
+                                                 "Total Flight Miles:\t\t8,672\n");
+
+        w->reportTitle->setText(QStringLiteral("Lufthansa flights"));
+        t->prompts->chooseFile(path);
+        w->exportUserSelecRpt->click();
+        QVERIFY(readFile(path).startsWith("Lufthansa flights\n"));
+
+        // The statistical page writes its whole list, and an empty one ends with an empty line.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+        w->TabPanel1->setCurrentIndex(1);
+        w->statList->deleteAllRows();
+        w->reportsPopup->setCurrentIndex(9);
+        t->prompts->chooseFile(path);
+        w->exportStatRpt->click();
+        QCOMPARE(t->prompts->fileDialogStarts.last(), QStringLiteral("StatRept09-1213-1405.txt"));
+        QVERIFY(readFile(path).startsWith("Routes Flown by Distance\nGenerated by Moonvale Vexa on "));
+        QVERIFY(readFile(path).endsWith("\t \n\n"));
+    }
+};
+
+QTEST_MAIN(TestReportsWindow)
+#include "tst_reportswindow.moc"
