@@ -2,7 +2,11 @@
 
 #include "codes/airlinewindow.h"
 #include "codes/airportwindow.h"
+#include "core/aboutbox.h"
+#include "core/helpwindow.h"
 #include "core/menubar1.h"
+#include "core/prefswindow.h"
+#include "core/splashscreen.h"
 #include "flightlog/vexawindow.h"
 #include "map/mapwindow.h"
 #include "platform/textfile.h"
@@ -58,7 +62,8 @@ bool Vexa::Event_Open()
     // 2. Database object.
     VexaDB = std::make_unique<Database>();
 
-    // 3. The splash window shows here once it exists.
+    // 3. Splash: not waited for; it stays behind the dialogs of the later steps.
+    WindowRegistry::instance<splashScreen>();
 
     // 4. Menus.
     mbarActive = true;
@@ -144,7 +149,23 @@ void Vexa::FileOpenVexaWindow_Action()
 }
 
 void Vexa::UtilityFlightCategories_Action() {}
-void Vexa::UtilityAboutVexa_Action() {}
+namespace {
+// Opens the window or brings the open one to the front.
+template <class W>
+void showWindow()
+{
+    W *window = WindowRegistry::instance<W>();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+} // namespace
+
+void Vexa::UtilityAboutVexa_Action()
+{
+    showWindow<aboutBox>();
+}
+
 void Vexa::CodesReferencesAircraftCodes_Action() {}
 // The Code References rows reach the window (opening it when closed), choose the column its next
 // look-up searches, and bring it to the front.
@@ -172,8 +193,23 @@ void Vexa::UtilityDatabaseUtilities_Action()
     window->raise();
     window->activateWindow();
 }
-void Vexa::HelpVexaHelp_Action() {}
-void Vexa::UtilityPreferences_Action() {}
+
+void Vexa::HelpVexaHelp_Action()
+{
+    // A help window whose opening failed has already closed itself.
+    helpWindow *window = WindowRegistry::instance<helpWindow>();
+    if (window->opened()) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void Vexa::UtilityPreferences_Action()
+{
+    showWindow<prefsWindow>();
+}
+
 void Vexa::UtilityRouteMaps_Action()
 {
     WindowRegistry::instance<mapWindow>()->Show();

@@ -31,12 +31,16 @@ void FakePrompts::msgBox(const QString &text)
 {
     shown << text;
     messages << text;
+    if (whileShown)
+        whileShown(text);
 }
 
 QString FakePrompts::ask(const Question &question)
 {
     shown << question.message;
     questions << question;
+    if (whileShown)
+        whileShown(question.message);
     if (m_answers.isEmpty()) {
         unexpected(question.message);
         return question.escapeCaption;

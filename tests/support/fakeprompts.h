@@ -6,6 +6,8 @@
 #include <QQueue>
 #include <QStringList>
 
+#include <functional>
+
 // Answers the application's prompts from a script and records every text it was shown.
 // Messages need no script; a question, file dialog or menu that nothing scripted fails the test.
 class FakePrompts : public Prompts
@@ -25,6 +27,8 @@ public:
     QStringList fileDialogStarts; // the folder or default path each file dialog started from
     QStringList fileDialogTitles; // open dialogs: title, a line end, prompt
     QList<QUrl> urls;
+    // Runs while a message or question is up, with its text (to look at the screen at that moment).
+    std::function<void(const QString &)> whileShown;
 
     bool allAnswersUsed() const { return m_answers.isEmpty() && m_files.isEmpty() && m_popups.isEmpty(); }
     void clear();

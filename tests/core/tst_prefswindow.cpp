@@ -1,0 +1,156 @@
+#include "core/prefswindow.h"
+#include "flightlog/timefield.h"
+#include "platform/windowregistry.h"
+#include "apptest.h"
+#include "dbfixtures.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+class TestPrefsWindow : public FlightWindowTest
+{
+    Q_OBJECT
+
+    prefsWindow *openPrefs()
+    {
+        t->app->UtilityPreferences_Action();
+        return WindowRegistry::existing<prefsWindow>();
+    }
+    QStringList stored() { return committedRows(t->databasePath(), "select timeFormat from timePrefs"); }
+    int changes() { return rows(t->db(), "select total_changes()").value(0).toInt(); }
+    QList<TimeField *> timeFields() const { return {w->fromActual, w->toActual, w->fromScheduled, w->toScheduled}; }
+    static QString shown(TimeField *field)
+    {
+        return field->findChild<QLineEdit *>("hrs")->text() + ":" + field->findChild<QLineEdit *>("mins")->text() + " " +
+               field->findChild<QLineEdit *>("AmPm")->text();
+    }
+
+private slots:
+    void opensOnTheSettingAndStoresNothing_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("24") << "24";
+        QTest::newRow("12") << "12";
+    }
+
+    void opensOnTheSettingAndStoresNothing()
+    {
+        QFETCH(QString, format);
+        openWindow(format, false);
+        const int before = changes();
+        prefsWindow *prefs = openPrefs();
+        QVERIFY(prefs && prefs->isVisible());
+        QCOMPARE(prefs->windowTitle(), QString("Preferences"));
+        QCOMPARE(prefs->centralWidget()->size(), QSize(279, 154));
+        QCOMPARE(prefs->timeFmt->currentText(), format);
+        QCOMPARE(changes(), before);
+        QVERIFY(!t->db().inTransaction());
+        QVERIFY(t->prompts->messages.isEmpty());
+    }
+
+    void eachChoiceIsStoredAtOnce()
+    {
+        openWindow("24", false);
+        QComboBox *timeFmt = openPrefs()->timeFmt;
+        timeFmt->setCurrentText("12");
+        QCOMPARE(stored(), QStringList("12"));
+        QCOMPARE(t->app->tFormat, QString("12"));
+        timeFmt->setCurrentText("24");
+        QCOMPARE(stored(), QStringList("24"));
+        timeFmt->setCurrentText("12");
+        QCOMPARE(stored(), QStringList("12"));
+        QCOMPARE(t->app->tFormat, QString("12"));
+        QVERIFY(t->prompts->messages.isEmpty());
+    }
+
+    // A failed step is rolled back: the table keeps its last stored row, the run keeps the new format.
+    void failedStoreKeepsTheStoredRow_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("delete fails") << "create trigger refuse before delete on timePrefs begin select raise(abort, 'refused'); end";
+        QTest::newRow("insert fails") << "create trigger refuse before insert on timePrefs begin select raise(abort, 'refused'); end";
+    }
+
+    void failedStoreKeepsTheStoredRow()
+    {
+        QFETCH(QString, trigger);
+        openWindow("24", false);
+        QVERIFY(t->db().execute(trigger) && t->db().commit());
+        openPrefs()->timeFmt->setCurrentText("12");
+        QCOMPARE(t->prompts->messages,
+                 QStringList("Time format could not be stored in table timePrefs. Prefs routine.\n\nThe time format is 12."));
+        QCOMPARE(stored(), QStringList("24"));
+        QVERIFY(!t->db().inTransaction());
+        QCOMPARE(t->app->tFormat, QString("12"));
+    }
+
+    // Closing hands the format to the four time fields in order, and each shows its time on the new
+    // clock with the value unchanged; also when nothing was chosen.
+    void closingHandsTheFormatToTheTimeFields_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("display");
+        QTest::addColumn<QStringList>("redrawn"); // the fields whose text changed, in order
+        const QStringList all = {"fromActual", "toActual", "fromScheduled", "toScheduled"};
+        QTest::newRow("24 to 12") << "24" << "12" << QStringList({"1:05 PM", "11:40 PM", "12:00 AM", "6:15 PM"}) << all;
+        QTest::newRow("12 to 24") << "12" << "24" << QStringList({"13:05 ", "23:40 ", "0:00 ", "18:15 "}) << all;
+        QTest::newRow("no change") << "24" << "" << QStringList({"13:05 ", "23:40 ", "0:00 ", "18:15 "}) << QStringList();
+    }
+
+    void closingHandsTheFormatToTheTimeFields()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, chosen);
+        QFETCH(QStringList, display);
+        QFETCH(QStringList, redrawn);
+        openWindow(stored, false);
+        const QStringList times = {"13:05:00", "23:40:00", "00:00:00", "18:15:00"};
+        QStringList order;
+        for (int i = 0; i < 4; ++i) {
+            TimeField *field = timeFields()[i];
+            field->setTime(times[i]);
+            // A field handed the wrong format would show the wrong clock after closing.
+            field->setTFormat(stored == "12" ? "24" : "12");
+            connect(field, &TimeField::TextChange, this, [&order, field] { order << field->objectName(); });
+        }
+        prefsWindow *prefs = openPrefs();
+        if (!chosen.isEmpty())
+            prefs->timeFmt->setCurrentText(chosen);
+        QVERIFY(order.isEmpty());
+        prefs->close();
+        const QString format = chosen.isEmpty() ? stored : chosen;
+        for (int i = 0; i < 4; ++i) {
+            TimeField *field = timeFields()[i];
+            QCOMPARE(field->tFormat(), format);
+            QCOMPARE(field->theTime(), times[i]);
+            QCOMPARE(shown(field), display[i]);
+        }
+        QCOMPARE(order, redrawn);
+    }
+
+    void closingOpensTheClosedFlightWindow()
+    {
+        openWindow("24", false);
+        prefsWindow *prefs = openPrefs();
+        prefs->timeFmt->setCurrentText("12");
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!WindowRegistry::existing<VexaWindow>());
+        prefs->close();
+        VexaWindow *window = WindowRegistry::existing<VexaWindow>();
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->fromScheduled->tFormat(), QString("12"));
+    }
+
+    void secondCommandBringsTheSameWindow()
+    {
+        openWindow("24", false);
+        prefsWindow *prefs = openPrefs();
+        QCOMPARE(openPrefs(), prefs);
+    }
+};
+
+QTEST_MAIN(TestPrefsWindow)
+#include "tst_prefswindow.moc"
