@@ -210,43 +210,31 @@ void airlineWindow::saveRec_Action()
 // failure is rolled back and shown, and the editor keeps its contents.
 bool airlineWindow::write(bool adding)
 {
-    Database &db = *App()->VexaDB;
-    const QList<QPair<const char *, QString>> columns = {
-        {"airlineName", airlineNameFld->text()},
-        {"iataCode", iataCodeFld->text()},
-        {"icaoCode", icaoCodeFld->text()},
-        {"ticketCode", ticketCodeFld->text()},
-        {"callSign", callSignFld->text()},
-        {"boeingCode", boeingCodeFld->text()},
-        {"formerIataCode", formerIataCodeFld->text()},
-        {"airlineRemarks", airlineRemarksFld->toPlainText()},
+    const QList<QPair<QString, QVariant>> columns = {
+        {QStringLiteral("airlineName"), airlineNameFld->text()},
+        {QStringLiteral("iataCode"), iataCodeFld->text()},
+        {QStringLiteral("icaoCode"), icaoCodeFld->text()},
+        {QStringLiteral("ticketCode"), ticketCodeFld->text()},
+        {QStringLiteral("callSign"), callSignFld->text()},
+        {QStringLiteral("boeingCode"), boeingCodeFld->text()},
+        {QStringLiteral("formerIataCode"), formerIataCodeFld->text()},
+        {QStringLiteral("airlineRemarks"), airlineRemarksFld->toPlainText()},
     };
-    bool ok = true;
+    QList<SqlStep> steps;
     if (adding) {
         QVariantList values;
         for (const auto &column : columns)
             values << column.second;
-        ok = db.execute(QStringLiteral("insert into airlines (airlineName,iataCode,icaoCode,ticketCode,callSign,"
-                                       "boeingCode,formerIataCode,airlineRemarks) values (?,?,?,?,?,?,?,?)"),
-                        values);
+        steps.append({QStringLiteral("insert into airlines (airlineName,iataCode,icaoCode,ticketCode,callSign,"
+                                     "boeingCode,formerIataCode,airlineRemarks) values (?,?,?,?,?,?,?,?)"),
+                      values});
     } else {
-        const qint64 key = selectedRowID.toLongLong();
-        for (const auto &[column, value] : columns) {
-            ok = db.execute(QStringLiteral("update airlines set %1 = ? where rowID = ?").arg(QLatin1String(column)),
-                            {value, key});
-            if (!ok)
-                break;
-        }
+        steps = columnUpdates(QStringLiteral("airlines"), columns, selectedRowID.toLongLong());
     }
-    if (ok)
-        ok = db.commit();
-    if (!ok) {
-        const QString error = db.errorMessage();
-        db.rollback();
+    const QString error = writeAll(steps);
+    if (!error.isEmpty())
         message(error);
-        return false;
-    }
-    return true;
+    return error.isEmpty();
 }
 
 void airlineWindow::deleteRec_Action()
@@ -261,14 +249,12 @@ void airlineWindow::deleteRec_Action()
     if (confirm(QStringLiteral("Are you sure you want to delete '") + airlineNameFld->text() +
                     QStringLiteral("' from the database? "),
                 QStringLiteral("Deleting from the database is permanent."), QStringLiteral("Delete it"))) {
-        Database &db = *App()->VexaDB;
-        if (db.execute(QStringLiteral("delete from airlines where rowID = ?"), {selectedRowID.toLongLong()}) &&
-            db.commit()) {
+        const QString error =
+            writeAll({{QStringLiteral("delete from airlines where rowID = ?"), {selectedRowID.toLongLong()}}});
+        if (error.isEmpty()) {
             clearFields();
             pushLookup();
         } else {
-            const QString error = db.errorMessage();
-            db.rollback();
             message(error);
         }
     }

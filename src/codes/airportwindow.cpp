@@ -252,23 +252,18 @@ bool airportWindow::addAirport()
                  QStringLiteral("Cancel this action if you are not trying to add a new airport."),
                  QStringLiteral("Add it")))
         return false;
-    Database &db = *App()->VexaDB;
-    if (!db.execute(QStringLiteral("insert into airports (airportCode,airportName,cityName,latitude,longitude) "
-                                   "values (?,?,?,?,?)"),
-                    {code, airportNameFld->text(), cityNameFld->text(), numberValue(latitudeFld->text()),
-                     numberValue(longitudeFld->text())})) {
-        const QString error = db.errorMessage();
-        db.rollback();
-        message(QStringLiteral("Error. '") + code + QStringLiteral("' not added to the airports database.\n") + error);
-        return false;
-    }
-    if (!db.commit()) {
-        const QString error = db.errorMessage();
-        db.rollback();
-        message(QStringLiteral("Error. '") + code + QStringLiteral("' commit failed.\n") + error);
-        return false;
-    }
-    return true;
+    bool commitFailed = false;
+    const QString error = writeAll({{QStringLiteral("insert into airports (airportCode,airportName,cityName,latitude,"
+                                                    "longitude) values (?,?,?,?,?)"),
+                                     {code, airportNameFld->text(), cityNameFld->text(),
+                                      numberValue(latitudeFld->text()), numberValue(longitudeFld->text())}}},
+                                   &commitFailed);
+    if (error.isEmpty())
+        return true;
+    message(QStringLiteral("Error. '") + code +
+            (commitFailed ? QStringLiteral("' commit failed.\n") : QStringLiteral("' not added to the airports database.\n")) +
+            error);
+    return false;
 }
 
 // Rewrites every column of the loaded airport after confirmation; true when it was stored.
@@ -279,28 +274,17 @@ bool airportWindow::changeAirport()
                  QStringLiteral("Cancel if you are NOT trying to update an already existing airport."),
                  QStringLiteral("Change it")))
         return false;
-    Database &db = *App()->VexaDB;
-    const qint64 key = rowIDstring.toLongLong();
-    const QList<QPair<const char *, QVariant>> columns = {
-        {"airportCode", airportCodeFld->text()},
-        {"airportName", airportNameFld->text()},
-        {"cityName", cityNameFld->text()},
-        {"latitude", numberValue(latitudeFld->text())},
-        {"longitude", numberValue(longitudeFld->text())},
-        {"GMToffset", numberValue(GMToffsetFld->text())},
-    };
-    bool ok = true;
-    for (const auto &[column, value] : columns) {
-        ok = db.execute(QStringLiteral("update airports set %1 = ? where rowID = ?").arg(QLatin1String(column)),
-                        {value, key});
-        if (!ok)
-            break;
-    }
-    if (ok)
-        ok = db.commit();
-    if (!ok) {
-        const QString error = db.errorMessage();
-        db.rollback();
+    const QString error = writeAll(columnUpdates(QStringLiteral("airports"),
+                                                 {
+                                                     {QStringLiteral("airportCode"), airportCodeFld->text()},
+                                                     {QStringLiteral("airportName"), airportNameFld->text()},
+                                                     {QStringLiteral("cityName"), cityNameFld->text()},
+                                                     {QStringLiteral("latitude"), numberValue(latitudeFld->text())},
+                                                     {QStringLiteral("longitude"), numberValue(longitudeFld->text())},
+                                                     {QStringLiteral("GMToffset"), numberValue(GMToffsetFld->text())},
+                                                 },
+                                                 rowIDstring.toLongLong()));
+    if (!error.isEmpty()) {
         message(error);
         return false;
     }
@@ -321,11 +305,9 @@ void airportWindow::deleteRec_Action()
     if (confirm(QStringLiteral("Are you sure you want to delete airport '") + airportNameFld->text() +
                     QStringLiteral("' with code '") + airportCodeFld->text() + QStringLiteral("' from the database? "),
                 QStringLiteral("Deleting from the database is permanent."), QStringLiteral("Delete it"))) {
-        Database &db = *App()->VexaDB;
-        if (!db.execute(QStringLiteral("delete from airports where rowID = ?"), {rowIDstring.toLongLong()}) ||
-            !db.commit()) {
-            const QString error = db.errorMessage();
-            db.rollback();
+        const QString error =
+            writeAll({{QStringLiteral("delete from airports where rowID = ?"), {rowIDstring.toLongLong()}}});
+        if (!error.isEmpty()) {
             message(error + QStringLiteral("\nRowID = ") + rowIDstring);
         } else {
             clearFields();

@@ -309,6 +309,31 @@ void CodeWindow::message(const QString &text)
     --m_promptDepth;
 }
 
+QString CodeWindow::writeAll(const QList<SqlStep> &steps, bool *commitFailed)
+{
+    Database &db = *App()->VexaDB;
+    bool ok = true;
+    for (const SqlStep &step : steps)
+        if (!(ok = db.execute(step.sql, step.values)))
+            break;
+    if (commitFailed)
+        *commitFailed = ok;
+    if (ok && db.commit())
+        return QString();
+    const QString error = db.errorMessage();
+    db.rollback();
+    return error;
+}
+
+QList<CodeWindow::SqlStep> CodeWindow::columnUpdates(const QString &table, const QList<QPair<QString, QVariant>> &columns,
+                                                     qint64 rowid)
+{
+    QList<SqlStep> steps;
+    for (const auto &[column, value] : columns)
+        steps.append({QStringLiteral("update %1 set %2 = ? where rowID = ?").arg(table, column), {value, rowid}});
+    return steps;
+}
+
 bool CodeWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lookupValue) {

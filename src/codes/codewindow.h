@@ -145,6 +145,20 @@ public:
     bool confirm(const QString &message, const QString &explanation, const QString &action);
     void message(const QString &text);
 
+    // One statement with its bound values.
+    struct SqlStep
+    {
+        QString sql;
+        QVariantList values;
+    };
+    // Runs the statements in order and commits. Returns "" when all of it went through; else the
+    // change is rolled back and the database's text is returned (commitFailed tells whether the
+    // statements went through and the commit failed).
+    static QString writeAll(const QList<SqlStep> &steps, bool *commitFailed = nullptr);
+    // One UPDATE per column of the row with that rowid, in the columns' order.
+    static QList<SqlStep> columnUpdates(const QString &table, const QList<QPair<QString, QVariant>> &columns,
+                                        qint64 rowid);
+
 protected:
     explicit CodeWindow(const CodeWindowDescription &description);
 

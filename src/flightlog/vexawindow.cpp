@@ -68,6 +68,7 @@ void VexaWindow::connectHandlers()
     // Focus, key and pointer events that the window handles for its controls.
     for (QObject *watched : std::initializer_list<QObject *>{CatList, queryListing, fltDate, toDate, fltClass})
         watched->installEventFilter(this);
+    connectLookups();
 }
 
 void VexaWindow::Event_Open()

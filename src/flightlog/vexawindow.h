@@ -170,6 +170,12 @@ public slots:
     void AircraftType_TextChange();
     void fltClass_MouseEnter();
 
+    // Contextual look-ups in the code windows: a contextual press offers a one-item menu; the
+    // result tells whether the press was handled (false passes it on to the field).
+    bool fltAirline_MouseDown(const QPoint &globalPos, bool contextual);
+    bool FromCity_MouseDown(const QPoint &globalPos, bool contextual);
+    bool ToCity_MouseDown(const QPoint &globalPos, bool contextual);
+
     // The status line: each change starts the 6-second timer, whose tick empties the line.
     void statusMsg_TextChange();
     void t_Action();
@@ -181,6 +187,8 @@ protected:
 private:
     void buildLayout();
     void connectHandlers();
+    void connectLookups();
+    void airportLookup(QLineEdit *field);
     void showTabPage(int page);
     void airportChanged(QLineEdit *field, QLineEdit *other, QLabel *cityLabel, QLabel *airportLabel);
     // Upper-cases a code field in place; true when it did, which has run the field's handler again.

@@ -2,7 +2,12 @@
 
 #include "dbfixtures.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
 
 // Small code tables for the code windows' tests, written into a test database.
 inline void loadCodeFixture(const QString &databasePath)
@@ -23,4 +28,25 @@ inline void loadCodeFixture(const QString &databasePath)
               QStringLiteral("insert into airlines values ('O''Connor Air','OC','OCA','','O''CONNOR','','','')"),
               QStringLiteral("insert into airlines values ('Pan Am','','PAA','026','CLIPPER','PA','PA','100% gone')"),
           });
+}
+
+// The window's control with that objectName stands at its rectangle with its caption (a button's,
+// a label's, a popup's chosen row or a field's text) and its help tag.
+inline void checkControl(QWidget *window, const QString &name, const QRect &rect, const QString &caption,
+                         const QString &tag)
+{
+    auto *control = window->findChild<QWidget *>(name);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->geometry(), rect);
+    QCOMPARE(control->toolTip(), tag);
+    QString text;
+    if (auto *button = qobject_cast<QPushButton *>(control))
+        text = button->text();
+    else if (auto *label = qobject_cast<QLabel *>(control))
+        text = label->text();
+    else if (auto *combo = qobject_cast<QComboBox *>(control))
+        text = combo->currentText();
+    else if (auto *field = qobject_cast<QLineEdit *>(control))
+        text = field->text();
+    QCOMPARE(text, caption);
 }

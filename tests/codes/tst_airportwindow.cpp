@@ -107,20 +107,7 @@ private slots:
         QFETCH(QString, tag);
         startWithDatabase();
         w = WindowRegistry::instance<airportWindow>();
-        auto *control = w->findChild<QWidget *>(name);
-        QVERIFY(control);
-        QCOMPARE(control->geometry(), rect);
-        QCOMPARE(control->toolTip(), tag);
-        QString text;
-        if (auto *button = qobject_cast<QPushButton *>(control))
-            text = button->text();
-        else if (auto *label = qobject_cast<QLabel *>(control))
-            text = label->text();
-        else if (auto *combo = qobject_cast<QComboBox *>(control))
-            text = combo->currentText();
-        else if (auto *field = qobject_cast<QLineEdit *>(control))
-            text = field->text();
-        QCOMPARE(text, caption);
+        checkControl(w, name, rect, caption, tag);
     }
 
     void window()

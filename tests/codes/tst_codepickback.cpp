@@ -1,0 +1,180 @@
+// Picking a code into the flight form: the contextual look-ups of its airline and airport fields
+// and the code windows' double-click.
+
+#include "codes/airlinewindow.h"
+#include "codes/airportwindow.h"
+#include "platform/formattededit.h"
+#include "platform/listbox.h"
+#include "platform/windowregistry.h"
+#include "apptest.h"
+#include "codefixture.h"
+#include "controls.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+class TestCodePickBack : public FlightWindowTest
+{
+    Q_OBJECT
+
+    void openForm()
+    {
+        openWindow();
+        loadCodeFixture(t->databasePath());
+        w->clearFields();
+    }
+
+    // A contextual press on the field, the menu's item chosen (or the menu dismissed with -1).
+    void contextualPress(QWidget *field, int choice = 0)
+    {
+        t->prompts->choosePopup(choice);
+        QTest::mousePress(field, Qt::RightButton);
+    }
+
+    static void doubleClick(ListBox *list, int row)
+    {
+        const QRect cell = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+private slots:
+    void airlineIntoAnEmptyField()
+    {
+        openForm();
+        contextualPress(w->fltAirline);
+        QCOMPARE(t->prompts->shown.last(), QString("Lookup Airline Code..."));
+        auto *airlines = WindowRegistry::existing<airlineWindow>();
+        QVERIFY(airlines && airlines->isVisible());
+        QCOMPARE(airlines->caller, QString("fltAirline"));
+        QCOMPARE(airlines->lookupItem->currentText(), QString("Airline Name"));
+        QCOMPARE(airlines->focusWidget(), airlines->lookupValue);
+
+        airlines->lookupValue->setText("Qantas");
+        airlines->pushLookup();
+        doubleClick(airlines->AirlineListbox, 0);
+        QCOMPARE(w->fltAirline->text(), QString("QF"));
+        QCOMPARE(w->fltairlineLong->text(), QString("Qantas"));
+        QCOMPARE(w->fltAirline->selectedText(), QString("QF"));
+        QCOMPARE(w->focusWidget(), w->fltAirline);
+        QVERIFY(!WindowRegistry::existing<airlineWindow>());
+    }
+
+    // A filled field is looked up as an IATA code, the first airline selected; the pick still
+    // goes back into the field.
+    void airlineFromAFilledField()
+    {
+        openForm();
+        w->fltAirline->setText("BA");
+        contextualPress(w->fltAirline);
+        auto *airlines = WindowRegistry::existing<airlineWindow>();
+        QCOMPARE(airlines->lookupItem->currentText(), QString("IATA Code"));
+        QCOMPARE(listColumn(airlines->AirlineListbox, 0), QStringList{"British Airways"});
+        QCOMPARE(airlines->AirlineListbox->listIndex(), 0);
+        QCOMPARE(airlines->airlineNameFld->text(), QString("British Airways"));
+        QCOMPARE(airlines->lookupValue->selectedText(), QString("BA"));
+        QCOMPARE(airlines->caller, QString("fltAirline"));
+
+        // An airline without an IATA code delivers the empty text.
+        airlines->lookupItem->setCurrentText("Airline Name");
+        airlines->lookupValue->setText("Pan");
+        airlines->pushLookup();
+        doubleClick(airlines->AirlineListbox, 0);
+        QCOMPARE(w->fltAirline->text(), QString());
+        QCOMPARE(w->fltairlineLong->text(), QString());
+    }
+
+    void airportsIntoTheForm()
+    {
+        openForm();
+        w->FromCity->setText("LHR");
+        contextualPress(w->FromCity);
+        QCOMPARE(t->prompts->shown.last(), QString("Lookup Airport Code..."));
+        auto *airports = WindowRegistry::existing<airportWindow>();
+        QCOMPARE(airports->caller, QString("FromCity"));
+        QCOMPARE(airports->lookupItem->currentText(), QString("Airport Code"));
+        QCOMPARE(listColumn(airports->cityLookupResults, 0), QStringList{"LHR"});
+        QCOMPARE(airports->lookupValue->selectedText(), QString("LHR"));
+
+        // A look-up from the other field, while the window is open, redirects the pick.
+        contextualPress(w->ToCity);
+        QCOMPARE(WindowRegistry::existing<airportWindow>(), airports);
+        QCOMPARE(airports->caller, QString("ToCity"));
+        QCOMPARE(airports->lookupItem->currentText(), QString("City Name"));
+        airports->lookupValue->setText("Sydney");
+        airports->pushLookup();
+        doubleClick(airports->cityLookupResults, 0);
+        QCOMPARE(w->ToCity->text(), QString("SYD"));
+        QCOMPARE(w->toCityLong->text(), QString("Sydney"));
+        QCOMPARE(w->toAirport->text(), QString("Kingsford Smith"));
+        QCOMPARE(w->FromCity->text(), QString("LHR"));
+        QVERIFY(w->fltMiles->text().toDouble() > 10000);
+        QVERIFY(w->showRoute->isEnabled());
+        QCOMPARE(w->focusWidget(), w->ToCity);
+        QCOMPARE(w->ToCity->selectedText(), QString("SYD"));
+        QVERIFY(!WindowRegistry::existing<airportWindow>());
+    }
+
+    // With no caller, a double-click does nothing; so does one on no row.
+    void nothingToPick()
+    {
+        openForm();
+        t->app->CodesReferencesAirportCodes_Action();
+        auto *airports = WindowRegistry::existing<airportWindow>();
+        airports->activated();
+        doubleClick(airports->cityLookupResults, 0);
+        QVERIFY(WindowRegistry::existing<airportWindow>());
+        QCOMPARE(w->FromCity->text(), QString());
+
+        airports->caller = "reportTitle";
+        doubleClick(airports->cityLookupResults, 0);
+        QVERIFY(WindowRegistry::existing<airportWindow>());
+
+        airports->caller = "fromcity";
+        airports->resultDoubleClick(-1);
+        QVERIFY(WindowRegistry::existing<airportWindow>());
+        QCOMPARE(airports->caller, QString("fromcity"));
+        airports->resultDoubleClick(0);
+        QCOMPARE(w->FromCity->text(), airports->cityLookupResults->cell(0, 0));
+    }
+
+    // The flight window closed meanwhile opens again and receives the code.
+    void flightWindowClosedMeanwhile()
+    {
+        openForm();
+        contextualPress(w->FromCity);
+        auto *airports = WindowRegistry::existing<airportWindow>();
+        w->close();
+        QVERIFY(!WindowRegistry::existing<VexaWindow>());
+        airports->lookupItem->setCurrentText("Airport Code");
+        airports->lookupValue->setText("ORD");
+        airports->pushLookup();
+        doubleClick(airports->cityLookupResults, 0);
+        auto *reopened = WindowRegistry::existing<VexaWindow>();
+        QVERIFY(reopened && reopened != w.data());
+        QCOMPARE(reopened->FromCity->text(), QString("ORD"));
+        QCOMPARE(reopened->fromCityLong->text(), QString("Chicago"));
+    }
+
+    // A plain press shows no menu and goes on to the field; a dismissed menu opens nothing.
+    void plainPressAndDismissedMenu()
+    {
+        openForm();
+        w->fltAirline->setText("QF");
+        QVERIFY(!w->fltAirline_MouseDown(QPoint(), false));
+        QTest::mousePress(w->FromCity, Qt::LeftButton);
+        contextualPress(w->fltAirline, -1);
+        contextualPress(w->ToCity, -1);
+        QVERIFY(!WindowRegistry::existing<airlineWindow>());
+        QVERIFY(!WindowRegistry::existing<airportWindow>());
+        t->prompts->choosePopup(0);
+        QVERIFY(w->ToCity_MouseDown(QPoint(), true));
+        QVERIFY(WindowRegistry::existing<airportWindow>());
+    }
+};
+
+QTEST_MAIN(TestCodePickBack)
+#include "tst_codepickback.moc"
