@@ -20,12 +20,6 @@ namespace {
 
 constexpr int kRuns = 7;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -88,9 +82,7 @@ int main(int argc, char *argv[])
             vexa.VexaDB->commit();
         }));
 
-    const QString select = QStringLiteral(
-        "select fltDate,fltAirline,fltNum,fromCity,toCity,fromActual,toActual,aircraftCode,aircraftRegNum,rowid,fltCategory "
-        "from flightlog order by fltDate desc;\n");
+    const QString select = Bench::kFlightListSelect;
     const QString output = application.path(QStringLiteral("shell-output.txt"));
     std::vector<double> shell;
     for (int run = 0; run < kRuns; ++run)
@@ -104,12 +96,12 @@ int main(int argc, char *argv[])
                       select));
 
     std::printf("Flight editing on %d flights (median of %d runs)\n", flights, kRuns);
-    Bench::report("Save of a changed flight with refresh", median(save), median(shell));
-    Bench::report("Delete with refresh", median(remove), median(shell));
-    Bench::report("the refresh alone (Find All)", median(refresh), median(shell));
-    Bench::report("one UPDATE and its commit", median(write), median(shell));
+    Bench::report("Save of a changed flight with refresh", Bench::median(save), Bench::median(shell));
+    Bench::report("Delete with refresh", Bench::median(remove), Bench::median(shell));
+    Bench::report("the refresh alone (Find All)", Bench::median(refresh), Bench::median(shell));
+    Bench::report("one UPDATE and its commit", Bench::median(write), Bench::median(shell));
     std::printf("against the shell writing one row before the SELECT:\n");
-    Bench::report("Save of a changed flight with refresh", median(save), median(shellWrite));
-    Bench::report("Delete with refresh", median(remove), median(shellWrite));
+    Bench::report("Save of a changed flight with refresh", Bench::median(save), Bench::median(shellWrite));
+    Bench::report("Delete with refresh", Bench::median(remove), Bench::median(shellWrite));
     return 0;
 }

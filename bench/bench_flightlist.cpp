@@ -69,12 +69,6 @@ void addFlights(Database &db)
     }
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -118,9 +112,7 @@ int main(int argc, char *argv[])
         window->queryListing->viewport()->removeEventFilter(&paint);
     }
 
-    const QString select = QStringLiteral(
-        "select fltDate,fltAirline,fltNum,fromCity,toCity,fromActual,toActual,aircraftCode,aircraftRegNum,rowid,fltCategory "
-        "from flightlog order by fltDate desc;\n");
+    const QString select = Bench::kFlightListSelect;
     const QString output = application.path(QStringLiteral("shell-output.txt"));
     std::vector<double> shell;
     for (int run = 0; run < kRuns; ++run)
@@ -128,7 +120,7 @@ int main(int argc, char *argv[])
 
     std::printf("Flight window on %d flights (median of %d runs; start-up with the first opening: %.1f ms)\n", kFlights,
                 kRuns, coldStart);
-    Bench::report("Event_Open to first row shown", median(reopen), median(shell));
-    Bench::report("new window to first row shown", median(newWindow), median(shell));
+    Bench::report("Event_Open to first row shown", Bench::median(reopen), Bench::median(shell));
+    Bench::report("new window to first row shown", Bench::median(newWindow), Bench::median(shell));
     return 0;
 }

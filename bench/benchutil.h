@@ -11,7 +11,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 // Helpers shared by the benchmarks: the application and its folder, a database to work on, prompts
 // that need nobody, timing a piece of work and the sqlite3 shell doing the same.
@@ -107,6 +109,17 @@ inline double shellMillis(const QString &database, const QString &script)
         shell.waitForFinished(-1);
     });
 }
+
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The flight window's list statement (Find All in the default order), for the shell to run.
+inline const QString kFlightListSelect = QStringLiteral(
+    "select fltDate,fltAirline,fltNum,fromCity,toCity,fromActual,toActual,aircraftCode,aircraftRegNum,rowid,fltCategory "
+    "from flightlog order by fltDate desc;\n");
 
 inline void report(const char *what, double ours, double shell)
 {
