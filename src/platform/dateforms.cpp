@@ -1,6 +1,8 @@
 #include "platform/dateforms.h"
 
+#include <QHash>
 #include <QLocale>
+#include <QPair>
 #include <QRegularExpression>
 #include <QVector>
 
@@ -131,7 +133,7 @@ enum Rewrite {
     LooseNumbers = 16, // "dd" -> "d", "MM" -> "M": one or two digits when reading
 };
 
-QString rewrite(const QString &format, int how)
+QString rewriteUncached(const QString &format, int how)
 {
     QVector<Token> tokens = tokenize(format);
     if (how & NoWeekday)
@@ -149,6 +151,17 @@ QString rewrite(const QString &format, int how)
             t.count = 1;
     }
     return joinTokens(tokens);
+}
+
+// The same, remembered: a bulk import reads thousands of dates in one locale's few formats.
+QString rewrite(const QString &format, int how)
+{
+    static QHash<QPair<QString, int>, QString> rewritten;
+    const QPair<QString, int> key(format, how);
+    auto found = rewritten.constFind(key);
+    if (found == rewritten.constEnd())
+        found = rewritten.insert(key, rewriteUncached(format, how));
+    return *found;
 }
 
 QString shortFormat() { return rewrite(QLocale().dateFormat(QLocale::ShortFormat), FourDigitYear); }
