@@ -6,6 +6,7 @@
 #include "flightlog/vexawindow.h"
 #include "map/mapwindow.h"
 #include "platform/windowregistry.h"
+#include "reports/reportswindow.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -80,7 +81,11 @@ PickTarget pickIntoMap(const QString &servedCaller, const QString &code)
 // end. "reportTitle" is served by no window.
 PickTarget pickIntoReports(const QString &servedCaller, const QString &code)
 {
-    Q_UNUSED(servedCaller);
-    Q_UNUSED(code);
-    return {};
+    if (!reportsWindow::isCodeField(servedCaller))
+        return {};
+    // Referring to the reports window opens it again, in its design state, when it was closed meanwhile.
+    QLineEdit *field = WindowRegistry::instance<reportsWindow>()->codeField(servedCaller);
+    field->setText(CodeLookup::appendCode(field->text(), code));
+    field->setCursorPosition(int(field->text().size()));
+    return {true, field};
 }

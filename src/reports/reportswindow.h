@@ -36,7 +36,8 @@ public:
     // The tableList row last clicked.
     int clickedRow = -1;
 
-    // The code-list field a code window serves by that name (airlinesQ ...), else nullptr.
+    // The code-list fields a code window serves by their names (airlinesQ ...), case ignored.
+    static bool isCodeField(const QString &name);
     QLineEdit *codeField(const QString &name) const;
 
     // Page 1, "User Selectable Reports".

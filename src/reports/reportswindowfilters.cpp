@@ -3,13 +3,17 @@
 
 #include "reports/reportswindow.h"
 
+#include "codes/airlinewindow.h"
+#include "codes/airportwindow.h"
 #include "core/vexa.h"
 #include "helpers/datefield.h"
 #include "platform/dateforms.h"
+#include "platform/windowregistry.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 
 bool reportsWindow::eventFilter(QObject *watched, QEvent *event)
@@ -76,6 +80,28 @@ void reportsWindow::specificPeriod_Action()
 
 // Contextual menus: one item each, which opens the code window that serves the field.
 
+namespace {
+
+// The code window for a field: referring to it opens it (its own opening runs first); then its
+// caller is the field's name, and the steps follow in the order given: l the look-up column,
+// s show, f the focus in its look-up field.
+template <class W>
+void openCodeWindow(QLineEdit *field, int lookupRow, const char *steps)
+{
+    W *window = WindowRegistry::instance<W>();
+    window->caller = field->objectName();
+    for (const char *step = steps; *step; ++step) {
+        if (*step == 'l')
+            window->lookupItem->setCurrentIndex(lookupRow);
+        else if (*step == 's')
+            window->Show();
+        else if (*step == 'f')
+            window->lookupValue->setFocus();
+    }
+}
+
+} // namespace
+
 bool reportsWindow::fieldMenu(const QPoint &globalPos, const QString &item)
 {
     return App()->prompts().popupMenu({item}, globalPos) == 0;
@@ -83,17 +109,26 @@ bool reportsWindow::fieldMenu(const QPoint &globalPos, const QString &item)
 
 bool reportsWindow::airlinesQ_MouseDown(const QPoint &globalPos)
 {
-    return fieldMenu(globalPos, QStringLiteral("Add Airline Code..."));
+    if (!fieldMenu(globalPos, QStringLiteral("Add Airline Code...")))
+        return false;
+    openCodeWindow<airlineWindow>(airlinesQ, 0, "lsf");
+    return true;
 }
 
 bool reportsWindow::fromCitiesQ_MouseDown(const QPoint &globalPos)
 {
-    return fieldMenu(globalPos, QStringLiteral("Add City Code..."));
+    if (!fieldMenu(globalPos, QStringLiteral("Add City Code...")))
+        return false;
+    openCodeWindow<airportWindow>(fromCitiesQ, 1, "slf");
+    return true;
 }
 
 bool reportsWindow::toCitiesQ_MouseDown(const QPoint &globalPos)
 {
-    return fieldMenu(globalPos, QStringLiteral("Add City Code..."));
+    if (!fieldMenu(globalPos, QStringLiteral("Add City Code...")))
+        return false;
+    openCodeWindow<airportWindow>(toCitiesQ, 1, "slf");
+    return true;
 }
 
 bool reportsWindow::classesQ_MouseDown(const QPoint &globalPos)

@@ -2,6 +2,7 @@
 // View Report, period dates, the code-field menus and the exports.
 
 #include "apptest.h"
+#include "codes/codewindow.h"
 #include "dbfixtures.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
@@ -333,6 +334,83 @@ private slots:
         w->endDate->setText(typed);
         QTest::keyClick(w->endDate, Qt::Key_Tab);
         QCOMPARE(w->endDate->text(), shown);
+    }
+
+    void codeMenuAndPickBack_data()
+    {
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("windowName");
+        QTest::addColumn<int>("lookupRow");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("closeReports");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("airline into an empty field") << "airlinesQ" << "Add Airline Code..." << "airlineWindow" << 0
+                                                     << "British" << "BA" << "" << false << "BA";
+        QTest::newRow("airline after a code") << "airlinesQ" << "Add Airline Code..." << "airlineWindow" << 0 << "British"
+                                              << "BA" << "AA" << false << "AA,BA";
+        QTest::newRow("airline after a comma") << "airlinesQ" << "Add Airline Code..." << "airlineWindow" << 0
+                                               << "British" << "BA" << "AA," << false << "AA,BA";
+        QTest::newRow("departure city") << "fromCitiesQ" << "Add City Code..." << "airportWindow" << 1 << "London" << "LHR"
+                                        << "JFK" << false << "JFK,LHR";
+        QTest::newRow("arrival city") << "toCitiesQ" << "Add City Code..." << "airportWindow" << 1 << "Frank" << "FRA"
+                                      << "ORD, " << false << "ORD, ,FRA";
+        QTest::newRow("reports closed meanwhile: a new window") << "toCitiesQ" << "Add City Code..." << "airportWindow" << 1
+                                                                << "Frank" << "FRA" << "ORD" << true << "FRA";
+    }
+
+    void codeMenuAndPickBack()
+    {
+        QFETCH(QString, fieldName);
+        QFETCH(QString, item);
+        QFETCH(QString, windowName);
+        QFETCH(int, lookupRow);
+        QFETCH(QString, search);
+        QFETCH(QString, code);
+        QFETCH(QString, before);
+        QFETCH(bool, closeReports);
+        QFETCH(QString, after);
+        openWindow();
+        auto *field = w->findChild<QLineEdit *>(fieldName);
+        field->setText(before);
+
+        // A dismissed menu opens nothing.
+        t->prompts->choosePopup(-1);
+        emit field->customContextMenuRequested(QPoint(4, 4));
+        QCOMPARE(t->prompts->shown.last(), item);
+        QVERIFY(!qApp->findChild<CodeWindow *>());
+
+        t->prompts->choosePopup(0);
+        emit field->customContextMenuRequested(QPoint(4, 4));
+        CodeWindow *codes = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == windowName)
+                codes = qobject_cast<CodeWindow *>(top);
+        QVERIFY(codes);
+        QPointer<CodeWindow> alive(codes);
+        QCOMPARE(codes->caller, fieldName);
+        QCOMPARE(codes->lookupItem->currentIndex(), lookupRow);
+        QVERIFY(codes->isVisible());
+        QTRY_VERIFY(codes->lookupValue->hasFocus());
+
+        if (closeReports) {
+            w->close();
+            QTRY_VERIFY(!w);
+        }
+        codes->lookupCondition->setCurrentIndex(codes->lookupCondition->findText(QStringLiteral("begins with")));
+        codes->lookupValue->setText(search);
+        codes->lookupButton->click();
+        const int row = int(listColumn(codes->resultList, codes->description().codeColumn).indexOf(code));
+        QVERIFY(row >= 0);
+        codes->resultDoubleClick(row);
+        QTRY_VERIFY(!alive);
+        w = WindowRegistry::existing<reportsWindow>();
+        QVERIFY(w);
+        field = w->findChild<QLineEdit *>(fieldName);
+        QCOMPARE(field->text(), after);
+        QCOMPARE(field->cursorPosition(), int(after.size()));
     }
 
     void exports()
