@@ -44,6 +44,8 @@ helpWindow::helpWindow(QWidget *parent)
     const int menuHeight = menuBar()->sizeHint().height();
     setMinimumSize(200, 100 + menuHeight);
     resize(640, 480 + menuHeight);
+    // A failed opening closes the window from here, before the registry would set this.
+    setAttribute(Qt::WA_DeleteOnClose);
     Event_Open();
     if (m_opened)
         show();
