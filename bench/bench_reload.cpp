@@ -1,60 +1,88 @@
-// Reloading the shipped airports file and a 20,000-flight backup, each against the sqlite3 shell
-// importing the same file into the same table (`.mode tabs`, `.import`) in the same run.
+// The flight-log reload against the sqlite3 shell doing `BEGIN; delete; .import; COMMIT` on the
+// same file, at 20,000, 100,000 and 500,000 flights: each a cold process over a log that holds the
+// same flights already, several runs, medians, ratios and peak resident memory. Ours is measured
+// twice in its process: the load alone, and the load with the flight list's refresh that ends it
+// (the flight window is open, as it is when the user reloads). The shared reference tables and the
+// shipped airports file are reloaded too. Arguments: the flight counts; VEXA_BENCH_RUNS the runs.
 
-#include "benchutil.h"
+#include "benchprocess.h"
 
-#include "core/vexa.h"
 #include "flightlog/vexawindow.h"
-#include "platform/textfile.h"
 #include "platform/windowregistry.h"
 
 #include <QDir>
-
-#include <algorithm>
-#include <cstdio>
+#include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
-constexpr int kFlights = 20000;
-constexpr int kRuns = 5;
-
-// A flight-log backup of realistic lines: dates over 25 years, some times missing, remarks now and then.
-QStringList flightLines(int count)
+// The child: opens the database with the flight window listing its flights, reloads the flight
+// log from `file`, then lists the flights once more on their own; prints the reload's time, the
+// refresh's time, the resident memory before the reload and the peak after.
+int child(const QString &mode, const QString &database, const QString &file)
 {
-    static const char *const airports[] = {"LHR", "JFK", "FRA", "SYD", "NRT", "SIN", "DXB", "LAX", "CDG", "ZRH"};
-    static const char *const airlines[] = {"BA", "LH", "QF", "SQ", "EK", "AA", "AF", "LX"};
-    QStringList lines;
-    lines.reserve(count);
-    const QDate first(2000, 1, 1);
-    for (int i = 0; i < count; ++i) {
-        const QDate date = first.addDays(i * 9131 / count);
-        const QString from = QString::fromLatin1(airports[i % 10]);
-        const QString to = QString::fromLatin1(airports[(i * 7 + 3) % 10]);
-        const QString time = QStringLiteral("%1:%2:00").arg(6 + i % 16, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
-        const QString missing = i % 5 == 0 ? QStringLiteral("NULL") : time;
-        lines << QStringList{date.toString(Qt::ISODate), QString::fromLatin1(airlines[i % 8]), QString::number(100 + i % 900), from,
-                             time, missing, to, time, missing,
-                             i % 4 == 0 ? QStringLiteral("Window seat, quiet flight") : QString(),
-                             QString::number(200 + i % 7000), QStringLiteral("Y"), QStringLiteral("%1A").arg(10 + i % 40),
-                             QStringLiteral("320"), QStringLiteral("G-EUYA"), i % 3 ? QStringLiteral("Business") : QStringLiteral("Personal"),
-                             QString::number(500 + i % 5000), date.addDays(i % 7 == 0 ? 1 : 0).toString(Qt::ISODate)}
-                     .join(QLatin1Char('\t'));
+    Bench::ChildPrompts *prompts = nullptr;
+    auto app = Bench::connectedApp(QFileInfo(database).absolutePath(), database, prompts);
+    if (!app)
+        return 1;
+    prompts->file = file;
+    if (mode == QLatin1String("airports")) {
+        const double ms = Bench::millis([&] { app->loadAirports(); });
+        std::printf("%.3f 0 0 0 0\n", ms);
+        return prompts->lastMessage.endsWith(QStringLiteral("Table load complete.")) ? 0 : 1;
     }
-    return lines;
+    VexaWindow::showAndFindAll();
+    VexaWindow *window = WindowRegistry::existing<VexaWindow>();
+    const long before = Bench::selfStatusKb("VmRSS");
+    // The load's own memory: sampled while the load yields to the event loop (it does not during
+    // the list's refresh that follows).
+    long loadPeak = before;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] { loadPeak = std::max(loadPeak, Bench::selfStatusKb("VmRSS")); });
+    sampler.start(5);
+    const double total = Bench::millis([&] { app->loadFlightLog(); });
+    sampler.stop();
+    if (!prompts->lastMessage.endsWith(QStringLiteral("Table load complete."))) {
+        std::fprintf(stderr, "reload failed: %s\n", qPrintable(prompts->lastMessage));
+        return 1;
+    }
+    const long peak = Bench::selfStatusKb("VmHWM");
+    const double refresh = Bench::millis([&] { window->FindAll_Action(); });
+    std::printf("%.3f %.3f %ld %ld %ld\n", total, refresh, before, peak, loadPeak);
+    return 0;
 }
 
-struct Case
+struct Figures
 {
-    const char *what;
-    QString file;
-    QString table;
-    void (Vexa::*load)();
+    QVector<double> process, load, withRefresh, shell;
+    long oursPeak = 0, shellPeak = 0, raise = 0, loadRaise = 0;
 };
 
-int rowCount(Database &db, const QString &table)
+bool measure(const QString &database, const QString &file, const QString &table, int runs, Figures &f)
 {
-    auto rs = db.select(QStringLiteral("select count(*) from ") + table);
-    return rs ? int(rs->idxField(1).integerValue()) : -1;
+    for (int run = 0; run < runs; ++run) {
+        const QString mode = table == QLatin1String("flightlog") ? QStringLiteral("flights") : QStringLiteral("airports");
+        const Bench::ProcessRun mine =
+            Bench::runProcess(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), mode, database, file});
+        double total = 0, refresh = 0;
+        long before = 0, peak = 0, loadPeak = 0;
+        if (mine.status != 0
+            || std::sscanf(mine.out.constData(), "%lf %lf %ld %ld %ld", &total, &refresh, &before, &peak, &loadPeak) != 5) {
+            std::fprintf(stderr, "our reload failed\n");
+            return false;
+        }
+        f.process << mine.ms;
+        f.withRefresh << total;
+        f.load << total - refresh;
+        f.oursPeak = std::max(f.oursPeak, mine.peakKb);
+        f.raise = std::max(f.raise, peak - before);
+        f.loadRaise = std::max(f.loadRaise, loadPeak - before);
+        const Bench::ProcessRun shell = Bench::runShell(
+            database, QStringLiteral(".mode tabs\nBEGIN;\ndelete from %1;\n.import '%2' %1\nCOMMIT;\n").arg(table, file));
+        f.shell << shell.ms;
+        f.shellPeak = std::max(f.shellPeak, shell.peakKb);
+    }
+    return true;
 }
 
 } // namespace
@@ -62,66 +90,50 @@ int rowCount(Database &db, const QString &table)
 int main(int argc, char *argv[])
 {
     Bench::Application application(argc, argv);
-    const QString database = application.databasePath();
-    if (!Bench::createDatabase(database))
+    const QStringList args = application.arguments();
+    if (args.value(1) == QLatin1String("--child"))
+        return child(args.value(2), args.value(3), args.value(4));
+
+    const QList<int> sizes = Bench::flightCounts(args.mid(1));
+    const int runs = Bench::runCount();
+
+    std::printf("Reloads, cold process against the sqlite3 shell (BEGIN; delete; .import; COMMIT on the same file); "
+                "medians of %d runs\n", runs);
+    const QString smallLog = application.path(QStringLiteral("small.rbd"));
+    if (!Bench::makeFlightLog(smallLog, 0))
         return 1;
-    const QString flights = application.path(QStringLiteral("flights.txt"));
-    if (!TextFile::writeLines(flights, flightLines(kFlights))) {
-        std::fprintf(stderr, "cannot write the flight file\n");
+    Figures airports;
+    if (!measure(smallLog, QDir(QStringLiteral(VEXA_DATA_DIR)).filePath(QStringLiteral("Airports.txt")), QStringLiteral("airports"),
+                 runs, airports))
         return 1;
-    }
-    const QString airports = QDir(QStringLiteral(VEXA_DATA_DIR)).filePath(QStringLiteral("Airports.txt"));
+    Bench::printRatio("reload shipped airports (step)", 0, Bench::median(airports.withRefresh), Bench::median(airports.shell));
 
-    // Every reload question is answered "Yes"; the open dialog picks the file the case names.
-    auto prompts = std::make_unique<Bench::QuietPrompts>();
-    prompts->answer = QStringLiteral("Yes");
-    Bench::QuietPrompts *script = prompts.get();
-    Vexa vexa(application.dir.path(), std::move(prompts), std::make_unique<Clock>());
-    vexa.VexaDB = std::make_unique<Database>();
-    vexa.VexaDB->setDatabaseFile(database);
-    if (!vexa.VexaDB->connect())
-        return 1;
-
-    // The flight-log reload ends by listing every flight in the flight window; that refresh is
-    // timed on its own as well, so that the load itself can be compared with the shell's import.
-    auto refreshMillis = [] {
-        VexaWindow *window = WindowRegistry::existing<VexaWindow>();
-        if (!window)
-            return 0.0;
-        return Bench::millis([&] { window->FindAll_Action(); });
-    };
-
-    const Case cases[] = {
-        {"reload shipped airports", airports, QStringLiteral("airports"), &Vexa::loadAirports},
-        {"reload 20,000-flight backup", flights, QStringLiteral("flightlog"), &Vexa::loadFlightLog},
-    };
-    for (const Case &c : cases) {
-        double ours = 1e300;
-        double shell = 1e300;
-        double refresh = 1e300;
-        int oursRows = 0;
-        int shellRows = 0;
-        for (int run = 0; run < kRuns; ++run) {
-            script->file = c.file;
-            ours = std::min(ours, Bench::millis([&] { (vexa.*c.load)(); }));
-            if (!script->lastMessage.endsWith(QStringLiteral("Table load complete."))) {
-                std::fprintf(stderr, "%s failed: %s\n", c.what, qPrintable(script->lastMessage));
-                return 1;
-            }
-            oursRows = rowCount(*vexa.VexaDB, c.table);
-            if (c.table == QLatin1String("flightlog"))
-                refresh = std::min(refresh, refreshMillis());
-
-            const QString importScript = QStringLiteral(".mode tabs\nBEGIN;\ndelete from %1;\n.import \"%2\" %1\nCOMMIT;\n").arg(c.table, c.file);
-            shell = std::min(shell, Bench::shellMillis(database, importScript));
-            shellRows = rowCount(*vexa.VexaDB, c.table);
-        }
-        Bench::report(c.what, ours, shell);
-        if (refresh < 1e300 && refresh > 0) {
-            std::printf("%-40s flight list refresh alone %.1f ms\n", "", refresh);
-            Bench::report("  the same without the list refresh", ours - refresh, shell);
-        }
-        std::printf("%-40s rows: ours %d, sqlite3 %d (best of %d runs each)\n", "", oursRows, shellRows, kRuns);
+    for (int flights : sizes) {
+        const QString database = application.path(QStringLiteral("log%1.rbd").arg(flights));
+        const QString file = application.path(QStringLiteral("flights%1.txt").arg(flights));
+        if (!Bench::makeFlightLog(database, flights))
+            return 1;
+        // The file to reload: the log's own backup, written by the shell in the backup's field order.
+        const Bench::ProcessRun written = Bench::runShell(
+            database, QStringLiteral(".mode tabs\n.once '%1'\nselect substr(fltDate,1,10), fltAirline, fltNum, fromCity, "
+                                     "ifnull(fromScheduled,'NULL'), ifnull(fromActual,'NULL'), toCity, ifnull(toScheduled,'NULL'), "
+                                     "ifnull(toActual,'NULL'), remarks, fltMiles, fltClass, fltSeat, aircraftCode, aircraftRegNum, "
+                                     "fltCategory, ffMiles, toDate from flightlog order by fltDate;\n").arg(file));
+        if (written.status != 0)
+            return 1;
+        Figures f;
+        if (!measure(database, file, QStringLiteral("flightlog"), runs, f))
+            return 1;
+        const double shell = Bench::median(f.shell);
+        Bench::printRatio("reload flight log, load alone", flights, Bench::median(f.load), shell);
+        Bench::printRatio("reload flight log, with the refresh", flights, Bench::median(f.withRefresh), shell);
+        std::printf("%-34s %7d flights  our whole process %.1f ms (it opens the flight window on the old flights first)\n", "",
+                    flights, Bench::median(f.process));
+        std::printf("%-34s %7d flights  peak RSS ours %ld MB (flight window open), sqlite3 %ld MB; the load raised ours by "
+                    "%.1f MB (sampled), the load with the refresh by %.1f MB; database %.1f MB\n", "", flights, f.oursPeak / 1024,
+                    f.shellPeak / 1024, f.loadRaise / 1024.0, f.raise / 1024.0, QFileInfo(database).size() / 1048576.0);
+        QFile::remove(database);
+        QFile::remove(file);
     }
     return 0;
 }

@@ -5,6 +5,11 @@
 #include "platform/database.h"
 #include "platform/valstr.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <charconv>
+
 namespace {
 
 const QString kNameSeparator = QStringLiteral(": ");
@@ -20,142 +25,161 @@ QString airportName(const QString &field)
     return next < 0 ? field.mid(start) : field.mid(start, next - start);
 }
 
-// A reloaded time as it may be stored: "HH:MM:SS" (or "HH:MM", given seconds "00") within the day.
-// Anything else, "NULL" and an empty field included, is no time and gives a null QString.
-QString storedTime(const QString &field)
-{
-    const qsizetype n = field.size();
-    if (n != 5 && n != 8)
-        return QString();
-    auto number = [&](qsizetype at, int limit) {
-        const QChar a = field.at(at), b = field.at(at + 1);
-        return a.isDigit() && b.isDigit() && a.unicode() < 128 && b.unicode() < 128 && (a.unicode() - '0') * 10 + (b.unicode() - '0') <= limit;
-    };
-    if (!number(0, 23) || field.at(2) != u':' || !number(3, 59))
-        return QString();
-    if (n == 5)
-        return field + QStringLiteral(":00");
-    return field.at(5) == u':' && number(6, 59) ? field : QString();
-}
-
 // Never a null QString: an empty field is stored as empty text, not as NULL.
 QString text(const QString &s)
 {
     return s.isNull() ? QString(QLatin1String("")) : s;
 }
 
-// Field i of a line as the row's value, and as text where shown is given.
-QVariant fieldValue(const QStringList &fields, qsizetype i, FieldForm form, QString *shown)
+// Field i of a line as the load error names it.
+QString shownField(const QStringList &fields, qsizetype i, FieldForm form)
 {
     const QString field = text(fields.value(i));
     switch (form) {
-    case FieldForm::Text:
-    case FieldForm::TicketCode:
-    case FieldForm::FlightDate:
-        break;
-    case FieldForm::AirportName: {
-        const QString name = text(airportName(field));
-        if (shown)
-            *shown = name;
-        return name;
-    }
+    case FieldForm::AirportName:
+        return text(airportName(field));
     case FieldForm::Coordinate:
-    case FieldForm::Offset: {
+    case FieldForm::Offset:
         if (i >= fields.size())
-            break; // a short line, which fails: named as empty
-        const QString written = Format(Val(field), form == FieldForm::Coordinate ? BackupFormat::kCoordinateMask : BackupFormat::kOffsetMask);
-        if (shown)
-            *shown = written;
-        return Val(written);
+            return field; // a short line, which fails: named as empty
+        return Format(Val(field), form == FieldForm::Coordinate ? BackupFormat::kCoordinateMask : BackupFormat::kOffsetMask);
+    case FieldForm::Miles:
+        return Str(Val(field));
+    case FieldForm::ArrivalDate:
+        return field.isEmpty() ? text(fields.value(0)) : field;
+    default:
+        return field;
     }
-    case FieldForm::Time: {
-        if (shown)
-            *shown = field;
-        const QString time = storedTime(field);
-        return time.isNull() ? QVariant() : QVariant(time);
-    }
-    case FieldForm::Miles: {
-        const double miles = Val(field);
-        if (shown)
-            *shown = Str(miles);
-        return miles;
-    }
-    case FieldForm::ArrivalDate: {
-        const QString date = field.isEmpty() ? text(fields.value(0)) : field;
-        if (shown)
-            *shown = date;
-        return date;
-    }
-    }
-    if (shown)
-        *shown = field;
-    return field;
 }
 
 } // namespace
 
-bool readLine(const TableDescription &table, const QStringList &fields, QVariantList &values)
-{
-    values.clear();
-    const qsizetype count = table.fields.size();
-    for (qsizetype i = 0; i < count; ++i)
-        values.append(fieldValue(fields, i, table.fields.at(i).form, nullptr));
-    return fields.size() >= table.requiredFields;
-}
-
 QStringList lineTexts(const TableDescription &table, const QStringList &fields)
 {
     QStringList texts;
-    for (qsizetype i = 0; i < table.fields.size(); ++i) {
-        QString shown;
-        fieldValue(fields, i, table.fields.at(i).form, &shown);
-        texts << shown;
-    }
+    for (qsizetype i = 0; i < table.fields.size(); ++i)
+        texts << shownField(fields, i, table.fields.at(i).form);
     return texts;
 }
 
-RowWriter::RowWriter(const TableDescription &table, const RecordSet &records) : m_table(table), m_records(records)
+RowWriter::RowWriter(const TableDescription &table, const Query &rows) : m_table(table), m_rows(rows)
 {
     for (const FieldDescription &field : table.fields)
         if (field.written)
-            m_columns.append(records.columnIndex(field.column));
+            m_columns.append(rows.columnIndex(field.column));
 }
 
-QString RowWriter::line(int row) const
+namespace {
+
+// Appends a value's bytes as a field: only a value holding a tab or a line end is rewritten
+// (tab to a blank, LF, CRLF and CR to U+2028).
+void appendEscaped(QByteArray &line, QByteArrayView bytes)
 {
-    QStringList out;
-    out.reserve(m_columns.size());
+    const char *p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n && p[i] != '\t' && p[i] != '\n' && p[i] != '\r')
+        ++i;
+    line.append(p, i);
+    for (; i < n; ++i) {
+        const char c = p[i];
+        if (c == '\t') {
+            line += ' ';
+        } else if (c == '\r' || c == '\n') {
+            line += "\xE2\x80\xA8";
+            if (c == '\r' && i + 1 < n && p[i + 1] == '\n')
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+}
+
+void appendText(QByteArray &line, const QString &text)
+{
+    appendEscaped(line, text.toUtf8());
+}
+
+// The value as text, as a record set's field gives it.
+void appendStored(QByteArray &line, const Query &rows, int column, int type)
+{
+    switch (type) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        appendEscaped(line, rows.utf8(column));
+        break;
+    case SQLITE_INTEGER: {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, rows.integer(column)).ptr;
+        line.append(digits, end - digits);
+        break;
+    }
+    default:
+        appendText(line, rows.value(column).toString());
+        break;
+    }
+}
+
+} // namespace
+
+void RowWriter::line(QByteArray &out) const
+{
+    out.clear();
     int column = 0;
     for (const FieldDescription &field : m_table.fields) {
         if (!field.written)
             continue;
+        if (column > 0)
+            out += '\t';
         const int index = m_columns.at(column++);
-        const QVariant stored = index < 0 ? QVariant() : m_records.value(row, index);
+        const int type = index < 0 ? SQLITE_NULL : m_rows.columnType(index);
         switch (field.form) {
         case FieldForm::Text:
         case FieldForm::AirportName:
         case FieldForm::ArrivalDate:
-            out << DatabaseField(stored).stringValue();
+            appendStored(out, m_rows, index, type);
             break;
-        case FieldForm::FlightDate:
-            out << DatabaseField(stored).stringValue().left(10);
+        case FieldForm::FlightDate: {
+            // The first 10 characters: bytes, while they are ASCII.
+            if (type == SQLITE_TEXT) {
+                const QByteArrayView bytes = m_rows.utf8(index);
+                const qsizetype head = std::min<qsizetype>(bytes.size(), 10);
+                bool ascii = true;
+                for (qsizetype i = 0; ascii && i < head; ++i)
+                    ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
+                if (ascii) {
+                    appendEscaped(out, bytes.first(head));
+                    break;
+                }
+            }
+            const QVariant stored = index < 0 ? QVariant() : m_rows.value(index);
+            appendText(out, DatabaseField(stored).stringValue().left(10));
             break;
+        }
         case FieldForm::Coordinate:
-            out << Format(BackupFormat::number(stored), BackupFormat::kCoordinateMask);
-            break;
         case FieldForm::Offset:
-            out << Format(BackupFormat::number(stored), BackupFormat::kOffsetMask);
+        case FieldForm::TicketCode: {
+            const QString &mask = field.form == FieldForm::Coordinate ? BackupFormat::kCoordinateMask
+                                  : field.form == FieldForm::Offset   ? BackupFormat::kOffsetMask
+                                                                      : BackupFormat::kTicketMask;
+            const QVariant stored = index < 0 ? QVariant() : m_rows.value(index);
+            appendText(out, Format(BackupFormat::number(stored), mask));
             break;
-        case FieldForm::TicketCode:
-            out << Format(BackupFormat::number(stored), BackupFormat::kTicketMask);
-            break;
+        }
         case FieldForm::Time:
-            out << databaseFieldExtensions::timeValue(DatabaseField(stored));
+            if (type == SQLITE_NULL)
+                out += "NULL";
+            else
+                appendStored(out, m_rows, index, type);
             break;
         case FieldForm::Miles:
-            out << BackupFormat::numberText(stored);
+            if (type == SQLITE_FLOAT)
+                appendText(out, Str(m_rows.value(index).toDouble()));
+            else
+                appendStored(out, m_rows, index, type);
             break;
         }
     }
-    return BackupFormat::joinFields(out);
 }

@@ -7,26 +7,22 @@
 #include <QVariantList>
 #include <QVector>
 
-class RecordSet;
+class Query;
 
-// Reads the fields of one line (already split) into the values of one row, in the order of the
-// table description, ready to bind. values is reused from line to line. Returns false when the
-// line has fewer fields than its table needs.
-bool readLine(const TableDescription &table, const QStringList &fields, QVariantList &values);
-
-// The same values as text, as the load error names them.
+// The values of a line (already split) as the load error names them, in the order of the table
+// description; the line's values themselves are read by LineInserter.
 QStringList lineTexts(const TableDescription &table, const QStringList &fields);
 
-// Writes the rows of a record set as backup file lines. Columns are found by name once, so
-// their position in the table does not matter.
+// Writes the current row of a query as a backup file line, in UTF-8. Columns are found by name
+// once, so their position in the table does not matter.
 class RowWriter
 {
 public:
-    RowWriter(const TableDescription &table, const RecordSet &records);
-    QString line(int row) const;
+    RowWriter(const TableDescription &table, const Query &rows);
+    void line(QByteArray &out) const;
 
 private:
     const TableDescription &m_table;
-    const RecordSet &m_records;
+    const Query &m_rows;
     QVector<int> m_columns; // per written field, -1 when the table lacks the column
 };

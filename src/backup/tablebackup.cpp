@@ -21,27 +21,37 @@ void backupTable(const TableDescription &table)
     if (table.backupWaitCursor)
         wait.emplace();
 
-    const std::unique_ptr<RecordSet> records = app.VexaDB->select(table.backupQuery);
-    if (!records) {
+    Database &db = *app.VexaDB;
+    auto queryFailure = [&] {
         // The pointer comes back first, so that the message is not shown under a busy pointer.
         wait.reset();
-        prompts.msgBox(app.VexaDB->errorMessage() + QStringLiteral(" : Backup process query error. ") + table.word
+        prompts.msgBox(db.errorMessage() + QStringLiteral(" : Backup process query error. ") + table.word
                        + QStringLiteral(" table not backed up."));
-        return;
-    }
+    };
+    Query rows = db.query(table.backupQuery);
+    if (!rows.isValid())
+        return queryFailure();
 
-    // Each line goes to the file as soon as it is built; the old file is replaced only at the end.
-    const RowWriter writer(table, *records);
+    // Each row is stepped from the statement and written at once, as one UTF-8 line: memory does
+    // not grow with the table. The old file is replaced only at the end.
+    const RowWriter writer(table, rows);
     TextFile::LineWriter file(path);
     QString error;
-    bool written = file.open(&error);
-    for (int row = 0; written && row < records->recordCount(); ++row) {
-        file.writeLine(writer.line(row));
+    if (!file.open(&error)) {
+        wait.reset();
+        prompts.msgBox(table.backupWord + QStringLiteral("\n\nThe backup file could not be written: ") + error);
+        return;
+    }
+    QByteArray line;
+    while (rows.next()) {
+        writer.line(line);
+        file.writeLine(QByteArrayView(line));
         if (wait)
             wait->yield();
     }
-    if (!written || !file.commit(&error)) {
-        // The pointer comes back first, so that the message is not shown under a busy pointer.
+    if (!rows.ok())
+        return queryFailure(); // the file is left as it was
+    if (!file.commit(&error)) {
         wait.reset();
         prompts.msgBox(table.backupWord + QStringLiteral("\n\nThe backup file could not be written: ") + error);
         return;

@@ -2,6 +2,7 @@
 
 #include "backup/backupformat.h"
 #include "backup/backuprows.h"
+#include "backup/lineinserter.h"
 #include "core/vexa.h"
 #include "flightlog/vexawindow.h"
 #include "platform/textfile.h"
@@ -26,17 +27,6 @@ bool confirmed(const TableDescription &table)
     question.alternateCaption = kYes;
     question.escapeCaption = kNo;
     return App()->prompts().ask(question) == kYes;
-}
-
-QString insertStatement(const TableDescription &table)
-{
-    QStringList columns;
-    QStringList places;
-    for (const FieldDescription &field : table.fields) {
-        columns << field.column;
-        places << QStringLiteral("?");
-    }
-    return QStringLiteral("insert into %1 (%2) values (%3)").arg(table.table, columns.join(u','), places.join(u','));
 }
 
 // The line's values, then the database's reason when the insert itself failed.
@@ -102,7 +92,7 @@ bool reloadTable(const TableDescription &table)
 
     // Empty lines hold no row; the first line tested is the first that does. A file that holds
     // bytes but no such line is refused like a first line of one empty field.
-    QString line;
+    QByteArray line; // UTF-8
     bool haveLine = false;
     while (!haveLine && reader.readLine(line))
         haveLine = !line.isEmpty();
@@ -111,7 +101,7 @@ bool reloadTable(const TableDescription &table)
         return false;
     }
     if (haveLine || !reader.isEmptyFile()) {
-        const QStringList first = BackupFormat::splitLine(line);
+        const QStringList first = BackupFormat::splitLine(QString::fromUtf8(line));
         const QString refusal = firstLineRefusal(table, first, file.fileName());
         if (!refusal.isEmpty()) {
             prompts.msgBox(refusal);
@@ -135,19 +125,18 @@ bool reloadTable(const TableDescription &table)
     if (!db.execute(QStringLiteral("delete from ") + table.table))
         return fail(databaseFailure(table, db.errorMessage()));
     {
-        PreparedStatement insert = db.prepare(insertStatement(table));
+        LineInserter insert(db.handle(), table);
         if (!insert.isValid())
-            return fail(databaseFailure(table, db.errorMessage()));
-        QVariantList values;
-        // One line at a time: neither the file nor its lines are held whole.
+            return fail(databaseFailure(table, insert.error()));
+        // One line at a time, bound from its bytes: neither the file nor its lines are held whole.
         for (; haveLine; haveLine = reader.readLine(line)) {
             if (line.isEmpty())
                 continue;
-            const QStringList fields = BackupFormat::splitLine(line);
-            if (!readLine(table, fields, values))
-                return fail(lineFailure(table, fields, QString()));
-            if (!insert.execute(values))
-                return fail(lineFailure(table, fields, db.errorMessage()));
+            const LineInserter::Result result = insert.insert(line);
+            if (result != LineInserter::Result::Inserted) {
+                const QStringList fields = BackupFormat::splitLine(QString::fromUtf8(line));
+                return fail(lineFailure(table, fields, result == LineInserter::Result::Failed ? insert.error() : QString()));
+            }
             wait->yield();
         }
         if (reader.failed())

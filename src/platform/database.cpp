@@ -447,6 +447,11 @@ bool Query::isInteger(int column) const
     return sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER;
 }
 
+int Query::columnType(int column) const
+{
+    return sqlite3_column_type(m_stmt, column);
+}
+
 QByteArrayView Query::utf8(int column) const
 {
     const void *bytes = sqlite3_column_type(m_stmt, column) == SQLITE_BLOB ? sqlite3_column_blob(m_stmt, column)

@@ -114,6 +114,9 @@ public:
     // True when the value is text or a blob: its bytes are then what utf8() gives.
     bool isText(int column) const;
     bool isInteger(int column) const;
+    // SQLite's own type of the value (SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or
+    // SQLITE_NULL): one call where a writer tells several types apart.
+    int columnType(int column) const;
     QByteArrayView utf8(int column) const;
     qint64 integer(int column) const;
     // The value as a record set holds it (integer, double, text, byte array or null).

@@ -256,7 +256,10 @@ void LineWriter::writeLine(QByteArrayView utf8)
 {
     if (m_failed)
         return;
-    m_failed = m_file.write(utf8.data(), utf8.size()) != utf8.size() || !m_file.putChar('\n');
+    m_line.clear();
+    m_line.append(utf8.data(), utf8.size());
+    m_line += '\n';
+    m_failed = m_file.write(m_line) != m_line.size();
 }
 
 bool LineWriter::commit(QString *error)

@@ -77,6 +77,7 @@ public:
 
 private:
     QSaveFile m_file;
+    QByteArray m_line; // reused from line to line
     bool m_failed = false;
     QString m_refusal;
 };

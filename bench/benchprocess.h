@@ -1,0 +1,161 @@
+#pragma once
+
+#include "core/vexa.h"
+#include "flightloggen.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+// Cold-process measurements for the bulk-operation benchmarks: each side (Vexa's step and the
+// sqlite3 shell doing the same work) runs as a fresh process, timed from its start to its end,
+// with its peak resident memory taken from the kernel.
+namespace Bench {
+
+struct ProcessRun
+{
+    double ms = 0;
+    long peakKb = 0;
+    int status = -1;
+    QByteArray out;
+};
+
+// Runs a program to its end with `input` on its standard input and its standard output captured.
+inline ProcessRun runProcess(const QString &program, const QStringList &args, const QByteArray &input = {})
+{
+    ProcessRun run;
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0)
+        return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    QList<QByteArray> argBytes{QFile::encodeName(program)};
+    for (const QString &a : args)
+        argBytes << QFile::encodeName(a);
+    QVector<char *> argv;
+    for (QByteArray &a : argBytes)
+        argv << a.data();
+    argv << nullptr;
+
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    if (spawned != 0) {
+        close(in[1]);
+        close(out[0]);
+        return run;
+    }
+    if (!input.isEmpty() && write(in[1], input.constData(), size_t(input.size())) < 0)
+        std::perror("write");
+    close(in[1]);
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(out[0], buffer, sizeof buffer)) > 0)
+        run.out.append(buffer, got);
+    close(out[0]);
+    int status = 0;
+    struct rusage usage;
+    wait4(pid, &status, 0, &usage);
+    run.ms = timer.nsecsElapsed() / 1e6;
+    run.peakKb = usage.ru_maxrss;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The sqlite3 shell on a database with a script on its input.
+inline ProcessRun runShell(const QString &database, const QString &script)
+{
+    return runProcess(QStringLiteral("sqlite3"), {database}, script.toUtf8());
+}
+
+inline double median(QVector<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// A figure of this process from /proc/self/status ("VmRSS", "VmHWM"), in kB.
+inline long selfStatusKb(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return std::atol(line.constData() + std::strlen(key) + 1);
+    return 0;
+}
+
+// Prompts for a child process: every question "Yes", every file dialog the given file, the last
+// message kept.
+class ChildPrompts : public QuietPrompts
+{
+public:
+    QString saveFile(const QString &, const QString &) override { return file; }
+};
+
+// An application object over an existing database, connected without the start-up.
+inline std::unique_ptr<Vexa> connectedApp(const QString &folder, const QString &database, ChildPrompts *&prompts)
+{
+    auto owned = std::make_unique<ChildPrompts>();
+    owned->answer = QStringLiteral("Yes");
+    prompts = owned.get();
+    auto app = std::make_unique<Vexa>(folder, std::move(owned), std::make_unique<Clock>());
+    app->VexaDB = std::make_unique<Database>();
+    app->VexaDB->setDatabaseFile(database);
+    if (!app->VexaDB->connect()) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(database));
+        return nullptr;
+    }
+    return app;
+}
+
+// The flight counts named on the command line (20,000, 100,000 and 500,000 by default) and the
+// number of runs of each measurement (VEXA_BENCH_RUNS, 3 by default).
+inline QList<int> flightCounts(const QStringList &args)
+{
+    QList<int> sizes;
+    for (const QString &a : args)
+        sizes << a.toInt();
+    return sizes.isEmpty() ? QList<int>{20000, 100000, 500000} : sizes;
+}
+
+inline int runCount()
+{
+    return qEnvironmentVariableIsSet("VEXA_BENCH_RUNS") ? qEnvironmentVariableIntValue("VEXA_BENCH_RUNS") : 3;
+}
+
+inline void printRatio(const char *what, int flights, double ours, double shell)
+{
+    std::printf("%-34s %7d flights  ours %8.1f ms  sqlite3 %8.1f ms  ratio %.2f\n", what, flights, ours, shell,
+                shell > 0 ? ours / shell : 0.0);
+}
+
+} // namespace Bench

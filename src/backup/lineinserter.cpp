@@ -1,0 +1,139 @@
+#include "backup/lineinserter.h"
+
+#include "backup/backupformat.h"
+#include "platform/valstr.h"
+
+#include <QByteArrayView>
+#include <QStringList>
+#include <QVarLengthArray>
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr char kLineSeparator[] = "\xE2\x80\xA8"; // U+2028, a line end inside a value
+constexpr char kEmpty[] = "";
+
+bool twoDigits(const char *p, int limit)
+{
+    return p[0] >= '0' && p[0] <= '9' && p[1] >= '0' && p[1] <= '9' && (p[0] - '0') * 10 + (p[1] - '0') <= limit;
+}
+
+// A time within the day as "HH:MM:SS" or "HH:MM"; anything else is no time.
+bool isTime(QByteArrayView f)
+{
+    const char *p = f.data();
+    if (f.size() != 5 && f.size() != 8)
+        return false;
+    if (!twoDigits(p, 23) || p[2] != ':' || !twoDigits(p + 3, 59))
+        return false;
+    return f.size() == 5 || (p[5] == ':' && twoDigits(p + 6, 59));
+}
+
+} // namespace
+
+LineInserter::LineInserter(sqlite3 *db, const TableDescription &table) : m_db(db), m_table(table)
+{
+    QStringList columns, places;
+    for (const FieldDescription &field : table.fields) {
+        columns << field.column;
+        places << QStringLiteral("?");
+    }
+    const QByteArray sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                               .arg(table.table, columns.join(u','), places.join(u','))
+                               .toUtf8();
+    if (!db || sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
+        m_error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("the database is not open");
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+}
+
+LineInserter::~LineInserter()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+LineInserter::Result LineInserter::insert(const QByteArray &line)
+{
+    QVarLengthArray<QByteArrayView, 24> fields;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype tab = line.indexOf('\t', start);
+        fields.append(QByteArrayView(line).sliced(start, (tab < 0 ? line.size() : tab) - start));
+        if (tab < 0)
+            break;
+        start = tab + 1;
+    }
+    if (fields.size() < m_table.requiredFields)
+        return Result::ShortLine;
+
+    auto bindText = [this](int place, QByteArrayView text) {
+        sqlite3_bind_text(m_stmt, place, text.isEmpty() ? kEmpty : text.data(), int(text.size()), SQLITE_STATIC);
+    };
+    const qsizetype count = m_table.fields.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const int place = int(i) + 1;
+        const QByteArrayView field = i < fields.size() ? fields[i] : QByteArrayView();
+        switch (m_table.fields.at(i).form) {
+        case FieldForm::Text:
+        case FieldForm::TicketCode:
+        case FieldForm::FlightDate:
+            if (field.indexOf(QByteArrayView(kLineSeparator)) >= 0) {
+                m_scratch[i] = field.toByteArray().replace(kLineSeparator, "\n");
+                bindText(place, m_scratch[i]);
+            } else {
+                bindText(place, field);
+            }
+            break;
+        case FieldForm::AirportName: {
+            // "City: Airport" keeps "Airport"; "A: B: C" keeps "B".
+            const qsizetype first = field.indexOf(QByteArrayView(": "));
+            QByteArrayView name = field;
+            if (first >= 0) {
+                name = field.sliced(first + 2);
+                const qsizetype next = name.indexOf(QByteArrayView(": "));
+                if (next >= 0)
+                    name = name.first(next);
+            }
+            bindText(place, name);
+            break;
+        }
+        case FieldForm::Coordinate:
+        case FieldForm::Offset: {
+            const QString &mask = m_table.fields.at(i).form == FieldForm::Coordinate ? BackupFormat::kCoordinateMask : BackupFormat::kOffsetMask;
+            sqlite3_bind_double(m_stmt, place, Val(Format(Val(QString::fromUtf8(field)), mask)));
+            break;
+        }
+        case FieldForm::Time:
+            if (!isTime(field)) {
+                sqlite3_bind_null(m_stmt, place);
+            } else if (field.size() == 5) {
+                m_scratch[i] = field.toByteArray() + ":00";
+                bindText(place, m_scratch[i]);
+            } else {
+                bindText(place, field);
+            }
+            break;
+        case FieldForm::Miles: {
+            // Plain digits are the common case; anything else is read as its leading number.
+            bool digits = !field.isEmpty() && field.size() <= 15;
+            for (qsizetype k = 0; digits && k < field.size(); ++k)
+                digits = field[k] >= '0' && field[k] <= '9';
+            if (digits)
+                sqlite3_bind_int64(m_stmt, place, field.toLongLong());
+            else
+                sqlite3_bind_double(m_stmt, place, Val(QString::fromUtf8(field)));
+            break;
+        }
+        case FieldForm::ArrivalDate:
+            bindText(place, field.isEmpty() ? fields[0] : field);
+            break;
+        }
+    }
+    const int rc = sqlite3_step(m_stmt);
+    if (rc != SQLITE_DONE)
+        m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_reset(m_stmt);
+    return rc == SQLITE_DONE ? Result::Inserted : Result::Failed;
+}
