@@ -445,6 +445,22 @@ private slots:
         QCOMPARE(status(), QString("Click Save to add the new record. Click Cancel to cancel the add."));
     }
 
+    // The miles update after a new flight refused: its message, the new flight stays stored.
+    void refusedMilesUpdateKeepsTheNewFlight()
+    {
+        openActive();
+        list->setListIndex(0);
+        alter(t->databasePath(), {"create trigger noMiles before update of fltMiles on flightlog begin "
+                                  "select raise(abort, 'miles are fixed'); end"});
+        button("AddRec")->click();
+        typeNewFlight();
+        button("SaveRec")->click();
+        QCOMPARE(t->prompts->messages, QStringList{"miles are fixed : on update fltMiles of table Flightlog."});
+        QCOMPARE(rows(t->db(), "select count(*) from flightlog"), QStringList{"7"});
+        QVERIFY(!t->db().inTransaction());
+        QCOMPARE(status(), QString("New record created. 7 records found"));
+    }
+
     void refusedChangeIsRolledBackWhole()
     {
         openActive();
