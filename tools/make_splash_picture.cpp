@@ -298,7 +298,7 @@ void drawTextBand(QPainter &painter)
     painter.fillRect(0, 200, kWidth, 30, band);
     painter.fillRect(0, 230, kWidth, kHeight - 230, QColor(5, 10, 22, 200));
     painter.setPen(QColor(255, 196, 90, 140));
-    painter.drawLine(28, 252, 330, 252);
+    painter.drawLine(28, 240, 200, 240);
 }
 
 } // namespace
