@@ -8,6 +8,7 @@
 #include "flightlog/vexawindow.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
+#include "reports/reportswindow.h"
 #include "apptest.h"
 #include "controls.h"
 #include "dbfixtures.h"
@@ -166,10 +167,16 @@ private slots:
         }
     }
 
-    void compressTwiceAfterReading()
+    void compressTwiceAfterReports()
     {
         openWindow();
-        QVERIFY(t->db().select("select * from flightlog"));
+        // The reports window runs its first statistical report as it opens; a free query runs too.
+        t->app->menuBar().item("UtilityReports")->trigger();
+        auto *reports = WindowRegistry::existing<reportsWindow>();
+        QVERIFY(reports);
+        reports->userQueryFld->setPlainText("select * from flightlog");
+        reports->runUserQuery->click();
+        QVERIFY(t->prompts->shown.isEmpty());
         w->TabPanel1->setCurrentIndex(3);
         w->PushButton14->click();
         w->PushButton14->click();

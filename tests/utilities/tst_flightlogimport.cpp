@@ -313,11 +313,15 @@ private slots:
                  "2011-05-01\tBA\t118\tJFK\n"
                  "\t \t\n"
                  "3/2/2009\tBRIT\t119\tParis\t\t\tLHR\t\t\t\t\t\t\tHoliday\n"
-                 "\tUA\t1\tORD\t\t\tSFO";
+                 "\tUA\t1\tORD\t\t\tSFO\n"
+                 + lineOf({{tFltDate, "2009-03-05"}, {tFromCity, "LHR"}, {tFromScheduled, "99:99"}, {tToCity, "Paris"},
+                           {tFltClass, "Sleeper"}, {tAircraftCode, "B999"}, {tToDate, "1900-01-01"}}).toUtf8()
+                 + "\n"
+                 + lineOf({{tFltDate, "2009-03-06"}, {tAircraftCode, "Concorde"}, {tToDate, "soon"}}).toUtf8();
         const ImportOutcome outcome = importFlightlog(t->db(), settings(bytes, ignoreHeader));
         QVERIFY(outcome.imported);
         QVERIFY(outcome.message.isEmpty());
-        QCOMPARE(outcome.rows, 3);
+        QCOMPARE(outcome.rows, 5);
         const QString n = QString::number(first);
         auto at = [first](int offset) { return QString::number(first + offset); };
         QCOMPARE(logLines(), QStringList({
@@ -327,6 +331,14 @@ private slots:
             at(3) + "  :Neither probable IATA nor ICAO airline code not found for 'BRIT'. Assigned as '??'",
             at(3) + "  : fromCity airport code not found for 'Paris'. Assigned as '???'",
             at(4) + "  : Blank date. Not allowed. Date assigned as 2999-01-01",
+            at(5) + "  : Invalid time format. Could not convert '99:99'. Time assigned as NULL",
+            at(5) + "  : ToCity field IATA airport code not found for 'Paris'. Assigned as '???'",
+            at(5) + "  : Class code not found for 'Sleeper'. Assigned as '?'",
+            at(5) + "  : IATA airline code not found for 'B999' from ICAO code. Assigned as 'B??'",
+            at(5) + "  : Suspected bad date. Will be assigned as departure date 2009-03-05",
+            at(6) + "  : IATA airline code not found for 'Concorde' from aircraft type. Assigned as 'C??'",
+            at(6) + "  : Invalid date format. Could not convert. Date assigned as 2009-03-06",
+            at(6) + "  : Suspected bad date. Will be assigned as departure date 2009-03-06",
             closingLine(),
         }));
         QCOMPARE(committedRows(t->databasePath(), "select fltDate, fltAirline, fltNum, fromCity, fromScheduled, toCity, "
@@ -334,7 +346,9 @@ private slots:
                                                   "from flightlog order by rowid"),
                  QStringList({"2009-03-01|BA|117|LHR|08:25:00|JFK|11:20:00|<NULL>|Holiday|12345|3440|2009-03-01",
                               "2009-03-02|??|119|???|<NULL>|LHR|<NULL>|<NULL>|Holiday|0|0|2009-03-02",
-                              "2999-01-01|UA|1|ORD|<NULL>|SFO|<NULL>|<NULL>||0|1840|2999-01-01"}));
+                              "2999-01-01|UA|1|ORD|<NULL>|SFO|<NULL>|<NULL>||0|1840|2999-01-01",
+                              "2009-03-05|||LHR|<NULL>|???|<NULL>|<NULL>||0|0|2009-03-05",
+                              "2009-03-06||||<NULL>||<NULL>|<NULL>||0|0|2009-03-06"}));
         QCOMPARE(committedRows(t->databasePath(), "select category, categoryName from categories where category = 'Holiday'"),
                  QStringList("Holiday|<NULL>"));
     }
