@@ -4,6 +4,8 @@
 #include "platform/database.h"
 #include "platform/valstr.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -20,18 +22,76 @@ struct Position
     double lon;
 };
 
-double asNumber(const DatabaseField &f)
+// A three-character code as one number, for looking it up fast.
+quint64 codeKey(const QString &code)
 {
-    // A coordinate stored as text reads like the framework's Val.
-    return f.value().typeId() == QMetaType::QString ? Val(f.stringValue()) : f.doubleValue();
+    return quint64(code.at(0).unicode()) << 32 | quint64(code.at(1).unicode()) << 16 | code.at(2).unicode();
 }
+
+// A coordinate as stored: text read like the framework's Val, NULL as 0, any other value as a number.
+double coordinate(const Query &q, int column)
+{
+    const QVariant value = q.value(column);
+    if (value.isNull())
+        return 0;
+    return value.typeId() == QMetaType::QString ? Val(value.toString()) : value.toDouble();
+}
+
+// The positions of all airports, read once and kept until the airports table changes (the
+// database tells by a new version number). A code listed twice keeps its first row, as a
+// look-up by code would find it; only codes of three characters can be asked for.
+class AirportPositions
+{
+public:
+    // The position of the airport; nullopt when the code is unknown or the table cannot be read.
+    std::optional<Position> find(Database &db, const QString &code)
+    {
+        const quint64 version = db.tableVersion("airports");
+        if (&db != m_db || version != m_version || !m_loaded) {
+            m_loaded = load(db);
+            m_db = &db;
+            m_version = version;
+        }
+        if (!m_loaded)
+            return std::nullopt;
+        const auto it = m_positions.constFind(codeKey(code));
+        if (it == m_positions.cend())
+            return std::nullopt;
+        return *it;
+    }
+
+private:
+    bool load(Database &db)
+    {
+        m_positions.clear();
+        Query q = db.query(QStringLiteral("select airportCode,latitude,longitude from airports"));
+        while (q.next()) {
+            // A code matches a typed one only when it is stored as text.
+            const QVariant stored = q.value(0);
+            if (stored.typeId() != QMetaType::QString)
+                continue;
+            const QString code = stored.toString();
+            if (code.size() != 3)
+                continue;
+            const quint64 key = codeKey(code);
+            if (!m_positions.contains(key))
+                m_positions.insert(key, Position{coordinate(q, 1), coordinate(q, 2)});
+        }
+        if (!q.ok())
+            m_positions.clear();
+        return q.ok();
+    }
+
+    const Database *m_db = nullptr;
+    quint64 m_version = 0;
+    bool m_loaded = false;
+    QHash<quint64, Position> m_positions;
+};
 
 std::optional<Position> airportPosition(Database &db, const QString &code)
 {
-    const auto rs = db.select(QStringLiteral("select latitude,longitude from airports where airportCode = ?"), {code});
-    if (!rs || db.error() || rs->eof())
-        return std::nullopt;
-    return Position{asNumber(rs->field(QStringLiteral("latitude"))), asNumber(rs->field(QStringLiteral("longitude")))};
+    static AirportPositions positions;
+    return positions.find(db, code);
 }
 
 } // namespace

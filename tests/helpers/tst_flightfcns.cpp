@@ -138,6 +138,102 @@ private slots:
         QCOMPARE(Str(CalcAirMiles(QStringLiteral("AAA"), QStringLiteral("BBB"))), QStringLiteral("48.82312723361114"));
     }
 
+    // Positions are read once and kept; any change to the airports table made through the
+    // connection is seen at the next call, with nothing for the changing code to call.
+    void calcAirMilesFollowsChangesToTheAirports_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<bool>("commit"); // false: roll back after the statements
+        QTest::addColumn<QString>("expected"); // AAA to BBB afterwards
+        const QString moved = "48.82312723361114"; // unchanged
+        QTest::newRow("position updated") << QStringList{"update airports set longitude = 12 where airportCode = 'BBB'"} << true
+                                          << Str(distance("mi", 45, 10, 45, 12));
+        QTest::newRow("airport deleted") << QStringList{"delete from airports where airportCode = 'BBB'"} << true << "0";
+        QTest::newRow("table emptied") << QStringList{"delete from airports"} << true << "0";
+        QTest::newRow("emptied and reloaded")
+            << QStringList{"delete from airports", "insert into airports (airportCode, latitude, longitude) values ('AAA', 0, 1)",
+                           "insert into airports (airportCode, latitude, longitude) values ('BBB', 0, 2)"}
+            << true << "69.04676688141254";
+        QTest::newRow("table dropped") << QStringList{"drop table airports"} << true << "0";
+        QTest::newRow("dropped and created anew")
+            << QStringList{"drop table airports", "create table airports (airportCode VarChar, latitude double, longitude double)",
+                           "insert into airports values ('AAA', 0, 1)", "insert into airports values ('BBB', 0, 2)"}
+            << true << "69.04676688141254";
+        QTest::newRow("renamed away") << QStringList{"alter table airports rename to old"} << true << "0";
+        QTest::newRow("change rolled back") << QStringList{"update airports set longitude = 12 where airportCode = 'BBB'"}
+                                            << false << moved;
+        QTest::newRow("rolled back to a savepoint")
+            << QStringList{"savepoint s", "update airports set longitude = 12 where airportCode = 'BBB'", "rollback to s",
+                           "release s"}
+            << true << moved;
+        QTest::newRow("other table changed") << QStringList{"create table other (x)", "insert into other values (1)"} << true
+                                             << moved;
+    }
+    void calcAirMilesFollowsChangesToTheAirports()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(bool, commit);
+        QTemporaryDir other;
+        Database changed;
+        changed.setDatabaseFile(other.filePath("changed.rbd"));
+        QVERIFY(changed.createDatabaseFile());
+        QVERIFY(changed.execute(Schema::airports));
+        QVERIFY(changed.execute("insert into airports (airportCode, latitude, longitude) values ('AAA', 45, 10)"));
+        QVERIFY(changed.execute("insert into airports (airportCode, latitude, longitude) values ('BBB', 45, 11)"));
+        QVERIFY(changed.commit());
+        QCOMPARE(Str(CalcAirMiles(changed, "AAA", "BBB")), QStringLiteral("48.82312723361114"));
+        for (const QString &sql : statements)
+            QVERIFY2(changed.execute(sql), qPrintable(sql + ": " + changed.errorMessage()));
+        if (commit) {
+            // The reading in the middle of the transaction sees the changes already.
+            QTEST(Str(CalcAirMiles(changed, "AAA", "BBB")), "expected");
+            QVERIFY(changed.commit());
+        } else {
+            QVERIFY(Str(CalcAirMiles(changed, "AAA", "BBB")) != QStringLiteral("48.82312723361114"));
+            QVERIFY(changed.rollback());
+        }
+        QTEST(Str(CalcAirMiles(changed, "AAA", "BBB")), "expected");
+    }
+
+    // A statement compiled once and run per line, as a reload does, is seen at each run.
+    void calcAirMilesFollowsAPreparedInsert()
+    {
+        QTemporaryDir other;
+        Database changed;
+        changed.setDatabaseFile(other.filePath("prepared.rbd"));
+        QVERIFY(changed.createDatabaseFile());
+        QVERIFY(changed.execute(Schema::airports));
+        PreparedStatement insert = changed.prepare("insert into airports (airportCode, latitude, longitude) values (?, ?, ?)");
+        QVERIFY(insert.execute({"AAA", 45.0, 10.0}));
+        QCOMPARE(CalcAirMiles(changed, "AAA", "BBB"), 0.0);
+        QVERIFY(insert.execute({"BBB", 45.0, 11.0}));
+        QCOMPARE(Str(CalcAirMiles(changed, "AAA", "BBB")), QStringLiteral("48.82312723361114"));
+        PreparedStatement empty = changed.prepare("delete from airports");
+        QVERIFY(empty.execute({}));
+        QCOMPARE(CalcAirMiles(changed, "AAA", "BBB"), 0.0);
+        QVERIFY(insert.execute({"AAA", 0.0, 1.0}));
+        QVERIFY(insert.execute({"BBB", 0.0, 2.0}));
+        QCOMPARE(Str(CalcAirMiles(changed, "AAA", "BBB")), QStringLiteral("69.04676688141254"));
+    }
+
+    // The first row of a code counts, as a look-up by code finds it; codes stored as text only.
+    void calcAirMilesTakesTheFirstRowOfACode()
+    {
+        QTemporaryDir other;
+        Database twice;
+        twice.setDatabaseFile(other.filePath("twice.rbd"));
+        QVERIFY(twice.createDatabaseFile());
+        QVERIFY(twice.execute("create table airports (airportCode, latitude, longitude)"));
+        QVERIFY(twice.execute("insert into airports values ('AAA', 45, 10)"));
+        QVERIFY(twice.execute("insert into airports values ('AAA', 0, 0)"));
+        QVERIFY(twice.execute("insert into airports values ('BBB', '45', '11.0abc')")); // text read as Val reads it
+        QVERIFY(twice.execute("insert into airports values (123, 45, 12)"));
+        QVERIFY(twice.execute("insert into airports values ('124', 45, 13)"));
+        QCOMPARE(Str(CalcAirMiles(twice, "AAA", "BBB")), QStringLiteral("48.82312723361114"));
+        QCOMPARE(CalcAirMiles(twice, "AAA", "123"), 0.0);
+        QVERIFY(CalcAirMiles(twice, "AAA", "124") > 0);
+    }
+
 private:
     QTemporaryDir dir;
     Database db;
