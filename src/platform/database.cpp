@@ -3,6 +3,9 @@
 #include <QFile>
 
 #include <atomic>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 namespace {
@@ -213,6 +216,10 @@ void Database::close()
 {
     if (!m_db)
         return;
+    if (m_headerFile >= 0)
+        ::close(m_headerFile);
+    m_headerFile = -1;
+    m_lastChangeCounter = 0;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_watched.clear();
@@ -223,6 +230,7 @@ void Database::close()
 void Database::watchChanges()
 {
     m_watched.clear();
+    m_headerFile = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
     sqlite3_update_hook(m_db, &Database::rowChanged, this);
     sqlite3_rollback_hook(m_db, &Database::rolledBack, this);
     sqlite3_set_authorizer(m_db, &Database::authorize, this);
@@ -240,6 +248,19 @@ quint64 Database::tableVersion(const char *table)
 {
     if (!m_db)
         return 0;
+    // Another connection can commit only while this one has no transaction open. Every commit
+    // to the file counts up the change counter in its header (four bytes at offset 24): reading
+    // it costs one small read, where asking SQLite would lock the file each time. This
+    // connection's own commits count too, which only makes a cache read the table once more.
+    if (m_headerFile >= 0 && !inTransaction()) {
+        unsigned char bytes[4] = {};
+        if (::pread(m_headerFile, bytes, 4, 24) == 4) {
+            const quint32 counter = quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3];
+            if (counter != m_lastChangeCounter)
+                tablesChanged();
+            m_lastChangeCounter = counter;
+        }
+    }
     const int i = watchedTable(table);
     if (i >= 0)
         return m_watched[size_t(i)].version;

@@ -175,12 +175,11 @@ public:
 
     sqlite3 *handle() const { return m_db; }
 
-    // A number that changes whenever the named table may have changed through this connection:
-    // a row of it written or deleted (every DELETE form included), a rollback, a change of the
-    // schema, or the connection opened anew. Numbers are never reused, not even by another
-    // Database, so a cache can keep the number it was read at and compare it later. The first
-    // call for a table starts watching it; 0 with no open connection. Changes made by other
-    // connections to the file are not seen (the application keeps one).
+    // A number that changes whenever the named table may have changed: a row of it written or
+    // deleted through this connection (every DELETE form included), a rollback, a change of the
+    // schema, a commit by another connection, or the connection opened anew. Numbers are never
+    // reused, not even by another Database, so a cache can keep the number it was read at and
+    // compare it later. The first call for a table starts watching it; 0 with no open connection.
     quint64 tableVersion(const char *table);
 
 private:
@@ -212,6 +211,8 @@ private:
         quint64 version;
     };
     std::vector<WatchedTable> m_watched;
+    int m_headerFile = -1;             // the database file opened for reading its change counter
+    quint32 m_lastChangeCounter = 0;
     bool m_touchesWatched = false; // the statement compiled last changes a watched table or the schema, or rolls back
 
     QString m_path;

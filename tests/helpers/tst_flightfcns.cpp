@@ -195,6 +195,25 @@ private slots:
         QTEST(Str(CalcAirMiles(changed, "AAA", "BBB")), "expected");
     }
 
+    // A change committed by another connection to the file is seen too.
+    void calcAirMilesFollowsAnotherConnection()
+    {
+        QTemporaryDir other;
+        Database mine, theirs;
+        mine.setDatabaseFile(other.filePath("shared.rbd"));
+        theirs.setDatabaseFile(mine.databaseFile());
+        QVERIFY(mine.createDatabaseFile());
+        QVERIFY(mine.execute(Schema::airports));
+        QVERIFY(mine.execute("insert into airports (airportCode, latitude, longitude) values ('AAA', 45, 10)"));
+        QVERIFY(mine.execute("insert into airports (airportCode, latitude, longitude) values ('BBB', 45, 11)"));
+        QVERIFY(mine.commit());
+        QCOMPARE(Str(CalcAirMiles(mine, "AAA", "BBB")), QStringLiteral("48.82312723361114"));
+        QVERIFY(theirs.connect());
+        QVERIFY(theirs.execute("update airports set latitude = 0, longitude = 0 where airportCode = 'BBB'"));
+        QVERIFY(theirs.commit());
+        QCOMPARE(CalcAirMiles(mine, "AAA", "BBB"), 0.0);
+    }
+
     // A statement compiled once and run per line, as a reload does, is seen at each run.
     void calcAirMilesFollowsAPreparedInsert()
     {
