@@ -323,7 +323,5 @@ void airportWindow::deleteRec_Action()
 
 void airportWindow::airportCodeFld_LostFocus()
 {
-    const QString text = airportCodeFld->text();
-    if (text.contains(QLatin1Char('\'')))
-        airportCodeFld->setText(QString(text).remove(QLatin1Char('\'')));
+    removeApostrophes(airportCodeFld);
 }

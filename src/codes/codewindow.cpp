@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 
 // The pictures are built into the library; a static library must register them itself.
@@ -163,6 +164,12 @@ QLabel *CodeWindow::addLabel(const char *name, const QRect &rect, const QString 
     return label;
 }
 
+void CodeWindow::removeApostrophes(QLineEdit *field)
+{
+    if (field->text().contains(QLatin1Char('\'')))
+        field->setText(QString(field->text()).remove(QLatin1Char('\'')));
+}
+
 void CodeWindow::onLostFocus(QWidget *field, std::function<void()> handler)
 {
     m_lostFocus.insert(field, std::move(handler));
@@ -246,6 +253,8 @@ void CodeWindow::fill(const QString &sql, const QVariantList &values)
         if (m_d.keyPosition > 0)
             keys.append(rs->value(r, m_d.keyPosition - 1).toLongLong());
     }
+    // A refill leaves the editor as it is: it is no selection change.
+    const QSignalBlocker quiet(resultList);
     resultList->setRows(std::move(rows), std::move(keys));
     resultList->setListIndex(-1);
 }

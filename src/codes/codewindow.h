@@ -175,6 +175,8 @@ protected:
     AnchoredPlacement *placement() const { return m_placement; }
     QLineEdit *addField(const char *name, const QRect &rect, const QString &tag);
     QLabel *addLabel(const char *name, const QRect &rect, const QString &text);
+    // Takes every "'" out of the field's text (code fields, when they are left).
+    static void removeApostrophes(QLineEdit *field);
     // Calls the handler when the field loses the focus.
     void onLostFocus(QWidget *field, std::function<void()> handler);
 

@@ -1,7 +1,10 @@
 #include "core/vexa.h"
 
+#include "codes/aircraftwindow.h"
 #include "codes/airlinewindow.h"
 #include "codes/airportwindow.h"
+#include "codes/categorywindow.h"
+#include "codes/classeswindow.h"
 #include "core/aboutbox.h"
 #include "core/helpwindow.h"
 #include "core/menubar1.h"
@@ -148,7 +151,11 @@ void Vexa::FileOpenVexaWindow_Action()
     showMainWindow();
 }
 
-void Vexa::UtilityFlightCategories_Action() {}
+void Vexa::UtilityFlightCategories_Action()
+{
+    WindowRegistry::instance<categoryWindow>()->Show();
+}
+
 namespace {
 // Opens the window or brings the open one to the front.
 template <class W>
@@ -166,9 +173,13 @@ void Vexa::UtilityAboutVexa_Action()
     showWindow<aboutBox>();
 }
 
-void Vexa::CodesReferencesAircraftCodes_Action() {}
 // The Code References rows reach the window (opening it when closed), choose the column its next
 // look-up searches, and bring it to the front.
+void Vexa::CodesReferencesAircraftCodes_Action()
+{
+    WindowRegistry::instance<aircraftWindow>()->showWithLookupItem(2);
+}
+
 void Vexa::CodesReferencesAirlineCodes_Action()
 {
     WindowRegistry::instance<airlineWindow>()->showWithLookupItem(0);
@@ -178,7 +189,12 @@ void Vexa::CodesReferencesAirportCodes_Action()
 {
     WindowRegistry::instance<airportWindow>()->showWithLookupItem(1);
 }
-void Vexa::CodesReferencesClassCodes_Action() {}
+
+void Vexa::CodesReferencesClassCodes_Action()
+{
+    WindowRegistry::instance<classesWindow>()->showWithLookupItem(1);
+}
+
 void Vexa::UtilityReports_Action()
 {
     reportsWindow *window = WindowRegistry::instance<reportsWindow>();

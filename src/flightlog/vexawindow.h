@@ -175,6 +175,8 @@ public slots:
     bool fltAirline_MouseDown(const QPoint &globalPos, bool contextual);
     bool FromCity_MouseDown(const QPoint &globalPos, bool contextual);
     bool ToCity_MouseDown(const QPoint &globalPos, bool contextual);
+    bool AircraftType_MouseDown(const QPoint &globalPos, bool contextual);
+    bool fltClass_MouseDown(const QPoint &globalPos, bool contextual);
 
     // The status line: each change starts the 6-second timer, whose tick empties the line.
     void statusMsg_TextChange();
@@ -207,4 +209,6 @@ private:
 
     AnchoredPlacement *m_placement = nullptr;
     QList<QList<QWidget *>> m_tabPages;
+    // The category the popup held before "Edit..." was chosen.
+    QString m_categoryBeforeEdit;
 };

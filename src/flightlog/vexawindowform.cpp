@@ -3,6 +3,7 @@
 
 #include "flightlog/vexawindow.h"
 
+#include "codes/categorywindow.h"
 #include "core/vexa.h"
 #include "platform/formattededit.h"
 #include "flightlog/timefield.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -254,7 +256,22 @@ void VexaWindow::fltClass_MouseEnter()
 // The category popup's "Edit..." row and Show Route lead to the category editor and the route
 // map; both are wired up together with those windows.
 
-void VexaWindow::Category_Change() {}
+void VexaWindow::Category_Change()
+{
+    const int row = Category->currentIndex();
+    // Only the last row, "Edit...", opens the category window; a category of that name is an
+    // ordinary row.
+    if (row < 0 || row != Category->count() - 1) {
+        m_categoryBeforeEdit = row < 0 ? QString() : Category->itemText(row);
+        return;
+    }
+    categoryWindow *window = WindowRegistry::instance<categoryWindow>();
+    window->caller = Category->objectName();
+    window->Show();
+    // The popup goes back to the category it held until a pick chooses another one.
+    const QSignalBlocker quiet(Category);
+    Category->setCurrentIndex(setCategory(m_categoryBeforeEdit));
+}
 
 // The flight's two airport codes go to the route map unchanged; each write runs the map field's
 // own handling (upper-casing, the city look-up, the repaint), and writing the code a field

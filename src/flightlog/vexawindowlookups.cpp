@@ -3,8 +3,10 @@
 
 #include "flightlog/vexawindow.h"
 
+#include "codes/aircraftwindow.h"
 #include "codes/airlinewindow.h"
 #include "codes/airportwindow.h"
+#include "codes/classeswindow.h"
 #include "core/vexa.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
@@ -70,6 +72,11 @@ void VexaWindow::connectLookups()
     presses->watch(fltAirline, [this](const QPoint &pos, bool contextual) { return fltAirline_MouseDown(pos, contextual); });
     presses->watch(FromCity, [this](const QPoint &pos, bool contextual) { return FromCity_MouseDown(pos, contextual); });
     presses->watch(ToCity, [this](const QPoint &pos, bool contextual) { return ToCity_MouseDown(pos, contextual); });
+    presses->watch(AircraftType,
+                   [this](const QPoint &pos, bool contextual) { return AircraftType_MouseDown(pos, contextual); });
+    // The class box's text is its line edit, which gets the presses.
+    presses->watch(fltClass->lineEdit(),
+                   [this](const QPoint &pos, bool contextual) { return fltClass_MouseDown(pos, contextual); });
 }
 
 bool VexaWindow::fltAirline_MouseDown(const QPoint &globalPos, bool contextual)
@@ -120,4 +127,37 @@ void VexaWindow::airportLookup(QLineEdit *field)
     }
     window->Show();
     window->lookupValue->setFocus();
+}
+
+bool VexaWindow::AircraftType_MouseDown(const QPoint &globalPos, bool contextual)
+{
+    return offerLookup(globalPos, contextual, QStringLiteral("Lookup Aircraft..."), [this] {
+        aircraftWindow *window = WindowRegistry::instance<aircraftWindow>();
+        if (!AircraftType->text().isEmpty()) {
+            window->lookupValue->setText(AircraftType->text());
+            window->lookupItem->setCurrentIndex(0);
+            window->pushLookup();
+            window->lookupValue->setSelection(0, 4);
+            window->lookupValue->setFocus();
+        }
+        window->caller = AircraftType->objectName();
+        window->Show();
+    }, false);
+}
+
+bool VexaWindow::fltClass_MouseDown(const QPoint &globalPos, bool contextual)
+{
+    return offerLookup(globalPos, contextual, QStringLiteral("Lookup Class..."), [this] {
+        classesWindow *window = WindowRegistry::instance<classesWindow>();
+        const QString code = fltClass->currentText();
+        if (!code.isEmpty()) {
+            window->lookupValue->setText(code);
+            window->lookupItem->setCurrentIndex(0);
+            window->pushLookup();
+            window->lookupValue->selectAll();
+            window->lookupValue->setFocus();
+        }
+        window->caller = QStringLiteral("fltClass");
+        window->Show();
+    }, false);
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "codes/codewindow.h"
+
+class QFrame;
+class QPlainTextEdit;
+
+// The aircraft types: look-up with its heading re-sort, and the editor of one type.
+class aircraftWindow : public CodeWindow
+{
+    Q_OBJECT
+
+public:
+    aircraftWindow();
+
+    static CodeWindowDescription describe();
+
+    // rowid of the aircraft type in the editor; "-1" when none is loaded.
+    QString selectedRowID = QStringLiteral("-1");
+
+    QPushButton *&doLookupAircraft = lookupButton;
+    ListBox *&aircraftListbox = resultList;
+    QPushButton *&addRec = addButton;
+    QPushButton *&saveRec = saveButton;
+    QPushButton *&deleteRec = deleteButton;
+    QLineEdit *aircraftTypeFld = nullptr;
+    QLineEdit *iataAircraftCodeFld = nullptr;
+    QLineEdit *icaoAircraftCodeFld = nullptr;
+    QPlainTextEdit *aircraftRemarksFld = nullptr;
+    QFrame *Line1 = nullptr;
+
+    void clearFields();
+
+public slots:
+    void addRec_Action();
+    void saveRec_Action();
+    void deleteRec_Action();
+    void aircraftListbox_Change();
+
+protected:
+    void selectionChanged() override { aircraftListbox_Change(); }
+
+private:
+    bool hasRecord() const { return selectedRowID != QLatin1String("-1"); }
+};

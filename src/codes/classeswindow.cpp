@@ -1,0 +1,217 @@
+// The classes window: its look-up and the editor of one class, which finds its rows by the code.
+
+#include "codes/classeswindow.h"
+
+#include "core/vexa.h"
+#include "flightlog/vexawindow.h"
+#include "platform/anchoredplacement.h"
+#include "platform/listbox.h"
+#include "platform/typinglimit.h"
+#include "platform/windowregistry.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+CodeWindowDescription classesWindow::describe()
+{
+    CodeWindowDescription d;
+    d.name = QStringLiteral("classesWindow");
+    d.title = QStringLiteral("Classes of Service");
+    d.size = QSize(640, 320);
+    d.minimumSize = QSize(640, 320);
+    d.maximumSize = QSize(640, 32000);
+    d.lookupItemRect = QRect(20, 14, 135, 20);
+    d.lookupConditionRect = QRect(164, 14, 115, 20);
+    d.lookupValueRect = QRect(288, 14, 130, 22);
+    d.lookupButtonName = QStringLiteral("doLookup");
+    d.lookupButtonRect = QRect(430, 15, 74, 20);
+    d.lookupButtonTag = QStringLiteral("Perform the search you specified");
+    d.sortLabelRect = QRect(32, 46, 79, 20);
+    d.sortFieldRect = QRect(123, 48, 135, 20);
+    d.sortFieldTag = QStringLiteral("Sort list by this item");
+    d.lookup.selectPrefix = QStringLiteral("select * from classes where ");
+    d.lookup.lookupItems = {{QStringLiteral("Class Code"), QStringLiteral("class")},
+                            {QStringLiteral("Class Name"), QStringLiteral("className")},
+                            {QStringLiteral("Remarks"), QStringLiteral("classRemarks")}};
+    d.lookup.sortItems = d.lookup.lookupItems.mid(0, 2);
+    d.listName = QStringLiteral("classListbox");
+    d.listRect = QRect(20, 100, 398, 206);
+    d.headings = {QStringLiteral("Class Code"), QStringLiteral("Class Name"), QStringLiteral("Remarks")};
+    d.fields = {QStringLiteral("class"), QStringLiteral("className"), QStringLiteral("classRemarks")};
+    d.widths = QStringLiteral("18%,45%,*");
+    d.listTag = QStringLiteral("Classes in the classes table or those matching the search you specified");
+    d.buttonNames = {QStringLiteral("AddRec"), QStringLiteral("SaveRec"), QStringLiteral("DeleteRec")};
+    d.buttonRects = {QRect(445, 254, 51, 20), QRect(505, 254, 55, 20), QRect(569, 254, 51, 20)};
+    d.buttonTags = {QStringLiteral("Add a new class to the database"), QStringLiteral("Save the record"),
+                    QStringLiteral("Delete the record")};
+    d.servedCallers = {QStringLiteral("fltClass"), QStringLiteral("classesQ")};
+    return d;
+}
+
+classesWindow::classesWindow() : CodeWindow(describe())
+{
+    Separator1 = new QFrame(content());
+    Separator1->setObjectName(QStringLiteral("Separator1"));
+    Separator1->setFrameShape(QFrame::VLine);
+    Separator1->setFrameShadow(QFrame::Sunken);
+    placement()->place(Separator1, QRect(421, 67, 11, 239), AnchoredPlacement::All);
+    classCodeFld = addField("classCodeFld", QRect(502, 70, 32, 22), QStringLiteral("Class code or fare basis"));
+    limitTyping(classCodeFld, 2);
+    addLabel("StaticText2", QRect(435, 71, 62, 20), QStringLiteral("Class Code"));
+    auto multiLine = [this](const char *name, const QRect &rect, const QString &tag) {
+        auto *field = new QPlainTextEdit(content());
+        field->setObjectName(QString::fromLatin1(name));
+        field->setToolTip(tag);
+        field->setFont(classCodeFld->font());
+        field->setTabChangesFocus(true);
+        placement()->place(field, rect);
+        return field;
+    };
+    classNameFld = multiLine("classNameFld", QRect(502, 101, 118, 42),
+                             QStringLiteral("Name or description of the class or fare basis"));
+    addLabel("StaticText3", QRect(435, 101, 62, 20), QStringLiteral("Class Name"));
+    classRemarksfld = multiLine("classRemarksfld", QRect(502, 153, 118, 84), QStringLiteral("Your comments"));
+    addLabel("StaticText4", QRect(435, 153, 62, 20), QStringLiteral("Remarks"));
+
+    onLostFocus(classCodeFld, [this] { removeApostrophes(classCodeFld); });
+    connect(AddRec, &QPushButton::clicked, this, &classesWindow::AddRec_Action);
+    connect(SaveRec, &QPushButton::clicked, this, &classesWindow::SaveRec_Action);
+    connect(DeleteRec, &QPushButton::clicked, this, &classesWindow::DeleteRec_Action);
+    setTabOrder(doLookup, classCodeFld);
+    setTabOrder(classCodeFld, classNameFld);
+    setTabOrder(classNameFld, classRemarksfld);
+    open();
+}
+
+void classesWindow::FillClassPoplist()
+{
+    WindowRegistry::instance<VexaWindow>()->FillClassPoplist();
+}
+
+void classesWindow::setButtonsByCode()
+{
+    const bool code = !classCodeFld->text().isEmpty();
+    if (code)
+        AddRec->setEnabled(true);
+    SaveRec->setEnabled(code);
+    DeleteRec->setEnabled(code);
+}
+
+void classesWindow::afterLookup()
+{
+    // A refill leaves no row selected.
+    clickedRow = -1;
+    setButtonsByCode();
+}
+
+void classesWindow::clearFields()
+{
+    classCodeFld->clear();
+    classNameFld->clear();
+    classRemarksfld->clear();
+    classListbox->setListIndex(-1);
+    lookupValue->setFocus();
+}
+
+void classesWindow::classListbox_Change()
+{
+    clickedRow = classListbox->listIndex();
+    if (clickedRow >= 0) {
+        auto rs = App()->VexaDB->select(QStringLiteral("select * from classes where class = ?"),
+                                        {classListbox->cell(clickedRow, 0)});
+        if (rs && !rs->eof()) {
+            classCodeFld->setText(rs->field(QStringLiteral("class")).stringValue());
+            classNameFld->setPlainText(rs->field(QStringLiteral("className")).stringValue());
+            classRemarksfld->setPlainText(rs->field(QStringLiteral("classRemarks")).stringValue());
+        }
+    }
+    setButtonsByCode();
+    AddRec->setEnabled(true);
+}
+
+void classesWindow::AddRec_Action()
+{
+    clearFields();
+    setEditState(EditState::NewRecord);
+    FillClassPoplist();
+    classCodeFld->setFocus();
+}
+
+void classesWindow::AddOrUpdateRec()
+{
+    if (classCodeFld->text().isEmpty()) {
+        message(QStringLiteral("Class code (fare basis code) must have a value in order to save the record."));
+        classCodeFld->setFocus();
+        return;
+    }
+    if (classNameFld->toPlainText().isEmpty()) {
+        message(QStringLiteral("Class Name must have a value in order to save the record."));
+        classNameFld->setFocus();
+        return;
+    }
+    const QString code = classCodeFld->text();
+    const QString name = classNameFld->toPlainText();
+    const QString remarks = classRemarksfld->toPlainText();
+    auto stored = App()->VexaDB->select(QStringLiteral("select class from classes where class = ?"), {code});
+    const bool existing = stored && !stored->eof();
+    QList<SqlStep> steps;
+    if (!existing) {
+        // Declining keeps what was typed.
+        if (!confirm(QStringLiteral("Do you wish to add class \n\n'") + code + QStringLiteral("' to the database? "),
+                     QStringLiteral("Cancel this action if you are not trying to add a new class."),
+                     QStringLiteral("Add it")))
+            return;
+        steps.append({QStringLiteral("insert into classes (class,className,classRemarks) values (?,?,?)"),
+                      {code, name, remarks}});
+    } else {
+        if (!confirm(QStringLiteral("Change an existing class\n\n'") + code + QStringLiteral("' - '") + name +
+                         QStringLiteral("' is already in the database. Do you want to change its entry?"),
+                     QStringLiteral("Cancel if you are NOT trying to update an already existing class."),
+                     QStringLiteral("Change it")))
+            return;
+        // Every row with that code changes; the code itself is never rewritten.
+        steps.append({QStringLiteral("update classes set className = ? where class = ?"), {name, code}});
+        steps.append({QStringLiteral("update classes set classRemarks = ? where class = ?"), {remarks, code}});
+    }
+    const QString error = writeAll(steps);
+    if (!error.isEmpty()) {
+        message(error);
+        return;
+    }
+    if (existing) {
+        DeleteRec->setEnabled(true);
+        AddRec->setEnabled(true);
+    }
+    FillClassPoplist();
+    pushLookup();
+}
+
+void classesWindow::DeleteRec_Action()
+{
+    const QString code = classCodeFld->text();
+    if (code.isEmpty()) {
+        message(QStringLiteral("Class must have a value in order to delete the record."));
+        return;
+    }
+    if (confirm(QStringLiteral("Are you sure you want to delete class '") + code +
+                    QStringLiteral("' from the database? This action is permanent."),
+                QString(), QStringLiteral("Delete it"))) {
+        const QString error = writeAll({{QStringLiteral("delete from classes where class = ?"), {code}}});
+        if (!error.isEmpty()) {
+            message(error);
+            return;
+        }
+        classCodeFld->clear();
+        classNameFld->clear();
+        classRemarksfld->clear();
+        lookupValue->clear();
+        pushLookup();
+    }
+    const bool hasCode = !classCodeFld->text().isEmpty();
+    DeleteRec->setEnabled(hasCode);
+    SaveRec->setEnabled(hasCode);
+    FillClassPoplist();
+    lookupValue->setFocus();
+}

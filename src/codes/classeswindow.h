@@ -1,0 +1,48 @@
+#pragma once
+
+#include "codes/codewindow.h"
+
+class QFrame;
+class QPlainTextEdit;
+
+// The classes of service (or fare bases): look-up and the editor of one class, known by its code.
+class classesWindow : public CodeWindow
+{
+    Q_OBJECT
+
+public:
+    classesWindow();
+
+    static CodeWindowDescription describe();
+
+    // The list row selected at the last selection change; -1 when it removed the selection.
+    int clickedRow = 0;
+
+    QPushButton *&doLookup = lookupButton;
+    ListBox *&classListbox = resultList;
+    QPushButton *&AddRec = addButton;
+    QPushButton *&SaveRec = saveButton;
+    QPushButton *&DeleteRec = deleteButton;
+    QFrame *Separator1 = nullptr;
+    QLineEdit *classCodeFld = nullptr;
+    QPlainTextEdit *classNameFld = nullptr;
+    QPlainTextEdit *classRemarksfld = nullptr;
+
+    void clearFields();
+    void AddOrUpdateRec();
+    // Refills the flight window's class list.
+    static void FillClassPoplist();
+
+public slots:
+    void AddRec_Action();
+    void SaveRec_Action() { AddOrUpdateRec(); }
+    void DeleteRec_Action();
+    void classListbox_Change();
+
+protected:
+    void afterLookup() override;
+    void selectionChanged() override { classListbox_Change(); }
+
+private:
+    void setButtonsByCode();
+};
