@@ -186,7 +186,7 @@ bool Database::open(int flags)
         m_db = nullptr;
         return false;
     }
-    if (sqlite3_db_readonly(m_db, "main") == 1) {
+    if (!(flags & SQLITE_OPEN_READONLY) && sqlite3_db_readonly(m_db, "main") == 1) {
         setError(QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)));
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -195,6 +195,30 @@ bool Database::open(int flags)
     watchChanges();
     clearError();
     return true;
+}
+
+// A connection that cannot change the file: opened read-only, with extension loading off and the
+// schema guarded, for statements typed by the user.
+bool Database::connectReadOnly()
+{
+    if (!open(SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX))
+        return false;
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    return true;
+}
+
+bool Database::writes(const QString &sql)
+{
+    if (!m_db)
+        return false;
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK || !stmt)
+        return false;
+    const bool writing = !sqlite3_stmt_readonly(stmt);
+    sqlite3_finalize(stmt);
+    return writing;
 }
 
 bool Database::createDatabaseFile()

@@ -153,6 +153,11 @@ public:
     bool createDatabaseFile();
     // Opens the existing file named by databaseFile(). Opening an open connection succeeds.
     bool connect();
+    // Opens it read-only, with extension loading off: nothing run on it can change the file.
+    bool connectReadOnly();
+    // True when the first statement of sql compiles and would write (sqlite3_stmt_readonly false);
+    // a statement that does not compile gives false and is left to select() to report.
+    bool writes(const QString &sql);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     int closeCount() const { return m_closeCount; }

@@ -29,6 +29,22 @@ QString dateText(const QVariant &value)
     return date ? DateForms::shortDate(*date) : stored;
 }
 
+QVector<QStringList> plainRows(const RecordSet *records)
+{
+    QVector<QStringList> out;
+    if (!records)
+        return out;
+    out.reserve(records->recordCount());
+    for (int r = 0; r < records->recordCount(); ++r) {
+        QStringList cells;
+        cells.reserve(records->fieldCount());
+        for (int c = 0; c < records->fieldCount(); ++c)
+            cells << plainText(records->value(r, c));
+        out.append(cells);
+    }
+    return out;
+}
+
 ReportRows rows(const ReportStatement &statement, const RecordSet *records)
 {
     ReportRows report;

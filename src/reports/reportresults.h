@@ -30,6 +30,9 @@ QString milesText(const QVariant &value);
 // A stored SQL date in the short form; the stored text when it reads as no date.
 QString dateText(const QVariant &value);
 
+// Every record as a row of cells, each the value's plain text.
+QVector<QStringList> plainRows(const RecordSet *records);
+
 // One row per record of the report statement, each cell in the form its column's expression asks.
 ReportRows rows(const ReportStatement &statement, const RecordSet *records);
 

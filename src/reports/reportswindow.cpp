@@ -62,6 +62,7 @@ reportsWindow::reportsWindow(QWidget *parent) : QMainWindow(parent)
     connectHandlers();
     flightLogDictionary = ReportCaptions::dictionary();
     specificPeriod_Action();
+    reportsPopup_Open();
     show();
 }
 
@@ -81,6 +82,7 @@ void reportsWindow::connectHandlers()
     connect(exportStatRpt, &QPushButton::clicked, this, &reportsWindow::exportStatRpt_Action);
     connect(exportUserDefRpt, &QPushButton::clicked, this, &reportsWindow::exportUserDefRpt_Action);
 
+    connectPages();
     for (QLineEdit *field : {startDate, endDate})
         field->installEventFilter(this);
     const std::pair<QLineEdit *, bool (reportsWindow::*)(const QPoint &)> menus[] = {
@@ -152,8 +154,6 @@ void reportsWindow::keyPressEvent(QKeyEvent *event)
     }
     QMainWindow::keyPressEvent(event);
 }
-
-void reportsWindow::TabPanel1_Change() {}
 
 // Column chooser.
 

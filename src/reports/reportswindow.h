@@ -115,6 +115,20 @@ public slots:
     void countIt_Action();
     void viewReport_Action();
 
+    // Page 2: the statistical reports.
+    void reportsPopup_Open();
+    void reportsPopup_Change();
+
+    // Page 3: the query, its history, the keyword menu and the table browser.
+    void runUserQuery_Action();
+    void queryPopup_Change(int row);
+    bool userQueryFld_MouseDown(const QPoint &globalPos);
+    void tablePopup_Change();
+    void tableList_CellClick(int row);
+    void tableList_DoubleClick(int row);
+    void TableListLabel_MouseDown();
+    void userdefList_HeaderPressed(int column);
+
     // Exports.
     void exportUserSelecRpt_Action();
     void exportStatRpt_Action();
@@ -133,6 +147,12 @@ private:
     // Asks the contextual menu of a field; true when its one item was chosen.
     bool fieldMenu(const QPoint &globalPos, const QString &item);
 
+    void connectPages();
+    // Puts text in place of the query field's selection.
+    void insertIntoQuery(const QString &text);
+
     AnchoredPlacement *m_placement = nullptr;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QList<QList<QWidget *>> m_tabPages;
 };

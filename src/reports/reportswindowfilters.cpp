@@ -14,10 +14,13 @@
 #include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 bool reportsWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == TableListLabel && event->type() == QEvent::MouseButtonPress)
+        TableListLabel_MouseDown();
     if (watched == startDate || watched == endDate) {
         const bool start = watched == startDate;
         switch (event->type()) {

@@ -1,0 +1,131 @@
+// Free queries: the acceptance test and the run on a read-only connection, which no statement can
+// use to change the file or the application's own connection.
+
+#include "apptest.h"
+#include "dbfixtures.h"
+#include "reports/userquery.h"
+
+#include <QTest>
+
+class TestUserQuery : public AppTest
+{
+    Q_OBJECT
+
+    void start()
+    {
+        startWithDatabase();
+        loadFixture(t->databasePath());
+    }
+
+    QString state() { return rows(t->db(), QStringLiteral("select count(*), sum(fltMiles) from flightlog")).join(QString()) +
+                             rows(t->db(), QStringLiteral("pragma user_version")).join(QString()) +
+                             rows(t->db(), QStringLiteral("pragma schema_version")).join(QString()); }
+
+private slots:
+    void acceptance_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("capitals and blanks") << "  SELECT * FROM airlines  " << true;
+        QTest::newRow("pragma") << "Pragma table_info(flightlog)" << true;
+        QTest::newRow("selection") << "selection" << true;
+        QTest::newRow("delete") << "delete from flightlog" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("with") << "with x as (select 1) select * from x" << false;
+    }
+
+    void acceptance()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QCOMPARE(UserQuery::accepted(text), accepted);
+    }
+
+    void runs_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("headings");
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<QString>("firstRow");
+        QTest::newRow("select") << "  SELECT iataCode, airlineName FROM airlines order by iataCode  "
+                                << QStringList{"iataCode", "airlineName"} << 3 << "BA|British Airways";
+        QTest::newRow("own limit, semicolon, comment") << "select fltNum from flightlog order by fltNum limit 2; -- two"
+                                                       << QStringList{"fltNum"} << 2 << "117";
+        QTest::newRow("pragma") << "Pragma table_info(flightlog)"
+                                << QStringList{"cid", "name", "type", "notnull", "dflt_value", "pk"} << 18
+                                << "0|fltDate|date|0||0";
+        QTest::newRow("no row: no headings") << "select * from flightlog where 0" << QStringList{} << 0 << "";
+        QTest::newRow("reals plain, NULL empty") << "select 1234567.5, 0.1 + 0.2, null, 3440 * 1.609343994"
+                                                 << QStringList{"1234567.5", "0.1 + 0.2", "null", "3440 * 1.609343994"} << 1
+                                                 << "1234567.5|0.30000000000000004||5536.14333936";
+    }
+
+    void runs()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, headings);
+        QFETCH(int, rowCount);
+        QFETCH(QString, firstRow);
+        start();
+        const UserQueryResult result = UserQuery::run(t->databasePath(), text);
+        QCOMPARE(result.outcome, UserQueryResult::Ran);
+        QCOMPARE(result.headings, headings);
+        QCOMPARE(result.rows.size(), rowCount);
+        if (rowCount > 0)
+            QCOMPARE(result.rows.first().join(QLatin1Char('|')), firstRow);
+    }
+
+    // None of these changes the file or the application's connection.
+    void hostile_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString refused = UserQuery::kRefused;
+        QTest::newRow("delete") << "delete from flightlog" << refused;
+        QTest::newRow("user_version") << "pragma user_version=7" << refused;
+        QTest::newRow("journal_mode") << "pragma journal_mode=off" << refused;
+        QTest::newRow("schema_version") << "pragma schema_version=1" << refused;
+        QTest::newRow("second statement") << "select 1; delete from flightlog" << "";
+        QTest::newRow("load_extension") << "select load_extension('x')" << "";
+        QTest::newRow("selection") << "selection" << "";
+        QTest::newRow("writable_schema") << "pragma writable_schema=1" << "";
+        QTest::newRow("query_only") << "pragma query_only=1" << "";
+    }
+
+    void hostile()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        start();
+        const QString before = state();
+        const UserQueryResult result = UserQuery::run(t->databasePath(), text);
+        if (!message.isEmpty()) {
+            QCOMPARE(result.outcome, UserQueryResult::Refused);
+            QCOMPARE(result.message, message);
+        } else {
+            QVERIFY2(result.outcome != UserQueryResult::Refused, qPrintable(result.message));
+        }
+        QCOMPARE(state(), before);
+        QCOMPARE(committedRows(t->databasePath(), QStringLiteral("select count(*) from flightlog")), QStringList{"6"});
+
+        // The application's connection still writes and commits (a flight save), and the file can be compacted.
+        QVERIFY(t->db().execute(QStringLiteral("insert into flightlog (fltDate) values ('2024-01-01')")));
+        QVERIFY(t->db().commit());
+        QCOMPARE(committedRows(t->databasePath(), QStringLiteral("select count(*) from flightlog")), QStringList{"7"});
+        QVERIFY2(t->db().execute(QStringLiteral("vacuum")), qPrintable(t->db().errorMessage()));
+    }
+
+    void failures()
+    {
+        start();
+        UserQueryResult result = UserQuery::run(t->databasePath(), QStringLiteral("selection"));
+        QCOMPARE(result.outcome, UserQueryResult::Failed);
+        QVERIFY(result.message.contains(QStringLiteral("syntax error")));
+        result = UserQuery::run(t->path(QStringLiteral("missing.rbd")), QStringLiteral("select 1"));
+        QCOMPARE(result.outcome, UserQueryResult::Failed);
+        QVERIFY(!QFile::exists(t->path(QStringLiteral("missing.rbd"))));
+    }
+};
+
+QTEST_MAIN(TestUserQuery)
+#include "tst_userquery.moc"
