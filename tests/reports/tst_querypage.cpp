@@ -1,0 +1,276 @@
+// The query page driven through its controls: the table browser, the run, the history, the keyword
+// menu, the insertion of names, sorting and shading, and the export of a real result.
+
+#include "apptest.h"
+#include "controls.h"
+#include "dbfixtures.h"
+#include "platform/listbox.h"
+#include "platform/windowregistry.h"
+#include "reports/reportswindow.h"
+#include "testfiles.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+class TestQueryPage : public AppTest
+{
+    Q_OBJECT
+
+    QPointer<reportsWindow> w;
+
+    void openPage()
+    {
+        startWithDatabase();
+        loadFixture(t->databasePath());
+        t->app->UtilityReports_Action();
+        w = WindowRegistry::existing<reportsWindow>();
+        QVERIFY(w);
+        w->TabPanel1->setCurrentIndex(2);
+    }
+
+    void run(const QString &text)
+    {
+        w->userQueryFld->setPlainText(text);
+        w->runUserQuery->click();
+    }
+
+    QStringList history() const
+    {
+        QStringList out;
+        for (int i = 0; i < w->queryPopup->count(); ++i)
+            out << w->queryPopup->itemText(i);
+        return out;
+    }
+
+    QStringList headings() const
+    {
+        QStringList out;
+        for (int c = 0; c < w->userdefList->columnCount(); ++c)
+            out << w->userdefList->heading(c);
+        return out;
+    }
+
+    // The user picks a row of a popup.
+    static void choose(QComboBox *popup, int row)
+    {
+        popup->setCurrentIndex(row);
+        emit popup->activated(row);
+    }
+
+    void doubleClickColumn(const QString &name)
+    {
+        const int row = int(listColumn(w->tableList, 0).indexOf(name));
+        QVERIFY(row >= 0);
+        const QRect rect = w->tableList->visualRect(w->tableList->model()->index(row, 0));
+        QTest::mouseClick(w->tableList->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(w->tableList->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    void putCaretAtEnd()
+    {
+        QTextCursor cursor = w->userQueryFld->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        w->userQueryFld->setTextCursor(cursor);
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void tablesAtEveryVisit()
+    {
+        openPage();
+        QStringList tables;
+        for (int i = 0; i < w->tablePopup->count(); ++i)
+            tables << w->tablePopup->itemText(i);
+        QCOMPARE(tables, (QStringList{"aircraft", "airlines", "airports", "categories", "classes", "flightlog", "timePrefs"}));
+        QCOMPARE(listColumn(w->tableList, 0), (QStringList{"iataAircraftCode", "icaoAircraftCode", "aircraftType",
+                                                           "aircraftRemarks"}));
+        QCOMPARE(w->tableList->cell(0, 1), QStringLiteral("VarChar"));
+
+        choose(w->tablePopup, 5);
+        QCOMPARE(w->tableList->listCount(), 18);
+        w->TabPanel1->setCurrentIndex(0);
+        w->TabPanel1->setCurrentIndex(2);
+        QCOMPARE(w->tablePopup->currentIndex(), 0);
+        QCOMPARE(w->tableList->listCount(), 4);
+
+        // A column query that fails lists "Table not found"; a table list that fails shows its message.
+        t->db().close();
+        choose(w->tablePopup, 1);
+        QCOMPARE(listColumn(w->tableList, 0), QStringList{"Table not found"});
+        w->TabPanel1->setCurrentIndex(0);
+        w->TabPanel1->setCurrentIndex(2);
+        QCOMPARE(t->prompts->messages, QStringList{"Table list could not be loaded."});
+        QCOMPARE(w->tablePopup->count(), 7);
+    }
+
+    void runs()
+    {
+        openPage();
+        QVERIFY(!w->exportUserDefRpt->isEnabled());
+        run(QStringLiteral("  SELECT iataCode, airlineName FROM airlines order by iataCode  "));
+        QVERIFY2(t->prompts->messages.isEmpty(), qPrintable(t->prompts->messages.join('\n')));
+        QCOMPARE(headings(), (QStringList{"iataCode", "airlineName"}));
+        QCOMPARE(listColumn(w->userdefList, 0), (QStringList{"BA", "LH", "Q'"}));
+        QCOMPARE(history().first(), QStringLiteral("  SELECT iataCode, airlineName FROM airlines order by iataCode  "));
+        QCOMPARE(w->queryPopup->currentIndex(), 0);
+        QVERIFY(w->exportUserDefRpt->isEnabled());
+
+        run(QStringLiteral("Pragma table_info(flightlog)"));
+        QCOMPARE(headings(), (QStringList{"cid", "name", "type", "notnull", "dflt_value", "pk"}));
+        QCOMPARE(w->userdefList->listCount(), 18);
+
+        // No row: the list empties under the old headings; the statement is recorded.
+        run(QStringLiteral("select * from flightlog where 0"));
+        QCOMPARE(w->userdefList->listCount(), 0);
+        QCOMPARE(headings().first(), QStringLiteral("cid"));
+        QCOMPARE(history().size(), 5);
+
+        // Refused and failed statements record nothing.
+        for (const QString &text : {QStringLiteral("delete from flightlog"), QString(), QStringLiteral("selection")})
+            run(text);
+        QCOMPARE(t->prompts->messages.mid(0, 2),
+                 (QStringList{"Please issue only select statements.", "Please issue only select statements."}));
+        QVERIFY(t->prompts->messages.at(2).contains(QStringLiteral("syntax error")));
+        QCOMPARE(history().size(), 5);
+
+        // The same statement twice is listed twice.
+        run(QStringLiteral("select 1"));
+        run(QStringLiteral("select 1"));
+        QCOMPARE(history().mid(0, 2), (QStringList{"select 1", "select 1"}));
+        QCOMPARE(history().mid(history().size() - 2), (QStringList{"", "Clear Queries..."}));
+
+        // Return in the field starts a new line; elsewhere on the page it runs the query.
+        w->userQueryFld->setPlainText(QStringLiteral("select 2"));
+        putCaretAtEnd();
+        QTest::keyClick(w->userQueryFld, Qt::Key_Return);
+        QCOMPARE(w->userQueryFld->toPlainText(), QStringLiteral("select 2\n"));
+        QTest::keyClick(w->tableList, Qt::Key_Return);
+        QCOMPARE(history().first(), QStringLiteral("select 2\n"));
+    }
+
+    void history_()
+    {
+        openPage();
+        // The separator row selected at first writes nothing.
+        QCOMPARE(w->queryPopup->currentIndex(), 0);
+        QVERIFY(w->userQueryFld->toPlainText().isEmpty());
+        run(QStringLiteral("select 1"));
+        run(QStringLiteral("select 2"));
+
+        // A history row fills the field and runs nothing.
+        const int rows = w->userdefList->listCount();
+        choose(w->queryPopup, 1);
+        QCOMPARE(w->userQueryFld->toPlainText(), QStringLiteral("select 1"));
+        QCOMPARE(history().size(), 4);
+        QCOMPARE(w->userdefList->listCount(), rows);
+
+        // Clear Queries...: "No" keeps the history, "Yes" clears it.
+        t->prompts->answer(QStringLiteral("No"));
+        choose(w->queryPopup, 3);
+        QCOMPARE(history().size(), 4);
+        const Question &asked = t->prompts->questions.last();
+        QCOMPARE(asked.message, QStringLiteral("Erase all the queries?"));
+        QCOMPARE(asked.explanation, QStringLiteral("You will have to retype any queries stored here if you do this."));
+        QCOMPARE(asked.actionCaption, QStringLiteral("No"));
+        QCOMPARE(asked.alternateCaption, QStringLiteral("Yes"));
+        QCOMPARE(asked.escapeCaption, QStringLiteral("No"));
+        t->prompts->answer(QStringLiteral("Yes"));
+        choose(w->queryPopup, 3);
+        QCOMPARE(history(), (QStringList{"", "Clear Queries..."}));
+        QCOMPARE(w->userQueryFld->toPlainText(), QStringLiteral("select 1"));
+    }
+
+    void insertingNames()
+    {
+        openPage();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        choose(w->tablePopup, 5);
+
+        // At the start of the field no comma goes before the name.
+        doubleClickColumn(QStringLiteral("fltNum"));
+        QCOMPARE(w->userQueryFld->toPlainText(), QStringLiteral("fltNum"));
+        w->userQueryFld->setPlainText(QStringLiteral("select "));
+        putCaretAtEnd();
+        doubleClickColumn(QStringLiteral("fltDate"));
+        doubleClickColumn(QStringLiteral("fltAirline"));
+        QCOMPARE(w->userQueryFld->toPlainText(), QStringLiteral("select fltDate,fltAirline"));
+        QVERIFY(w->userQueryFld->hasFocus());
+
+        // A double-click below the last row inserts nothing.
+        w->tableList->scrollToBottom();
+        QTest::mouseDClick(w->tableList->viewport(), Qt::LeftButton, {},
+                           QPoint(10, w->tableList->viewport()->height() - 2));
+        QCOMPARE(w->userQueryFld->toPlainText(), QStringLiteral("select fltDate,fltAirline"));
+
+        // The keyword menu: 21 items with separators; a keyword replaces the selection.
+        t->prompts->choosePopup(1);
+        emit w->userQueryFld->customContextMenuRequested(QPoint(5, 5));
+        QCOMPARE(t->prompts->shown.last(),
+                 QStringLiteral("select | from | where | group by | order by | desc | having |-| = | <> | like | and | or "
+                                "| not | in ( | between |-| || |-| * | count(*)"));
+        QCOMPARE(w->userQueryFld->toPlainText(), QStringLiteral("select fltDate,fltAirline from "));
+        QTest::mouseClick(w->TableListLabel, Qt::LeftButton);
+        QCOMPARE(w->userQueryFld->toPlainText(), QStringLiteral("select fltDate,fltAirline from flightlog"));
+        w->userQueryFld->selectAll();
+        t->prompts->choosePopup(20);
+        emit w->userQueryFld->customContextMenuRequested(QPoint(5, 5));
+        QCOMPARE(w->userQueryFld->toPlainText(), QStringLiteral(" count(*)"));
+        t->prompts->choosePopup(-1);
+        emit w->userQueryFld->customContextMenuRequested(QPoint(5, 5));
+        QCOMPARE(w->userQueryFld->toPlainText(), QStringLiteral(" count(*)"));
+    }
+
+    void sortAndShade()
+    {
+        openPage();
+        run(QStringLiteral("select fltNum, fltMiles from flightlog"));
+        QHeaderView *header = w->userdefList->horizontalHeader();
+        auto press = [&](int column) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                     header->height() / 2));
+        };
+        press(0);
+        QCOMPARE(listColumn(w->userdefList, 0), (QStringList{"7", "117", "430", "431", "902", "903"}));
+        press(0);
+        QCOMPARE(listColumn(w->userdefList, 0), (QStringList{"903", "902", "431", "430", "117", "7"}));
+        press(1);
+        QCOMPARE(listColumn(w->userdefList, 1), (QStringList{"1", "407", "3440", "3440", "4336", "4336"}));
+        const QColor shade(0xE8, 0xE9, 0xFF);
+        for (int row = 0; row < 5; ++row)
+            QCOMPARE(w->userdefList->model()->index(row, 1).data(Qt::BackgroundRole).value<QBrush>().color(),
+                     row % 2 == 0 ? shade : QColor(Qt::white));
+    }
+
+    void exportsWhatTheFieldHolds()
+    {
+        openPage();
+        t->clock->current = QDateTime(QDate(2026, 12, 13), QTime(14, 5));
+        run(QStringLiteral("select iataCode, airlineName from airlines order by iataCode"));
+        w->userQueryFld->setPlainText(QStringLiteral("select iataCode,\n airlineName from airlines"));
+        const QString path = t->path(QStringLiteral("query.txt"));
+        t->prompts->chooseFile(path);
+        w->exportUserDefRpt->click();
+        QCOMPARE(t->prompts->fileDialogStarts.last(), QStringLiteral("UserRept1213-205 PM.txt"));
+        QCOMPARE(QString::fromUtf8(readFile(path)),
+                 QStringLiteral("select iataCode,\n airlineName from airlines\nGenerated by Moonvale Vexa on Sunday, December "
+                                "13, 2026\n\niataCode\tairlineName\nBA\tBritish Airways\nLH\tLufthansa\nQ'\tApostrophe Air\n"));
+    }
+
+    void compressAfterAQuery()
+    {
+        openPage();
+        run(QStringLiteral("select * from flightlog"));
+        QVERIFY2(t->db().execute(QStringLiteral("vacuum")), qPrintable(t->db().errorMessage()));
+    }
+};
+
+QTEST_MAIN(TestQueryPage)
+#include "tst_querypage.moc"
