@@ -100,10 +100,10 @@ QString ImportLineConverter::airport(const QString &s, int target, QStringList &
 {
     if (s.isEmpty() || s.size() == 3)
         return s;
-    QString code = lookupOnce(m_byCity, QStringLiteral("select airportCode from airports where cityName like ? limit 2"), s);
+    QString code = lookupOnce(m_byCity, QStringLiteral("select airportCode from airports where cityName like ? limit 2"), s, true);
     if (code.isEmpty())
         code = lookupOnce(m_byAirportName,
-                          QStringLiteral("select airportCode from airports where airportName like ? limit 2"), s);
+                          QStringLiteral("select airportCode from airports where airportName like ? limit 2"), s, true);
     if (!code.isEmpty())
         return code;
     code = QStringLiteral("???");
@@ -134,7 +134,7 @@ QString ImportLineConverter::seatClass(const QString &s, QStringList &log)
 {
     if (s.isEmpty() || s.size() == 1)
         return s;
-    QString code = lookupOnce(m_byClassName, QStringLiteral("select class from classes where className like ? limit 2"), s);
+    QString code = lookupOnce(m_byClassName, QStringLiteral("select class from classes where className like ? limit 2"), s, true);
     if (!code.isEmpty())
         return code;
     code = QStringLiteral("?");
@@ -148,9 +148,9 @@ QString ImportLineConverter::aircraft(const QString &s, QStringList &log)
         return s;
     const bool icao = s.size() == 4;
     QString code = icao ? lookupOnce(m_byIcao,
-                                     QStringLiteral("select iataAircraftCode from aircraft where icaoAircraftCode = ? limit 2"), s)
+                                     QStringLiteral("select iataAircraftCode from aircraft where icaoAircraftCode = ? limit 2"), s, false)
                         : lookupOnce(m_byType,
-                                     QStringLiteral("select iataAircraftCode from aircraft where aircraftType like ? limit 2"), s);
+                                     QStringLiteral("select iataAircraftCode from aircraft where aircraftType like ? limit 2"), s, true);
     if (!code.isEmpty())
         return code;
     code = s.left(1) + QStringLiteral("??");
@@ -182,17 +182,17 @@ std::optional<QString> ImportLineConverter::category(const QString &s, QStringLi
     return s;
 }
 
-QString ImportLineConverter::lookupOnce(QHash<QString, QString> &cache, const QString &sql, const QString &value)
+QString ImportLineConverter::lookupOnce(QHash<QString, QString> &cache, const QString &sql, const QString &text,
+                                        bool prefix)
 {
-    const auto found = cache.constFind(value);
+    const auto found = cache.constFind(text);
     if (found != cache.constEnd())
         return *found;
-    const bool like = sql.contains(QLatin1String(" like ?"));
     QString code;
     // A look-up that cannot run finds nothing.
-    if (const auto rs = m_db.select(sql, {like ? value + QLatin1Char('%') : value}); rs && rs->recordCount() == 1)
+    if (const auto rs = m_db.select(sql, {prefix ? text + QLatin1Char('%') : text}); rs && rs->recordCount() == 1)
         code = rs->value(0, 0).toString();
-    cache.insert(value, code);
+    cache.insert(text, code);
     return code;
 }
 

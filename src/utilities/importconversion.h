@@ -60,8 +60,9 @@ private:
     QString seatClass(const QString &s, QStringList &log);
     QString aircraft(const QString &s, QStringList &log);
     std::optional<QString> category(const QString &s, QStringList &log);
-    // The one value a look-up finds, or "" when it finds none or several; remembered per text.
-    QString lookupOnce(QHash<QString, QString> &cache, const QString &sql, const QString &value);
+    // The one value a look-up of text finds (text followed by "%" for a prefix match), or "" when it
+    // finds none or several; remembered per text.
+    QString lookupOnce(QHash<QString, QString> &cache, const QString &sql, const QString &text, bool prefix);
     void loadPositions();
 
     struct Position

@@ -1,5 +1,7 @@
 #include "utilities/maintenancepicture.h"
 
+#include <QImage>
+
 // The resource lives in a static library: it must be registered by name before its first use.
 static void registerMaintenanceResource()
 {
@@ -8,9 +10,10 @@ static void registerMaintenanceResource()
 
 QPixmap maintenance()
 {
-    static const QPixmap picture = [] {
+    // Kept as an image: a pixmap must not outlive the application object, a static would.
+    static const QImage picture = [] {
         registerMaintenanceResource();
-        return QPixmap(QStringLiteral(":/pictures/maintenance.png"));
+        return QImage(QStringLiteral(":/pictures/maintenance.png"));
     }();
-    return picture;
+    return QPixmap::fromImage(picture);
 }

@@ -305,6 +305,14 @@ private slots:
         QCOMPARE(t->prompts->shown, QStringList("File does not exist: " + t->path("gone.txt")));
         QVERIFY(noFileReady());
 
+        t->prompts->clear();
+        t->prompts->chooseFile(t->dir.path());
+        w->selectDatafile->click();
+        QCOMPARE(t->prompts->shown.size(), 1);
+        QVERIFY2(t->prompts->shown.first().startsWith("The file could not be read: " + t->dir.path() + "\n\n"),
+                 qPrintable(t->prompts->shown.first()));
+        QVERIFY(noFileReady());
+
         select("Date\tFrom\tTo\n");
         t->prompts->chooseFile("");
         w->selectDatafile->click();
