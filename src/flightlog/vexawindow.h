@@ -203,7 +203,7 @@ private:
     // Shows why the form cannot be saved or searched and focuses that field.
     void refuse(const FlightStatements::Refusal &refusal);
     void saveNewFlight(const FlightStatements::FlightForm &form, const QDate &today);
-    void saveChangedFlight(const FlightStatements::FlightForm &form, const QDate &today);
+    void saveChangedFlight(FlightStatements::FlightForm form, const QDate &today);
     // True while a new flight is being typed: the flight list is disabled then.
     bool adding() const;
 

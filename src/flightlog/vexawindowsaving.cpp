@@ -137,14 +137,18 @@ void VexaWindow::saveNewFlight(const FlightForm &form, const QDate &today)
     Event_EnableMenuItems();
 }
 
-void VexaWindow::saveChangedFlight(const FlightForm &form, const QDate &today)
+void VexaWindow::saveChangedFlight(FlightForm form, const QDate &today)
 {
     Database &db = *App()->VexaDB;
     const QString lookup = QStringLiteral("select * from flightLog where rowID = ?");
-    if (!db.select(lookup, {rowidvalue})) {
+    const auto stored = db.select(lookup, {rowidvalue});
+    if (!stored) {
         App()->prompts().msgBox(db.errorMessage() + QStringLiteral("\n\n") + db.lastStatement());
         return;
     }
+    // A stored category that the popup does not list shows no row; it is kept, not erased.
+    if (Category->currentIndex() < 0 && !stored->eof())
+        form.fltCategory = stored->field(QStringLiteral("fltCategory")).stringValue();
     const double miles = FlightFcns::CalcAirMiles(form.fromCity, form.toCity);
     const QList<Statement> updates = updateStatements(form, rowidvalue, miles, today);
     for (qsizetype i = 0; i < updates.size(); ++i) {

@@ -188,6 +188,20 @@ private slots:
         QVERIFY(menuEnabled("EditDeleteFlight"));
     }
 
+    // A flight whose category is no longer listed shows no category; a save keeps the stored one.
+    void unlistedCategoryIsKept()
+    {
+        openActive();
+        list->setListIndex(1);
+        list->setListIndex(0); // BA 903, category "Gone"
+        QCOMPARE(control<QComboBox>("Category")->currentIndex(), -1);
+        const qint64 rowid = w->rowidvalue;
+        edit("fltNum")->setText("904");
+        button("SaveRec")->click();
+        QCOMPARE(rows(t->db(), "select fltNum, fltCategory from flightlog where rowid = " + QString::number(rowid)),
+                 QStringList{"904|Gone"});
+    }
+
     void addThenCancelRestoresTheList()
     {
         openActive();
