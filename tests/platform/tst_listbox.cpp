@@ -1,7 +1,6 @@
 #include "platform/listbox.h"
 
 #include <QBrush>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
@@ -44,7 +43,7 @@ private slots:
     void clickBelowRowsClearsSelectionUnlessRequired();
     void checkCells();
     void dragReordersRowsOnlyWhenAllowed();
-    void bulkFillIsFast();
+    void bulkFillKeepsEveryRow();
     void sortByColumn_data();
     void sortByColumn();
     void sortKeepsKeysChecksSelectionAndShading();
@@ -335,7 +334,7 @@ void TestListBox::dragReordersRowsOnlyWhenAllowed()
     QCOMPARE(list.listIndex(), 2);
 }
 
-void TestListBox::bulkFillIsFast()
+void TestListBox::bulkFillKeepsEveryRow()
 {
     ListBox list;
     list.setColumnCount(10);
@@ -351,16 +350,12 @@ void TestListBox::bulkFillIsFast()
                      QString::number(r + 1)});
         keys.append(r + 1);
     }
-    QElapsedTimer timer;
-    timer.start();
+    // How long the fill takes is measured in bench/ (bench_flightlist), not held to a limit here.
     list.setRows(rows, keys);
     list.setListIndex(0);
     QCoreApplication::processEvents();  // includes the repaint of the visible rows
-    const qint64 ms = timer.elapsed();
-    qInfo("20,000 rows filled in %lld ms", ms);
     QCOMPARE(list.listCount(), 20000);
     QCOMPARE(list.rowKey(19999), qint64(20000));
-    QVERIFY2(ms < 100, qPrintable(QString("took %1 ms").arg(ms)));
 }
 
 void TestListBox::sortByColumn_data()
