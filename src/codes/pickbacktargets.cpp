@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabWidget>
 
 namespace {
 
@@ -27,6 +28,14 @@ PickTarget replaceText(QLineEdit *field, const QString &code, int length)
     return {true, field};
 }
 
+// Brings the flight window's tab page that holds a field to the front, so that it can take the focus.
+void showPage(VexaWindow *window, const char *page)
+{
+    for (int i = 0; i < window->TabPanel1->count(); ++i)
+        if (window->TabPanel1->tabText(i) == QLatin1String(page))
+            window->TabPanel1->setCurrentIndex(i);
+}
+
 } // namespace
 
 PickTarget deliverPickedCode(const QString &servedCaller, const QString &code)
@@ -39,9 +48,12 @@ PickTarget deliverPickedCode(const QString &servedCaller, const QString &code)
         return replaceText(flightWindow()->FromCity, code, 3);
     if (is(servedCaller, "ToCity"))
         return replaceText(flightWindow()->ToCity, code, 3);
-    if (is(servedCaller, "aircraftType"))
+    if (is(servedCaller, "aircraftType")) {
+        showPage(flightWindow(), "Aircraft");
         return replaceText(flightWindow()->AircraftType, code, 3);
+    }
     if (is(servedCaller, "fltClass")) {
+        showPage(flightWindow(), "Cabin");
         QComboBox *field = flightWindow()->fltClass;
         field->setEditText(code);
         if (field->lineEdit())

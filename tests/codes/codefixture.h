@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dbfixtures.h"
+#include "platform/listbox.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -49,4 +50,37 @@ inline void checkControl(QWidget *window, const QString &name, const QRect &rect
     else if (auto *field = qobject_cast<QLineEdit *>(control))
         text = field->text();
     QCOMPARE(text, caption);
+}
+
+// Aircraft types, classes (the code C stored twice) and a category used by flights.
+inline void loadTypeFixture(const QString &databasePath)
+{
+    alter(databasePath,
+          {
+              QStringLiteral("delete from aircraft"),
+              QStringLiteral("delete from classes"),
+              QStringLiteral("insert into aircraft values ('77W','B77W','Boeing 777-300ER','')"),
+              QStringLiteral("insert into aircraft values ('320','A320','Airbus A320','Short haul')"),
+              QStringLiteral("insert into aircraft values ('DH8','DH8D','De Havilland''s Dash 8',NULL)"),
+              QStringLiteral("insert into aircraft values ('XXX','XLONG','Test_type 100%','')"),
+              QStringLiteral("insert into classes values ('F','First','')"),
+              QStringLiteral("insert into classes values ('Y','Economy','Back of the plane')"),
+              QStringLiteral("insert into classes values ('C','Business','Old')"),
+              QStringLiteral("insert into classes values ('C','Club','Duplicate')"),
+              QStringLiteral("insert into classes values ('Q','Tom''s fare','50% off')"),
+              QStringLiteral("insert into categories values ('Tom''s','Tom''s trips')"),
+              QStringLiteral("insert into flightlog (fltDate,fltAirline,fromCity,toCity,fltCategory,fltClass) "
+                             "values ('2024-01-01','BA','LHR','JFK','Business','C')"),
+              QStringLiteral("insert into flightlog (fltDate,fltAirline,fromCity,toCity,fltCategory,fltClass) "
+                             "values ('2024-02-01','BA','JFK','LHR','Tom''s','Y')"),
+          });
+}
+
+// The first row of the list whose first cell is text, or -1.
+inline int rowOf(const ListBox *list, const QString &text)
+{
+    for (int row = 0; row < list->listCount(); ++row)
+        if (list->cell(row, 0) == text)
+            return row;
+    return -1;
 }
