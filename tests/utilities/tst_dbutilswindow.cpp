@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 class TestDBUtilsWindow : public AppTest
 {
@@ -403,6 +404,29 @@ private slots:
         QCOMPARE(listColumn(flights->queryListing, 0), QStringList({"2009-03-02", "2009-03-01"}));
         QCOMPARE(committedRows(t->databasePath(), "select fromCity, toCity from flightlog order by fltDate"),
                  QStringList({"ORD|SFO", "SFO|ORD"}));
+    }
+
+    // Events that reach the window while an import yields neither close it nor start a second run.
+    void aRunningImportKeepsItsWindow()
+    {
+        openWindow();
+        t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
+        QByteArray bytes = "Date\tAirline\tFlight\n";
+        for (int i = 0; i < 20000; ++i)
+            bytes += "2009-03-01\tBA\t" + QByteArray::number(i) + "\n";
+        select(bytes);
+        bool sawRun = false;
+        QTimer::singleShot(0, w, [&] {
+            sawRun = w->importRunning();
+            w->ImportFlightlog->click();
+            w->close();
+        });
+        w->ImportFlightlog->click();
+        QVERIFY(sawRun);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w);
+        QCOMPARE(t->prompts->shown, QStringList("Flightlog imported\n\nBe sure to check the logfile for any errors."));
+        QCOMPARE(committedRows(t->databasePath(), "select count(*) from flightlog"), QStringList("20000"));
     }
 
     void importRefusals()
