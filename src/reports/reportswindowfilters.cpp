@@ -3,8 +3,10 @@
 
 #include "reports/reportswindow.h"
 
+#include "codes/aircraftwindow.h"
 #include "codes/airlinewindow.h"
 #include "codes/airportwindow.h"
+#include "codes/classeswindow.h"
 #include "core/vexa.h"
 #include "helpers/datefield.h"
 #include "platform/dateforms.h"
@@ -136,15 +138,25 @@ bool reportsWindow::toCitiesQ_MouseDown(const QPoint &globalPos)
 
 bool reportsWindow::classesQ_MouseDown(const QPoint &globalPos)
 {
-    return fieldMenu(globalPos, QStringLiteral("Add Class Code..."));
+    if (!fieldMenu(globalPos, QStringLiteral("Add Class Code...")))
+        return false;
+    openCodeWindow<classesWindow>(classesQ, 0, "lsf");
+    return true;
 }
 
 bool reportsWindow::aircraftQ_MouseDown(const QPoint &globalPos)
 {
-    return fieldMenu(globalPos, QStringLiteral("Add Aircraft Code..."));
+    if (!fieldMenu(globalPos, QStringLiteral("Add Aircraft Code...")))
+        return false;
+    openCodeWindow<aircraftWindow>(aircraftQ, 2, "lfs");
+    return true;
 }
 
+// The class window serves no title: a pick there writes nothing and leaves it open.
 bool reportsWindow::reportTitle_MouseDown(const QPoint &globalPos)
 {
-    return fieldMenu(globalPos, QStringLiteral("Add Class Code..."));
+    if (!fieldMenu(globalPos, QStringLiteral("Add Class Code...")))
+        return false;
+    openCodeWindow<classesWindow>(reportTitle, 0, "lsf");
+    return true;
 }

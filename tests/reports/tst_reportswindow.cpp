@@ -357,6 +357,10 @@ private slots:
                                         << "JFK" << false << "JFK,LHR";
         QTest::newRow("arrival city") << "toCitiesQ" << "Add City Code..." << "airportWindow" << 1 << "Frank" << "FRA"
                                       << "ORD, " << false << "ORD, ,FRA";
+        QTest::newRow("class") << "classesQ" << "Add Class Code..." << "classesWindow" << 0 << "J" << "J" << "Y," << false
+                               << "Y,J";
+        QTest::newRow("aircraft") << "aircraftQ" << "Add Aircraft Code..." << "aircraftWindow" << 2 << "Boeing" << "77W"
+                                  << "320" << false << "320,77W";
         QTest::newRow("reports closed meanwhile: a new window") << "toCitiesQ" << "Add City Code..." << "airportWindow" << 1
                                                                 << "Frank" << "FRA" << "ORD" << true << "FRA";
     }
@@ -404,6 +408,7 @@ private slots:
         codes->lookupButton->click();
         const int row = int(listColumn(codes->resultList, codes->description().codeColumn).indexOf(code));
         QVERIFY(row >= 0);
+        codes->resultList->setListIndex(row);
         codes->resultDoubleClick(row);
         QTRY_VERIFY(!alive);
         w = WindowRegistry::existing<reportsWindow>();
@@ -411,6 +416,28 @@ private slots:
         field = w->findChild<QLineEdit *>(fieldName);
         QCOMPARE(field->text(), after);
         QCOMPARE(field->cursorPosition(), int(after.size()));
+    }
+
+    void titleMenuWritesNothing()
+    {
+        openWindow();
+        t->prompts->choosePopup(0);
+        emit w->reportTitle->customContextMenuRequested(QPoint(4, 4));
+        QCOMPARE(t->prompts->shown.last(), QStringLiteral("Add Class Code..."));
+        CodeWindow *codes = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("classesWindow"))
+                codes = qobject_cast<CodeWindow *>(top);
+        QVERIFY(codes);
+        QCOMPARE(codes->caller, QStringLiteral("reportTitle"));
+        QCOMPARE(codes->lookupItem->currentIndex(), 0);
+        QVERIFY(codes->resultList->listCount() > 0);
+        codes->resultList->setListIndex(0);
+        codes->resultDoubleClick(0);
+        QVERIFY(codes->isVisible());
+        QVERIFY(w->reportTitle->text().isEmpty());
+        for (QLineEdit *field : {w->airlinesQ, w->fromCitiesQ, w->toCitiesQ, w->classesQ, w->aircraftQ})
+            QVERIFY(field->text().isEmpty());
     }
 
     void exports()
