@@ -2,6 +2,7 @@
 
 #include "flightlog/vexawindow.h"
 
+#include "platform/listbox.h"
 #include "platform/windowregistry.h"
 
 void VexaWindow::showAndFindAll()
@@ -9,6 +10,9 @@ void VexaWindow::showAndFindAll()
     if (VexaWindow *window = WindowRegistry::existing<VexaWindow>()) {
         window->show();
         window->raise();
+        // The rows shown name flights that the caller has just replaced: they go before the new
+        // ones are read, so that the two lists are never held at once.
+        window->queryListing->deleteAllRows();
         window->FindAll_Action();
         return;
     }
