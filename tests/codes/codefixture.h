@@ -68,6 +68,9 @@ inline void loadTypeFixture(const QString &databasePath)
               QStringLiteral("insert into classes values ('C','Business','Old')"),
               QStringLiteral("insert into classes values ('C','Club','Duplicate')"),
               QStringLiteral("insert into classes values ('Q','Tom''s fare','50% off')"),
+              QStringLiteral("delete from categories"),
+              QStringLiteral("insert into categories values ('Business','Business')"),
+              QStringLiteral("insert into categories values ('Personal','Personal')"),
               QStringLiteral("insert into categories values ('Tom''s','Tom''s trips')"),
               QStringLiteral("insert into flightlog (fltDate,fltAirline,fromCity,toCity,fltCategory,fltClass) "
                              "values ('2024-01-01','BA','LHR','JFK','Business','C')"),

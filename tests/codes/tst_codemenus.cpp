@@ -22,8 +22,13 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("column");
-        QTest::newRow("airlines") << "CodesReferencesAirlineCodes" << "airlineWindow" << "Airline Name";
-        QTest::newRow("airports") << "CodesReferencesAirportCodes" << "airportWindow" << "City Name";
+        QTest::addColumn<QString>("again"); // the choice after the row is chosen on an open window
+        QTest::newRow("airlines") << "CodesReferencesAirlineCodes" << "airlineWindow" << "Airline Name" << "Airline Name";
+        QTest::newRow("airports") << "CodesReferencesAirportCodes" << "airportWindow" << "City Name" << "City Name";
+        QTest::newRow("aircraft") << "CodesReferencesAircraftCodes" << "aircraftWindow" << "Aircraft Type" << "Aircraft Type";
+        QTest::newRow("classes") << "CodesReferencesClassCodes" << "classesWindow" << "Class Name" << "Class Name";
+        // Flight Categories only shows its window.
+        QTest::newRow("categories") << "UtilityFlightCategories" << "categoryWindow" << "Category" << "Category Name";
     }
 
     void rows()
@@ -31,6 +36,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, window);
         QFETCH(QString, column);
+        QFETCH(QString, again);
         openWindow();
         QAction *action = t->app->menuBar().item(item);
         QVERIFY(action);
@@ -43,9 +49,9 @@ private slots:
         QCOMPARE(code->lookupItem->currentText(), column);
         QCOMPARE(code->caller, QString());
         // An open window gets the choice back and stays the same window.
-        code->lookupItem->setCurrentIndex(2);
+        code->lookupItem->setCurrentIndex(1);
         action->trigger();
-        QCOMPARE(code->lookupItem->currentText(), column);
+        QCOMPARE(code->lookupItem->currentText(), again);
         QCOMPARE(QApplication::topLevelWidgets().count(code), 1);
     }
 

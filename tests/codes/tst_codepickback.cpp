@@ -1,6 +1,7 @@
 // Picking a code into the flight form: the contextual look-ups of its airline and airport fields
 // and the code windows' double-click.
 
+#include "codes/aircraftwindow.h"
 #include "codes/airlinewindow.h"
 #include "codes/airportwindow.h"
 #include "platform/formattededit.h"
@@ -157,6 +158,38 @@ private slots:
         QVERIFY(reopened && reopened != w.data());
         QCOMPARE(reopened->FromCity->text(), QString("ORD"));
         QCOMPARE(reopened->fromCityLong->text(), QString("Chicago"));
+    }
+
+    // The aircraft field: a filled field is looked up by IATA code; the pick shows the type.
+    void aircraftIntoTheForm()
+    {
+        openForm();
+        loadTypeFixture(t->databasePath());
+        w->AircraftType->setText("77");
+        QVERIFY(!w->AircraftType_MouseDown(QPoint(), false));
+        t->prompts->choosePopup(0);
+        QVERIFY(!w->AircraftType_MouseDown(QPoint(), true));
+        QCOMPARE(t->prompts->shown.last(), QString("Lookup Aircraft..."));
+        auto *aircraft = WindowRegistry::existing<aircraftWindow>();
+        QCOMPARE(aircraft->caller, QString("AircraftType"));
+        QCOMPARE(aircraft->lookupItem->currentText(), QString("IATA Code"));
+        QCOMPARE(listColumn(aircraft->aircraftListbox, 0), QStringList{"77W"});
+        QCOMPARE(aircraft->lookupValue->selectedText(), QString("77"));
+        doubleClick(aircraft->aircraftListbox, 0);
+        QCOMPARE(w->AircraftType->text(), QString("77W"));
+        QCOMPARE(w->AircraftType->selectedText(), QString("77W"));
+        QCOMPARE(w->aircraftTypeDescrip->text(), QString("Boeing 777-300ER"));
+        QCOMPARE(w->focusWidget(), w->AircraftType);
+        QVERIFY(!WindowRegistry::existing<aircraftWindow>());
+
+        // An empty field opens the whole list; the pick still comes back.
+        w->AircraftType->clear();
+        t->prompts->choosePopup(0);
+        QTest::mousePress(w->AircraftType, Qt::RightButton);
+        aircraft = WindowRegistry::existing<aircraftWindow>();
+        QCOMPARE(listColumn(aircraft->aircraftListbox, 0).size(), 4);
+        aircraft->resultDoubleClick(0);
+        QCOMPARE(w->AircraftType->text(), QString("320"));
     }
 
     // A plain press shows no menu and goes on to the field; a dismissed menu opens nothing.
