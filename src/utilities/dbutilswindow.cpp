@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 DBUtilsWindow::DBUtilsWindow(QWidget *parent) : QMainWindow(parent)
@@ -53,6 +54,19 @@ void DBUtilsWindow::connectHandlers()
     connect(userColumns, &ListBox::change, this, &DBUtilsWindow::userColumns_Change);
     connect(flightLogColumns, &ListBox::change, this, &DBUtilsWindow::flightLogColumns_Change);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &DBUtilsWindow::ScrollBar1_ValueChanged);
+    // A list scrolled by itself (the mouse wheel, a row dragged past its edge) takes the other list
+    // and the scroll bar along, so that row i of one list keeps standing beside row i of the other.
+    auto follow = [this](ListBox *other) {
+        return [this, other](int value) {
+            other->setScrollPosition(value);
+            if (ScrollBar1->value() != value && !ScrollBar1->isSliderDown()) {
+                const QSignalBlocker quiet(ScrollBar1);
+                ScrollBar1->setValue(value);
+            }
+        };
+    };
+    connect(userColumns->verticalScrollBar(), &QScrollBar::valueChanged, this, follow(flightLogColumns));
+    connect(flightLogColumns->verticalScrollBar(), &QScrollBar::valueChanged, this, follow(userColumns));
 }
 
 std::optional<QDate> DBUtilsWindow::cvtDate(const QString &text)

@@ -374,6 +374,12 @@ private slots:
         w->ScrollBar1->setValue(10);
         QCOMPARE(w->userColumns->scrollPosition(), 10);
         QCOMPARE(w->flightLogColumns->scrollPosition(), 10);
+        // A list scrolled by itself takes the other along.
+        w->userColumns->verticalScrollBar()->setValue(4);
+        QCOMPARE(w->flightLogColumns->scrollPosition(), 4);
+        QCOMPARE(w->ScrollBar1->value(), 4);
+        w->flightLogColumns->verticalScrollBar()->setValue(7);
+        QCOMPARE(w->userColumns->scrollPosition(), 7);
     }
     void importFromTheWindow()
     {
