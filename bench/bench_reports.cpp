@@ -23,18 +23,6 @@ namespace {
 constexpr int kFlights = 20000;
 constexpr int kRuns = 7;
 
-// Sets a flag at the list's first paint after it was armed.
-class Painted : public QObject
-{
-public:
-    bool seen = true;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            seen = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 void addFlights(Database &db)
 {
@@ -58,12 +46,6 @@ void addFlights(Database &db)
                         QString::fromLatin1(airports[i % 3]), QString::fromLatin1(airports[(i + 1) % 3]), date,
                         400 + i % 3000});
     }
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace
@@ -93,17 +75,16 @@ int main(int argc, char *argv[])
     window->airlinesQ->setText(QStringLiteral("BA,LH"));
     QCoreApplication::processEvents();
 
-    Painted painted;
+    Bench::Painted painted;
     window->reportList->viewport()->installEventFilter(&painted);
     std::vector<double> ours;
     for (int run = 0; run < kRuns; ++run) {
         window->reportList->deleteAllRows();
         QCoreApplication::processEvents();
-        painted.seen = false;
+        painted.arm();
         ours.push_back(Bench::millis([&] {
             window->viewReport->click();
-            while (!painted.seen)
-                QCoreApplication::processEvents();
+            painted.wait();
         }));
     }
     const int rows = window->reportList->listCount();
@@ -123,6 +104,6 @@ int main(int argc, char *argv[])
         shell.push_back(Bench::shellMillis(path, script));
 
     std::printf("User-selectable report on %d flights, %d rows listed (median of %d runs)\n", kFlights, rows - 2, kRuns);
-    Bench::report("View Report to last row and total shown", median(ours), median(shell));
+    Bench::report("View Report to last row and total shown", Bench::median(ours), Bench::median(shell));
     return 0;
 }

@@ -23,17 +23,6 @@ namespace {
 constexpr int kFlights = 20000;
 constexpr int kRuns = 5;
 
-class Painted : public QObject
-{
-public:
-    bool seen = true;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            seen = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // Loads a shipped table file through one prepared insert; `order` maps file fields to the statement's values.
 bool loadShipped(Database &db, const QString &file, const QString &insert, const QList<int> &order, QStringList *codes,
@@ -78,12 +67,6 @@ void addFlights(Database &db)
     }
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -103,7 +86,7 @@ int main(int argc, char *argv[])
     reportsWindow *window = WindowRegistry::instance<reportsWindow>();
     window->TabPanel1->setCurrentIndex(1);
     QCoreApplication::processEvents();
-    Painted painted;
+    Bench::Painted painted;
     window->statList->viewport()->installEventFilter(&painted);
     const QString output = application.path(QStringLiteral("shell-output.txt"));
 
@@ -114,11 +97,10 @@ int main(int argc, char *argv[])
         for (int run = 0; run < kRuns; ++run) {
             window->reportsPopup->setCurrentIndex(0);
             QCoreApplication::processEvents();
-            painted.seen = false;
+            painted.arm();
             ours.push_back(Bench::millis([&] {
                 window->reportsPopup->setCurrentIndex(row);
-                while (!painted.seen)
-                    QCoreApplication::processEvents();
+                painted.wait();
             }));
         }
         const QString title = window->reportsPopup->itemText(row);
@@ -130,7 +112,7 @@ int main(int argc, char *argv[])
         for (int run = 0; run < kRuns; ++run)
             shell.push_back(Bench::shellMillis(path, QStringLiteral(".output '%1'\n%2;\n").arg(output, report->statement)));
         std::printf("%s: %d rows\n", qPrintable(title), window->statList->listCount());
-        Bench::report("popup change to list filled", median(ours), median(shell));
+        Bench::report("popup change to list filled", Bench::median(ours), Bench::median(shell));
     }
     return 0;
 }

@@ -121,6 +121,26 @@ inline const QString kFlightListSelect = QStringLiteral(
     "select fltDate,fltAirline,fltNum,fromCity,toCity,fromActual,toActual,aircraftCode,aircraftRegNum,rowid,fltCategory "
     "from flightlog order by fltDate desc;\n");
 
+// Watches a widget (a list's viewport): seen turns true at its first paint after arm().
+class Painted : public QObject
+{
+public:
+    bool seen = true;
+    void arm() { seen = false; }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            seen = true;
+        return QObject::eventFilter(watched, event);
+    }
+    // Runs the event loop until the paint came.
+    void wait()
+    {
+        while (!seen)
+            QCoreApplication::processEvents();
+    }
+};
+
 inline void report(const char *what, double ours, double shell)
 {
     std::printf("%-40s ours %9.1f ms   sqlite3 %9.1f ms   ratio %.2f\n", what, ours, shell, shell > 0 ? ours / shell : 0.0);
