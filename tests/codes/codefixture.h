@@ -1,9 +1,11 @@
 #pragma once
 
+#include "codes/codewindow.h"
 #include "dbfixtures.h"
 #include "platform/listbox.h"
 
 #include <QComboBox>
+#include <QRect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +31,29 @@ inline void loadCodeFixture(const QString &databasePath)
               QStringLiteral("insert into airlines values ('O''Connor Air','OC','OCA','','O''CONNOR','','','')"),
               QStringLiteral("insert into airlines values ('Pan Am','','PAA','026','CLIPPER','PA','PA','100% gone')"),
           });
+}
+
+// A table of controls: name, rectangle, caption and help tag.
+inline void formColumns()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("tag");
+}
+
+inline void formRow(const char *name, const QRect &rect, const char *caption, const char *tag)
+{
+    QTest::newRow(name) << QString::fromLatin1(name) << rect << QString::fromUtf8(caption) << QString::fromUtf8(tag);
+}
+
+// A table of look-ups: the popups' texts, the value, and the codes found (first column).
+inline void lookupColumns()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("found");
 }
 
 // The window's control with that objectName stands at its rectangle with its caption (a button's,
@@ -86,4 +111,34 @@ inline int rowOf(const ListBox *list, const QString &text)
         if (list->cell(row, 0) == text)
             return row;
     return -1;
+}
+
+// Checks the current row of a form table (formColumns) on the window.
+inline void checkFormRow(QWidget *window)
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+    QFETCH(QString, caption);
+    QFETCH(QString, tag);
+    checkControl(window, name, rect, caption, tag);
+}
+
+// Runs the current row of a look-up table (lookupColumns) as the user does, with the Lookup
+// button, and checks the codes listed, that no row is selected and the value's text selected.
+inline void checkLookupRow(CodeWindow *window)
+{
+    QFETCH(QString, item);
+    QFETCH(QString, condition);
+    QFETCH(QString, value);
+    QFETCH(QStringList, found);
+    window->lookupItem->setCurrentText(item);
+    window->lookupCondition->setCurrentText(condition);
+    window->lookupValue->setText(value);
+    QTest::mouseClick(window->lookupButton, Qt::LeftButton);
+    QStringList codes;
+    for (int row = 0; row < window->resultList->listCount(); ++row)
+        codes << window->resultList->cell(row, 0);
+    QCOMPARE(codes, found);
+    QCOMPARE(window->resultList->listIndex(), -1);
+    QCOMPARE(window->lookupValue->selectedText(), window->description().focusAfterLookup ? value : QString());
 }

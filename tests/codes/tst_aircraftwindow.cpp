@@ -41,13 +41,8 @@ class TestAircraftWindow : public AppTest
 private slots:
     void form_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("rect");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("tag");
-        auto row = [](const char *name, QRect rect, const char *caption, const char *tag) {
-            QTest::newRow(name) << name << rect << QString(caption) << QString(tag);
-        };
+        formColumns();
+        auto row = formRow;
         row("lookupItem", {20, 15, 135, 20}, "IATA Code", "Item to look up");
         row("lookupCondition", {164, 15, 115, 20}, "contains", "lookup condition");
         row("lookupValue", {20, 46, 170, 20}, "", "What to lookup");
@@ -71,13 +66,8 @@ private slots:
 
     void form()
     {
-        QFETCH(QString, name);
-        QFETCH(QRect, rect);
-        QFETCH(QString, caption);
-        QFETCH(QString, tag);
         startWithDatabase();
-        w = WindowRegistry::instance<aircraftWindow>();
-        checkControl(w, name, rect, caption, tag);
+        checkFormRow(WindowRegistry::instance<aircraftWindow>());
     }
 
     void window()
@@ -101,10 +91,7 @@ private slots:
 
     void lookups_data()
     {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("condition");
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<QStringList>("found");
+        lookupColumns();
         QTest::newRow("is") << "ICAO Code" << "is" << "A320" << QStringList{"320"};
         QTest::newRow("is compares case") << "ICAO Code" << "is" << "a320" << QStringList{};
         QTest::newRow("contains") << "Aircraft Type" << "contains" << "BOEING" << QStringList{"77W"};
@@ -118,18 +105,8 @@ private slots:
 
     void lookups()
     {
-        QFETCH(QString, item);
-        QFETCH(QString, condition);
-        QFETCH(QString, value);
-        QFETCH(QStringList, found);
         openAircraft();
-        w->lookupItem->setCurrentText(item);
-        w->lookupCondition->setCurrentText(condition);
-        w->lookupValue->setText(value);
-        QTest::mouseClick(w->doLookupAircraft, Qt::LeftButton);
-        QCOMPARE(codes(), found);
-        QCOMPARE(w->lookupValue->selectedText(), value);
-        QCOMPARE(w->aircraftListbox->listIndex(), -1);
+        checkLookupRow(w);
     }
 
     void headingResort()

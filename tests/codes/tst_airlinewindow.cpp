@@ -68,13 +68,8 @@ class TestAirlineWindow : public AppTest
 private slots:
     void form_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("rect");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("tag");
-        auto row = [](const char *name, QRect rect, const char *caption, const char *tag) {
-            QTest::newRow(name) << name << rect << QString(caption) << QString(tag);
-        };
+        formColumns();
+        auto row = formRow;
         row("lookupItem", {20, 14, 135, 20}, "Airline Name", "Item to lookup");
         row("lookupCondition", {161, 14, 115, 20}, "contains", "Lookup condition");
         row("lookupValue", {20, 46, 170, 22}, "", "What to lookup");
@@ -107,13 +102,8 @@ private slots:
 
     void form()
     {
-        QFETCH(QString, name);
-        QFETCH(QRect, rect);
-        QFETCH(QString, caption);
-        QFETCH(QString, tag);
         startWithDatabase();
-        w = WindowRegistry::instance<airlineWindow>();
-        checkControl(w, name, rect, caption, tag);
+        checkFormRow(WindowRegistry::instance<airlineWindow>());
     }
 
     void window()
@@ -138,10 +128,7 @@ private slots:
 
     void lookups_data()
     {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("condition");
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<QStringList>("found");
+        lookupColumns();
         QTest::newRow("is") << "IATA Code" << "is" << "QF" << QStringList{"Qantas"};
         QTest::newRow("is compares case") << "IATA Code" << "is" << "qf" << QStringList{};
         QTest::newRow("contains") << "Airline Name" << "contains" << "AIR" << QStringList{"British Airways", "O'Connor Air"};
@@ -158,16 +145,11 @@ private slots:
 
     void lookups()
     {
-        QFETCH(QString, item);
-        QFETCH(QString, condition);
-        QFETCH(QString, value);
-        QFETCH(QStringList, found);
         openAirlines();
-        lookup(item, condition, value);
-        QCOMPARE(names(), found);
-        QCOMPARE(w->AirlineListbox->listIndex(), -1);
-        QCOMPARE(w->lookupValue->selectedText(), value);
+        checkLookupRow(w);
         // Row 6 of the popup is "Call Sign" too and searches the same column.
+        QFETCH(QString, item);
+        QFETCH(QStringList, found);
         if (item == "Call Sign") {
             w->lookupItem->setCurrentIndex(6);
             QTest::mouseClick(w->doLookupAirline, Qt::LeftButton);

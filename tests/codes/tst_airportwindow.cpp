@@ -66,13 +66,8 @@ class TestAirportWindow : public AppTest
 private slots:
     void form_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("rect");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("tag");
-        auto row = [](const char *name, QRect rect, const char *caption, const char *tag) {
-            QTest::newRow(name) << name << rect << QString(caption) << QString(tag);
-        };
+        formColumns();
+        auto row = formRow;
         row("lookupItem", {20, 15, 133, 20}, "Airport Code", "Item to lookup");
         row("lookupCondition", {162, 15, 115, 20}, "contains", "lookup condition");
         row("lookupValue", {20, 46, 170, 22}, "", "What to lookup");
@@ -101,13 +96,8 @@ private slots:
 
     void form()
     {
-        QFETCH(QString, name);
-        QFETCH(QRect, rect);
-        QFETCH(QString, caption);
-        QFETCH(QString, tag);
         startWithDatabase();
-        w = WindowRegistry::instance<airportWindow>();
-        checkControl(w, name, rect, caption, tag);
+        checkFormRow(WindowRegistry::instance<airportWindow>());
     }
 
     void window()
@@ -143,10 +133,7 @@ private slots:
 
     void lookups_data()
     {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("condition");
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<QStringList>("found");
+        lookupColumns();
         QTest::newRow("is") << "Airport Code" << "is" << "LHR" << QStringList{"LHR"};
         QTest::newRow("is compares case") << "Airport Code" << "is" << "lhr" << QStringList{};
         QTest::newRow("contains ignores case") << "City Name" << "contains" << "lon" << QStringList{"LGW", "LHR"};
@@ -162,15 +149,10 @@ private slots:
 
     void lookups()
     {
-        QFETCH(QString, item);
-        QFETCH(QString, condition);
-        QFETCH(QString, value);
-        QFETCH(QStringList, found);
         openAirports();
-        lookup(item, condition, value);
-        QCOMPARE(codes(), found);
+        checkLookupRow(w);
+        QFETCH(QStringList, found);
         QCOMPARE(w->recCount->text(), QString::number(found.size()) + " records found");
-        QCOMPARE(w->cityLookupResults->listIndex(), -1);
         QVERIFY(t->prompts->messages.isEmpty());
     }
 

@@ -59,13 +59,8 @@ class TestCategoryWindow : public FlightWindowTest
 private slots:
     void form_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("rect");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("tag");
-        auto row = [](const char *name, QRect rect, const char *caption, const char *tag) {
-            QTest::newRow(name) << name << rect << QString(caption) << QString(tag);
-        };
+        formColumns();
+        auto row = formRow;
         row("catListbox", {20, 100, 365, 206}, "", "");
         row("doLookup", {430, 15, 74, 20}, "Lookup", "");
         row("lookupItem", {20, 14, 135, 20}, "Category", "Lookup this item");
@@ -89,13 +84,8 @@ private slots:
 
     void form()
     {
-        QFETCH(QString, name);
-        QFETCH(QRect, rect);
-        QFETCH(QString, caption);
-        QFETCH(QString, tag);
         startWithDatabase();
-        c = WindowRegistry::instance<categoryWindow>();
-        checkControl(c, name, rect, caption, tag);
+        checkFormRow(WindowRegistry::instance<categoryWindow>());
     }
 
     // From the menu on a new database: Business and Personal, Save and Delete disabled, and a
@@ -119,10 +109,7 @@ private slots:
 
     void lookups_data()
     {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("condition");
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<QStringList>("found");
+        lookupColumns();
         QTest::newRow("is") << "Category" << "is" << "Business" << QStringList{"Business"};
         QTest::newRow("is compares case") << "Category" << "is" << "business" << QStringList{};
         QTest::newRow("contains") << "Category" << "contains" << "bus" << QStringList{"Business"};
@@ -136,17 +123,8 @@ private slots:
 
     void lookups()
     {
-        QFETCH(QString, item);
-        QFETCH(QString, condition);
-        QFETCH(QString, value);
-        QFETCH(QStringList, found);
         openCategories();
-        c->lookupItem->setCurrentText(item);
-        c->lookupCondition->setCurrentText(condition);
-        c->lookupValue->setText(value);
-        QTest::mouseClick(c->doLookup, Qt::LeftButton);
-        QCOMPARE(codes(), found);
-        QCOMPARE(c->lookupValue->selectedText(), value);
+        checkLookupRow(c);
         // The buttons follow the code field after each look-up.
         QVERIFY(buttons(true, false, false));
     }

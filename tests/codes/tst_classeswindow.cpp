@@ -1,6 +1,7 @@
 // The classes window: its form, look-up, editor, the refill of the flight window's class list
 // and the pick-back into the flight form's class field.
 
+#include "codes/categorywindow.h"
 #include "codes/classeswindow.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
@@ -67,13 +68,8 @@ class TestClassesWindow : public FlightWindowTest
 private slots:
     void form_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("rect");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("tag");
-        auto row = [](const char *name, QRect rect, const char *caption, const char *tag) {
-            QTest::newRow(name) << name << rect << QString(caption) << QString(tag);
-        };
+        formColumns();
+        auto row = formRow;
         row("classListbox", {20, 100, 398, 206}, "", "Classes in the classes table or those matching the search you specified");
         row("doLookup", {430, 15, 74, 20}, "Lookup", "Perform the search you specified");
         row("lookupItem", {20, 14, 135, 20}, "Class Code", "Item to lookup");
@@ -95,13 +91,8 @@ private slots:
 
     void form()
     {
-        QFETCH(QString, name);
-        QFETCH(QRect, rect);
-        QFETCH(QString, caption);
-        QFETCH(QString, tag);
         startWithDatabase();
-        c = WindowRegistry::instance<classesWindow>();
-        checkControl(c, name, rect, caption, tag);
+        checkFormRow(WindowRegistry::instance<classesWindow>());
     }
 
     // From the menu: every class by code, "Class Name" chosen, Save and Delete disabled.
@@ -126,10 +117,7 @@ private slots:
 
     void lookups_data()
     {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("condition");
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<QStringList>("found");
+        lookupColumns();
         QTest::newRow("is") << "Class Code" << "is" << "Y" << QStringList{"Y"};
         QTest::newRow("is compares case") << "Class Code" << "is" << "y" << QStringList{};
         QTest::newRow("contains ignores case") << "Class Code" << "contains" << "y" << QStringList{"Y"};
@@ -144,17 +132,8 @@ private slots:
 
     void lookups()
     {
-        QFETCH(QString, item);
-        QFETCH(QString, condition);
-        QFETCH(QString, value);
-        QFETCH(QStringList, found);
         openClasses();
-        c->lookupItem->setCurrentText(item);
-        c->lookupCondition->setCurrentText(condition);
-        c->lookupValue->setText(value);
-        QTest::mouseClick(c->doLookup, Qt::LeftButton);
-        QCOMPARE(codes(), found);
-        QCOMPARE(c->lookupValue->selectedText(), value);
+        checkLookupRow(c);
     }
 
     // After each look-up the buttons follow the code field.
@@ -287,14 +266,18 @@ private slots:
     void refillKeepsTheFlight()
     {
         openClasses();
-        list->setListIndex(1);
+        list->setListIndex(int(listColumn(list, 0).indexOf("2022-12-24")));
+        QCOMPARE(w->Category->currentText(), QString("Personal"));
         const qint64 flight = w->rowidvalue;
         const QString shownClass = w->fltClass->currentText();
         const QString shownCategory = w->Category->currentText();
         const int rows = list->listCount();
+        const int selected = list->listIndex();
         QTest::mouseClick(c->AddRec, Qt::LeftButton);
+        t->app->UtilityFlightCategories_Action();
+        QTest::mouseClick(WindowRegistry::existing<categoryWindow>()->AddRec, Qt::LeftButton);
         QCOMPARE(list->listCount(), rows);
-        QCOMPARE(list->listIndex(), 1);
+        QCOMPARE(list->listIndex(), selected);
         QCOMPARE(w->fltClass->currentText(), shownClass);
         QCOMPARE(w->Category->currentText(), shownCategory);
         const QStringList before = committedRows(t->databasePath(),
