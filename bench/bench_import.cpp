@@ -1,107 +1,86 @@
-// Importing a 20,000-line foreign flight log (a header, US dates, city and class names, aircraft
-// types, 12-hour times) against the sqlite3 shell importing the same file into a table of its
-// columns (`.mode tabs`, `.import`), and against the plain inserts of its fields in SQLite, in the
-// same run.
+// Importing a foreign flight log (a header, US dates, city, class and aircraft names, 12-hour
+// times, "1,234" miles) against the sqlite3 shell importing the same file into a table of its 17
+// columns (`.mode tabs`, `BEGIN; delete; .import; COMMIT`), at 20,000, 100,000 and 500,000 lines:
+// each side a cold process, several runs, medians. Ours is the whole import run (file, error log,
+// look-ups in the shipped 5,614 airports, one transaction), timed inside its process, and that
+// process's time from start to end. Arguments: the line counts; VEXA_BENCH_RUNS the runs.
 
+#include "benchprocess.h"
 #include "benchutil.h"
 
 #include "platform/textfile.h"
 #include "utilities/flightlogimport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
-
-#include <algorithm>
-#include <cstdio>
 
 namespace {
 
-constexpr int kLines = 20000;
-constexpr int kRuns = 5;
-
-// The file's 17 fields in the flight log's order, so that field i feeds target i.
-QStringList importLines(int count)
+// Writes the file: field i feeds target i, dates spread over nineteen years.
+bool writeImportFile(const QString &path, int count)
 {
     static const char *const cities[] = {"London", "New York", "Frankfurt", "Sydney", "Tokyo", "Singapore", "Dubai",
                                          "Los Angeles", "Paris", "Zurich", "LHR", "JFK"};
     static const char *const airlines[] = {"BA", "LH", "QF", "SQ", "EK", "AA", "AF", "LX"};
     static const char *const classes[] = {"Economy", "Business", "First", "Y", "J"};
     static const char *const aircraft[] = {"744", "B738", "Airbus A320", "77W", "Boeing 787"};
-    QStringList lines;
-    lines.reserve(count + 1);
-    lines << QStringLiteral("Date\tAirline\tFlight\tFrom\tDep sched\tDep\tTo\tArr sched\tArr\tClass\tSeat\tAircraft\tReg\t"
-                            "Category\tRemarks\tMiles\tArrival");
+    TextFile::LineWriter file(path);
+    if (!file.open())
+        return false;
+    file.writeLine(QStringLiteral("Date\tAirline\tFlight\tFrom\tDep sched\tDep\tTo\tArr sched\tArr\tClass\tSeat\tAircraft\tReg\t"
+                                  "Category\tRemarks\tMiles\tArrival"));
     const QDate first(1990, 1, 1);
     for (int i = 0; i < count; ++i) {
-        const QDate date = first.addDays(i * 6900 / count);
+        const QDate date = first.addDays(qint64(i) * 6900 / count);
         const QString time = QStringLiteral("%1:%2 %3").arg(1 + i % 12).arg(i % 60, 2, 10, QLatin1Char('0'))
                                  .arg(i % 2 ? QStringLiteral("PM") : QStringLiteral("AM"));
         const QString usDate = QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
-        lines << QStringList{usDate, QString::fromLatin1(airlines[i % 8]), QString::number(100 + i % 900),
-                             QString::fromLatin1(cities[i % 12]), time, i % 5 ? time : QString(),
-                             QString::fromLatin1(cities[(i * 7 + 3) % 12]), time, i % 5 ? time : QString(),
-                             QString::fromLatin1(classes[i % 5]), QStringLiteral("%1A").arg(10 + i % 40),
-                             QString::fromLatin1(aircraft[i % 5]), QStringLiteral("G-EUYA"),
-                             i % 3 ? QStringLiteral("Business") : QStringLiteral("Holiday"),
-                             i % 4 == 0 ? QStringLiteral("Window seat, it's quiet") : QString(),
-                             QStringLiteral("%1,%2").arg(1 + i % 9).arg(i % 1000, 3, 10, QLatin1Char('0')),
-                             date.addDays(i % 7 == 0 ? 1 : 0).toString(Qt::ISODate)}
-                     .join(QLatin1Char('\t'));
+        file.writeLine(QStringList{usDate, QString::fromLatin1(airlines[i % 8]), QString::number(100 + i % 900),
+                                   QString::fromLatin1(cities[i % 12]), time, i % 5 ? time : QString(),
+                                   QString::fromLatin1(cities[(i * 7 + 3) % 12]), time, i % 5 ? time : QString(),
+                                   QString::fromLatin1(classes[i % 5]), QStringLiteral("%1A").arg(10 + i % 40),
+                                   QString::fromLatin1(aircraft[i % 5]), QStringLiteral("G-EUYA"),
+                                   i % 3 ? QStringLiteral("Business") : QStringLiteral("Holiday"),
+                                   i % 4 == 0 ? QStringLiteral("Window seat, it's quiet") : QString(),
+                                   QStringLiteral("%1,%2").arg(1 + i % 9).arg(i % 1000, 3, 10, QLatin1Char('0')),
+                                   date.addDays(i % 7 == 0 ? 1 : 0).toString(Qt::ISODate)}
+                           .join(QLatin1Char('\t')));
     }
-    return lines;
+    return file.commit();
 }
 
-int rowCount(Database &db, const QString &table)
+// The reference tables the import looks names up in: the shipped airports, and a few classes,
+// aircraft and a category; the shell's table of the file's columns.
+bool prepareDatabase(const QString &path)
 {
-    auto rs = db.select(QStringLiteral("select count(*) from ") + table);
-    return rs ? int(rs->idxField(1).integerValue()) : -1;
-}
-
-// The reference tables the import looks names up in: the shipped airports and a few classes and aircraft.
-bool loadReferenceTables(Database &db)
-{
-    QStringList lines;
-    if (!TextFile::readLines(QDir(QStringLiteral(VEXA_DATA_DIR)).filePath(QStringLiteral("Airports.txt")), lines))
+    QStringList airports;
+    if (!TextFile::readLines(QDir(QStringLiteral(VEXA_DATA_DIR)).filePath(QStringLiteral("Airports.txt")), airports))
         return false;
-    PreparedStatement insert = db.prepare(QStringLiteral("insert into airports values (?,?,?,?,?,?)"));
-    for (const QString &line : std::as_const(lines)) {
-        const QStringList f = line.split(QLatin1Char('\t'));
-        if (!insert.execute({f.value(0), f.value(1), f.value(2), f.value(3).toDouble(), f.value(4).toDouble(), f.value(5).toDouble()}))
-            return false;
-    }
-    for (const char *sql : {"insert into classes values ('Y','Economy',''),('J','Business',''),('F','First','')",
-                            "insert into aircraft values ('744','B744','Boeing 747-400',''),('738','B738','Boeing 737-800',''),"
-                            "('320','A320','Airbus A320',''),('788','B788','Boeing 787-8','')",
-                            "insert into categories values ('Business','Business')"})
-        if (!db.execute(QString::fromLatin1(sql)))
-            return false;
-    return db.commit();
+    return Bench::createDatabase(path, [&](Database &db) {
+        PreparedStatement insert = db.prepare(QStringLiteral("insert into airports values (?,?,?,?,?,?)"));
+        for (const QString &line : std::as_const(airports)) {
+            const QStringList f = line.split(QLatin1Char('\t'));
+            insert.execute({f.value(0), f.value(1), f.value(2), f.value(3).toDouble(), f.value(4).toDouble(), f.value(5).toDouble()});
+        }
+        for (const char *sql : {"insert into classes values ('Y','Economy',''),('J','Business',''),('F','First','')",
+                                "insert into aircraft values ('744','B744','Boeing 747-400',''),('738','B738','Boeing 737-800',''),"
+                                "('320','A320','Airbus A320',''),('788','B788','Boeing 787-8','')",
+                                "insert into categories values ('Business','Business')",
+                                "create table imp (c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,c13,c14,c15,c16,c17)"})
+            db.execute(QString::fromLatin1(sql));
+    });
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The child: imports the file into the database (replacing the flights it holds) and prints the
+// run's time and the number of flights added.
+int child(const QString &database, const QString &file)
 {
-    Bench::Application application(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QString database = application.databasePath();
-    if (!Bench::createDatabase(database))
-        return 1;
-    const QString file = application.path(QStringLiteral("foreign log.txt"));
-    if (!TextFile::writeLines(file, importLines(kLines))) {
-        std::fprintf(stderr, "cannot write the import file\n");
-        return 1;
-    }
-
     Database db;
     db.setDatabaseFile(database);
-    if (!db.connect() || !loadReferenceTables(db) || !db.execute(QStringLiteral("create table imp (c1,c2,c3,c4,c5,c6,c7,c8,"
-                                                                                 "c9,c10,c11,c12,c13,c14,c15,c16,c17)"))
-        || !db.commit()) {
-        std::fprintf(stderr, "cannot prepare the database: %s\n", qPrintable(db.errorMessage()));
+    if (!db.connect())
         return 1;
-    }
-
     ImportSettings settings;
     settings.filePath = file;
     for (int i = 0; i < kImportTargets; ++i)
@@ -109,42 +88,63 @@ int main(int argc, char *argv[])
     settings.ignoreHeaderRow = true;
     settings.deleteCurContents = true;
     settings.runStart = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
-    settings.logPath = application.path(importLogName(settings.runStart));
+    settings.logPath = QFileInfo(database).dir().filePath(importLogName(settings.runStart));
+    ImportOutcome outcome;
+    const double ms = Bench::millis([&] { outcome = importFlightlog(db, settings); });
+    if (!outcome.imported) {
+        std::fprintf(stderr, "the import failed: %s\n", qPrintable(outcome.message));
+        return 1;
+    }
+    std::printf("%.3f %d\n", ms, outcome.rows);
+    return 0;
+}
 
-    double ours = 1e300, shell = 1e300, plain = 1e300;
-    int oursRows = 0, shellRows = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        ImportOutcome outcome;
-        ours = std::min(ours, Bench::millis([&] { outcome = importFlightlog(db, settings); }));
-        if (!outcome.imported) {
-            std::fprintf(stderr, "the import failed: %s\n", qPrintable(outcome.message));
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    Bench::Application application(argc, argv);
+    const QStringList args = application.arguments();
+    if (args.value(1) == QLatin1String("--child"))
+        return child(args.value(2), args.value(3));
+
+    const QList<int> sizes = Bench::flightCounts(args.mid(1));
+    const int runs = Bench::runCount();
+    std::printf("Import of a foreign flight log, cold process against the sqlite3 shell (BEGIN; delete; .import; COMMIT "
+                "into a table of the file's columns); medians of %d runs\n", runs);
+    const QString database = application.databasePath();
+    if (!prepareDatabase(database))
+        return 1;
+    for (int lines : sizes) {
+        const QString file = application.path(QStringLiteral("foreign log %1.txt").arg(lines));
+        if (!writeImportFile(file, lines)) {
+            std::fprintf(stderr, "cannot write the import file\n");
             return 1;
         }
-        oursRows = rowCount(db, QStringLiteral("flightlog"));
-
-        shell = std::min(shell, Bench::shellMillis(database, QStringLiteral(".mode tabs\nBEGIN;\ndelete from imp;\n"
-                                                                            ".import \"%1\" imp\nCOMMIT;\n").arg(file)));
-        shellRows = rowCount(db, QStringLiteral("imp"));
-
-        // The same file's fields inserted as they stand, in one transaction with one statement.
-        plain = std::min(plain, Bench::millis([&] {
-            QStringList lines;
-            TextFile::readLines(file, lines);
-            db.execute(QStringLiteral("delete from imp"));
-            PreparedStatement insert = db.prepare(QStringLiteral("insert into imp values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-            QVariantList values;
-            for (const QString &line : std::as_const(lines)) {
-                values.clear();
-                const QStringList fields = line.split(QLatin1Char('\t'));
-                for (int i = 0; i < 17; ++i)
-                    values << fields.value(i);
-                insert.execute(values);
+        QVector<double> step, process, shell;
+        long oursPeak = 0, shellPeak = 0;
+        for (int run = 0; run < runs; ++run) {
+            const Bench::ProcessRun mine =
+                Bench::runProcess(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), database, file});
+            double ms = 0;
+            int rows = 0;
+            if (mine.status != 0 || std::sscanf(mine.out.constData(), "%lf %d", &ms, &rows) != 2 || rows != lines) {
+                std::fprintf(stderr, "our import failed\n");
+                return 1;
             }
-            db.commit();
-        }));
+            step << ms;
+            process << mine.ms;
+            oursPeak = std::max(oursPeak, mine.peakKb);
+            const Bench::ProcessRun theirs = Bench::runShell(
+                database, QStringLiteral(".mode tabs\nBEGIN;\ndelete from imp;\n.import '%1' imp\nCOMMIT;\n").arg(file));
+            shell << theirs.ms;
+            shellPeak = std::max(shellPeak, theirs.peakKb);
+        }
+        const double shellMs = Bench::median(shell);
+        Bench::printRatio("import, the run", lines, Bench::median(step), shellMs);
+        Bench::printRatio("import, our whole process", lines, Bench::median(process), shellMs);
+        std::printf("%-34s %7d flights  peak RSS ours %ld MB, sqlite3 %ld MB\n", "", lines, oursPeak / 1024, shellPeak / 1024);
+        QFile::remove(file);
     }
-    Bench::report("import 20,000-line foreign log", ours, shell);
-    Bench::report("  against plain inserts in SQLite", ours, plain);
-    std::printf("%-40s rows: ours %d, sqlite3 %d (best of %d runs each)\n", "", oursRows, shellRows, kRuns);
     return 0;
 }
