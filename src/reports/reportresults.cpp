@@ -110,6 +110,7 @@ void addTotal(ReportRows &report, int column, const QString &sumOf, const QStrin
     line[column] = sum;
     line[0] = column == 0 ? label + QLatin1Char(' ') + sum : label;
     report.rows.append(line);
+    report.totalLines.append({int(report.rows.size()) - 1, column});
     if (!report.rightAligned.contains(column))
         report.rightAligned << column;
 }

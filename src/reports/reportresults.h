@@ -19,6 +19,8 @@ struct ReportRows
     int milesColumn = -1;   // the rightmost Flight Miles column, when a row was listed
     int ffMilesColumn = -1; // the same for Frequent Flyer Miles
     QList<int> rightAligned;
+    // The total lines: their row and the column of their total, whose label stands in column 0.
+    QList<std::pair<int, int>> totalLines;
 };
 
 namespace ReportResults {

@@ -232,6 +232,11 @@ void reportsWindow::viewReport_Action()
         return;
     }
     reportList->setRows(std::move(report.rows));
+    // A total's label spreads over the empty cells before its total, so that it shows whole.
+    reportList->clearSpans();
+    for (const auto &[row, column] : std::as_const(report.totalLines))
+        if (column > 1)
+            reportList->setSpan(row, 0, 1, column);
     for (int column : std::as_const(report.rightAligned))
         reportList->setColumnAlignment(column, Qt::AlignRight);
     myQuery = statement.statement();

@@ -194,6 +194,17 @@ private slots:
             QCOMPARE(bool(w->reportList->columnAlignment(c) & Qt::AlignRight), rightAligned.contains(c));
         QVERIFY(w->exportUserSelecRpt->isEnabled());
         QVERIFY(w->myQuery.startsWith(QStringLiteral("select ")));
+        // A total's label spans the empty cells before its total.
+        for (int r = 0; r < w->reportList->listCount(); ++r) {
+            if (!w->reportList->cell(r, 0).startsWith(QLatin1String("Total "))) {
+                QCOMPARE(w->reportList->columnSpan(r, 0), 1);
+                continue;
+            }
+            int total = 7;
+            while (total > 0 && w->reportList->cell(r, total).isEmpty())
+                --total;
+            QCOMPARE(w->reportList->columnSpan(r, 0), qMax(1, total));
+        }
         QCOMPARE(flightCount(), flights);
     }
 
