@@ -2,7 +2,7 @@
 // for them: once with no transaction open (each call checks that no other connection changed
 // the file) and once inside one. The limit is 50 ms for the 20,000 calls.
 
-#include "flightloggen.h"
+#include "benchprocess.h"
 
 #include "helpers/flightfcns.h"
 
@@ -15,12 +15,6 @@ namespace {
 constexpr int kCalls = 20000;
 constexpr int kRuns = 7;
 constexpr double kLimitMs = 50;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 } // namespace
 
@@ -54,17 +48,17 @@ int main(int argc, char *argv[])
     };
     // The first call reads the positions: timed on its own.
     const double firstCall = Bench::millis([&] { sum += FlightFcns::CalcAirMiles(db, codes.at(0), codes.at(1)); });
-    std::vector<double> outside, inside;
+    QVector<double> outside, inside;
     for (int r = 0; r < kRuns; ++r)
-        outside.push_back(Bench::millis(run));
+        outside.append(Bench::millis(run));
     db.execute(QStringLiteral("insert into flightlog (fltNum) values ('x')")); // opens a transaction, rolled back below
     for (int r = 0; r < kRuns; ++r)
-        inside.push_back(Bench::millis(run));
+        inside.append(Bench::millis(run));
     db.rollback();
 
     std::printf("CalcAirMiles on %lld shipped airports (median of %d runs; first call, reading the positions: %.2f ms)\n",
                 qint64(codes.size()), kRuns, firstCall);
-    const double a = median(outside), b = median(inside);
+    const double a = Bench::median(outside), b = Bench::median(inside);
     std::printf("%-40s %9.2f ms   limit %.0f ms   %s\n", "20,000 calls, no transaction open", a, kLimitMs, a < kLimitMs ? "ok" : "OVER");
     std::printf("%-40s %9.2f ms   limit %.0f ms   %s\n", "20,000 calls inside a transaction", b, kLimitMs, b < kLimitMs ? "ok" : "OVER");
     std::printf("%-40s (checksum %.0f)\n", "", sum);

@@ -1,72 +1,178 @@
-// Opening the flight window on a log of 20,000 flights, from the start of its Open event to the
-// first row painted, against the sqlite3 shell running the same SELECT into a file.
+// The flight list at 20,000, 100,000 and 500,000 flights, like with like:
+// - Start-up: the whole program as a cold process, from its start until the flight list has been
+//   painted with its rows (VEXA_EXIT_AFTER_PAINT makes it quit then), against the sqlite3 shell
+//   as a cold process running the list's SELECT into a file; the program on an empty log beside it.
+// - Memory: the program's peak resident memory with the log open, against the database file's
+//   size plus the program's resident memory on an empty log, plus 50 %.
+// - Heading sort, Shift-heading sort, category filter and Find All in the open window, each until
+//   the list has been repainted, against the shell running the same SELECT into a file (a cold
+//   process) and against the same SELECT stepped through in this process with SQLite alone.
+// Arguments: the flight counts (default 20000 100000 500000); VEXA_BENCH_RUNS sets the number of
+// runs (default 3); the medians are printed.
 
-#include "benchutil.h"
+#include "benchprocess.h"
 
-#include "core/vexa.h"
 #include "flightlog/vexawindow.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
 
-#include <QElapsedTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
 
-#include <algorithm>
-#include <cstdio>
-#include <vector>
+#include <sqlite3.h>
 
 namespace {
 
-constexpr int kFlights = 20000;
-constexpr int kRuns = 7;
+const QString kColumns = QStringLiteral(
+    "select fltDate,fltAirline,fltNum,fromCity,toCity,fromActual,toActual,aircraftCode,aircraftRegNum,rowid,fltCategory "
+    "from flightlog");
+const QString kStartupSelect = kColumns + QStringLiteral(" order by fltDate desc");
 
-// Stops the clock at the first paint of the list's rows after it was started.
-class FirstPaint : public QObject
+// The list operations, in the order they run, with the statement each one lists.
+struct Operation
 {
-public:
-    QElapsedTimer clock;
-    double paintedAt = -1;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && paintedAt < 0 && clock.isValid())
-            paintedAt = clock.nsecsElapsed() / 1e6;
-        return QObject::eventFilter(watched, event);
-    }
-    void start()
-    {
-        paintedAt = -1;
-        clock.start();
-    }
-    double wait()
-    {
-        while (paintedAt < 0)
-            QCoreApplication::processEvents();
-        return paintedAt;
-    }
+    const char *what;
+    QString sql;
+};
+const Operation kOperations[] = {
+    {"heading sort (Airline)", kColumns + QStringLiteral(" order by fltAirline")},
+    {"Shift-heading sort (Airline)", kColumns + QStringLiteral(" order by fltAirline desc")},
+    {"category filter (Business)", kColumns + QStringLiteral(" where fltCategory = 'Business'  order by fltAirline desc")},
+    {"Find All", kColumns + QStringLiteral(" order by fltAirline desc")},
 };
 
-// A few codes and the flights, all the same route back and forth, two a day.
-void addFlights(Database &db)
+// Stops the clock at the next paint of the watched widget.
+class NextPaint : public QObject
 {
-    db.execute(QStringLiteral("insert into categories values ('Business','Business')"));
-    db.execute(QStringLiteral("insert into categories values ('Personal','Personal')"));
-    db.execute(QStringLiteral("insert into airports values ('LHR','Heathrow','London',51.4775,-0.461389,0)"));
-    db.execute(QStringLiteral("insert into airports values ('JFK','Kennedy','New York',40.639751,-73.778925,-5)"));
-    db.execute(QStringLiteral("insert into airlines values ('British Airways','BA','BAW','125','SPEEDBIRD','','','')"));
-    db.execute(QStringLiteral("insert into aircraft values ('77W','B77W','Boeing 777-300ER','')"));
-    db.execute(QStringLiteral("insert into classes values ('Y','Economy','')"));
-    PreparedStatement insert = db.prepare(QStringLiteral(
-        "insert into flightlog (fltDate, fltAirline, fltNum, fromCity, fromScheduled, fromActual, toCity, toScheduled, "
-        "toActual, toDate, remarks, fltMiles, ffMiles, fltClass, fltSeat, aircraftCode, aircraftRegNum, fltCategory) "
-        "values (?, 'BA', ?, ?, '08:25:00', '08:40:00', ?, '11:20:00', '11:05:00', ?, 'A remark', 3440, 5160, 'Y', "
-        "'11A', '77W', 'G-STBA', ?)"));
-    const QDate first(1990, 1, 1);
-    for (int i = 0; i < kFlights; ++i) {
-        const QString date = first.addDays(i / 2).toString(Qt::ISODate);
-        const bool east = i % 2 == 0;
-        insert.execute({date, QString::number(100 + i % 900), east ? QStringLiteral("JFK") : QStringLiteral("LHR"),
-                        east ? QStringLiteral("LHR") : QStringLiteral("JFK"), date,
-                        i % 3 ? QStringLiteral("Business") : QStringLiteral("Personal")});
+public:
+    explicit NextPaint(QWidget *watched) { watched->installEventFilter(this); }
+    double measure(const std::function<void()> &operation)
+    {
+        m_paintedAt = -1;
+        m_clock.start();
+        operation();
+        while (m_paintedAt < 0)
+            QCoreApplication::processEvents();
+        return m_paintedAt;
     }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_paintedAt < 0 && m_clock.isValid())
+            m_paintedAt = m_clock.nsecsElapsed() / 1e6;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QElapsedTimer m_clock;
+    double m_paintedAt = -1;
+};
+
+// The statement stepped through with SQLite alone, every column read as text: what a list fill
+// cannot do without.
+double sqliteStepMillis(const QString &database, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const double ms = Bench::millis([&] {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+        const int columns = sqlite3_column_count(stmt);
+        qint64 bytes = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            for (int c = 0; c < columns; ++c) {
+                sqlite3_column_text(stmt, c);
+                bytes += sqlite3_column_bytes(stmt, c);
+            }
+        sqlite3_finalize(stmt);
+    });
+    sqlite3_close(db);
+    return ms;
+}
+
+// The child for the list operations: starts the application on the folder's log as the program
+// does, then runs each operation `runs` times and prints "index ms" per run.
+int operationsChild(const QString &folder, int runs)
+{
+    auto prompts = std::make_unique<Bench::QuietPrompts>();
+    prompts->echo = true;
+    Vexa vexa(folder, std::move(prompts), std::make_unique<Clock>());
+    if (!vexa.Event_Open())
+        return 1;
+    VexaWindow *window = WindowRegistry::existing<VexaWindow>();
+    if (!window)
+        return 1;
+    QCoreApplication::processEvents();
+    NextPaint paint(window->queryListing->viewport());
+    int business = -1;
+    for (int r = 0; r < window->CatList->listCount(); ++r)
+        if (window->CatList->cell(r, 0) == QLatin1String("Business"))
+            business = r;
+    if (business < 0) {
+        std::fprintf(stderr, "no Business category\n");
+        return 1;
+    }
+    for (int run = 0; run < runs; ++run) {
+        {
+            // Each run starts from all categories, as the first did.
+            const QSignalBlocker quiet(window->CatList);
+            window->CatList->setListIndex(0);
+        }
+        const std::function<void()> steps[] = {
+            [&] { emit window->queryListing->headerPressed(1, false); },
+            [&] { emit window->queryListing->headerPressed(1, true); },
+            [&] {
+                // Find All left the category chosen: it is taken away quietly, then chosen again.
+                {
+                    const QSignalBlocker quiet(window->CatList);
+                    window->CatList->setListIndex(-1);
+                }
+                window->CatList->setListIndex(business);
+            },
+            [&] { window->FindAll->click(); },
+        };
+        for (int i = 0; i < 4; ++i) {
+            const double ms = paint.measure(steps[i]);
+            std::printf("%d %.3f %d\n", i, ms, window->queryListing->listCount());
+        }
+    }
+    return 0;
+}
+
+// A folder holding a copy of the program and a log of `flights` flights named VexaDB.rbd.
+QString programFolder(const Bench::Application &application, int flights)
+{
+    const QString folder = application.path(QStringLiteral("app%1").arg(flights));
+    QDir().mkpath(folder);
+    const QString program = QDir(folder).filePath(QStringLiteral("Vexa"));
+    if (!QFile::exists(program) && !QFile::copy(QStringLiteral(VEXA_PROGRAM), program))
+        return {};
+    const QString database = QDir(folder).filePath(QStringLiteral("VexaDB.rbd"));
+    if (!QFile::exists(database) && !Bench::makeFlightLog(database, flights))
+        return {};
+    return folder;
+}
+
+struct Startup
+{
+    double ms = 0;
+    long peakKb = 0;
+};
+
+// The program started cold on the folder's log until its list is painted; its median time and
+// largest peak memory.
+bool startProgram(const QString &folder, int runs, QVector<double> &times, long &peakKb)
+{
+    for (int run = 0; run < runs; ++run) {
+        const Bench::ProcessRun r = Bench::runProcess(QDir(folder).filePath(QStringLiteral("Vexa")), {});
+        if (r.status != 0) {
+            std::fprintf(stderr, "the program failed on %s\n", qPrintable(folder));
+            return false;
+        }
+        times << r.ms;
+        peakKb = std::max(peakKb, r.peakKb);
+    }
+    return true;
 }
 
 } // namespace
@@ -74,53 +180,78 @@ void addFlights(Database &db)
 int main(int argc, char *argv[])
 {
     Bench::Application application(argc, argv);
-    const QString path = application.databasePath();
-    if (!Bench::createDatabase(path, addFlights))
+    const QStringList args = application.arguments();
+    if (args.value(1) == QLatin1String("--operations"))
+        return operationsChild(args.value(2), args.value(3).toInt());
+
+    const QList<int> sizes = Bench::flightCounts(args.mid(1));
+    const int runs = Bench::runCount();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VEXA_EXIT_AFTER_PAINT", "queryListing");
+
+    // The program on an empty log: Qt's and the program's own start-up.
+    const QString emptyFolder = programFolder(application, 0);
+    QVector<double> emptyTimes;
+    long emptyPeak = 0;
+    if (emptyFolder.isEmpty() || !startProgram(emptyFolder, runs, emptyTimes, emptyPeak))
         return 1;
+    std::printf("Flight list: medians of %d runs; the program runs offscreen\n", runs);
+    std::printf("%-34s %7d flights  ours %8.1f ms  peak RSS %ld MB\n", "start-up, empty log (process)", 0,
+                Bench::median(emptyTimes), emptyPeak / 1024);
 
-    // The benchmark's database needs no question: any message is written out.
-    auto prompts = std::make_unique<Bench::QuietPrompts>();
-    prompts->echo = true;
-    Vexa vexa(application.dir.path(), std::move(prompts), std::make_unique<Clock>());
-    // The start-up opens the window once: fonts, styles and the file's pages are loaded then.
-    const double coldStart = Bench::millis([&] {
-        vexa.Event_Open();
-        QCoreApplication::processEvents();
-    });
-    VexaWindow *window = WindowRegistry::existing<VexaWindow>();
-    if (!window || window->queryListing->listCount() != kFlights) {
-        std::fprintf(stderr, "the window did not list %d flights\n", kFlights);
-        return 1;
+    for (int flights : sizes) {
+        const QString folder = programFolder(application, flights);
+        if (folder.isEmpty())
+            return 1;
+        const QString database = QDir(folder).filePath(QStringLiteral("VexaDB.rbd"));
+        const QString output = application.path(QStringLiteral("shell.txt"));
+
+        // Start-up against the shell, the runs interleaved so that both meet the same load.
+        QVector<double> ours, shell;
+        long peak = 0;
+        for (int run = 0; run < runs; ++run) {
+            if (!startProgram(folder, 1, ours, peak))
+                return 1;
+            shell << Bench::runShell(database, QStringLiteral(".output '%1'\n%2;\n").arg(output, kStartupSelect)).ms;
+        }
+        Bench::printRatio("start-up to rows painted (process)", flights, Bench::median(ours), Bench::median(shell));
+        const double databaseMb = QFileInfo(database).size() / 1048576.0;
+        const double limitMb = (databaseMb + emptyPeak / 1024.0) * 1.5;
+        std::printf("%-34s %7d flights  peak RSS %.1f MB; limit (database %.1f MB + empty log %.1f MB) x 1.5 = %.1f MB  %s\n",
+                    "memory with the log open", flights, peak / 1024.0, databaseMb, emptyPeak / 1024.0, limitMb,
+                    peak / 1024.0 <= limitMb ? "ok" : "OVER");
+
+        // The list operations in the open window.
+        qunsetenv("VEXA_EXIT_AFTER_PAINT");
+        const Bench::ProcessRun child = Bench::runProcess(QCoreApplication::applicationFilePath(),
+                                                          {QStringLiteral("--operations"), folder, QString::number(runs)});
+        qputenv("VEXA_EXIT_AFTER_PAINT", "queryListing");
+        if (child.status != 0) {
+            std::fprintf(stderr, "the list operations failed\n");
+            return 1;
+        }
+        QVector<double> opMs[4];
+        int listed[4] = {};
+        for (const QByteArray &line : child.out.split('\n')) {
+            int i = -1, count = 0;
+            double ms = 0;
+            if (std::sscanf(line.constData(), "%d %lf %d", &i, &ms, &count) == 3 && i >= 0 && i < 4) {
+                opMs[i] << ms;
+                listed[i] = count;
+            }
+        }
+        for (int i = 0; i < 4; ++i) {
+            QVector<double> shellMs, stepMs;
+            for (int run = 0; run < runs; ++run) {
+                shellMs << Bench::runShell(database, QStringLiteral(".output '%1'\n%2;\n").arg(output, kOperations[i].sql)).ms;
+                stepMs << sqliteStepMillis(database, kOperations[i].sql);
+            }
+            Bench::printRatio(kOperations[i].what, flights, Bench::median(opMs[i]), Bench::median(shellMs));
+            std::printf("%-34s %7d flights  the same SELECT stepped in-process by SQLite %.1f ms: ratio %.2f; %d rows listed\n", "",
+                        flights, Bench::median(stepMs), Bench::median(opMs[i]) / std::max(0.001, Bench::median(stepMs)),
+                        listed[i]);
+        }
+        QFile::remove(output);
     }
-
-    FirstPaint paint;
-    std::vector<double> reopen, newWindow;
-    for (int run = 0; run < kRuns; ++run) {
-        // The Open event of the shown window, as a reopening runs it: lists, form, first row painted.
-        window->queryListing->viewport()->installEventFilter(&paint);
-        paint.start();
-        window->Event_Open();
-        reopen.push_back(paint.wait());
-        window->queryListing->viewport()->removeEventFilter(&paint);
-
-        // A new window: controls created, then its Open event, then the first row painted.
-        WindowRegistry::closeAll();
-        paint.start();
-        window = WindowRegistry::instance<VexaWindow>();
-        window->queryListing->viewport()->installEventFilter(&paint);
-        newWindow.push_back(paint.wait());
-        window->queryListing->viewport()->removeEventFilter(&paint);
-    }
-
-    const QString select = Bench::kFlightListSelect;
-    const QString output = application.path(QStringLiteral("shell-output.txt"));
-    std::vector<double> shell;
-    for (int run = 0; run < kRuns; ++run)
-        shell.push_back(Bench::shellMillis(path, QStringLiteral(".output '%1'\n").arg(output) + select));
-
-    std::printf("Flight window on %d flights (median of %d runs; start-up with the first opening: %.1f ms)\n", kFlights,
-                kRuns, coldStart);
-    Bench::report("Event_Open to first row shown", Bench::median(reopen), Bench::median(shell));
-    Bench::report("new window to first row shown", Bench::median(newWindow), Bench::median(shell));
     return 0;
 }

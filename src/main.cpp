@@ -1,5 +1,6 @@
 #include "core/vexa.h"
 #include "core/vexaapplication.h"
+#include "platform/exitafterpaint.h"
 
 #include <QLocale>
 
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     application.setQuitOnLastWindowClosed(true);
+    ExitAfterPaint::install();
     const int status = application.exec();
     vexa.Event_Close();
     return status;

@@ -69,12 +69,13 @@ ListRows listRows(Query &q)
         rows.addRow(rowid);
         for (int c = 0; c < 9; ++c) {
             const int column = columns[c];
-            if (column < 0 || q.isNull(column)) {
+            const Query::Type type = column < 0 ? Query::Null : q.type(column);
+            if (type == Query::Null) {
                 rows.addCell(QByteArrayView());
                 continue;
             }
             const bool time = c == 5 || c == 6;
-            if (!q.isText(column)) {
+            if (type != Query::Text && type != Query::Blob) {
                 const QVariant value = q.value(column);
                 rows.addCell(time ? databaseFieldExtensions::timeFormatted(DatabaseField(value)) : value.toString());
                 continue;

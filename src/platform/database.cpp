@@ -615,10 +615,15 @@ int Query::columnType(int column) const
     return sqlite3_column_type(m_stmt, column);
 }
 
+Query::Type Query::type(int column) const
+{
+    return Type(sqlite3_column_type(m_stmt, column));
+}
+
 QByteArrayView Query::utf8(int column) const
 {
-    const void *bytes = sqlite3_column_type(m_stmt, column) == SQLITE_BLOB ? sqlite3_column_blob(m_stmt, column)
-                                                                           : sqlite3_column_text(m_stmt, column);
+    // The blob form needs no terminating zero, so a text value is handed over as it is stored.
+    const void *bytes = sqlite3_column_blob(m_stmt, column);
     return QByteArrayView(static_cast<const char *>(bytes), sqlite3_column_bytes(m_stmt, column));
 }
 

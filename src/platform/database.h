@@ -112,6 +112,8 @@ public:
     int columnIndex(const QString &name) const; // 0-based, case ignored, -1 when absent
 
     // The current row's values, 0-based columns.
+    enum Type { Integer = 1, Float = 2, Text = 3, Blob = 4, Null = 5 }; // SQLite's type codes
+    Type type(int column) const;
     bool isNull(int column) const;
     // True when the value is text or a blob: its bytes are then what utf8() gives.
     bool isText(int column) const;
@@ -119,6 +121,7 @@ public:
     // SQLite's own type of the value (SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or
     // SQLITE_NULL): one call where a writer tells several types apart.
     int columnType(int column) const;
+    // The bytes of a text or blob value (the text of another value as SQLite writes it).
     QByteArrayView utf8(int column) const;
     qint64 integer(int column) const;
     // The value as a record set holds it (integer, double, text, byte array or null).

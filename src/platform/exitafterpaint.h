@@ -1,0 +1,10 @@
+#pragma once
+
+// For measuring the start-up from outside the program: when the environment variable
+// VEXA_EXIT_AFTER_PAINT names a list (the objectName of a ListBox, e.g. "queryListing"), the
+// program quits right after that list has next been painted, writing its peak resident memory in
+// kB ("peak-kb N") to standard error. Without the variable nothing happens.
+namespace ExitAfterPaint {
+// Call once the start-up has filled the windows, before the event loop runs.
+void install();
+} // namespace ExitAfterPaint
