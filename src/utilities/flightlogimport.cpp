@@ -36,10 +36,13 @@ ImportOutcome importFlightlog(Database &db, const ImportSettings &settings, cons
     if (!outcome.message.isEmpty())
         return outcome;
     QString error;
+    auto logFailure = [&] {
+        return QStringLiteral("The log file could not be written: ") + QFileInfo(settings.logPath).absoluteFilePath()
+               + QStringLiteral("\n\n") + error;
+    };
     TextFile::LineWriter log(settings.logPath);
     if (!log.open(&error)) {
-        outcome.message = QStringLiteral("The log file could not be written: ") + QFileInfo(settings.logPath).absoluteFilePath()
-                          + QStringLiteral("\n\n") + error;
+        outcome.message = logFailure();
         return outcome;
     }
 
@@ -96,7 +99,6 @@ ImportOutcome importFlightlog(Database &db, const ImportSettings &settings, cons
     log.writeLine(QStringLiteral("-------------- End of Error Log File ") + DateForms::longDate(settings.runStart.date())
                   + QLatin1Char(' ') + DateForms::shortTime(settings.runStart.time()) + QStringLiteral(" --------------"));
     if (!log.commit(&error))
-        outcome.message = QStringLiteral("The log file could not be written: ") + QFileInfo(settings.logPath).absoluteFilePath()
-                          + QStringLiteral("\n\n") + error;
+        outcome.message = logFailure();
     return outcome;
 }
