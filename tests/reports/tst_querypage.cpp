@@ -8,6 +8,7 @@
 #include "platform/windowregistry.h"
 #include "reports/reportswindow.h"
 #include "testfiles.h"
+#include "utilities/dbutilswindow.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -268,7 +269,12 @@ private slots:
     {
         openPage();
         run(QStringLiteral("select * from flightlog"));
-        QVERIFY2(t->db().execute(QStringLiteral("vacuum")), qPrintable(t->db().errorMessage()));
+        run(QStringLiteral("pragma query_only=1"));
+        t->app->UtilityDatabaseUtilities_Action();
+        auto *utilities = WindowRegistry::existing<DBUtilsWindow>();
+        QVERIFY(utilities);
+        utilities->PushButton14->click();
+        QCOMPARE(t->prompts->messages.last(), QStringLiteral("Database compression complete."));
     }
 };
 
