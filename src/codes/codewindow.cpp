@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,7 +160,11 @@ QLabel *CodeWindow::addLabel(const char *name, const QRect &rect, const QString 
     auto *label = new QLabel(text, m_content);
     label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setFont(smallSystemFont());
+    // A caption wider than its place is drawn a size smaller rather than cut.
+    QFont font = smallSystemFont();
+    while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(text) > rect.width())
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
     m_placement->place(label, rect);
     return label;
 }
