@@ -42,31 +42,19 @@ const Operation kOperations[] = {
     {"Find All", kColumns + QStringLiteral(" order by fltAirline desc")},
 };
 
-// Stops the clock at the next paint of the watched widget.
-class NextPaint : public QObject
+// The time from the operation's start until the watched widget has been painted.
+double untilPainted(QWidget *watched, const std::function<void()> &operation)
 {
-public:
-    explicit NextPaint(QWidget *watched) { watched->installEventFilter(this); }
-    double measure(const std::function<void()> &operation)
-    {
-        m_paintedAt = -1;
-        m_clock.start();
+    Bench::Painted painted;
+    watched->installEventFilter(&painted);
+    const double ms = Bench::millis([&] {
+        painted.arm();
         operation();
-        while (m_paintedAt < 0)
-            QCoreApplication::processEvents();
-        return m_paintedAt;
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && m_paintedAt < 0 && m_clock.isValid())
-            m_paintedAt = m_clock.nsecsElapsed() / 1e6;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QElapsedTimer m_clock;
-    double m_paintedAt = -1;
-};
+        painted.wait();
+    });
+    watched->removeEventFilter(&painted);
+    return ms;
+}
 
 // The statement stepped through with SQLite alone, every column read as text: what a list fill
 // cannot do without.
@@ -103,7 +91,6 @@ int operationsChild(const QString &folder, int runs)
     if (!window)
         return 1;
     QCoreApplication::processEvents();
-    NextPaint paint(window->queryListing->viewport());
     int business = -1;
     for (int r = 0; r < window->CatList->listCount(); ++r)
         if (window->CatList->cell(r, 0) == QLatin1String("Business"))
@@ -132,7 +119,7 @@ int operationsChild(const QString &folder, int runs)
             [&] { window->FindAll->click(); },
         };
         for (int i = 0; i < 4; ++i) {
-            const double ms = paint.measure(steps[i]);
+            const double ms = untilPainted(window->queryListing->viewport(), steps[i]);
             std::printf("%d %.3f %d\n", i, ms, window->queryListing->listCount());
         }
     }
