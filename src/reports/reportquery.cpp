@@ -115,6 +115,18 @@ ReportStatement buildReportStatement(const ReportPage &page)
         return s;
     }
 
+    // A period bound that names no date stops the report before anything else changes.
+    const std::optional<QString> start = page.specificPeriod ? periodBound(page.startDate) : QString();
+    if (!start) {
+        s.outcome = ReportStatement::BadStartDate;
+        return s;
+    }
+    const std::optional<QString> end = page.specificPeriod ? periodBound(page.endDate) : QString();
+    if (!end) {
+        s.outcome = ReportStatement::BadEndDate;
+        return s;
+    }
+
     // The count goes into the first column left free, never over a chosen one.
     QString groupingList;
     if (page.countIt && s.chosenCount < columns) {
@@ -130,23 +142,11 @@ ReportStatement buildReportStatement(const ReportPage &page)
     if (s.selectList.endsWith(QLatin1Char(',')))
         s.selectList.chop(1);
 
-    // Period: a bound that names no date stops the report.
-    if (page.specificPeriod) {
-        const std::optional<QString> start = periodBound(page.startDate);
-        if (!start) {
-            s.outcome = ReportStatement::BadStartDate;
-            return s;
-        }
-        const std::optional<QString> end = periodBound(page.endDate);
-        if (!end) {
-            s.outcome = ReportStatement::BadEndDate;
-            return s;
-        }
-        if (!start->isEmpty())
-            where += QStringLiteral("fltDate >= '") + *start + QStringLiteral("' and ");
-        if (!end->isEmpty())
-            where += QStringLiteral("fltDate <= '") + *end + QStringLiteral("' and ");
-    }
+    // Period: empty bounds (and a period switched off) add nothing.
+    if (!start->isEmpty())
+        where += QStringLiteral("fltDate >= '") + *start + QStringLiteral("' and ");
+    if (!end->isEmpty())
+        where += QStringLiteral("fltDate <= '") + *end + QStringLiteral("' and ");
 
     // Code lists: each code a quoted literal, its quotes doubled.
     const std::pair<const char *, const QString *> codeLists[] = {

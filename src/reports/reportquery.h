@@ -22,7 +22,8 @@ struct ReportStatement
     enum Outcome { Ok, NoColumns, BadStartDate, BadEndDate };
     Outcome outcome = Ok;
 
-    // The headings after the build: a "Count" from an earlier run blanked, "Count" in the count column.
+    // The headings after the build: a "Count" from an earlier run blanked, "Count" in the count column
+    // (placed only when the build got that far).
     QStringList headings;
     // Per column (one entry more than the list has columns): the chosen expression, "Count" in the
     // count column, "" for a column that is not chosen.

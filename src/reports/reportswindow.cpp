@@ -202,12 +202,7 @@ void reportsWindow::viewReport_Action()
     // Every run resets the alignments and blanks a "Count" heading of an earlier run.
     for (int c = 0; c < reportList->columnCount(); ++c) {
         reportList->setColumnAlignment(c, Qt::AlignLeft);
-        const QString heading = statement.outcome == ReportStatement::Ok
-                                    ? statement.headings.at(c)
-                                    : (reportList->heading(c).compare(QLatin1String("Count"), Qt::CaseInsensitive) == 0
-                                           ? QStringLiteral(" ")
-                                           : reportList->heading(c));
-        reportList->setHeading(c, heading);
+        reportList->setHeading(c, statement.headings.at(c));
     }
     if (statement.outcome != ReportStatement::Ok) {
         App()->prompts().msgBox(reportBuildMessage(statement.outcome));

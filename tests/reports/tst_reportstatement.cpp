@@ -198,9 +198,14 @@ private slots:
         QFETCH(ReportPage, page);
         QFETCH(int, outcome);
         QFETCH(QString, message);
+        page.headings[7] = QStringLiteral("Count");
+        page.countIt = true;
         const ReportStatement s = buildReportStatement(page);
         QCOMPARE(int(s.outcome), outcome);
         QCOMPARE(reportBuildMessage(s.outcome), message);
+        // A stopped build places no count; a "Count" of an earlier run is blanked.
+        QCOMPARE(s.headings.count(QStringLiteral("Count")), 0);
+        QCOMPARE(s.headings[7], QStringLiteral(" "));
     }
 
     void totalsJoinLikeTheReport()
