@@ -448,6 +448,39 @@ private slots:
         w->activated();
         QCOMPARE(codes().first(), QString("AAA"));
     }
+
+    // Coming back from the window's own dialogs is no activation: the list and the editor stay.
+    void noLookupAfterItsOwnDialogs()
+    {
+        openAirports();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        select("LHR");
+        alter(t->databasePath(), {"insert into airports values ('AAA','A','A',1,1,0)"});
+        QWidget dialog;
+        t->prompts->whileShown = [&](const QString &) {
+            dialog.show();
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            dialog.hide();
+        };
+        t->prompts->answer("Cancel");
+        QTest::mouseClick(w->saveRec, Qt::LeftButton);
+        t->prompts->whileShown = nullptr;
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCoreApplication::processEvents();
+        QVERIFY(!codes().contains("AAA"));
+        QCOMPARE(w->airportCodeFld->text(), QString("LHR"));
+
+        // Coming back from another window runs the look-up.
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTRY_VERIFY(codes().contains("AAA"));
+    }
 };
 
 QTEST_MAIN(TestAirportWindow)
