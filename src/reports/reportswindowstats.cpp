@@ -4,6 +4,7 @@
 
 #include "core/vexa.h"
 #include "platform/listbox.h"
+#include "platform/waitcursor.h"
 #include "reports/reportresults.h"
 #include "reports/statreports.h"
 
@@ -31,6 +32,7 @@ void reportsWindow::reportsPopup_Change()
         statList->setColumnAlignment(column, Qt::AlignRight);
     statList->setColumnWidths(report->widths);
     // A statement that fails leaves the list empty under the report's headings; nothing is shown.
+    WaitCursor wait;
     const std::unique_ptr<RecordSet> records = App()->VexaDB->select(report->statement);
     statList->setRows(ReportResults::plainRows(records.get()));
 }
