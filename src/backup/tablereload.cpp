@@ -80,15 +80,15 @@ bool reloadTable(const TableDescription &table)
         prompts.msgBox(QStringLiteral("File does not exist: ") + file.absoluteFilePath());
         return false;
     }
+    auto unreadable = [&](const QString &reason) {
+        return QStringLiteral("The file could not be read: ") + file.absoluteFilePath() + QStringLiteral("\n\n") + reason;
+    };
     TextFile::LineReader reader(path);
     QString readError;
     if (!reader.open(&readError)) {
-        prompts.msgBox(QStringLiteral("The file could not be read: ") + file.absoluteFilePath() + QStringLiteral("\n\n") + readError);
+        prompts.msgBox(unreadable(readError));
         return false;
     }
-    auto readFailure = [&] {
-        return QStringLiteral("The file could not be read: ") + file.absoluteFilePath() + QStringLiteral("\n\n") + reader.errorString();
-    };
 
     // Empty lines hold no row; the first line tested is the first that does. A file that holds
     // bytes but no such line is refused like a first line of one empty field.
@@ -97,7 +97,7 @@ bool reloadTable(const TableDescription &table)
     while (!haveLine && reader.readLine(line))
         haveLine = !line.isEmpty();
     if (reader.failed()) {
-        prompts.msgBox(readFailure());
+        prompts.msgBox(unreadable(reader.errorString()));
         return false;
     }
     if (haveLine || !reader.isEmptyFile()) {
@@ -140,7 +140,7 @@ bool reloadTable(const TableDescription &table)
             wait->yield();
         }
         if (reader.failed())
-            return fail(readFailure());
+            return fail(unreadable(reader.errorString()));
     }
     if (!db.commit()) {
         const QString error = db.errorMessage();
