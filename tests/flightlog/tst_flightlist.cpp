@@ -126,8 +126,8 @@ private slots:
         QTest::newRow("blob") << QVariant(QByteArray("08:15:00")) << "08:15:00" << "08:15";
         QTest::newRow("text") << QVariant("23:59:00") << "23:59:00" << "23:59";
         QTest::newRow("short text") << QVariant("7") << "7" << "7";
-        QTest::newRow("accents") << QVariant(QString::fromUtf8("\xc3\xa41:2\xc3\xa9:00")) << QString::fromUtf8("\xc3\xa41:2\xc3\xa9:00")
-                                 << QString::fromUtf8("\xc3\xa41:2\xc3\xa9");
+        const QString accents = QString::fromUtf8("\xc3\xa4" "1:2\xc3\xa9" ":00"); // "ä1:2é:00"
+        QTest::newRow("accents") << QVariant(accents) << accents << accents.left(5);
         QTest::newRow("beyond the BMP") << QVariant(QString::fromUtf8("\xf0\x9f\x9b\xa9 12:00")) << QString::fromUtf8("\xf0\x9f\x9b\xa9 12:00")
                                         << QString::fromUtf8("\xf0\x9f\x9b\xa9 12");
         QTest::newRow("long text") << QVariant(QString(300, QChar(u'x'))) << QString(300, QChar(u'x')) << "xxxxx";
