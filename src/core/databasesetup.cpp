@@ -85,16 +85,25 @@ bool Vexa::upgradeArrivalDate(const QStringList &flightlogColumns)
         PreparedStatement undo = VexaDB->prepare(QStringLiteral("rollback to arrivalDate"));
         PreparedStatement fill = VexaDB->prepare(QStringLiteral("update flightlog set toDate = ? where rowid = ?"));
         const bool ready = rows && VexaDB->execute(QStringLiteral("begin"));
+        QList<int> filled; // rows filled in the open transaction
         for (; ready && !rows->eof(); rows->moveNext()) {
             if (!savepoint.execute({})) {
                 failed(VexaDB->errorMessage());
                 break;
             }
-            if (!fill.execute({rows->idxField(2).value(), rows->idxField(1).integerValue()})) {
-                failed(VexaDB->errorMessage());
+            if (fill.execute({rows->idxField(2).value(), rows->idxField(1).integerValue()})) {
+                filled << rows->position();
+                release.execute({});
+            } else if (failed(VexaDB->errorMessage()); VexaDB->inTransaction()) {
                 undo.execute({});
+                release.execute({});
+            } else {
+                // Some failures end the whole transaction: the rows filled before it are filled
+                // again, so that the failed row still costs only itself.
+                VexaDB->execute(QStringLiteral("begin"));
+                for (int row : std::as_const(filled))
+                    fill.execute({rows->value(row, 1), rows->value(row, 0).toLongLong()});
             }
-            release.execute({});
             wait.yield();
         }
         if (!VexaDB->commit()) {

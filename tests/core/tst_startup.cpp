@@ -187,8 +187,18 @@ private slots:
         QVERIFY(db.select("select toDate from flightlog"));
     }
 
+    // A row that cannot be filled costs only that row, whether the database undoes just the
+    // statement (abort) or the whole transaction (rollback).
+    void unfillableRowIsReportedAndTheOthersFilled_data()
+    {
+        QTest::addColumn<QString>("resolution");
+        QTest::newRow("abort") << "abort";
+        QTest::newRow("rollback") << "rollback";
+    }
+
     void unfillableRowIsReportedAndTheOthersFilled()
     {
+        QFETCH(QString, resolution);
         TestApp t;
         t.createCurrentDatabase();
         alter(t.databasePath(), {"drop table flightlog",
@@ -197,7 +207,7 @@ private slots:
                                  "insert into flightlog (fltDate) values ('2010-01-02')",
                                  "insert into flightlog (fltDate) values ('2024-12-31')",
                                  "create trigger refuse before update on flightlog when old.fltDate = '2010-01-02' "
-                                 "begin select raise(abort, 'row locked'); end"});
+                                 "begin select raise(" + resolution + ", 'row locked'); end"});
         t.app.reset();
         auto prompts = std::make_unique<PointerPrompts>();
         PointerPrompts *fake = prompts.get();
