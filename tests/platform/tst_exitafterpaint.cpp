@@ -1,0 +1,53 @@
+// The start-up probe of the benchmarks: with VEXA_EXIT_AFTER_PAINT naming a list, the event loop
+// ends once that list has been painted.
+
+#include "platform/exitafterpaint.h"
+#include "platform/listbox.h"
+
+#include <QTest>
+
+class TestExitAfterPaint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void quitsOnceTheNamedListIsPainted()
+    {
+        qputenv("VEXA_EXIT_AFTER_PAINT", "probe");
+        ListBox other;
+        ListBox list;
+        list.setObjectName("probe");
+        list.addRow({"a row"});
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        bool painted = false;
+        struct Watch : QObject
+        {
+            bool *painted;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    *painted = true;
+                return QObject::eventFilter(o, e);
+            }
+        } watch;
+        watch.painted = &painted;
+        list.viewport()->installEventFilter(&watch);
+        ExitAfterPaint::install();
+        // Returns only when the probe quits (a probe that never quits fails by the test's timeout).
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(painted);
+        qunsetenv("VEXA_EXIT_AFTER_PAINT");
+    }
+
+    void quitsWhenNoListHasTheName()
+    {
+        qputenv("VEXA_EXIT_AFTER_PAINT", "missing");
+        ExitAfterPaint::install();
+        QCOMPARE(QCoreApplication::exec(), 0);
+        qunsetenv("VEXA_EXIT_AFTER_PAINT");
+    }
+};
+
+QTEST_MAIN(TestExitAfterPaint)
+#include "tst_exitafterpaint.moc"
