@@ -59,7 +59,17 @@ std::optional<Position> airportPosition(Database &db, const QString &code)
     const auto rs = db.select(QStringLiteral("select latitude,longitude from airports where airportCode = ?"), {code});
     if (!rs || rs->eof())
         return std::nullopt;
-    return Position{coordinate(rs->field(QStringLiteral("latitude"))), coordinate(rs->field(QStringLiteral("longitude")))};
+    const DatabaseField latitude = rs->field(QStringLiteral("latitude"));
+    const DatabaseField longitude = rs->field(QStringLiteral("longitude"));
+    // An airport saved without coordinates (NULL or empty), or at 0/0, has no known position:
+    // the same rule by which CalcAirMiles gives it no distance. It gets no mark and no route,
+    // rather than one drawn to the Gulf of Guinea.
+    if (latitude.stringValue().trimmed().isEmpty() || longitude.stringValue().trimmed().isEmpty())
+        return std::nullopt;
+    const Position position{coordinate(latitude), coordinate(longitude)};
+    if (position.lat == 0 && position.lon == 0)
+        return std::nullopt;
+    return position;
 }
 
 std::optional<Mark> plotCity(Database &db, const QString &code, const QColor &color, const QSize &canvas)

@@ -78,11 +78,12 @@ struct Scene
     bool cityExists = false; // whether the last plotCity found its code
 };
 
-// The stored position of the airport with exactly this code; none when it is not in the table.
+// The stored position of the airport with exactly this code; none when it is not in the table or
+// has no known position (a latitude or longitude left empty, or both 0).
 std::optional<Position> airportPosition(Database &db, const QString &code);
 
-// The mark of a three-character code (looked up upper-cased), or none: another length, or a
-// code that is not in the table.
+// The mark of a three-character code (looked up upper-cased), or none: another length, a code
+// that is not in the table, or an airport with no known position.
 std::optional<Mark> plotCity(Database &db, const QString &code, const QColor &color, const QSize &canvas);
 
 // The great-circle route between two positions: one mark for every 0.001 radian of longitude

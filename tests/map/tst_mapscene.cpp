@@ -83,6 +83,10 @@ private slots:
                                                "values (?, ?, ?, ?)"), row),
                      qPrintable(db.errorMessage()));
         QVERIFY(db.execute(QStringLiteral("insert into airports (airportCode, latitude, longitude) values ('INF', 1e999, 10)")));
+        // Saved without coordinates, as the airport window saves them when left empty, and as text.
+        QVERIFY(db.execute(QStringLiteral("insert into airports (airportCode, latitude, longitude) values ('NOP', NULL, NULL)")));
+        QVERIFY(db.execute(QStringLiteral("insert into airports (airportCode, latitude, longitude) values ('EMP', '', ' ')")));
+        QVERIFY(db.execute(QStringLiteral("insert into airports (airportCode, latitude, longitude) values ('HLF', 10, NULL)")));
         QVERIFY(db.commit());
     }
 
@@ -96,7 +100,10 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::newRow("LHR") << "LHR" << true << QPoint(398, 85) << QPoint(403, 85) << "LHR";
         QTest::newRow("lower case found, labelled upper") << "lhr" << true << QPoint(398, 85) << QPoint(403, 85) << "LHR";
-        QTest::newRow("no position marks the centre") << "NUL" << true << QPoint(400, 200) << QPoint(405, 200) << "NUL";
+        QTest::newRow("0/0 is no position: no mark") << "NUL" << false << QPoint() << QPoint() << "";
+        QTest::newRow("NULL coordinates: no mark") << "NOP" << false << QPoint() << QPoint() << "";
+        QTest::newRow("empty text coordinates: no mark") << "EMP" << false << QPoint() << QPoint() << "";
+        QTest::newRow("one coordinate missing: no mark") << "HLF" << false << QPoint() << QPoint() << "";
         QTest::newRow("longitude 180 past the last column") << "EDG" << true << QPoint(800, 177) << QPoint(774, 177) << "EDG";
         QTest::newRow("column 750 labelled right") << "X50" << true << QPoint(750, 177) << QPoint(755, 177) << "X50";
         QTest::newRow("column 751 labelled left") << "X51" << true << QPoint(751, 177) << QPoint(725, 177) << "X51";
@@ -224,6 +231,9 @@ private slots:
         QVERIFY(!plotRoute(db, "lhr", "JFK", kRouteColor, kCanvas));
         QVERIFY(!plotRoute(db, "LHR", "XXX", kRouteColor, kCanvas));
         QVERIFY(!plotRoute(db, "LHR", "O'H", kRouteColor, kCanvas));
+        // No route to or from an airport with no known position.
+        QVERIFY(!plotRoute(db, "LHR", "NOP", kRouteColor, kCanvas));
+        QVERIFY(!plotRoute(db, "NUL", "LHR", kRouteColor, kCanvas));
     }
 
     void distanceTexts()
@@ -248,6 +258,8 @@ private slots:
         QTest::newRow("both") << true << true << "JFK" << QList<QColor>{kFromColor, kToColor, kRouteColor} << 1 << true;
         QTest::newRow("same code twice") << true << true << "LHR" << QList<QColor>{kFromColor, kToColor, kRouteColor} << 0
                                          << true;
+        QTest::newRow("arrival saved without a position") << true << true << "NOP" << QList<QColor>{kFromColor} << 0
+                                                          << true;
     }
     void singleRoute()
     {
