@@ -7,8 +7,8 @@
 #include "core/vexa.h"
 #include "platform/anchoredplacement.h"
 #include "platform/listbox.h"
+#include "platform/uifonts.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -27,14 +27,6 @@ static void initCodePictures()
 }
 
 namespace {
-
-// The platform's small system font, at a size in pixels.
-QFont smallSystemFont(int size = 11)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(size);
-    return font;
-}
 
 const QColor kShade(0xE8, 0xE9, 0xFF);
 
@@ -71,7 +63,7 @@ void CodeWindow::buildFrame()
         combo->setObjectName(QString::fromLatin1(name));
         combo->addItems(rows);
         combo->setToolTip(tag);
-        combo->setFont(smallSystemFont(12));
+        combo->setFont(UiFonts::system(12));
         m_placement->place(combo, rect);
         return combo;
     };
@@ -116,7 +108,7 @@ void CodeWindow::buildFrame()
     resultList->setHeadings(headings);
     resultList->setColumnWidths(m_d.widths);
     resultList->setShadeColor(kShade);
-    resultList->setFont(smallSystemFont(11));
+    resultList->setFont(UiFonts::system(11));
     if (m_d.rowHeight > 0)
         resultList->setDefaultRowHeight(m_d.rowHeight);
     resultList->setHorizontalScrollBarPolicy(m_d.horizontalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -131,7 +123,7 @@ void CodeWindow::buildFrame()
         auto *b = new QPushButton(captionsOfButtons.at(i), m_content);
         b->setObjectName(m_d.buttonNames.at(i));
         b->setToolTip(m_d.buttonTags.value(i));
-        b->setFont(smallSystemFont());
+        b->setFont(UiFonts::smallSystem());
         b->setAutoDefault(false);
         m_placement->place(b, m_d.buttonRects.value(i));
         *buttons[i] = b;
@@ -150,7 +142,7 @@ QLineEdit *CodeWindow::addField(const char *name, const QRect &rect, const QStri
     auto *field = new QLineEdit(m_content);
     field->setObjectName(QString::fromLatin1(name));
     field->setToolTip(tag);
-    field->setFont(smallSystemFont(12));
+    field->setFont(UiFonts::smallSystem(12));
     m_placement->place(field, rect);
     return field;
 }
@@ -161,7 +153,7 @@ QLabel *CodeWindow::addLabel(const char *name, const QRect &rect, const QString 
     label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // A caption wider than its place is drawn a size smaller rather than cut.
-    QFont font = smallSystemFont();
+    QFont font = UiFonts::smallSystem();
     while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(text) > rect.width())
         font.setPixelSize(font.pixelSize() - 1);
     label->setFont(font);
