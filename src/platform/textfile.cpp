@@ -239,8 +239,11 @@ QString writeRefusal(const QString &path)
 bool LineWriter::open(QString *error)
 {
     m_refusal = writeRefusal(m_file.fileName());
-    if (m_refusal.isEmpty() && m_file.open(QIODevice::WriteOnly))
+    // Lines are gathered in a buffer of our own and written in large pieces.
+    if (m_refusal.isEmpty() && m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        m_pending.reserve(kChunk + 4096);
         return true;
+    }
     if (error)
         *error = m_refusal.isEmpty() ? m_file.errorString() : m_refusal;
     m_failed = true;
@@ -256,14 +259,22 @@ void LineWriter::writeLine(QByteArrayView utf8)
 {
     if (m_failed)
         return;
-    m_line.clear();
-    m_line.append(utf8.data(), utf8.size());
-    m_line += '\n';
-    m_failed = m_file.write(m_line) != m_line.size();
+    m_pending.append(utf8.data(), utf8.size());
+    m_pending += '\n';
+    if (m_pending.size() >= kChunk)
+        flush();
+}
+
+void LineWriter::flush()
+{
+    if (!m_failed && !m_pending.isEmpty())
+        m_failed = m_file.write(m_pending) != m_pending.size();
+    m_pending.truncate(0); // keeps its capacity
 }
 
 bool LineWriter::commit(QString *error)
 {
+    flush();
     if (!m_failed && m_file.commit())
         return true;
     if (error)

@@ -77,7 +77,8 @@ public:
 
 private:
     QSaveFile m_file;
-    QByteArray m_line; // reused from line to line
+    void flush();
+    QByteArray m_pending; // lines not yet written
     bool m_failed = false;
     QString m_refusal;
 };
