@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +110,8 @@ void CodeWindow::buildFrame()
     resultList->setColumnWidths(m_d.widths);
     resultList->setShadeColor(kShade);
     resultList->setFont(UiFonts::system(11));
+    // Headings a size smaller, so that those of the narrow code columns show whole.
+    resultList->horizontalHeader()->setFont(UiFonts::system(10));
     if (m_d.rowHeight > 0)
         resultList->setDefaultRowHeight(m_d.rowHeight);
     resultList->setHorizontalScrollBarPolicy(m_d.horizontalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
