@@ -10,6 +10,7 @@
 #include "platform/uifonts.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -353,7 +354,10 @@ bool CodeWindow::eventFilter(QObject *watched, QEvent *event)
         else if (event->type() == QEvent::MouseButtonPress)
             QTimer::singleShot(0, this, [this] { selectLookupText(); });
     } else if (event->type() == QEvent::FocusOut) {
-        if (auto handler = m_lostFocus.value(watched))
+        // Leaving the field, not the window (another window, a dialog or a menu coming up).
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        auto handler = m_lostFocus.value(watched);
+        if (handler && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             handler();
     }
     return QMainWindow::eventFilter(watched, event);

@@ -321,6 +321,14 @@ private slots:
         w->ticketCodeFld->setFocus();
         QCOMPARE(w->callSignFld->text(), QString("shamrock"));
         QTest::keyClicks(w->ticketCodeFld, "53");
+        // Switching to another window is no leaving of the field.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(t->prompts->messages.isEmpty());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
         w->icaoCodeFld->setFocus();
         QCOMPARE(t->prompts->messages, QStringList{"Ticketing codes are three characters long."});
         QCOMPARE(w->ticketCodeFld->text(), QString("53"));
