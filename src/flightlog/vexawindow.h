@@ -187,6 +187,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Find All, selecting again the row position given (when it is not the first and still exists).
+    void findAllAt(int position);
     void buildLayout();
     void connectHandlers();
     void connectLookups();

@@ -126,7 +126,12 @@ void VexaWindow::getFlights(const QString &sql, const QVariantList &values)
 
 void VexaWindow::FindAll_Action()
 {
-    const int noted = qMax(0, queryListing->listIndex());
+    findAllAt(queryListing->listIndex());
+}
+
+void VexaWindow::findAllAt(int position)
+{
+    const int noted = qMax(0, position);
     if (sortClause.isEmpty())
         sortClause = QStringLiteral(" order by fltDate desc");
     getFlights(kFindAllSelect + sortClause);

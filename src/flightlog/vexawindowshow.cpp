@@ -11,9 +11,11 @@ void VexaWindow::showAndFindAll()
         window->show();
         window->raise();
         // The rows shown name flights that the caller has just replaced: they go before the new
-        // ones are read, so that the two lists are never held at once.
+        // ones are read, so that the two lists are never held at once. The position selected
+        // before is selected again, as Find All does.
+        const int position = window->queryListing->listIndex();
         window->queryListing->deleteAllRows();
-        window->FindAll_Action();
+        window->findAllAt(position);
         return;
     }
     // Opening the window lists every flight.

@@ -437,6 +437,16 @@ private slots:
         reload(member("flightlog"), kFlight + QByteArray(kFlight).replace("\t117\t", "\t118\t"));
         QCOMPARE(window->queryListing->listCount(), 2);
 
+        // The refresh selects again the row position selected before it, as Find All does.
+        const QByteArray threeFlights = kFlight + QByteArray(kFlight).replace("\t117\t", "\t118\t")
+                                        + QByteArray(kFlight).replace("\t117\t", "\t119\t");
+        reload(member("flightlog"), threeFlights);
+        QCOMPARE(window->queryListing->listCount(), 3);
+        window->queryListing->setListIndex(2);
+        reload(member("flightlog"), threeFlights);
+        QCOMPARE(window->queryListing->listIndex(), 2);
+        QCOMPARE(window->rowidvalue, window->queryListing->rowKey(2));
+
         // Each reload lists the flights once, whether it opens the window or finds it open.
         const QString listing = "select fltDate,fltAirline,fltNum,fromCity,toCity";
         {
