@@ -1,10 +1,11 @@
 #!/usr/bin/env node
 'use strict';
 // Checks the table backup files in resources/data (or the folder given):
-// encoding and line ends, field counts, code lengths, number formats, sort
-// order, the reloads' first-line tests, that a reload followed by a backup
-// would give the same file back, that every code in the sample flights
-// resolves, and that the sample mile counts are the app's distances.
+// encoding and line ends, field counts, code lengths, number formats, codes
+// given twice (one airline per IATA code included), sort order, the reloads'
+// first-line tests, that a reload followed by a backup would give the same
+// file back, that every code in the sample flights resolves, and that the
+// sample mile counts are the app's distances.
 //
 // Usage: node tools/check_reference_data.js [folder]   (exit status 1 on a problem)
 
@@ -105,6 +106,7 @@ function checkLines(table, lines, problem) {
       case 'airlines':
         if (!f[0]) problem(`${where}: empty airline name`);
         if (f[2] && !/^[A-Z0-9]{2}$/.test(f[2])) problem(`${where}: IATA code ${f[2]}`);
+        if (f[2]) unique(f[2], where);
         if (f[3] && !/^[A-Z]{3}$/.test(f[3])) problem(`${where}: ICAO code ${f[3]}`);
         if (!f[2] && !f[3]) problem(`${where}: no airline code`);
         if (f[4] && !/^[0-9]{3}$/.test(f[4])) problem(`${where}: ticket code ${f[4]}`);

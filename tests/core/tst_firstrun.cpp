@@ -2,6 +2,7 @@
 #include "flightlog/vexawindow.h"
 #include "platform/textfile.h"
 #include "platform/windowregistry.h"
+#include "reports/statreports.h"
 #include "dbfixtures.h"
 #include "testapp.h"
 #include "testfiles.h"
@@ -83,6 +84,15 @@ private slots:
         for (int i = 0; i < tables.size(); ++i)
             QCOMPARE(rows(t.db(), "select count(*) from " + tables[i]), QStringList(QString::number(lineCount(data.filePath(files[i])))));
         QCOMPARE(rows(t.db(), "select * from categories order by rowid"), kCategories);
+        // Each sample flight's airline code names one airline: the flight window shows its name and
+        // the reports, which join airlines by code, count the flight once.
+        QCOMPARE(rows(t.db(), "select fltAirline from flightlog where (select count(*) from airlines where iataCode = "
+                              "fltAirline) <> 1"),
+                 QStringList());
+        int counted = 0;
+        for (const QString &row : rows(t.db(), StatReports::find("Number of Flights by Airline")->statement))
+            counted += row.section('|', -1).toInt();
+        QCOMPARE(counted, lineCount(data.filePath(files.last())));
         QVERIFY(!t.db().inTransaction());
         VexaWindow *window = WindowRegistry::existing<VexaWindow>();
         QVERIFY(window);
