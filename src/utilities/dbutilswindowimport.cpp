@@ -8,6 +8,7 @@
 #include "platform/listbox.h"
 #include "platform/textfile.h"
 #include "platform/valstr.h"
+#include "platform/windowregistry.h"
 #include "utilities/buttonbusy.h"
 #include "utilities/flightlogimport.h"
 
@@ -160,6 +161,9 @@ void DBUtilsWindow::ImportFlightlog_Action()
         app.prompts().msgBox(QStringLiteral("Flightlog imported\n\nBe sure to check the logfile for any errors."));
     setFileReady(false);
     if (outcome.imported) {
+        // The run may have added categories: an open flight window lists them too.
+        if (VexaWindow *flights = WindowRegistry::existing<VexaWindow>())
+            flights->FillCatPoplist();
         VexaWindow::showAndFindAll();
     }
 }

@@ -92,13 +92,21 @@ ImportOutcome importFlightlog(Database &db, const ImportSettings &settings, cons
     }
     if (reader.failed())
         return fail(readFailure(settings.filePath, reader));
-    if (!db.commit())
-        return fail(db.errorMessage());
-    outcome.imported = true;
+    // Emptying the flight log for a file that brought in no flight would only lose the log:
+    // such a run is undone and says so.
+    const bool keepOldLog = settings.deleteCurContents && outcome.rows == 0;
+    if (keepOldLog) {
+        db.rollback();
+        outcome.message = kNothingImported;
+    } else {
+        if (!db.commit())
+            return fail(db.errorMessage());
+        outcome.imported = true;
+    }
 
     log.writeLine(QStringLiteral("-------------- End of Error Log File ") + DateForms::longDate(settings.runStart.date())
                   + QLatin1Char(' ') + DateForms::shortTime(settings.runStart.time()) + QStringLiteral(" --------------"));
     if (!log.commit(&error))
-        outcome.message = logFailure();
+        outcome.message = keepOldLog ? outcome.message + QStringLiteral("\n\n") + logFailure() : logFailure();
     return outcome;
 }

@@ -37,11 +37,16 @@ QString openChosenFile(const QString &path, TextFile::LineReader &reader);
 // The message for a chosen file whose reading failed after it was opened.
 QString readFailure(const QString &path, const TextFile::LineReader &reader);
 
+// What a run that was to replace the flight log but found no flight to import tells the user.
+inline const QString kNothingImported = QStringLiteral(
+    "No flight was imported, so the flight log was not changed.\n\nBe sure to check the logfile for any errors.");
+
 // The error log's name for a run that starts at that moment.
 QString importLogName(const QDateTime &runStart);
 
 // Opens the file and creates the error log before anything changes; then, in one
 // transaction with one prepared insert, empties the flight log when asked and adds one flight per
-// line, logging every line skipped or changed. A database failure rolls all of it back. The log
-// is written on every way out; yield runs after each stored line.
+// line, logging every line skipped or changed. A database failure rolls all of it back, and so
+// does emptying the flight log for a file that adds no flight. The log is written on every way
+// out; yield runs after each stored line.
 ImportOutcome importFlightlog(Database &db, const ImportSettings &settings, const std::function<void()> &yield = {});

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -410,6 +411,42 @@ private slots:
         QCOMPARE(listColumn(flights->queryListing, 0), QStringList({"2009-03-02", "2009-03-01"}));
         QCOMPARE(committedRows(t->databasePath(), "select fromCity, toCity from flightlog order by fltDate"),
                  QStringList({"ORD|SFO", "SFO|ORD"}));
+    }
+
+    // "Delete current contents first" with a file whose dates never read: the old flights stay and
+    // the message says no flight came in.
+    void replacingImportThatFindsNoFlight()
+    {
+        openWindow();
+        t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
+        alter(t->databasePath(), {"insert into flightlog (fltDate, fltNum) values ('2009-01-01', 'old')"});
+        w->TabPanel1->setCurrentIndex(2);
+        select("Date\tAirline\tFlight\nbaddate0\tBA\t1\nbaddate1\tBA\t2\n");
+        w->deleteCurContents->setChecked(true);
+        w->ImportFlightlog->click();
+        QCOMPARE(t->prompts->shown, QStringList("No flight was imported, so the flight log was not changed.\n\n"
+                                                "Be sure to check the logfile for any errors."));
+        QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog"), QStringList("old"));
+        QVERIFY(QFile::exists(t->path("FlightlogLogfile-2009-03-14.txt")));
+        QVERIFY(noFileReady());
+    }
+
+    // A category that first appears in the imported file reaches the open flight window's lists.
+    void importedCategoryReachesTheFlightWindow()
+    {
+        openWindow();
+        t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
+        auto *flights = WindowRegistry::instance<VexaWindow>();
+        flights->show();
+        QVERIFY(!listColumn(flights->CatList, 0).contains("Holiday"));
+        w->TabPanel1->setCurrentIndex(2);
+        select("Date\tAirline\tFlight\tCategory\n2009-03-01\tBA\t1\tHoliday\n");
+        // "Category" goes beside the flight log's category.
+        w->userColumns->moveRow(3, 13);
+        w->ImportFlightlog->click();
+        QCOMPARE(t->prompts->shown, QStringList("Flightlog imported\n\nBe sure to check the logfile for any errors."));
+        QVERIFY(listColumn(flights->CatList, 0).contains("Holiday"));
+        QVERIFY(flights->Category->findText("Holiday") >= 0);
     }
 
     // Events that reach the window while an import yields neither close it nor start a second run.

@@ -353,15 +353,42 @@ private slots:
                  QStringList("Holiday|<NULL>"));
     }
 
-    void emptyFileWritesTheClosingLineOnly()
+    // A run asked to empty the flight log first keeps the old flights when it brings in none; the
+    // log is written in every case.
+    void runsThatBringInNoFlight_data()
     {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("deleteFirst");
+        QTest::addColumn<bool>("imported");
+        QTest::addColumn<QStringList>("flights"); // fltNum of the flights committed afterwards
+        QTest::addColumn<int>("logLines");
+        const QByteArray badDates = "Date\tAirline\tFlight\nbaddate0\tBA\t1\nbaddate1\tBA\t2\n";
+        QTest::newRow("empty file") << QByteArray() << true << false << QStringList("old") << 1;
+        QTest::newRow("header only") << QByteArray("Date\tAirline\tFlight\n") << true << false << QStringList("old") << 1;
+        QTest::newRow("no date reads") << badDates << true << false << QStringList("old") << 5;
+        QTest::newRow("one flight replaces the log") << badDates + "2009-03-01\tBA\t3\n" << true << true
+                                                     << QStringList("3") << 5;
+        QTest::newRow("nothing to delete") << badDates << false << true << QStringList("old") << 5;
+    }
+    void runsThatBringInNoFlight()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, deleteFirst);
+        QFETCH(bool, imported);
+        QFETCH(QStringList, flights);
+        QFETCH(int, logLines);
         alter(t->databasePath(), {"insert into flightlog (fltNum) values ('old')"});
-        ImportSettings s = settings("");
-        s.deleteCurContents = true;
+        ImportSettings s = settings(bytes);
+        s.deleteCurContents = deleteFirst;
         const ImportOutcome outcome = importFlightlog(t->db(), s);
-        QVERIFY(outcome.imported);
-        QCOMPARE(logLines(), QStringList(closingLine()));
-        QCOMPARE(committedRows(t->databasePath(), "select count(*) from flightlog"), QStringList("0"));
+        QCOMPARE(outcome.imported, imported);
+        QCOMPARE(outcome.message, imported ? QString()
+                                           : QString("No flight was imported, so the flight log was not changed.\n\n"
+                                                     "Be sure to check the logfile for any errors."));
+        QVERIFY(!t->db().inTransaction());
+        QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog"), flights);
+        QCOMPARE(this->logLines().size(), logLines);
+        QCOMPARE(this->logLines().last(), closingLine());
     }
 
     // A database failure undoes the whole run, the deletion and the new categories included.
