@@ -211,6 +211,7 @@ bool airportWindow::checkCoordinate(FormattedEdit *field, const QString &name)
 
 void airportWindow::saveRec_Action()
 {
+    upperCaseCode();
     const struct
     {
         QLineEdit *field;
@@ -321,7 +322,15 @@ void airportWindow::deleteRec_Action()
     lookupValue->setFocus();
 }
 
+// Codes are looked up in capitals everywhere else, so they are stored that way.
+void airportWindow::upperCaseCode()
+{
+    if (airportCodeFld->text() != airportCodeFld->text().toUpper())
+        airportCodeFld->setText(airportCodeFld->text().toUpper());
+}
+
 void airportWindow::airportCodeFld_LostFocus()
 {
     removeApostrophes(airportCodeFld);
+    upperCaseCode();
 }

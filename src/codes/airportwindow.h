@@ -49,6 +49,7 @@ protected:
 
 private:
     bool hasRecord() const;
+    void upperCaseCode();
     bool checkCoordinate(FormattedEdit *field, const QString &name);
     bool addAirport();
     bool changeAirport();

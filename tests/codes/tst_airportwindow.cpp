@@ -416,20 +416,37 @@ private slots:
         QCOMPARE(t->prompts->questions.size(), 2);
     }
 
-    void codeLosesItsApostrophes()
+    // Leaving the code field puts it in capitals and drops its apostrophes.
+    void codeLeavesInCapitalsWithoutApostrophes()
     {
         openAirports();
         w->airportCodeFld->setFocus();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         w->airportCodeFld->setFocus();
-        QTest::keyClicks(w->airportCodeFld, "O'Rx");
-        QCOMPARE(w->airportCodeFld->text(), QString("O'R"));
+        QTest::keyClicks(w->airportCodeFld, "o'rx");
+        QCOMPARE(w->airportCodeFld->text(), QString("o'r"));
         w->airportNameFld->setFocus();
         QCOMPARE(w->airportCodeFld->text(), QString("OR"));
         // The typing limit never shortens a stored code.
         w->airportCodeFld->setText("EGLL");
         QCOMPARE(w->airportCodeFld->text(), QString("EGLL"));
+    }
+
+    // A code in small letters that never left its field is saved in capitals, the ones the flight
+    // form, the map and the import look for.
+    void codeIsSavedInCapitals()
+    {
+        openAirports();
+        QTest::mouseClick(w->addRec, Qt::LeftButton);
+        for (auto [field, text] : {std::pair{w->airportCodeFld, "qqq"}, {w->airportNameFld, "Nowhere Field"},
+                                   {w->cityNameFld, "Nowhere"}, {w->latitudeFld, "1"}, {w->longitudeFld, "2"}})
+            field->setText(text);
+        t->prompts->answer("Add it");
+        w->saveRec_Action();
+        QCOMPARE(t->prompts->questions.first().message, QString("Do you wish to add airport \n\n'QQQ' to the database? "));
+        QCOMPARE(stored("airportName = 'Nowhere Field'"), QStringList{"QQQ|Nowhere Field|Nowhere|1|2|<NULL>"});
+        QCOMPARE(w->airportCodeFld->text(), QString("QQQ"));
     }
 
     // Activation re-runs the look-up while no code is asked for, and leaves the editor alone.
