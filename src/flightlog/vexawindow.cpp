@@ -98,6 +98,12 @@ bool VexaWindow::adding() const
     return !queryListing->isEnabled();
 }
 
+bool VexaWindow::finding() const
+{
+    // Do Find is shown only while finding (isHidden holds before the window is shown too).
+    return !doFind->isHidden();
+}
+
 // The two items follow their buttons; a shortcut pressed before the menu was brought up to date
 // does nothing while the button is disabled.
 void VexaWindow::FileNewFlight_Action()

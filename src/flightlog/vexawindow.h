@@ -208,6 +208,10 @@ private:
     void saveChangedFlight(FlightStatements::FlightForm form, const QDate &today);
     // True while a new flight is being typed: the flight list is disabled then.
     bool adding() const;
+    // True between Find... and a Do Find that ran: the form holds search values.
+    bool finding() const;
+    // Fills an empty arrival date with the departure date, outside finding.
+    void copyDepartureToArrival();
 
     AnchoredPlacement *m_placement = nullptr;
     QList<QList<QWidget *>> m_tabPages;

@@ -119,7 +119,8 @@ void VexaWindow::fltMiles_TextChange()
 }
 
 // Dates: the shared date-field handling, in the abbreviated form. A departure date that was read
-// also fills an empty arrival date.
+// also fills an empty arrival date, except while finding: there the arrival date would become a
+// second criterion and miss every flight that lands on a later day.
 
 void VexaWindow::fltDate_GotFocus()
 {
@@ -129,13 +130,19 @@ void VexaWindow::fltDate_GotFocus()
 void VexaWindow::fltDate_KeyDown(int key)
 {
     // Only a date that was read is copied into an empty arrival date.
-    if (DateField::keyDown(fltDate, key, DateForms::abbreviatedDate) && toDate->text().isEmpty())
-        toDate->setText(fltDate->text());
+    if (DateField::keyDown(fltDate, key, DateForms::abbreviatedDate))
+        copyDepartureToArrival();
 }
 
 void VexaWindow::fltDate_LostFocus()
 {
-    if (DateField::lostFocus(fltDate, DateForms::abbreviatedDate) && toDate->text().isEmpty())
+    if (DateField::lostFocus(fltDate, DateForms::abbreviatedDate))
+        copyDepartureToArrival();
+}
+
+void VexaWindow::copyDepartureToArrival()
+{
+    if (toDate->text().isEmpty() && !finding())
         toDate->setText(fltDate->text());
 }
 

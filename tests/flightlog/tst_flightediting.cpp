@@ -577,6 +577,40 @@ private slots:
         QCOMPARE(list->listCount(), 6);
         QTRY_VERIFY(edit("fltDate")->hasFocus());
     }
+
+    // A departure date alone finds the flights that left that day, overnight ones included: while
+    // finding, the date is not copied into the arrival date. Adding a flight keeps the copy.
+    void findByDepartureDateKeepsOvernightFlights_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("leaving the field") << 0;
+    }
+
+    void findByDepartureDateKeepsOvernightFlights()
+    {
+        QFETCH(int, key);
+        openActive();
+        button("findRecs")->click();
+        typeInto("fltDate", "4/1/2023");
+        if (key)
+            QTest::keyClick(edit("fltDate"), Qt::Key(key));
+        else
+            edit("fltNum")->setFocus();
+        QTRY_COMPARE(edit("fltDate")->text(), QString("Apr 1, 2023"));
+        if (key != Qt::Key_Return) {
+            QCOMPARE(edit("toDate")->text(), QString());
+            button("doFind")->click();
+        }
+        QCOMPARE(status(), QString("1 records found"));
+        QCOMPARE(listColumn(list, 2), QStringList{"431"});
+
+        button("AddRec")->click();
+        typeInto("fltDate", "4/1/2023");
+        QTest::keyClick(edit("fltDate"), Qt::Key_Tab);
+        QCOMPARE(edit("toDate")->text(), QString("Apr 1, 2023"));
+    }
 };
 
 QTEST_MAIN(TestFlightEditing)
