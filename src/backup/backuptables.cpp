@@ -56,7 +56,11 @@ const TableDescription &airlines()
             {QStringLiteral("formerIataCode")},
             {QStringLiteral("airlineRemarks")},
         };
+        // A backup writes exactly 8 fields: a longer first line (a flight-log backup, say) is no
+        // airline file. Trailing empty fields from other tools are let through.
         t.firstLineMinFields = 8;
+        t.firstLineMaxFields = 8;
+        t.maxIgnoresTrailingEmpty = true;
         t.failureFields = 3;
         t.backupPrefix = QStringLiteral("AirlinesBackup-");
         t.backupQuery = QStringLiteral("select * from airlines order by airlineName");

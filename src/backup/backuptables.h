@@ -41,6 +41,7 @@ struct TableDescription
     // must be numbers (0-based). 0 means "no limit" / "no test".
     int firstLineMinFields = 0;
     int firstLineMaxFields = 0;
+    bool maxIgnoresTrailingEmpty = false; // empty fields at the end of the first line do not count to the maximum
     int codeMinLength = 0;
     int codeMaxLength = 0;
     QVector<int> numericFields;

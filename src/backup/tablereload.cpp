@@ -51,7 +51,11 @@ QString firstLineRefusal(const TableDescription &table, const QStringList &field
     const QString subject = table.refusalNamesFile ? fileName : QStringLiteral("The file you selected");
     const QString notModified = QStringLiteral(" Please check it. %1 table not modified.").arg(table.word);
     const qsizetype count = fields.size();
-    if (count < table.firstLineMinFields || (table.firstLineMaxFields > 0 && count > table.firstLineMaxFields))
+    qsizetype counted = count;
+    if (table.maxIgnoresTrailingEmpty)
+        while (counted > 0 && fields.at(counted - 1).isEmpty())
+            --counted;
+    if (count < table.firstLineMinFields || (table.firstLineMaxFields > 0 && counted > table.firstLineMaxFields))
         return subject + QStringLiteral(" has the wrong number of elements.") + notModified;
 
     const qsizetype codeLength = fields.value(0).size();

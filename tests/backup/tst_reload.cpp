@@ -146,8 +146,11 @@ private slots:
         QTest::newRow("airports, latitude no number") << "airports" << QByteArray("LHR\tHeathrow\tLondon\tnorth\t0\t0\n") << airportsFormat;
         QTest::newRow("airports, longitude no number") << "airports" << QByteArray("LHR\tHeathrow\tLondon\t51\t12x\t0\n") << airportsFormat;
         QTest::newRow("airports, 4 fields") << "airports" << QByteArray("LHR\tHeathrow\tLondon\t51\n") << airportsFormat;
-        QTest::newRow("airlines, 7 fields") << "airlines" << QByteArray("Aer Lingus\tSHAMROCK\tEI\tEIN\t053\t\t\n")
-                                            << "The file you selected has the wrong number of elements. Please check it. Airlines table not modified.";
+        const QString airlinesCount = "The file you selected has the wrong number of elements. Please check it. Airlines table not modified.";
+        QTest::newRow("airlines, 7 fields") << "airlines" << QByteArray("Aer Lingus\tSHAMROCK\tEI\tEIN\t053\t\t\n") << airlinesCount;
+        QTest::newRow("airlines, 9 fields") << "airlines" << QByteArray("Aer Lingus\tSHAMROCK\tEI\tEIN\t053\t\t\tIreland\tx\n")
+                                            << airlinesCount;
+        QTest::newRow("airlines, a flight-log backup") << "airlines" << kFlight << airlinesCount;
         QTest::newRow("aircraft, 4 fields") << "aircraft" << QByteArray("320\tA320\tAirbus A320\tremarks\n")
                                             << "in.txt has the wrong number of elements. Please check it. Aircraft table not modified.";
         QTest::newRow("aircraft, 2-character code") << "aircraft" << QByteArray("32\tA320\tAirbus A320\n")
@@ -203,6 +206,9 @@ private slots:
             << "airlines" << QByteArray("Aer Lingus\tSHAMROCK\tEI\tEIN\t053\t\t\tIreland\nQantas\n")
             << "select airlineName, callSign, iataCode, icaoCode, ticketCode, boeingCode, formerIataCode, airlineRemarks from airlines"
             << QStringList({"Aer Lingus|SHAMROCK|EI|EIN|053|||Ireland", "Qantas|||||||"});
+        QTest::newRow("airlines, trailing empty fields aside")
+            << "airlines" << QByteArray("Aer Lingus\tSHAMROCK\tEI\tEIN\t053\t\t\tIreland\t\t\nQantas\n")
+            << "select airlineName, iataCode, airlineRemarks from airlines" << QStringList({"Aer Lingus|EI|Ireland", "Qantas||"});
         QTest::newRow("aircraft, remarks from a later 4th field")
             << "aircraft" << QByteArray("320\tA320\tAirbus A320\n388\tA388\tAirbus A380\tdouble deck\n7\n")
             << "select * from aircraft" << QStringList({"320|A320|Airbus A320|", "388|A388|Airbus A380|double deck", "7|||"});
