@@ -5,12 +5,14 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -26,10 +28,15 @@ bool hasSlot(QObject *object, const QString &name)
     return object && object->metaObject()->indexOfMethod(QMetaObject::normalizedSignature((name + "()").toLatin1())) >= 0;
 }
 
-// The field that the editing items act on: a line edit (also inside a combo box or spin box) or a text editor.
+// The field that the editing items act on: a line edit (also inside a combo box or spin box) or a
+// text editor, and only the visible focus field of the active window (never one of a window that is
+// closing or already hidden).
 QWidget *editableFocus()
 {
-    QWidget *focus = QApplication::focusWidget();
+    QWidget *window = QApplication::activeWindow();
+    QWidget *focus = window ? window->focusWidget() : nullptr;
+    if (!focus || !focus->isVisible() || !focus->isEnabled() || focus->window() != window)
+        return nullptr;
     if (auto *combo = qobject_cast<QComboBox *>(focus))
         return combo->lineEdit();
     if (qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus))
@@ -222,6 +229,12 @@ void MenuBar1::edit(const QString &name)
         else if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
             plain->textCursor().removeSelectedText();
         return;
+    }
+    if (name == QLatin1String("EditPaste")) {
+        // Nothing to paste: an empty clipboard must not replace the selection with nothing.
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        if (!data || data->formats().isEmpty())
+            return;
     }
     static const QHash<QString, const char *> editSlots = {
         {QStringLiteral("EditUndo"), "undo"}, {QStringLiteral("EditCut"), "cut"}, {QStringLiteral("EditCopy"), "copy"},

@@ -3,6 +3,8 @@
 #include "testapp.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -190,6 +192,26 @@ private slots:
         menus.item("EditSelectAll")->trigger();
         menus.item("EditClear")->trigger();
         QCOMPARE(notes->toPlainText(), QString());
+    }
+
+    // Paste with nothing on the clipboard keeps the selection instead of replacing it with nothing.
+    void pasteWithAnEmptyClipboardKeepsTheSelection()
+    {
+        TestApp t;
+        QMainWindow window;
+        window.setMenuBar(t.app->menuBar().createFor(&window));
+        auto *line = new QLineEdit("Heathrow", &window);
+        window.setCentralWidget(line);
+        showAndActivate(&window);
+        MenuBar1 &menus = t.app->menuBar();
+        line->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return line->hasFocus(); }));
+
+        QGuiApplication::clipboard()->clear();
+        line->selectAll();
+        menus.item("EditPaste")->trigger();
+        QCOMPARE(line->text(), QString("Heathrow"));
+        QCOMPARE(line->selectedText(), QString("Heathrow"));
     }
 
     void closeClosesTheActiveWindowAndQuitClosesTheDatabase()
