@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 class TestReportsWindow : public AppTest
@@ -326,6 +327,35 @@ private slots:
         QVERIFY(!w->periodBox->isEnabled());
         QVERIFY(w->startDate->isEnabled());
         QVERIFY(w->StaticText1->isEnabled());
+    }
+
+    // Every caption of the first page shows whole in its control: the labels, and each row of the
+    // sort-direction popups.
+    void captionsShowWhole()
+    {
+        openWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        for (QLabel *label : w->findChildren<QLabel *>()) {
+            if (!w->TabPanel1->widget(0)->isAncestorOf(label) && label->parentWidget() != w->centralWidget())
+                continue;
+            if (label->wordWrap() || label->text().isEmpty() || !label->isVisible())
+                continue;
+            // The labels are right-aligned: the caption's ink must start inside the label.
+            const QFontMetrics metrics = label->fontMetrics();
+            const int ink = metrics.horizontalAdvance(label->text()) - qMax(0, metrics.boundingRect(label->text()).left());
+            QVERIFY2(ink <= label->contentsRect().width(), qPrintable(label->objectName() + ": " + label->text()));
+        }
+        for (QComboBox *popup : {w->sortDir1, w->sortDir2}) {
+            QStyleOptionComboBox option;
+            option.initFrom(popup);
+            option.frame = true;
+            const int room =
+                popup->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, popup).width() - 2;
+            for (int i = 0; i < popup->count(); ++i)
+                QVERIFY2(popup->fontMetrics().horizontalAdvance(popup->itemText(i)) <= room,
+                         qPrintable(popup->objectName() + ": " + popup->itemText(i)));
+        }
     }
 
     void dateTexts_data()
