@@ -42,7 +42,8 @@ int main(int argc, char *argv[])
     const int runs = Bench::runCount();
 
     std::printf("Flight-log backup, cold process against the sqlite3 shell (.mode tabs, the same SELECT, to a file); "
-                "medians of %d runs\n", runs);
+                "medians of %d runs\n",
+                runs);
     for (int flights : sizes) {
         const QString database = application.path(QStringLiteral("log%1.rbd").arg(flights));
         if (!Bench::makeFlightLog(database, flights))
@@ -72,8 +73,9 @@ int main(int argc, char *argv[])
         Bench::printRatio("backup (process)", flights, Bench::median(oursMs), Bench::median(shellMs));
         std::printf("%-34s %7d flights  backup step alone %.1f ms; files %lld and %lld bytes\n", "", flights,
                     Bench::median(stepMs), QFileInfo(ours).size(), QFileInfo(theirs).size());
-        std::printf("%-34s %7d flights  peak RSS ours %ld MB, sqlite3 %ld MB; the backup raised ours by %.1f MB; database %.1f MB\n", "",
-                    flights, oursPeak / 1024, shellPeak / 1024, raise / 1024.0, QFileInfo(database).size() / 1048576.0);
+        std::printf(
+            "%-34s %7d flights  peak RSS ours %ld MB, sqlite3 %ld MB; the backup raised ours by %.1f MB; database %.1f MB\n", "",
+            flights, oursPeak / 1024, shellPeak / 1024, raise / 1024.0, QFileInfo(database).size() / 1048576.0);
         QFile::remove(database);
         QFile::remove(ours);
         QFile::remove(theirs);

@@ -98,13 +98,14 @@ int main(int argc, char *argv[])
     const int runs = Bench::runCount();
 
     std::printf("Reloads, cold process against the sqlite3 shell (BEGIN; delete; .import; COMMIT on the same file); "
-                "medians of %d runs\n", runs);
+                "medians of %d runs\n",
+                runs);
     const QString smallLog = application.path(QStringLiteral("small.rbd"));
     if (!Bench::makeFlightLog(smallLog, 0))
         return 1;
     Figures airports;
-    if (!measure(smallLog, QDir(QStringLiteral(VEXA_DATA_DIR)).filePath(QStringLiteral("Airports.txt")), QStringLiteral("airports"),
-                 runs, airports))
+    if (!measure(smallLog, QDir(QStringLiteral(VEXA_DATA_DIR)).filePath(QStringLiteral("Airports.txt")),
+                 QStringLiteral("airports"), runs, airports))
         return 1;
     Bench::printRatio("reload shipped airports (step)", 0, Bench::median(airports.withRefresh), Bench::median(airports.shell));
 
@@ -115,10 +116,12 @@ int main(int argc, char *argv[])
             return 1;
         // The file to reload: the log's own backup, written by the shell in the backup's field order.
         const Bench::ProcessRun written = Bench::runShell(
-            database, QStringLiteral(".mode tabs\n.once '%1'\nselect substr(fltDate,1,10), fltAirline, fltNum, fromCity, "
-                                     "ifnull(fromScheduled,'NULL'), ifnull(fromActual,'NULL'), toCity, ifnull(toScheduled,'NULL'), "
-                                     "ifnull(toActual,'NULL'), remarks, fltMiles, fltClass, fltSeat, aircraftCode, aircraftRegNum, "
-                                     "fltCategory, ffMiles, toDate from flightlog order by fltDate;\n").arg(file));
+            database,
+            QStringLiteral(".mode tabs\n.once '%1'\nselect substr(fltDate,1,10), fltAirline, fltNum, fromCity, "
+                           "ifnull(fromScheduled,'NULL'), ifnull(fromActual,'NULL'), toCity, ifnull(toScheduled,'NULL'), "
+                           "ifnull(toActual,'NULL'), remarks, fltMiles, fltClass, fltSeat, aircraftCode, aircraftRegNum, "
+                           "fltCategory, ffMiles, toDate from flightlog order by fltDate;\n")
+                .arg(file));
         if (written.status != 0)
             return 1;
         Figures f;
@@ -130,8 +133,9 @@ int main(int argc, char *argv[])
         std::printf("%-34s %7d flights  our whole process %.1f ms (it opens the flight window on the old flights first)\n", "",
                     flights, Bench::median(f.process));
         std::printf("%-34s %7d flights  peak RSS ours %ld MB (flight window open), sqlite3 %ld MB; the load raised ours by "
-                    "%.1f MB (sampled), the load with the refresh by %.1f MB; database %.1f MB\n", "", flights, f.oursPeak / 1024,
-                    f.shellPeak / 1024, f.loadRaise / 1024.0, f.raise / 1024.0, QFileInfo(database).size() / 1048576.0);
+                    "%.1f MB (sampled), the load with the refresh by %.1f MB; database %.1f MB\n",
+                    "", flights, f.oursPeak / 1024, f.shellPeak / 1024, f.loadRaise / 1024.0, f.raise / 1024.0,
+                    QFileInfo(database).size() / 1048576.0);
         QFile::remove(database);
         QFile::remove(file);
     }

@@ -43,7 +43,8 @@ int child(const QString &folder)
     if (!app.Event_Open() || prompts->firstMs < 0 || prompts->lastMs < 0)
         return 1;
     auto filled = app.VexaDB->select(QStringLiteral("select count(*) from flightlog where toDate = fltDate"));
-    std::printf("%.3f %d %lld\n", prompts->lastMs - prompts->firstMs, prompts->shown, filled ? filled->idxField(1).integerValue() : -1);
+    std::printf("%.3f %d %lld\n", prompts->lastMs - prompts->firstMs, prompts->shown,
+                filled ? filled->idxField(1).integerValue() : -1);
     return 0;
 }
 
@@ -59,7 +60,8 @@ int main(int argc, char *argv[])
     const QList<int> sizes = Bench::flightCounts(args.mid(1));
     const int runs = Bench::runCount();
     std::printf("Arrival-date upgrade of an old log at start-up, against the sqlite3 shell (BEGIN; alter table; update; COMMIT); "
-                "medians of %d runs\n", runs);
+                "medians of %d runs\n",
+                runs);
     QDir folder(application.dir.path());
     folder.mkdir(QStringLiteral("app"));
     const QString working = folder.filePath(QStringLiteral("app/VexaDB.rbd"));
@@ -67,9 +69,10 @@ int main(int argc, char *argv[])
         const QString old = application.path(QStringLiteral("old%1.rbd").arg(flights));
         if (!Bench::makeFlightLog(old, flights))
             return 1;
-        const Bench::ProcessRun made = Bench::runShell(
-            old, QStringLiteral("create table old as select %1 from flightlog; drop table flightlog; "
-                                "alter table old rename to flightlog; vacuum;\n").arg(kOldColumns));
+        const Bench::ProcessRun made =
+            Bench::runShell(old, QStringLiteral("create table old as select %1 from flightlog; drop table flightlog; "
+                                                "alter table old rename to flightlog; vacuum;\n")
+                                     .arg(kOldColumns));
         if (made.status != 0)
             return 1;
         QVector<double> ours, shell;
@@ -78,8 +81,8 @@ int main(int argc, char *argv[])
         for (int run = 0; run < runs; ++run) {
             QFile::remove(working);
             QFile::copy(old, working);
-            const Bench::ProcessRun mine =
-                Bench::runProcess(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QFileInfo(working).absolutePath()});
+            const Bench::ProcessRun mine = Bench::runProcess(QCoreApplication::applicationFilePath(),
+                                                             {QStringLiteral("--child"), QFileInfo(working).absolutePath()});
             double ms = 0;
             if (mine.status != 0 || std::sscanf(mine.out.constData(), "%lf %d %lld", &ms, &messages, &filled) != 3) {
                 std::fprintf(stderr, "our upgrade failed\n");
@@ -89,7 +92,8 @@ int main(int argc, char *argv[])
             QFile::remove(working);
             QFile::copy(old, working);
             shell << Bench::runShell(working, QStringLiteral("BEGIN; alter table flightlog add column toDate date; "
-                                                             "update flightlog set toDate = fltDate; COMMIT;\n")).ms;
+                                                             "update flightlog set toDate = fltDate; COMMIT;\n"))
+                         .ms;
         }
         Bench::printRatio("upgrade (messages excluded)", flights, Bench::median(ours), Bench::median(shell));
         std::printf("%-34s %7d flights  %d messages shown, %lld of %d flights given their departure date\n", "", flights,

@@ -28,9 +28,9 @@ struct FieldDescription
 
 struct TableDescription
 {
-    QString table;        // as in SQL and in the reload's question: "airports"
-    QString word;         // "Airports": reload question and messages, refusals, backup errors
-    QString explanation;  // of the reload question
+    QString table;                    // as in SQL and in the reload's question: "airports"
+    QString word;                     // "Airports": reload question and messages, refusals, backup errors
+    QString explanation;              // of the reload question
     QVector<FieldDescription> fields; // in file order
 
     // Reading lines: a line with fewer fields than this fails the load; fields missing beyond it
@@ -45,7 +45,7 @@ struct TableDescription
     int codeMinLength = 0;
     int codeMaxLength = 0;
     QVector<int> numericFields;
-    int oldFormFields = 0;        // a first line of this many fields is the old form, said once
+    int oldFormFields = 0;         // a first line of this many fields is the old form, said once
     bool refusalNamesFile = false; // refusals start with the file's name, not "The file you selected"
 
     // The load error names this many of the line's values, each after failureSeparator
@@ -59,7 +59,7 @@ struct TableDescription
     // Backup.
     QString backupPrefix; // default file name: prefix, SQL date, ".txt"
     QString backupQuery;
-    QString backupWord;   // first line of the completion message
+    QString backupWord; // first line of the completion message
     bool backupWaitCursor = true;
 };
 

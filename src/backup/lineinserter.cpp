@@ -39,9 +39,8 @@ LineInserter::LineInserter(sqlite3 *db, const TableDescription &table) : m_db(db
         columns << field.column;
         places << QStringLiteral("?");
     }
-    const QByteArray sql = QStringLiteral("insert into %1 (%2) values (%3)")
-                               .arg(table.table, columns.join(u','), places.join(u','))
-                               .toUtf8();
+    const QByteArray sql =
+        QStringLiteral("insert into %1 (%2) values (%3)").arg(table.table, columns.join(u','), places.join(u',')).toUtf8();
     if (!db || sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
         m_error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("the database is not open");
         sqlite3_finalize(m_stmt);
@@ -101,7 +100,8 @@ LineInserter::Result LineInserter::insert(const QByteArray &line)
         }
         case FieldForm::Coordinate:
         case FieldForm::Offset: {
-            const QString &mask = m_table.fields.at(i).form == FieldForm::Coordinate ? BackupFormat::kCoordinateMask : BackupFormat::kOffsetMask;
+            const QString &mask =
+                m_table.fields.at(i).form == FieldForm::Coordinate ? BackupFormat::kCoordinateMask : BackupFormat::kOffsetMask;
             sqlite3_bind_double(m_stmt, place, Val(Format(Val(QString::fromUtf8(field)), mask)));
             break;
         }

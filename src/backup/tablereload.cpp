@@ -20,8 +20,9 @@ const QString kNo = QStringLiteral("No");
 bool confirmed(const TableDescription &table)
 {
     Question question;
-    question.message = QStringLiteral("Reload %1 Table\n\nThe %2 table will be recreated from a backup file. Do you want to do this?")
-                           .arg(table.word, table.table);
+    question.message =
+        QStringLiteral("Reload %1 Table\n\nThe %2 table will be recreated from a backup file. Do you want to do this?")
+            .arg(table.word, table.table);
     question.explanation = table.explanation;
     question.actionCaption = kNo;
     question.alternateCaption = kYes;

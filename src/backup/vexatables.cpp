@@ -4,6 +4,7 @@
 #include "backup/tablereload.h"
 #include "core/vexa.h"
 
+// clang-format off
 void Vexa::loadAirports() { reloadTable(BackupTables::airports()); }
 void Vexa::loadAirlines() { reloadTable(BackupTables::airlines()); }
 void Vexa::loadAircraft() { reloadTable(BackupTables::aircraft()); }
@@ -15,3 +16,4 @@ void Vexa::backupAirlines() { backupTable(BackupTables::airlines()); }
 void Vexa::backupAircraft() { backupTable(BackupTables::aircraft()); }
 void Vexa::backupClasses() { backupTable(BackupTables::classes()); }
 void Vexa::backupFlightlog() { backupTable(BackupTables::flightlog()); }
+// clang-format on

@@ -34,15 +34,16 @@ bool Vexa::readFlightlogColumns(QStringList &columns)
     // The table's column list, read from the schema: no row of the log is read.
     auto info = VexaDB->select(QStringLiteral("pragma table_info(flightlog)"));
     if (!info) {
-        m_prompts->msgBox(QStringLiteral("The VexaDB.rbd database could not be read. ") + VexaDB->errorMessage() + Schema::pleaseReport);
+        m_prompts->msgBox(QStringLiteral("The VexaDB.rbd database could not be read. ") + VexaDB->errorMessage()
+                          + Schema::pleaseReport);
         Quit();
         return false;
     }
     if (info->recordCount() == 0) {
         // The database's own words for what is missing.
         VexaDB->select(QStringLiteral("select * from flightlog limit 0"));
-        m_prompts->msgBox(QStringLiteral("The VexaDB.rbd file in the folder with Vexa is not a Vexa database. ") + VexaDB->errorMessage()
-                          + QStringLiteral("\n\n Please move it out of the folder with Vexa."));
+        m_prompts->msgBox(QStringLiteral("The VexaDB.rbd file in the folder with Vexa is not a Vexa database. ")
+                          + VexaDB->errorMessage() + QStringLiteral("\n\n Please move it out of the folder with Vexa."));
         Quit();
         return false;
     }
@@ -56,14 +57,16 @@ bool Vexa::upgradeArrivalDate(const QStringList &flightlogColumns)
     if (flightlogColumns.contains(QStringLiteral("toDate"), Qt::CaseInsensitive))
         return true;
 
-    m_prompts->msgBox(QStringLiteral("This VexaDB is an old version.\n\nThe new Arrival Date (toDate) column will be added to the flightlog table."));
+    m_prompts->msgBox(QStringLiteral(
+        "This VexaDB is an old version.\n\nThe new Arrival Date (toDate) column will be added to the flightlog table."));
     if (m_quitCalled)
         return false;
     // The new column is committed at once, so that a failed row or an empty log cannot undo it.
     if (!VexaDB->execute(QStringLiteral("alter table flightlog add column toDate date")) || !VexaDB->commit()) {
         const QString error = VexaDB->errorMessage();
         VexaDB->rollback();
-        m_prompts->msgBox(QStringLiteral("Table flightlog could not be altered to add toDate column. ") + error + Schema::pleaseReport);
+        m_prompts->msgBox(QStringLiteral("Table flightlog could not be altered to add toDate column. ") + error
+                          + Schema::pleaseReport);
         Quit();
         return false;
     }

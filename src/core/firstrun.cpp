@@ -23,10 +23,9 @@ void removeDatabaseFiles(const QString &path)
 bool Vexa::firstRun()
 {
     Question question;
-    question.message = QStringLiteral(
-        "The VexaDB.rbd file is not in the folder with Vexa.\n"
-        "If it is your first run, click Continue and follow the instructions.\n"
-        "If you moved it by mistake, click Quit and move it back to the Vexa folder.");
+    question.message = QStringLiteral("The VexaDB.rbd file is not in the folder with Vexa.\n"
+                                      "If it is your first run, click Continue and follow the instructions.\n"
+                                      "If you moved it by mistake, click Quit and move it back to the Vexa folder.");
     question.explanation = QStringLiteral("The VexaDB.rbd database must be in the folder with Vexa for the program to operate.");
     question.actionCaption = QStringLiteral("Continue");
     question.cancelCaption = QStringLiteral("Quit");
@@ -104,13 +103,12 @@ bool Vexa::buildNewDatabase()
     VexaDB->execute(QStringLiteral("insert into categories (category, categoryName) values ('Personal','Personal')"));
 
     Question question;
-    question.message = QStringLiteral(
-        "Do you want to load the Vexa sample flights?\n\n"
-        "To load your own data instead, click No.\n"
-        "To load the sample flights, click Yes.");
-    question.explanation = QStringLiteral(
-        "The sample flights let you use Vexa right away without having to load your own flights. "
-        "You can delete them before you import your own data.");
+    question.message = QStringLiteral("Do you want to load the Vexa sample flights?\n\n"
+                                      "To load your own data instead, click No.\n"
+                                      "To load the sample flights, click Yes.");
+    question.explanation =
+        QStringLiteral("The sample flights let you use Vexa right away without having to load your own flights. "
+                       "You can delete them before you import your own data.");
     question.actionCaption = QStringLiteral("No");
     question.cancelCaption = QStringLiteral("Yes");
     // Escape declines, as on every No/Yes question; the samples load only on an explicit "Yes".
@@ -119,11 +117,14 @@ bool Vexa::buildNewDatabase()
         // The categories go in first, so that the flight window opened by the load lists them
         // and the reload's own rollback cannot undo them.
         if (!VexaDB->commit())
-            return abandon(QStringLiteral("The new VexaDB.rbd database could not be saved. ") + VexaDB->errorMessage() + Schema::pleaseReport);
-        m_prompts->msgBox(QStringLiteral("In the next dialogs, click Yes and then choose the 'Flightlog Sample.txt' file that came with Vexa."));
+            return abandon(QStringLiteral("The new VexaDB.rbd database could not be saved. ") + VexaDB->errorMessage()
+                           + Schema::pleaseReport);
+        m_prompts->msgBox(QStringLiteral(
+            "In the next dialogs, click Yes and then choose the 'Flightlog Sample.txt' file that came with Vexa."));
         loadFlightLog();
     }
     if (!VexaDB->commit())
-        return abandon(QStringLiteral("The new VexaDB.rbd database could not be saved. ") + VexaDB->errorMessage() + Schema::pleaseReport);
+        return abandon(QStringLiteral("The new VexaDB.rbd database could not be saved. ") + VexaDB->errorMessage()
+                       + Schema::pleaseReport);
     return !m_quitCalled;
 }

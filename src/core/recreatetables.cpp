@@ -25,8 +25,9 @@ const char *const kReport = " Please report this error to the developer.";
 void Vexa::recreateTables()
 {
     Question question;
-    question.message = QStringLiteral("Recreate main tables\n\n"
-                                      "The main database tables will be deleted and recreated. Are you sure you want to do this?");
+    question.message =
+        QStringLiteral("Recreate main tables\n\n"
+                       "The main database tables will be deleted and recreated. Are you sure you want to do this?");
     question.explanation = QStringLiteral("All data in them will be lost. (If you have any data, you should back up first)");
     question.actionCaption = QStringLiteral("No");
     question.alternateCaption = QStringLiteral("Yes");

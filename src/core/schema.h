@@ -5,22 +5,22 @@
 // The statements that create the tables, used unchanged by the first run, the start-up and the
 // table re-creation.
 namespace Schema {
-inline const QString flightlog = QStringLiteral(
-    "create table flightlog (fltDate date, fltAirline VarChar, fltNum VarChar, fromCity VarChar, "
-    "fromScheduled time, fromActual time, toCity VarChar, toScheduled time, toActual time, toDate date, "
-    "remarks VarChar, fltMiles integer, ffMiles integer, fltClass VarChar, fltSeat VarChar, "
-    "aircraftCode VarChar, aircraftRegNum VarChar, fltCategory VarChar)");
+inline const QString flightlog =
+    QStringLiteral("create table flightlog (fltDate date, fltAirline VarChar, fltNum VarChar, fromCity VarChar, "
+                   "fromScheduled time, fromActual time, toCity VarChar, toScheduled time, toActual time, toDate date, "
+                   "remarks VarChar, fltMiles integer, ffMiles integer, fltClass VarChar, fltSeat VarChar, "
+                   "aircraftCode VarChar, aircraftRegNum VarChar, fltCategory VarChar)");
 inline const QString classes = QStringLiteral("create table classes (class VarChar, className VarChar, classRemarks VarChar)");
 inline const QString categories = QStringLiteral("create table categories (category VarChar, categoryName VarChar)");
-inline const QString airports = QStringLiteral(
-    "create table airports (airportCode VarChar, airportName VarChar, cityName VarChar, latitude double, "
-    "longitude double,GMToffset double)");
-inline const QString airlines = QStringLiteral(
-    "create table airlines (airlineName VarChar, iataCode VarChar, icaoCode VarChar, ticketCode VarChar, "
-    "callSign VarChar, boeingCode VarChar, formerIataCode VarChar, airlineRemarks VarChar)");
-inline const QString aircraft = QStringLiteral(
-    "create table aircraft (iataAircraftCode VarChar, icaoAircraftCode VarChar, aircraftType VarChar, "
-    "aircraftRemarks VarChar)");
+inline const QString airports =
+    QStringLiteral("create table airports (airportCode VarChar, airportName VarChar, cityName VarChar, latitude double, "
+                   "longitude double,GMToffset double)");
+inline const QString airlines =
+    QStringLiteral("create table airlines (airlineName VarChar, iataCode VarChar, icaoCode VarChar, ticketCode VarChar, "
+                   "callSign VarChar, boeingCode VarChar, formerIataCode VarChar, airlineRemarks VarChar)");
+inline const QString aircraft =
+    QStringLiteral("create table aircraft (iataAircraftCode VarChar, icaoAircraftCode VarChar, aircraftType VarChar, "
+                   "aircraftRemarks VarChar)");
 inline const QString timePrefs = QStringLiteral("create table timePrefs (timeFormat VarChar)");
 
 // The statement that stores a time format ("12" or "24") in timePrefs.
