@@ -225,6 +225,12 @@ void unprotectDatabase(const QString &databasePath)
 
 QString writeRefusal(const QString &path)
 {
+    // The file is replaced by renaming a new one over it: a device, a FIFO or a folder in its place
+    // would be replaced too, so only a regular file, or none, is written.
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        return QStringLiteral("%1 is not a regular file and is never written over. Please choose another file.")
+            .arg(QFileInfo(path).fileName());
     const QString target = resolved(path);
     for (const QString &database : std::as_const(protectedDatabases())) {
         for (const char *suffix : {"", "-journal", "-wal", "-shm"}) {

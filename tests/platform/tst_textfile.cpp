@@ -121,6 +121,23 @@ private slots:
         QVERIFY(TextFile::writeLines(dir.filePath("VexaDB.rbd.txt"), {"backup"}));
     }
 
+    void writerRefusesWhatIsNoRegularFile()
+    {
+        // A FIFO and a folder stand where the file would go: neither is replaced.
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("pipe.txt");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QDir(dir.path()).mkdir("folder.txt"));
+        for (const QString &target : {fifo, dir.filePath("folder.txt")}) {
+            QString error;
+            QVERIFY(!TextFile::writeLines(target, {"backup"}, &error));
+            QVERIFY2(error.endsWith("is not a regular file and is never written over. Please choose another file."),
+                     qPrintable(error));
+        }
+        QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+        QVERIFY(QFileInfo(dir.filePath("folder.txt")).isDir());
+    }
+
     void missingFileIsAnError()
     {
         QStringList read;
