@@ -4,7 +4,6 @@
 #include "backup/backuprows.h"
 #include "backup/lineinserter.h"
 #include "core/vexa.h"
-#include "flightlog/vexawindow.h"
 #include "platform/textfile.h"
 #include "platform/waitcursor.h"
 
@@ -154,7 +153,9 @@ bool reloadTable(const TableDescription &table)
 
     wait.reset();
     if (table.refreshesFlightWindow)
-        VexaWindow::showAndFindAll();
+        app.changes().replaceFlights(true);
+    else if (const auto codes = codeTableNamed(table.table))
+        app.changes().replaceCodes(*codes);
     prompts.msgBox(table.word + QStringLiteral("\n\nTable load complete."));
     return true;
 }

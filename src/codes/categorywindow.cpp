@@ -4,11 +4,9 @@
 #include "codes/categorywindow.h"
 
 #include "core/vexa.h"
-#include "flightlog/vexawindow.h"
 #include "platform/anchoredplacement.h"
 #include "platform/listbox.h"
 #include "platform/typinglimit.h"
-#include "platform/windowregistry.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -82,7 +80,7 @@ categoryWindow::categoryWindow() : CodeWindow(describe())
 
 void categoryWindow::FillCatPoplist()
 {
-    WindowRegistry::instance<VexaWindow>()->FillCatPoplist();
+    App()->changes().replaceCodes(CodeTable::Categories);
 }
 
 // Save follows the code field; Delete also needs a stored category in the editor.

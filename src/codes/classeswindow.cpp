@@ -3,11 +3,9 @@
 #include "codes/classeswindow.h"
 
 #include "core/vexa.h"
-#include "flightlog/vexawindow.h"
 #include "platform/anchoredplacement.h"
 #include "platform/listbox.h"
 #include "platform/typinglimit.h"
-#include "platform/windowregistry.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -87,7 +85,7 @@ classesWindow::classesWindow() : CodeWindow(describe())
 
 void classesWindow::FillClassPoplist()
 {
-    WindowRegistry::instance<VexaWindow>()->FillClassPoplist();
+    App()->changes().replaceCodes(CodeTable::Classes);
 }
 
 void classesWindow::setButtonsByCode()

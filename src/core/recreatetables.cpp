@@ -3,8 +3,6 @@
 #include "core/schema.h"
 #include "core/timeformat.h"
 #include "core/vexa.h"
-#include "flightlog/vexawindow.h"
-#include "platform/windowregistry.h"
 
 namespace {
 
@@ -42,8 +40,8 @@ void Vexa::recreateTables()
         Vexa *app;
         ~RefreshFlightWindow()
         {
-            if (!app->quitCalled() && WindowRegistry::existing<VexaWindow>())
-                VexaWindow::showAndFindAll();
+            if (!app->quitCalled())
+                app->changes().replaceAll();
         }
     } refresh{this};
 

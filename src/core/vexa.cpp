@@ -36,6 +36,13 @@ Vexa::Vexa(const QString &appDir, std::unique_ptr<Prompts> prompts, std::unique_
     Q_ASSERT(!theApp);
     theApp = this;
     m_menuBar = std::make_unique<MenuBar1>(this);
+    m_changes = std::make_unique<ChangeNotice>();
+    // Flights the user has just loaded are shown: a flight window that is not open opens (and
+    // lists them as it opens); an open one lists them again by itself and comes forward.
+    connect(m_changes.get(), &ChangeNotice::flightsReplaced, this, [](bool bringForward) {
+        if (bringForward && !WindowRegistry::existing<VexaWindow>())
+            WindowRegistry::instance<VexaWindow>()->show();
+    });
     // No file the program writes may land on the database.
     TextFile::protectDatabase(databasePath());
     TextFile::protectDatabase(newDatabasePath());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "helpers/changenotice.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/prompts.h"
@@ -39,6 +40,8 @@ public:
     QString databasePath() const { return appFile(QStringLiteral("VexaDB.rbd")); }
     QString newDatabasePath() const { return appFile(QStringLiteral("VexaDB.rbd.firstrun")); }
     MenuBar1 &menuBar() const { return *m_menuBar; }
+    // Where every change that replaces or renumbers stored rows is announced.
+    ChangeNotice &changes() const { return *m_changes; }
     int stageCode() const { return m_stageCode; }
 
     // The start-up. Returns false when the run has ended (Quit was called); nothing after a
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<Prompts> m_prompts;
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<MenuBar1> m_menuBar;
+    std::unique_ptr<ChangeNotice> m_changes;
     int m_stageCode;
     bool m_quitCalled = false;
 };

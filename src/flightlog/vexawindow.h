@@ -1,5 +1,7 @@
 #pragma once
 
+#include "helpers/changenotice.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <QVariantList>
@@ -34,10 +36,6 @@ public:
     explicit VexaWindow(QWidget *parent = nullptr);
     ~VexaWindow() override;
 
-    // Shows the flight window and lists every flight, once: a window opened now lists them as it
-    // opens, one already open comes to the front and lists them again. For the reloads, the first
-    // run, the table re-creation and the import.
-    static void showAndFindAll();
 
     // rowid of the flight shown in the form; 0 when the form holds no stored flight.
     qint64 rowidvalue = 0;
@@ -128,6 +126,11 @@ public:
 
 public slots:
     void Event_Open();
+    // The change notice: flights replaced or renumbered elsewhere are listed again (and the window
+    // comes forward when the user has just loaded them); a changed category or class table fills
+    // its popups again.
+    void flightsReplaced(bool bringForward);
+    void codesReplaced(CodeTable table, QObject *source);
     void Event_EnableMenuItems();
 
     // Window-level handlers of the menu items the window serves.

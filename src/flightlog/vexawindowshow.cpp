@@ -1,23 +1,27 @@
-// Showing the flight window from outside it, with every flight listed.
+// The flight window's answers to the change notice.
 
 #include "flightlog/vexawindow.h"
 
 #include "platform/listbox.h"
-#include "platform/windowregistry.h"
 
-void VexaWindow::showAndFindAll()
+void VexaWindow::flightsReplaced(bool bringForward)
 {
-    if (VexaWindow *window = WindowRegistry::existing<VexaWindow>()) {
-        window->show();
-        window->raise();
-        // The rows shown name flights that the caller has just replaced: they go before the new
-        // ones are read, so that the two lists are never held at once. The position selected
-        // before is selected again, as Find All does.
-        const int position = window->queryListing->listIndex();
-        window->queryListing->deleteAllRows();
-        window->findAllAt(position);
-        return;
+    if (bringForward) {
+        show();
+        raise();
     }
-    // Opening the window lists every flight.
-    WindowRegistry::instance<VexaWindow>()->show();
+    // The rows shown name flights that have just been replaced: they go before the new ones are
+    // read, so that the two lists are never held at once. The position selected before is
+    // selected again, as Find All does.
+    const int position = queryListing->listIndex();
+    queryListing->deleteAllRows();
+    findAllAt(position);
+}
+
+void VexaWindow::codesReplaced(CodeTable table, QObject *)
+{
+    if (table == CodeTable::Categories)
+        FillCatPoplist();
+    else if (table == CodeTable::Classes)
+        FillClassPoplist();
 }

@@ -174,6 +174,9 @@ bool Database::open(int flags)
         return false;
     }
     m_db = db;
+    // A short lock held by another program (a sqlite3 shell reading the file) is waited out
+    // instead of failing the statement at once.
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     // SQLite opens lazily: read the schema now so that a file which is not a database fails here.
     sqlite3_stmt *probe = nullptr;
     int probeRc = sqlite3_prepare_v2(m_db, "select count(*) from sqlite_master", -1, &probe, nullptr);
@@ -467,6 +470,11 @@ bool Database::beginIfWriting(sqlite3_stmt *stmt)
     if (sqlite3_stmt_readonly(stmt) || !sqlite3_get_autocommit(m_db) || isVacuum(stmt))
         return true;
     return run("BEGIN");
+}
+
+int Database::changes() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
 }
 
 bool Database::execute(const QString &sql, const QVariantList &values)

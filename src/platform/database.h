@@ -144,6 +144,9 @@ private:
 class Database
 {
 public:
+    // How long a statement waits for a lock held by another connection before it fails.
+    static constexpr int kBusyTimeoutMs = 5000;
+
     Database() = default;
     ~Database();
     Database(const Database &) = delete;
@@ -166,6 +169,8 @@ public:
     int closeCount() const { return m_closeCount; }
 
     bool execute(const QString &sql, const QVariantList &values = {});
+    // Rows changed by the last INSERT, UPDATE or DELETE that ran.
+    int changes() const;
     std::unique_ptr<RecordSet> select(const QString &sql, const QVariantList &values = {});
     // The same statement stepped through without a copy; see Query.
     Query query(const QString &sql, const QVariantList &values = {});

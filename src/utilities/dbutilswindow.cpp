@@ -109,6 +109,8 @@ void DBUtilsWindow::PushButton14_Action()
         prompts.msgBox(db.errorMessage());
         return;
     }
+    // Compacting renumbers the rows of every table.
+    App()->changes().replaceAll();
     prompts.msgBox(QStringLiteral("Database compression complete."));
 }
 
@@ -145,5 +147,6 @@ void DBUtilsWindow::PushButton12_Action()
         ButtonBusy busy(PushButton12);
         message = updateGmtOffsets(*app.VexaDB, lines, [&busy] { busy.yield(); });
     }
+    app.changes().replaceCodes(CodeTable::Airports);
     prompts.msgBox(message);
 }

@@ -4,11 +4,9 @@
 #include "utilities/dbutilswindow.h"
 
 #include "core/vexa.h"
-#include "flightlog/vexawindow.h"
 #include "platform/listbox.h"
 #include "platform/textfile.h"
 #include "platform/valstr.h"
-#include "platform/windowregistry.h"
 #include "utilities/buttonbusy.h"
 #include "utilities/flightlogimport.h"
 
@@ -162,8 +160,7 @@ void DBUtilsWindow::ImportFlightlog_Action()
     setFileReady(false);
     if (outcome.imported) {
         // The run may have added categories: an open flight window lists them too.
-        if (VexaWindow *flights = WindowRegistry::existing<VexaWindow>())
-            flights->FillCatPoplist();
-        VexaWindow::showAndFindAll();
+        app.changes().replaceCodes(CodeTable::Categories);
+        app.changes().replaceFlights(true);
     }
 }

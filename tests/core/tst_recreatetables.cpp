@@ -121,7 +121,7 @@ private slots:
     // a closed one stays closed.
     void openFlightWindowListsTheNewTable()
     {
-        VexaWindow::showAndFindAll();
+        t->app->changes().replaceFlights(true);
         VexaWindow *window = WindowRegistry::existing<VexaWindow>();
         QVERIFY(window);
         QCOMPARE(window->queryListing->listCount(), 2000);
