@@ -39,7 +39,7 @@ FlightForm VexaWindow::readForm() const
     form.aircraftCode = AircraftType->text();
     form.aircraftRegNum = aircraftRegNum->text();
     form.fltCategory = Category->currentIndex() >= 0 ? Category->currentText() : QString();
-    form.ffMiles = ffMiles->text();
+    form.ffMiles = ffMiles->numberText();
     form.toDate = toDate->text();
     return form;
 }

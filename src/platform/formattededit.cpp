@@ -2,18 +2,91 @@
 
 #include "platform/valstr.h"
 
+#include <QLocale>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <cmath>
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+// Whether the mask groups the integer digits: a "," that is not escaped.
+bool groups(const QString &mask)
+{
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        if (mask[i] == u'\\')
+            ++i;
+        else if (mask[i] == u',')
+            return true;
+    }
+    return false;
+}
+
+// The text with its blanks written as the locale's group separator, where that is a blank: French
+// groups with a narrow no-break space, which a user types as a plain one.
+QString blanksAsSeparator(const QString &text, const QString &separator)
+{
+    if (separator.size() != 1 || !isBlank(separator[0]))
+        return text;
+    QString out = text;
+    for (QChar &c : out)
+        if (isBlank(c))
+            c = separator[0];
+    return out;
+}
+
+std::optional<double> plainNumber(const QString &text)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+std::optional<double> FormattedEdit::readNumber(const QString &text, const QString &mask)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    // The display form first: a text the mask writes for the number it holds is that number. Where
+    // the locale groups with "." ("3.440" in German) this is the reading the user sees.
+    if (groups(mask)) {
+        const QString separator = QLocale().groupSeparator();
+        const QString shown = blanksAsSeparator(trimmed, separator);
+        const auto v = plainNumber(QString(shown).remove(separator));
+        if (v && Format(*v, mask) == shown)
+            return v;
+    }
+    return plainNumber(trimmed);
+}
+
+std::optional<double> FormattedEdit::value() const
+{
+    return readNumber(text(), m_mask);
+}
+
+QString FormattedEdit::numberText() const
+{
+    const auto v = value();
+    return v ? Str(*v) : text();
+}
+
 QString FormattedEdit::displayText() const
 {
     const QString raw = text();
-    bool isNumber = false;
-    const double value = raw.trimmed().toDouble(&isNumber);
-    if (m_mask.isEmpty() || !isNumber)
+    const auto v = value();
+    if (m_mask.isEmpty() || !v)
         return raw;
-    return Format(value, m_mask);
+    return Format(*v, m_mask);
 }
 
 void FormattedEdit::paintEvent(QPaintEvent *event)
