@@ -31,7 +31,9 @@ public:
             return {};
         switch (role) {
         case Qt::DisplayRole:
-            return rows.cell(index.row(), index.column());
+            // A cell of millions of characters (a flight number from a foreign file) would take
+            // seconds to measure and paint on every repaint: the list shows its start.
+            return rows.cellPrefix(index.row(), index.column(), ListBox::kShownChars);
         case Qt::BackgroundRole:
             return QBrush(shade.isValid() && index.row() % 2 == 0 ? shade : QColor(Qt::white));
         case Qt::TextAlignmentRole:

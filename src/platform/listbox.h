@@ -20,6 +20,9 @@ class ListBox : public QTableView
     Q_OBJECT
 
 public:
+    // The most characters of a cell the list shows; a longer cell shows them followed by "…".
+    static constexpr qsizetype kShownChars = 2000;
+
     explicit ListBox(QWidget *parent = nullptr);
     ~ListBox() override;
 

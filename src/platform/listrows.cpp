@@ -16,6 +16,15 @@ size_t readLength(const char *&p)
     return length;
 }
 
+// The first maxChars characters of a longer text and "…", never splitting a surrogate pair.
+QString cutAt(const QString &text, qsizetype maxChars)
+{
+    qsizetype end = maxChars;
+    if (end > 0 && text[end - 1].isHighSurrogate())
+        --end;
+    return text.left(end) + QChar(0x2026);
+}
+
 } // namespace
 
 void ListRows::appendLength(size_t length)
@@ -99,6 +108,25 @@ QString ListRows::cell(qsizetype row, int column) const
     size_t length = 0;
     const char *p = cellAt(r, column, length);
     return QString::fromUtf8(p, qsizetype(length));
+}
+
+QString ListRows::cellPrefix(qsizetype row, int column, qsizetype maxChars) const
+{
+    const Row &r = m_rows[size_t(row)];
+    if (column < 0 || column >= int(r.cells))
+        return QString();
+    size_t length = 0;
+    const char *p = cellAt(r, column, length);
+    // maxChars characters take at most four bytes each: a longer cell is decoded only that far,
+    // which always gives more than maxChars characters.
+    const size_t limit = size_t(maxChars) * 4;
+    if (length <= limit) {
+        QString text = QString::fromUtf8(p, qsizetype(length));
+        if (text.size() <= maxChars)
+            return text;
+        return cutAt(text, maxChars);
+    }
+    return cutAt(QString::fromUtf8(p, qsizetype(limit)), maxChars);
 }
 
 QStringList ListRows::cells(qsizetype row) const

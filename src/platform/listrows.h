@@ -27,6 +27,9 @@ public:
     // Reading; row and column must exist (a missing column reads as "").
     int cellCount(qsizetype row) const { return int(m_rows[size_t(row)].cells); }
     QString cell(qsizetype row, int column) const;
+    // The cell's first maxChars characters, followed by "…" when the cell holds more; only that
+    // much of the cell is read.
+    QString cellPrefix(qsizetype row, int column, qsizetype maxChars) const;
     QStringList cells(qsizetype row) const;
     qint64 key(qsizetype row) const { return m_rows[size_t(row)].key; }
     void setKey(qsizetype row, qint64 key) { m_rows[size_t(row)].key = key; }

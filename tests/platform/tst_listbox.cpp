@@ -1,6 +1,7 @@
 #include "platform/listbox.h"
 
 #include <QBrush>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
@@ -50,6 +51,7 @@ private slots:
     void columnAlignment();
     void draggedWidthsSurviveRefillsAndResizes();
     void editsKeepEveryCell();
+    void hugeCellRepaintsFastAndShowsItsStart();
 };
 
 void TestListBox::fillKeysAndClear()
@@ -511,3 +513,34 @@ void TestListBox::editsKeepEveryCell()
 
 QTEST_MAIN(TestListBox)
 #include "tst_listbox.moc"
+
+// A cell of ten million characters (a flight number read from a foreign file) is shown by its
+// start, so a repaint takes no longer than with short cells; reading the cell still gives all of it.
+void TestListBox::hugeCellRepaintsFastAndShowsItsStart()
+{
+    FlightList f;
+    const QString huge = "4711" + QString(10'000'000, QChar(0x00E9));
+    f.list.setCell(1, 2, huge);
+    QString faces = "4";
+    for (int i = 0; i < 5000; ++i)
+        faces += QString::fromUcs4(U"\U0001F600", 1);
+    f.list.setCell(2, 2, faces);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 3; ++i)
+        f.list.grab();
+    QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed()) + " ms for three repaints"));
+
+    const QString shown = f.list.model()->index(1, 2).data(Qt::DisplayRole).toString();
+    QCOMPARE(shown.size(), ListBox::kShownChars + 1);
+    QVERIFY(shown.startsWith("4711" + QString(10, QChar(0x00E9))));
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    // A cut never splits a character made of two UTF-16 units.
+    const QString emoji = f.list.model()->index(2, 2).data(Qt::DisplayRole).toString();
+    QVERIFY(emoji.startsWith("4"));
+    QVERIFY(emoji.size() <= ListBox::kShownChars + 1);
+    QVERIFY(emoji.chopped(1).back().isLowSurrogate());
+    QCOMPARE(f.list.cell(1, 2), huge);
+    // Short cells are shown whole.
+    QCOMPARE(f.list.model()->index(0, 2).data(Qt::DisplayRole).toString(), QString("400"));
+}
