@@ -5,8 +5,12 @@
 // - Memory: the program's peak resident memory with the log open, against the database file's
 //   size plus the program's resident memory on an empty log, plus 50 %.
 // - Heading sort, Shift-heading sort, category filter and Find All in the open window, each until
-//   the list has been repainted, against the shell running the same SELECT into a file (a cold
-//   process) and against the same SELECT stepped through in this process with SQLite alone.
+//   the list has been repainted: steps inside a running program, compared with the same SELECT's
+//   own time in the shell (its timer, rows written to a file), and with the same SELECT stepped
+//   through in this process with SQLite alone.
+// - Memory after the list operations: the window's resident memory (and its peak) after every
+//   sort, filter and Find All has run, against 1.5 x (database file + the same process on an empty
+//   log).
 // Arguments: the flight counts (default 20000 100000 500000); VEXA_BENCH_RUNS sets the number of
 // runs (default 3); the medians are printed.
 
@@ -19,8 +23,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -42,42 +44,6 @@ const Operation kOperations[] = {
     {"Find All", kColumns + QStringLiteral(" order by fltAirline desc")},
 };
 
-// The time from the operation's start until the watched widget has been painted.
-double untilPainted(QWidget *watched, const std::function<void()> &operation)
-{
-    Bench::Painted painted;
-    watched->installEventFilter(&painted);
-    const double ms = Bench::millis([&] {
-        painted.arm();
-        operation();
-        painted.wait();
-    });
-    watched->removeEventFilter(&painted);
-    return ms;
-}
-
-// The statement stepped through with SQLite alone, every column read as text: what a list fill
-// cannot do without.
-double sqliteStepMillis(const QString &database, const QString &sql)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const double ms = Bench::millis([&] {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
-        const int columns = sqlite3_column_count(stmt);
-        qint64 bytes = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            for (int c = 0; c < columns; ++c) {
-                sqlite3_column_text(stmt, c);
-                bytes += sqlite3_column_bytes(stmt, c);
-            }
-        sqlite3_finalize(stmt);
-    });
-    sqlite3_close(db);
-    return ms;
-}
-
 // The child for the list operations: starts the application on the folder's log as the program
 // does, then runs each operation `runs` times and prints "index ms" per run.
 int operationsChild(const QString &folder, int runs)
@@ -91,6 +57,11 @@ int operationsChild(const QString &folder, int runs)
     if (!window)
         return 1;
     QCoreApplication::processEvents();
+    // On an empty log only the memory is wanted: the baseline for the memory after the operations.
+    if (window->queryListing->listCount() == 0) {
+        std::printf("memory %ld %ld\n", Bench::selfStatusKb("VmRSS:"), Bench::selfStatusKb("VmHWM:"));
+        return 0;
+    }
     int business = -1;
     for (int r = 0; r < window->CatList->listCount(); ++r)
         if (window->CatList->cell(r, 0) == QLatin1String("Business"))
@@ -119,11 +90,27 @@ int operationsChild(const QString &folder, int runs)
             [&] { window->FindAll->click(); },
         };
         for (int i = 0; i < 4; ++i) {
-            const double ms = untilPainted(window->queryListing->viewport(), steps[i]);
+            const double ms = Bench::untilPainted(window->queryListing->viewport(), steps[i]);
             std::printf("%d %.3f %d\n", i, ms, window->queryListing->listCount());
         }
     }
+    QCoreApplication::processEvents();
+    std::printf("memory %ld %ld\n", Bench::selfStatusKb("VmRSS:"), Bench::selfStatusKb("VmHWM:"));
     return 0;
+}
+
+struct ChildMemory
+{
+    long rssKb = 0;
+    long peakKb = 0;
+};
+
+ChildMemory memoryOf(const QByteArray &out)
+{
+    ChildMemory m;
+    for (const QByteArray &line : out.split('\n'))
+        std::sscanf(line.constData(), "memory %ld %ld", &m.rssKb, &m.peakKb);
+    return m;
 }
 
 // A folder holding a copy of the program and a log of `flights` flights named VexaDB.rbd.
@@ -185,6 +172,16 @@ int main(int argc, char *argv[])
     std::printf("Flight list: medians of %d runs; the program runs offscreen\n", runs);
     std::printf("%-34s %7d flights  ours %8.1f ms  peak RSS %ld MB\n", "start-up, empty log (process)", 0,
                 Bench::median(emptyTimes), emptyPeak / 1024);
+    // The process that runs the list operations, on the empty log: its memory is the baseline.
+    qunsetenv("VEXA_EXIT_AFTER_PAINT");
+    const Bench::ProcessRun emptyChild = Bench::runProcess(QCoreApplication::applicationFilePath(),
+                                                           {QStringLiteral("--operations"), emptyFolder, QStringLiteral("1")});
+    qputenv("VEXA_EXIT_AFTER_PAINT", "queryListing");
+    const ChildMemory emptyMemory = memoryOf(emptyChild.out);
+    if (emptyChild.status != 0 || emptyMemory.peakKb == 0) {
+        std::fprintf(stderr, "the window on the empty log failed\n");
+        return 1;
+    }
 
     for (int flights : sizes) {
         const QString folder = programFolder(application, flights);
@@ -230,14 +227,20 @@ int main(int argc, char *argv[])
         for (int i = 0; i < 4; ++i) {
             QVector<double> shellMs, stepMs;
             for (int run = 0; run < runs; ++run) {
-                shellMs << Bench::runShell(database, QStringLiteral(".output '%1'\n%2;\n").arg(output, kOperations[i].sql)).ms;
-                stepMs << sqliteStepMillis(database, kOperations[i].sql);
+                shellMs << Bench::shellStatementMillis(database, kOperations[i].sql + QLatin1Char(';'), output);
+                stepMs << Bench::sqliteStepMillis(database, kOperations[i].sql);
             }
             Bench::printRatio(kOperations[i].what, flights, Bench::median(opMs[i]), Bench::median(shellMs));
             std::printf("%-34s %7d flights  the same SELECT stepped in-process by SQLite %.1f ms: ratio %.2f; %d rows listed\n", "",
                         flights, Bench::median(stepMs), Bench::median(opMs[i]) / std::max(0.001, Bench::median(stepMs)),
                         listed[i]);
         }
+        const ChildMemory after = memoryOf(child.out);
+        const double afterLimitMb = (databaseMb + emptyMemory.peakKb / 1024.0) * 1.5;
+        std::printf("%-34s %7d flights  RSS %.1f MB, peak %.1f MB; limit (database %.1f MB + empty log %.1f MB) x 1.5 = %.1f MB  "
+                    "%s\n",
+                    "memory after the list operations", flights, after.rssKb / 1024.0, after.peakKb / 1024.0, databaseMb,
+                    emptyMemory.peakKb / 1024.0, afterLimitMb, after.peakKb / 1024.0 <= afterLimitMb ? "ok" : "OVER");
         QFile::remove(output);
     }
     return 0;

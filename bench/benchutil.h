@@ -6,13 +6,20 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <QWidget>
+
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 // Helpers shared by the benchmarks: the application and its folder, a database to work on, prompts
@@ -24,7 +31,11 @@ namespace Bench {
 class Application : public QApplication
 {
 public:
-    Application(int &argc, char **argv) : QApplication(offscreenByDefault(argc), argv) {}
+    Application(int &argc, char **argv) : QApplication(offscreenByDefault(argc), argv)
+    {
+        // Each figure is seen as soon as it is measured, also through a pipe.
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    }
 
     QString path(const QString &name) const { return dir.filePath(name); }
     QString databasePath() const { return path(QStringLiteral("VexaDB.rbd")); }
@@ -110,6 +121,58 @@ inline double shellMillis(const QString &database, const QString &script)
     });
 }
 
+// Like with like for a step inside the program: the sqlite3 shell runs `sql` (one or more
+// statements) with its timer on, its rows written to `output`, and the statements' own times (the
+// timer's "real" seconds, summed) are returned in ms; -1 when the shell reported none.
+inline double shellStatementMillis(const QString &database, const QString &sql, const QString &output)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {database});
+    shell.write(QStringLiteral(".timer on\n.output '%1'\n%2\n").arg(output, sql).toUtf8());
+    shell.closeWriteChannel();
+    shell.waitForFinished(-1);
+    // The shell writes its timer to standard output, newer shells to the output file.
+    QByteArray text = shell.readAllStandardOutput();
+    QFile file(output);
+    if (file.open(QIODevice::ReadOnly)) {
+        // Only the end of a large output can hold the timer's last line.
+        file.seek(std::max<qint64>(0, file.size() - 4096));
+        text += '\n' + file.readAll();
+    }
+    double seconds = 0;
+    bool found = false;
+    for (const QByteArray &line : text.split('\n')) {
+        const qsizetype at = line.indexOf("Run Time: real ");
+        if (at >= 0) {
+            seconds += std::atof(line.constData() + at + 15);
+            found = true;
+        }
+    }
+    return found ? seconds * 1000 : -1;
+}
+
+// The statement stepped through with SQLite alone, every column read as text: what a list fill
+// cannot do without.
+inline double sqliteStepMillis(const QString &database, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const double ms = millis([&] {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+        const int columns = sqlite3_column_count(stmt);
+        qint64 bytes = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            for (int c = 0; c < columns; ++c) {
+                sqlite3_column_text(stmt, c);
+                bytes += sqlite3_column_bytes(stmt, c);
+            }
+        sqlite3_finalize(stmt);
+    });
+    sqlite3_close(db);
+    return ms;
+}
+
 inline double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -140,6 +203,20 @@ public:
             QCoreApplication::processEvents();
     }
 };
+
+// The time from the step's start until the watched widget (a list's viewport) has been painted.
+inline double untilPainted(QWidget *watched, const std::function<void()> &step)
+{
+    Painted painted;
+    watched->installEventFilter(&painted);
+    const double ms = millis([&] {
+        painted.arm();
+        step();
+        painted.wait();
+    });
+    watched->removeEventFilter(&painted);
+    return ms;
+}
 
 inline void report(const char *what, double ours, double shell)
 {

@@ -1,0 +1,114 @@
+// The five code windows on the shipped code tables: each window's Lookup with its opening settings
+// (every row) and, where the window sorts by its headings, a Shift-heading re-sort, each until the list has been repainted, against the
+// same statement's own time in the sqlite3 shell (its timer, rows written to a file). The windows
+// list code tables only, so the flight count does not change them: they run on a log of the
+// first flight count given (20,000 by default). VEXA_BENCH_RUNS sets the runs (default 3).
+
+#include "benchprocess.h"
+
+#include "codes/aircraftwindow.h"
+#include "codes/airlinewindow.h"
+#include "codes/airportwindow.h"
+#include "codes/categorywindow.h"
+#include "codes/classeswindow.h"
+#include "platform/listbox.h"
+#include "platform/windowregistry.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// The last SELECT the connection ran, with its bound values written in.
+QString g_lastSelect;
+
+int traceSelects(unsigned, void *, void *statement, void *)
+{
+    auto *stmt = static_cast<sqlite3_stmt *>(statement);
+    if (!sqlite3_stmt_readonly(stmt))
+        return 0;
+    if (char *sql = sqlite3_expanded_sql(stmt)) {
+        g_lastSelect = QString::fromUtf8(sql);
+        sqlite3_free(sql);
+    }
+    return 0;
+}
+
+struct Measured
+{
+    QVector<double> ours;
+    QVector<double> shell;
+};
+
+// One window: its look-up and a re-sort by the first heading, each measured `runs` times, and the
+// statements they ran timed in the shell.
+template <class Window>
+bool measure(const char *name, const QString &database, const QString &output, int runs)
+{
+    Window *window = WindowRegistry::instance<Window>();
+    window->Show();
+    QCoreApplication::processEvents();
+    QWidget *viewport = window->resultList->viewport();
+    // The class and category windows do not sort by their headings.
+    const bool sorts = !window->description().headingSortColumns.isEmpty();
+    Measured lookup, resort;
+    QString lookupSql, resortSql;
+    for (int run = 0; run < runs; ++run) {
+        lookup.ours << Bench::untilPainted(viewport, [&] { window->pushLookup(); });
+        lookupSql = g_lastSelect;
+        if (sorts) {
+            resort.ours << Bench::untilPainted(viewport, [&] { window->resultHeaderPressed(0, true); });
+            resortSql = g_lastSelect;
+        }
+    }
+    const int rows = window->resultList->listCount();
+    if (rows == 0) {
+        std::fprintf(stderr, "the %s window listed nothing\n", name);
+        return false;
+    }
+    for (int run = 0; run < runs; ++run) {
+        lookup.shell << Bench::shellStatementMillis(database, lookupSql + QLatin1Char(';'), output);
+        if (sorts)
+            resort.shell << Bench::shellStatementMillis(database, resortSql + QLatin1Char(';'), output);
+    }
+    std::printf("%-14s %6d rows  Lookup    ours %7.1f ms  sqlite3 %7.1f ms  ratio %.2f\n", name, rows, Bench::median(lookup.ours),
+                Bench::median(lookup.shell), Bench::median(lookup.ours) / std::max(0.001, Bench::median(lookup.shell)));
+    if (sorts)
+        std::printf("%-14s %6d rows  re-sort   ours %7.1f ms  sqlite3 %7.1f ms  ratio %.2f\n", name, rows,
+                    Bench::median(resort.ours), Bench::median(resort.shell),
+                    Bench::median(resort.ours) / std::max(0.001, Bench::median(resort.shell)));
+    window->close();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    Bench::Application application(argc, argv);
+    const int flights = Bench::flightCounts(application.arguments().mid(1)).value(0);
+    const int runs = Bench::runCount();
+    const QString database = application.databasePath();
+    if (!Bench::makeFlightLog(database, flights))
+        return 1;
+    Bench::ChildPrompts *prompts = nullptr;
+    auto vexa = Bench::connectedApp(application.dir.path(), database, prompts);
+    if (!vexa)
+        return 1;
+    sqlite3_trace_v2(vexa->VexaDB->handle(), SQLITE_TRACE_STMT, traceSelects, nullptr);
+    const QString output = application.path(QStringLiteral("shell-output.txt"));
+
+    std::printf("Code windows on a log of %d flights: each step until painted against the statement in the shell "
+                "(medians of %d runs)\n",
+                flights, runs);
+    const bool ok = measure<airportWindow>("Airports", database, output, runs)
+                    && measure<airlineWindow>("Airlines", database, output, runs)
+                    && measure<aircraftWindow>("Aircraft", database, output, runs)
+                    && measure<classesWindow>("Classes", database, output, runs)
+                    && measure<categoryWindow>("Categories", database, output, runs);
+    QFile::remove(output);
+    return ok ? 0 : 1;
+}
