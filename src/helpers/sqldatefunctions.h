@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -21,10 +23,34 @@ std::optional<QDate> cvtDate(const QString &s);
 // year of four digits or two (read as 20yy). std::nullopt when the text is not one.
 std::optional<QDate> SQLStringToDate(const QString &s);
 
-// A time such as "9:05", "21:05:30", "9:05 pm" or "09:05 A.M." as an SQL time "HH:MM:00":
-// "NULL" for an empty text or "NULL"; "" for a length other than 4, 5, 7, 8, 10 or 13, for 0 or
-// 13 and later with a morning suffix, and for anything that would fall outside 00:00 to 23:59.
-// The hour and minutes are read as leading numbers; seconds are dropped.
+// A time text as read from a file or typed: no time at all (empty, or "NULL" in any letter case),
+// a time of day, or a text that is no time of day.
+struct TimeReading
+{
+    enum class Kind { NoTime, Time, Unreadable };
+    Kind kind = Kind::NoTime;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+
+    bool isTime() const { return kind == Kind::Time; }
+    // "HH:MM:SS"; with keepSeconds false the seconds are "00".
+    QString sqlTime(bool keepSeconds = true) const;
+};
+
+// Reads what a time text plainly means. Blanks around it are ignored. The time is an hour of one
+// or two digits, ":", two digits of minutes and optionally ":" and two digits of seconds, or four
+// digits "HHMM" ("1405"); a morning suffix ("A", "AM", "A.M.") or an afternoon one ("P", "PM",
+// "P.M."), in any letter case and with or without a blank before it, may follow. With a morning
+// suffix 12 is hour 0 and 1 to 11 stay, any other hour is unreadable; with an afternoon suffix 12
+// stays and 0 to 11 gain 12. Anything else, and any time outside 00:00:00 to 23:59:59, is
+// Unreadable: no number is ever read loosely out of it.
+TimeReading readTime(QStringView s);
+// The same for the UTF-8 bytes of a file's field, read in place.
+TimeReading readTime(QByteArrayView utf8);
+
+// The import's form of readTime: "HH:MM:00" (seconds dropped) for a time, "NULL" for no time and
+// "" for a text that is no time of day, which the caller stores as NULL and reports.
 QString timeToSQLTime(const QString &s);
 
 } // namespace SQLDateFunctions

@@ -137,39 +137,92 @@ private slots:
         QTest::newRow("A without blank") << "9:05A" << "09:05:00";
         QTest::newRow("P after seconds") << "9:05:00P" << "21:05:00";
         QTest::newRow("PM without blank") << "09:05PM" << "21:05:00";
+        QTest::newRow("PM after seconds") << "09:05:00 PM"
+                                          << "21:05:00";
+        QTest::newRow("P with blank") << "9:05 P"
+                                      << "21:05:00";
         QTest::newRow("midnight") << "00:00" << "00:00:00";
         QTest::newRow("last minute") << "23:59" << "23:59:00";
         QTest::newRow("12:00 PM") << "12:00 PM" << "12:00:00";
         QTest::newRow("12:00 AM") << "12:00 AM" << "00:00:00";
         QTest::newRow("1:00 PM") << "1:00 PM" << "13:00:00";
         QTest::newRow("0:30 PM") << "0:30 PM" << "12:30:00";
+        QTest::newRow("four digits") << "1405"
+                                     << "14:05:00";
+        QTest::newRow("four digits, PM") << "0905PM"
+                                         << "21:05:00";
+        QTest::newRow("blank before hour") << " 9:05"
+                                           << "09:05:00";
+        QTest::newRow("blanks around") << " 09:05:00 "
+                                       << "09:05:00";
+        QTest::newRow("tab and no-break space") << "\t9:05\u00A0"
+                                                << "09:05:00";
         QTest::newRow("empty") << "" << "NULL";
+        QTest::newRow("blanks only") << "   "
+                                     << "NULL";
         QTest::newRow("null") << "null" << "NULL";
         QTest::newRow("NULL") << "NULL" << "NULL";
-        // No text that is no time of day reaches the database.
+        // No text that is no time of day reaches the database, nor a number read loosely out of it.
         QTest::newRow("13 AM") << "13:30 AM" << "";
         QTest::newRow("0 AM") << "0:30 AM" << "";
-        QTest::newRow("6 characters") << "9:05 P" << "";
-        QTest::newRow("11 characters") << "09:05:00 PM" << "";
-        QTest::newRow("3 characters") << "9:5" << "";
+        QTest::newRow("one minute digit") << "9:5"
+                                          << "";
+        QTest::newRow("one minute digit, P") << "9:5P"
+                                             << "";
         QTest::newRow("hour 25") << "25:00" << "";
         QTest::newRow("hour 24") << "24:00" << "";
+        QTest::newRow("four digits, hour 24") << "2405"
+                                              << "";
+        QTest::newRow("three digits") << "905"
+                                      << "";
         QTest::newRow("afternoon past 23") << "13:30 PM" << "";
         QTest::newRow("minute 60") << "9:60" << "";
-        QTest::newRow("no colon") << "1230" << "";
+        QTest::newRow("second 60") << "9:05:60"
+                                   << "";
         QTest::newRow("negative hour") << "-1:30" << "";
-        // Anything else reads as the framework reads numbers: the leading number of each part.
-        QTest::newRow("letters for hour") << "ab:30" << "00:30:00";
-        QTest::newRow("one minute digit, P") << "9:5P" << "21:05:00";
-        QTest::newRow("blank before hour") << " 9:05" << "09:05:00";
-        QTest::newRow("blank after minutes") << "9:05 " << "09:05:00";
-        QTest::newRow("unknown suffix") << "09:05 XM" << "09:05:00";
-        QTest::newRow("letters for seconds") << "09:05:xx" << "09:05:00";
+        QTest::newRow("negative zero") << "-0:30"
+                                       << "";
+        QTest::newRow("exponent") << "1e309"
+                                  << "";
+        QTest::newRow("exponent hour") << "1e88:00"
+                                       << "";
+        QTest::newRow("three-digit hour") << "100:00"
+                                          << "";
+        QTest::newRow("letters for hour") << "ab:30"
+                                          << "";
+        QTest::newRow("unknown suffix") << "09:05 XM"
+                                        << "";
+        QTest::newRow("letters for seconds") << "09:05:xx"
+                                             << "";
+        QTest::newRow("blank inside") << "9: 05"
+                                      << "";
+        QTest::newRow("suffix alone") << "PM"
+                                      << "";
+        QTest::newRow("Arabic-Indic digits") << "\u0669:\u0660\u0665"
+                                             << "";
+        QTest::newRow("long text") << QString(100000, u'1') << "";
     }
     void timeToSQLTime()
     {
         QFETCH(QString, text);
         QTEST(SQLDateFunctions::timeToSQLTime(text), "expected");
+    }
+
+    // The reload reads a field's UTF-8 bytes in place: the same texts read the same, and the
+    // seconds are kept.
+    void readTimeFromBytes()
+    {
+        const QStringList texts = {"9:05:30", " 09:05:00 ",       "1405",       "9:05 pm", "NULL",      "",
+                                   "1e88:00", "\u00A09:05\u00A0", "9\u00A0:05", "ab:30",   "12:00 A.M."};
+        for (const QString &text : texts) {
+            const TimeReading chars = readTime(QStringView(text));
+            const QByteArray utf8 = text.toUtf8();
+            const TimeReading bytes = readTime(QByteArrayView(utf8));
+            QCOMPARE(int(bytes.kind), int(chars.kind));
+            if (chars.isTime())
+                QCOMPARE(bytes.sqlTime(), chars.sqlTime());
+        }
+        QCOMPARE(readTime(QByteArrayView("9:05:30")).sqlTime(), QStringLiteral("09:05:30"));
     }
 };
 
