@@ -61,8 +61,6 @@ inline bool loadTable(Database &db, const TableDescription &table, const QString
 {
     QStringList columns, marks;
     for (const FieldDescription &f : table.fields) {
-        if (!f.written)
-            continue;
         columns << f.column;
         marks << QStringLiteral("?");
     }

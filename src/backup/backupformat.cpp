@@ -11,6 +11,18 @@ constexpr QChar kLineSeparator = QChar(0x2028);
 constexpr QChar kTab = u'\t';
 } // namespace
 
+QByteArrayView airportName(QByteArrayView field)
+{
+    if (field.startsWith(kNameSeparator))
+        return field.sliced(kNameSeparator.size());
+    const qsizetype first = field.indexOf(kNameSeparator);
+    if (first < 0)
+        return field;
+    const QByteArrayView rest = field.sliced(first + kNameSeparator.size());
+    const qsizetype next = rest.indexOf(kNameSeparator);
+    return next < 0 ? rest : rest.first(next);
+}
+
 QString escapeValue(const QString &value)
 {
     QString out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,6 +14,12 @@ namespace BackupFormat {
 inline const QString kCoordinateMask = QStringLiteral("-##0.000000"); // latitude, longitude
 inline const QString kOffsetMask = QStringLiteral("-#0.000");         // GMT offset
 inline const QString kTicketMask = QStringLiteral("000;;");           // airline ticket code
+
+// Separates the city from the airport in the name field of older airport files ("City: Airport").
+inline constexpr QByteArrayView kNameSeparator(": ");
+// The airport name a name field holds: the rest of a field that begins with ": " (how a backup writes
+// a name that holds ": "), else the piece after the first ": " up to the next, else the whole field.
+QByteArrayView airportName(QByteArrayView field);
 
 // The value as it may stand in a field: tabs as blanks, line ends (LF, CRLF, CR) as U+2028.
 QString escapeValue(const QString &value);

@@ -12,19 +12,6 @@
 
 namespace {
 
-const QString kNameSeparator = QStringLiteral(": ");
-
-// "City: Airport" keeps "Airport"; "A: B: C" keeps "B".
-QString airportName(const QString &field)
-{
-    const qsizetype first = field.indexOf(kNameSeparator);
-    if (first < 0)
-        return field;
-    const qsizetype start = first + kNameSeparator.size();
-    const qsizetype next = field.indexOf(kNameSeparator, start);
-    return next < 0 ? field.mid(start) : field.mid(start, next - start);
-}
-
 // Never a null QString: an empty field is stored as empty text, not as NULL.
 QString text(const QString &s)
 {
@@ -37,14 +24,14 @@ QString shownField(const QStringList &fields, qsizetype i, FieldForm form)
     const QString field = text(fields.value(i));
     switch (form) {
     case FieldForm::AirportName:
-        return text(airportName(field));
+        return QString::fromUtf8(BackupFormat::airportName(field.toUtf8()));
     case FieldForm::Coordinate:
     case FieldForm::Offset:
-        if (i >= fields.size())
-            return field; // a short line, which fails: named as empty
+        if (field.trimmed().isEmpty())
+            return field; // no number, or a short line, which fails: named as empty
         return Format(Val(field), form == FieldForm::Coordinate ? BackupFormat::kCoordinateMask : BackupFormat::kOffsetMask);
     case FieldForm::Miles:
-        return Str(Val(field));
+        return field.isEmpty() ? QStringLiteral("0") : field;
     case FieldForm::ArrivalDate:
         return field.isEmpty() ? text(fields.value(0)) : field;
     default:
@@ -65,8 +52,7 @@ QStringList lineTexts(const TableDescription &table, const QStringList &fields)
 RowWriter::RowWriter(const TableDescription &table, const Query &rows) : m_table(table), m_rows(rows)
 {
     for (const FieldDescription &field : table.fields)
-        if (field.written)
-            m_columns.append(rows.columnIndex(field.column));
+        m_columns.append(rows.columnIndex(field.column));
 }
 
 namespace {
@@ -129,16 +115,19 @@ void RowWriter::line(QByteArray &out) const
     out.clear();
     int column = 0;
     for (const FieldDescription &field : m_table.fields) {
-        if (!field.written)
-            continue;
         if (column > 0)
             out += '\t';
         const int index = m_columns.at(column++);
         const int type = index < 0 ? SQLITE_NULL : m_rows.columnType(index);
         switch (field.form) {
         case FieldForm::Text:
-        case FieldForm::AirportName:
         case FieldForm::ArrivalDate:
+            appendStored(out, m_rows, index, type);
+            break;
+        case FieldForm::AirportName:
+            // A name holding ": " gets ": " in front, which the reload takes off and keeps the rest.
+            if (type == SQLITE_TEXT && m_rows.utf8(index).indexOf(BackupFormat::kNameSeparator) >= 0)
+                out.append(BackupFormat::kNameSeparator);
             appendStored(out, m_rows, index, type);
             break;
         case FieldForm::FlightDate: {
@@ -161,6 +150,14 @@ void RowWriter::line(QByteArray &out) const
         case FieldForm::Coordinate:
         case FieldForm::Offset:
         case FieldForm::TicketCode: {
+            // No number is an empty field; a ticket code stored as text (as the airline window
+            // stores it) is written as it stands.
+            if (type == SQLITE_NULL)
+                break;
+            if (field.form == FieldForm::TicketCode && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
+                appendStored(out, m_rows, index, type);
+                break;
+            }
             const QString &mask = field.form == FieldForm::Coordinate ? BackupFormat::kCoordinateMask
                                   : field.form == FieldForm::Offset   ? BackupFormat::kOffsetMask
                                                                       : BackupFormat::kTicketMask;
@@ -175,6 +172,7 @@ void RowWriter::line(QByteArray &out) const
                 appendStored(out, m_rows, index, type);
             break;
         case FieldForm::Miles:
+        case FieldForm::TypedMiles:
             if (type == SQLITE_FLOAT)
                 appendText(out, Str(m_rows.value(index).toDouble()));
             else

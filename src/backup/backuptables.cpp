@@ -25,7 +25,8 @@ const TableDescription &airports()
         t.requiredFields = 6;
         t.firstLineMinFields = 4;
         t.firstLineMaxFields = 7;
-        t.codeMinLength = 3;
+        // What the airport window stores: a code of one to three characters.
+        t.codeMinLength = 1;
         t.codeMaxLength = 3;
         t.numericFields = {3, 4};
         t.failureFields = 6;
@@ -82,11 +83,13 @@ const TableDescription &aircraft()
             {QStringLiteral("iataAircraftCode")},
             {QStringLiteral("icaoAircraftCode")},
             {QStringLiteral("aircraftType")},
-            {QStringLiteral("aircraftRemarks"), FieldForm::Text, false},
+            {QStringLiteral("aircraftRemarks")},
         };
+        // Older backups have no remarks: three fields or four.
         t.firstLineMinFields = 3;
-        t.firstLineMaxFields = 3;
-        t.codeMinLength = 3;
+        t.firstLineMaxFields = 4;
+        // What the aircraft window stores: a code of one to three characters.
+        t.codeMinLength = 1;
         t.codeMaxLength = 3;
         t.refusalNamesFile = true;
         t.failureFields = 4;
@@ -153,7 +156,7 @@ const TableDescription &flightlog()
             {QStringLiteral("aircraftCode")},
             {QStringLiteral("aircraftRegNum")},
             {QStringLiteral("fltCategory")},
-            {QStringLiteral("ffMiles"), FieldForm::Miles},
+            {QStringLiteral("ffMiles"), FieldForm::TypedMiles},
             {QStringLiteral("toDate"), FieldForm::ArrivalDate},
         };
         t.requiredFields = 11;

@@ -9,13 +9,16 @@
 // How a field is written to a backup file and read back from it.
 enum class FieldForm {
     Text,        // the stored text; read back as it stands
-    AirportName, // text; read back as the piece after the first ": " (up to the next), if any
-    Coordinate,  // number with "-##0.000000", read back rounded to it
-    Offset,      // number with "-#0.000", read back rounded to it
-    TicketCode,  // number with "000;;"; read back as text
-    Time,        // the stored time, "NULL" for none; "NULL" (any case) or "" read back as NULL
+    AirportName, // text, with ": " put in front when it holds ": "; read back as the rest of a field
+                 // that begins with ": ", else as the piece after the first ": " (up to the next), if any
+    Coordinate,  // number with "-##0.000000", NULL as an empty field; read back rounded to it, empty as NULL
+    Offset,      // number with "-#0.000", NULL as an empty field; read back rounded to it, empty as NULL
+    TicketCode,  // a stored number with "000;;", stored text as it stands; read back as text
+    Time,        // the stored time, "NULL" for none; read back as "HH:MM:SS", NULL for no time
     FlightDate,  // the first 10 characters of the stored text; read back as text
-    Miles,       // the stored number as text; read back as the field's leading number
+    Miles,       // the stored number as text; read back as the flight window stores typed miles: a number as
+                 // a number, other text as text, an empty field as 0
+    TypedMiles,  // as Miles, but an empty field is read back as empty text, as the window stores it
     ArrivalDate, // the stored text whole; an empty field reads back as field 1
 };
 
@@ -23,7 +26,6 @@ struct FieldDescription
 {
     QString column;
     FieldForm form = FieldForm::Text;
-    bool written = true; // false: read from a line that carries it, never written
 };
 
 struct TableDescription
@@ -44,7 +46,7 @@ struct TableDescription
     bool maxIgnoresTrailingEmpty = false; // empty fields at the end of the first line do not count to the maximum
     int codeMinLength = 0;
     int codeMaxLength = 0;
-    QVector<int> numericFields;
+    QVector<int> numericFields;    // a number, or empty for no number
     int oldFormFields = 0;         // a first line of this many fields is the old form, said once
     bool refusalNamesFile = false; // refusals start with the file's name, not "The file you selected"
 

@@ -1,6 +1,7 @@
 #include "backup/lineinserter.h"
 
 #include "backup/backupformat.h"
+#include "helpers/sqldatefunctions.h"
 #include "platform/valstr.h"
 
 #include <QByteArrayView>
@@ -13,22 +14,6 @@ namespace {
 
 constexpr char kLineSeparator[] = "\xE2\x80\xA8"; // U+2028, a line end inside a value
 constexpr char kEmpty[] = "";
-
-bool twoDigits(const char *p, int limit)
-{
-    return p[0] >= '0' && p[0] <= '9' && p[1] >= '0' && p[1] <= '9' && (p[0] - '0') * 10 + (p[1] - '0') <= limit;
-}
-
-// A time within the day as "HH:MM:SS" or "HH:MM"; anything else is no time.
-bool isTime(QByteArrayView f)
-{
-    const char *p = f.data();
-    if (f.size() != 5 && f.size() != 8)
-        return false;
-    if (!twoDigits(p, 23) || p[2] != ':' || !twoDigits(p + 3, 59))
-        return false;
-    return f.size() == 5 || (p[5] == ':' && twoDigits(p + 6, 59));
-}
 
 } // namespace
 
@@ -85,45 +70,55 @@ LineInserter::Result LineInserter::insert(const QByteArray &line)
                 bindText(place, field);
             }
             break;
-        case FieldForm::AirportName: {
-            // "City: Airport" keeps "Airport"; "A: B: C" keeps "B".
-            const qsizetype first = field.indexOf(QByteArrayView(": "));
-            QByteArrayView name = field;
-            if (first >= 0) {
-                name = field.sliced(first + 2);
-                const qsizetype next = name.indexOf(QByteArrayView(": "));
-                if (next >= 0)
-                    name = name.first(next);
-            }
-            bindText(place, name);
+        case FieldForm::AirportName:
+            bindText(place, BackupFormat::airportName(field));
             break;
-        }
         case FieldForm::Coordinate:
         case FieldForm::Offset: {
+            if (field.trimmed().isEmpty()) {
+                sqlite3_bind_null(m_stmt, place);
+                break;
+            }
             const QString &mask =
                 m_table.fields.at(i).form == FieldForm::Coordinate ? BackupFormat::kCoordinateMask : BackupFormat::kOffsetMask;
             sqlite3_bind_double(m_stmt, place, Val(Format(Val(QString::fromUtf8(field)), mask)));
             break;
         }
-        case FieldForm::Time:
-            if (!isTime(field)) {
-                sqlite3_bind_null(m_stmt, place);
-            } else if (field.size() == 5) {
-                m_scratch[i] = field.toByteArray() + ":00";
+        case FieldForm::Time: {
+            // A time as "HH:MM:SS"; no time, and a text that is none, as NULL (the latter counted).
+            const SQLDateFunctions::TimeReading time = SQLDateFunctions::readTime(field);
+            if (time.isTime()) {
+                QByteArray &out = m_scratch[i];
+                out.resize(8);
+                for (const int k : {0, 3, 6}) {
+                    const int v = k == 0 ? time.hour : k == 3 ? time.minute : time.second;
+                    out[k] = char('0' + v / 10);
+                    out[k + 1] = char('0' + v % 10);
+                    if (k < 6)
+                        out[k + 2] = ':';
+                }
                 bindText(place, m_scratch[i]);
             } else {
-                bindText(place, field);
+                if (time.kind == SQLDateFunctions::TimeReading::Kind::Unreadable)
+                    ++m_unreadableTimes;
+                sqlite3_bind_null(m_stmt, place);
             }
             break;
-        case FieldForm::Miles: {
-            // Plain digits are the common case; anything else is read as its leading number.
+        }
+        case FieldForm::Miles:
+        case FieldForm::TypedMiles: {
+            // Plain digits are the common case. Other text is bound as text, so that the column's
+            // number affinity stores a number as a number and keeps anything else, as the flight
+            // window's own save does.
             bool digits = !field.isEmpty() && field.size() <= 15;
             for (qsizetype k = 0; digits && k < field.size(); ++k)
                 digits = field[k] >= '0' && field[k] <= '9';
             if (digits)
                 sqlite3_bind_int64(m_stmt, place, field.toLongLong());
+            else if (field.isEmpty() && m_table.fields.at(i).form == FieldForm::Miles)
+                sqlite3_bind_int64(m_stmt, place, 0);
             else
-                sqlite3_bind_double(m_stmt, place, Val(QString::fromUtf8(field)));
+                bindText(place, field);
             break;
         }
         case FieldForm::ArrivalDate:

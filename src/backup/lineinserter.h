@@ -28,11 +28,14 @@ public:
     // Failed: the database refused the row; error() gives its reason.
     Result insert(const QByteArray &line);
     QString error() const { return m_error; }
+    // Time fields that held text that is no time, stored as NULL, over every line inserted.
+    int unreadableTimes() const { return m_unreadableTimes; }
 
 private:
     sqlite3 *m_db;
     const TableDescription &m_table;
     sqlite3_stmt *m_stmt = nullptr;
     QString m_error;
+    int m_unreadableTimes = 0;
     std::array<QByteArray, 24> m_scratch; // converted fields, kept until the row is stepped
 };

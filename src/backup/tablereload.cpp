@@ -44,6 +44,18 @@ QString databaseFailure(const TableDescription &table, const QString &error)
     return table.word + QStringLiteral(" table load error. ") + error + QStringLiteral("\n\nLoad not performed.");
 }
 
+// What the completion message adds when some times were stored as NULL because they were no time.
+QString unreadableTimesNote(int count, qint64 firstLine)
+{
+    if (count == 0)
+        return QString();
+    if (count == 1)
+        return QStringLiteral("\n\n1 time could not be read and was stored as no time: line %1.").arg(firstLine);
+    return QStringLiteral("\n\n%1 times could not be read and were stored as no time; the first is on line %2.")
+        .arg(count)
+        .arg(firstLine);
+}
+
 } // namespace
 
 QString firstLineRefusal(const TableDescription &table, const QStringList &fields, const QString &fileName)
@@ -60,8 +72,9 @@ QString firstLineRefusal(const TableDescription &table, const QStringList &field
 
     const qsizetype codeLength = fields.value(0).size();
     bool proper = table.codeMinLength == 0 || (codeLength >= table.codeMinLength && codeLength <= table.codeMaxLength);
+    // A backup writes no number as an empty field; the field itself must be there.
     for (int index : table.numericFields)
-        proper = proper && BackupFormat::isNumeric(fields.value(index));
+        proper = proper && index < count && (fields.at(index).trimmed().isEmpty() || BackupFormat::isNumeric(fields.at(index)));
     if (!proper)
         return subject + QStringLiteral(" is not of the proper format.") + notModified;
     return QString();
@@ -98,7 +111,14 @@ bool reloadTable(const TableDescription &table)
     // bytes but no such line is refused like a first line of one empty field.
     QByteArray line; // UTF-8
     bool haveLine = false;
-    while (!haveLine && reader.readLine(line))
+    qint64 lineNumber = 0; // of the file, empty lines counted
+    auto nextLine = [&] {
+        if (!reader.readLine(line))
+            return false;
+        ++lineNumber;
+        return true;
+    };
+    while (!haveLine && nextLine())
         haveLine = !line.isEmpty();
     if (reader.failed()) {
         prompts.msgBox(unreadable(reader.errorString()));
@@ -128,15 +148,19 @@ bool reloadTable(const TableDescription &table)
 
     if (!db.execute(QStringLiteral("delete from ") + table.table))
         return fail(databaseFailure(table, db.errorMessage()));
+    int unreadableTimes = 0;
+    qint64 firstUnreadableLine = 0;
     {
         LineInserter insert(db.handle(), table);
         if (!insert.isValid())
             return fail(databaseFailure(table, insert.error()));
         // One line at a time, bound from its bytes: neither the file nor its lines are held whole.
-        for (; haveLine; haveLine = reader.readLine(line)) {
+        for (; haveLine; haveLine = nextLine()) {
             if (line.isEmpty())
                 continue;
             const LineInserter::Result result = insert.insert(line);
+            if (firstUnreadableLine == 0 && insert.unreadableTimes() > 0)
+                firstUnreadableLine = lineNumber;
             if (result != LineInserter::Result::Inserted) {
                 const QStringList fields = BackupFormat::splitLine(QString::fromUtf8(line));
                 return fail(lineFailure(table, fields, result == LineInserter::Result::Failed ? insert.error() : QString()));
@@ -145,6 +169,7 @@ bool reloadTable(const TableDescription &table)
         }
         if (reader.failed())
             return fail(unreadable(reader.errorString()));
+        unreadableTimes = insert.unreadableTimes();
     }
     if (!db.commit()) {
         const QString error = db.errorMessage();
@@ -156,6 +181,7 @@ bool reloadTable(const TableDescription &table)
         app.changes().replaceFlights(true);
     else if (const auto codes = codeTableNamed(table.table))
         app.changes().replaceCodes(*codes);
-    prompts.msgBox(table.word + QStringLiteral("\n\nTable load complete."));
+    prompts.msgBox(table.word + QStringLiteral("\n\nTable load complete.")
+                   + unreadableTimesNote(unreadableTimes, firstUnreadableLine));
     return true;
 }

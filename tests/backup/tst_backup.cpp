@@ -81,7 +81,7 @@ private:
                     {"Öresund Air", "ÖA", "ORE", 0, "ØRE", "", "", "tab\tinside"}});
         else if (name == "aircraft")
             insert("insert into aircraft values (?,?,?,?)",
-                   {{"74'", "B74'", "Boeing 747's", ""}, {"320", "A320", "Airbus\tA320", "remarks are not backed up"}});
+                   {{"74'", "B74'", "Boeing 747's", ""}, {"320", "A320", "Airbus\tA320", "remarks are backed up"}});
         else if (name == "classes")
             insert("insert into classes values (?,?,?)",
                    {{"F", "First", "front\r\ncabin"}, {"PE", "Premium \"Economy\"", "it's"}, {"AB", "Zwei Zeichen", "ä"}});
@@ -106,15 +106,15 @@ private slots:
                                   << QByteArray("LHR\tHeathrow\tLondon\t51.477500\t-0.461389\t0.000\n"
                                                 "NRT\t成田国際空港\t東京\t35.764700\t140.386001\t9.250\n"
                                                 "ORD\tO'Hare \"International\"\tChicago\t41.978603\t-87.904842\t-6.000\n"
-                                                "ZRH\tZürich Kloten\tZürich\t0.000000\t0.000000\t0.000\n");
+                                                "ZRH\tZürich Kloten\tZürich\t\t\t\n");
         QTest::newRow("airlines") << "airlines"
                                   << QByteArray("Aer Lingus\tSHAMROCK\tEI\tEIN\t053\t\t\tIrish\u2028flag\u2028carrier\n"
                                                 "Cathay's\tCATHAY\tC'X\tCPA\t160\tB'\t\tit's\u2028the \"best\"\n"
-                                                "Zeta\t\t\t\t\t\t\t\n"
-                                                "Öresund Air\tØRE\tÖA\tORE\t\t\t\ttab inside\n");
+                                                "Zeta\t\t\t\tabc\t\t\t\n"
+                                                "Öresund Air\tØRE\tÖA\tORE\t0\t\t\ttab inside\n");
         QTest::newRow("aircraft") << "aircraft"
-                                  << QByteArray("320\tA320\tAirbus A320\n"
-                                                "74'\tB74'\tBoeing 747's\n");
+                                  << QByteArray("320\tA320\tAirbus A320\tremarks are backed up\n"
+                                                "74'\tB74'\tBoeing 747's\t\n");
         QTest::newRow("classes") << "classes"
                                  << QByteArray("AB\tZwei Zeichen\tä\n"
                                                "F\tFirst\tfront\u2028cabin\n"
@@ -286,7 +286,10 @@ private slots:
         backup(m, path);
         QCOMPARE(t->prompts->messages.size(), 2);
         QCOMPARE(t->prompts->messages.last(), m.word + "\n\nTable backup complete.");
-        QCOMPARE(readFile(path), readFile(shipped));
+        QByteArray expected = readFile(shipped);
+        if (name == "aircraft")
+            expected.replace("\n", "\t\n"); // the remarks, empty, as a fourth field
+        QCOMPARE(readFile(path), expected);
     }
 };
 

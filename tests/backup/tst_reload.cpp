@@ -151,10 +151,12 @@ private slots:
         QTest::newRow("airlines, 9 fields") << "airlines" << QByteArray("Aer Lingus\tSHAMROCK\tEI\tEIN\t053\t\t\tIreland\tx\n")
                                             << airlinesCount;
         QTest::newRow("airlines, a flight-log backup") << "airlines" << kFlight << airlinesCount;
-        QTest::newRow("aircraft, 4 fields") << "aircraft" << QByteArray("320\tA320\tAirbus A320\tremarks\n")
-                                            << "in.txt has the wrong number of elements. Please check it. Aircraft table not modified.";
-        QTest::newRow("aircraft, 2-character code") << "aircraft" << QByteArray("32\tA320\tAirbus A320\n")
-                                                    << "in.txt is not of the proper format. Please check it. Aircraft table not modified.";
+        QTest::newRow("aircraft, 5 fields")
+            << "aircraft" << QByteArray("320\tA320\tAirbus A320\tremarks\tx\n")
+            << "in.txt has the wrong number of elements. Please check it. Aircraft table not modified.";
+        QTest::newRow("aircraft, 4-character code")
+            << "aircraft" << QByteArray("A320\tA320\tAirbus A320\n")
+            << "in.txt is not of the proper format. Please check it. Aircraft table not modified.";
         QTest::newRow("classes, 2 fields") << "classes" << QByteArray("F\tFirst\n")
                                            << "in.txt has the wrong number of elements. Please check it. Classes table not modified.";
         QTest::newRow("classes, 3-character code") << "classes" << QByteArray("PEY\tPremium\t\n")
@@ -189,6 +191,10 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("select");
         QTest::addColumn<QStringList>("stored");
+        QTest::newRow("airports, no coordinates, names holding \": \"")
+            << "airports" << QByteArray("0A\tAirstrip\tNowhere\t\t\t\nB\t: Fort: Worth: East\tX\t1\t\t-3\n")
+            << "select airportCode, airportName, quote(latitude), quote(longitude), quote(GMToffset) from airports"
+            << QStringList({"0A|Airstrip|NULL|NULL|NULL", "B|Fort: Worth: East|1.0|NULL|-3.0"});
         QTest::newRow("airports, 7th field ignored")
             << "airports" << QByteArray("LHR\tHeathrow\tLondon\t51.4775\t-0.461389\t0\textra\n")
             << "select * from airports" << QStringList("LHR|Heathrow|London|51.4775|-0.461389|0");
@@ -209,7 +215,10 @@ private slots:
         QTest::newRow("airlines, trailing empty fields aside")
             << "airlines" << QByteArray("Aer Lingus\tSHAMROCK\tEI\tEIN\t053\t\t\tIreland\t\t\nQantas\n")
             << "select airlineName, iataCode, airlineRemarks from airlines" << QStringList({"Aer Lingus|EI|Ireland", "Qantas||"});
-        QTest::newRow("aircraft, remarks from a later 4th field")
+        QTest::newRow("aircraft, remarks as the 4th field")
+            << "aircraft" << QByteArray("320\tA320\tAirbus A320\tnarrow body\n32\tA32\tAirbus A320 family\t\n")
+            << "select * from aircraft" << QStringList({"320|A320|Airbus A320|narrow body", "32|A32|Airbus A320 family|"});
+        QTest::newRow("aircraft, an older backup of 3 fields")
             << "aircraft" << QByteArray("320\tA320\tAirbus A320\n388\tA388\tAirbus A380\tdouble deck\n7\n")
             << "select * from aircraft" << QStringList({"320|A320|Airbus A320|", "388|A388|Airbus A380|double deck", "7|||"});
         QTest::newRow("classes, two-character code first")
@@ -241,34 +250,62 @@ private slots:
     {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("note"); // after "Table load complete."
         // fltDate|fltNum|fromScheduled|fromActual|toScheduled|toActual|fltMiles|ffMiles|toDate|fltSeat|remarks|aircraftRegNum|fltCategory
-        QTest::newRow("times") << QByteArray("2024-03-01\tBA\t117\tLHR\t08:25:00\tnull\tJFK\tNull\t\tr\t3440\tJ\t12A\t77W\tG\tBusiness\t5160\t2024-03-02\n")
-                               << QStringList{"2024-03-01|117|08:25:00|<NULL>|<NULL>|<NULL>|3440|5160|2024-03-02|12A|r|G|Business"};
+        QTest::newRow("times")
+            << QByteArray(
+                   "2024-03-01\tBA\t117\tLHR\t08:25:00\tnull\tJFK\tNull\t\tr\t3440\tJ\t12A\t77W\tG\tBusiness\t5160\t2024-03-02\n")
+            << QStringList{"2024-03-01|117|08:25:00|<NULL>|<NULL>|<NULL>|3440|5160|2024-03-02|12A|r|G|Business"} << QString("");
         QTest::newRow("no times: out of the day, no time, half a time")
             << QByteArray("2024-03-01\tBA\t117\tLHR\t25:00:00\tabc\tJFK\t9:5\t12:60:00\t\t1\tJ\t\t\t\t\t1\t2024-03-01\n")
-            << QStringList{"2024-03-01|117|<NULL>|<NULL>|<NULL>|<NULL>|1|1|2024-03-01||||"};
+            << QStringList{"2024-03-01|117|<NULL>|<NULL>|<NULL>|<NULL>|1|1|2024-03-01||||"}
+            << QString("\n\n4 times could not be read and were stored as no time; the first is on line 1.");
+        QTest::newRow("what a user's file plainly means")
+            << QByteArray("2024-03-01\tBA\t117\tLHR\t9:05:00\t09:05:00 \tJFK\t1405\t 2:10 pm\t\t1\tJ\t\t\t\t\t1\t2024-03-01\n")
+            << QStringList{"2024-03-01|117|09:05:00|09:05:00|14:05:00|14:10:00|1|1|2024-03-01||||"} << QString();
+        QTest::newRow("seconds kept") << QByteArray(
+            "2024-03-01\tBA\t117\tLHR\t09:05:30\tNULL\tJFK\tNULL\tNULL\t\t1\tJ\t\t\t\t\t1\t2024-03-01\n")
+                                      << QStringList{"2024-03-01|117|09:05:30|<NULL>|<NULL>|<NULL>|1|1|2024-03-01||||"}
+                                      << QString();
+        QTest::newRow("no numbers read loosely")
+            << QByteArray("\n2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t1\tJ\t\t\t\t\t1\t2024-03-01\n"
+                          "2024-03-02\tBA\t117\tLHR\t1e88:00\t-0:30\tJFK\t1e309\tNULL\t\t1\tJ\t\t\t\t\t1\t2024-03-02\n")
+            << QStringList{"2024-03-01|117|<NULL>|<NULL>|<NULL>|<NULL>|1|1|2024-03-01||||",
+                           "2024-03-02|117|<NULL>|<NULL>|<NULL>|<NULL>|1|1|2024-03-02||||"}
+            << QString("\n\n3 times could not be read and were stored as no time; the first is on line 3.");
         QTest::newRow("edges of the day, and hours and minutes alone")
             << QByteArray("2024-03-01\tBA\t117\tLHR\t00:00:00\t23:59:00\tJFK\t14:05\t24:00\t\t1\tJ\t\t\t\t\t1\t2024-03-01\n")
-            << QStringList{"2024-03-01|117|00:00:00|23:59:00|14:05:00|<NULL>|1|1|2024-03-01||||"};
-        QTest::newRow("empty miles and arrival date") << QByteArray("2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t\tJ\t12A\t77W\tG\tBusiness\t\t\n")
-                                                      << QStringList{"2024-03-01|117|<NULL>|<NULL>|<NULL>|<NULL>|0|0|2024-03-01|12A||G|Business"};
-        QTest::newRow("fractional miles") << QByteArray("2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t407.5\tJ\t\t\t\t\t12abc\t2024-03-01\n")
-                                          << QStringList{"2024-03-01|117|<NULL>|<NULL>|<NULL>|<NULL>|407.5|12|2024-03-01||||"};
-        QTest::newRow("later line of 11 fields") << kFlight + QByteArray("2024-03-02\tBA\t118\tLHR\t\t\tJFK\t\t\tr\t99\n")
-                                                 << QStringList{"2024-03-01|117|08:25:00|<NULL>|11:20:00|11:05:00|3440|5160|2024-03-01|12A|remarks|G-STBA|Business",
-                                                    "2024-03-02|118|<NULL>|<NULL>|<NULL>|<NULL>|99|0|2024-03-02||r||"};
-        QTest::newRow("apostrophes anywhere") << QByteArray("2024-03-01\tB'A\t1'7\tL'R\t08:25:00\tNULL\tJ'K\tNULL\tNULL\tit's\t1\tJ\t12'A\t7'7\tG-'B\tMum's\t1\t2024-03-01\n")
-                                              << QStringList{"2024-03-01|1'7|08:25:00|<NULL>|<NULL>|<NULL>|1|1|2024-03-01|12'A|it's|G-'B|Mum's"};
-        QTest::newRow("line end inside remarks") << QByteArray("2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\tline 1\xE2\x80\xA8line 2\t1\tJ\t\t\t\t\t1\t2024-03-01\n")
-                                                 << QStringList{"2024-03-01|117|<NULL>|<NULL>|<NULL>|<NULL>|1|1|2024-03-01||line 1\nline 2||"};
+            << QStringList{"2024-03-01|117|00:00:00|23:59:00|14:05:00|<NULL>|1|1|2024-03-01||||"}
+            << QString("\n\n1 time could not be read and was stored as no time: line 1.");
+        QTest::newRow("empty miles and arrival date")
+            << QByteArray("2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t\tJ\t12A\t77W\tG\tBusiness\t\t\n")
+            << QStringList{"2024-03-01|117|<NULL>|<NULL>|<NULL>|<NULL>|0||2024-03-01|12A||G|Business"} << QString("");
+        QTest::newRow("fractional miles") << QByteArray(
+            "2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t407.5\tJ\t\t\t\t\t12abc\t2024-03-01\n")
+                                          << QStringList{"2024-03-01|117|<NULL>|<NULL>|<NULL>|<NULL>|407.5|12abc|2024-03-01||||"}
+                                          << QString("");
+        QTest::newRow("later line of 11 fields")
+            << kFlight + QByteArray("2024-03-02\tBA\t118\tLHR\t\t\tJFK\t\t\tr\t99\n")
+            << QStringList{"2024-03-01|117|08:25:00|<NULL>|11:20:00|11:05:00|3440|5160|2024-03-01|12A|remarks|G-STBA|Business",
+                           "2024-03-02|118|<NULL>|<NULL>|<NULL>|<NULL>|99||2024-03-02||r||"}
+            << QString("");
+        QTest::newRow("apostrophes anywhere")
+            << QByteArray("2024-03-01\tB'A\t1'7\tL'R\t08:25:00\tNULL\tJ'K\tNULL\tNULL\tit's\t1\tJ\t12'A\t7'7\tG-'B\tMum'"
+                          "s\t1\t2024-03-01\n")
+            << QStringList{"2024-03-01|1'7|08:25:00|<NULL>|<NULL>|<NULL>|1|1|2024-03-01|12'A|it's|G-'B|Mum's"} << QString("");
+        QTest::newRow("line end inside remarks")
+            << QByteArray("2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\tline 1\xE2\x80\xA8line "
+                          "2\t1\tJ\t\t\t\t\t1\t2024-03-01\n")
+            << QStringList{"2024-03-01|117|<NULL>|<NULL>|<NULL>|<NULL>|1|1|2024-03-01||line 1\nline 2||"} << QString("");
     }
 
     void flightFields()
     {
         QFETCH(QByteArray, line);
         QFETCH(QStringList, stored);
+        QFETCH(QString, note);
         reload(member("flightlog"), line);
-        QCOMPARE(t->prompts->messages, QStringList("Flightlog\n\nTable load complete."));
+        QCOMPARE(t->prompts->messages, QStringList("Flightlog\n\nTable load complete." + note));
         QCOMPARE(rows(t->db(), "select fltDate, fltNum, fromScheduled, fromActual, toScheduled, toActual, fltMiles, ffMiles, "
                                "toDate, fltSeat, remarks, aircraftRegNum, fltCategory from flightlog"),
                  stored);
