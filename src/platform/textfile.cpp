@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <climits>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace TextFile {
 
@@ -53,17 +56,55 @@ bool isValidUtf8(const QByteArray &bytes)
     return true;
 }
 
+// Latin-1 bytes as UTF-8, without a UTF-16 copy between.
+QByteArray latin1ToUtf8(const QByteArray &latin1)
+{
+    qsizetype high = 0;
+    for (const char c : latin1)
+        high += uchar(c) >= 0x80;
+    QByteArray out(latin1.size() + high, Qt::Uninitialized);
+    char *p = out.data();
+    for (const char c : latin1) {
+        const uchar u = uchar(c);
+        if (u < 0x80) {
+            *p++ = c;
+        } else {
+            *p++ = char(0xC0 | (u >> 6));
+            *p++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
 QStringList &protectedDatabases()
 {
     static QStringList paths;
     return paths;
 }
 
-// The path with its folder's links resolved, and the file's own link when it exists; so that two
-// names of one file compare equal.
+// The path a write would reach, so that two names of one file compare equal: symbolic links are
+// followed whether or not their target exists (a write through a dangling link creates the
+// target), then the folder's links are resolved.
 QString resolved(const QString &path)
 {
-    const QFileInfo info(path);
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int depth = 0; depth < 40; ++depth) {
+        const QByteArray name = QFile::encodeName(current);
+        struct stat status;
+        if (::lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+            break;
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(name.constData(), target.data(), size_t(target.size()));
+        if (length <= 0 || length >= target.size())
+            break;
+        target.truncate(length);
+        // A relative target is taken from the link's own folder.
+        const QString folder = QFileInfo(current).absolutePath();
+        const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+        current = QDir::cleanPath(
+            QDir(canonicalFolder.isEmpty() ? folder : canonicalFolder).absoluteFilePath(QFile::decodeName(target)));
+    }
+    const QFileInfo info(current);
     const QString canonical = info.canonicalFilePath();
     if (!canonical.isEmpty())
         return canonical;
@@ -138,11 +179,21 @@ bool LineReader::readRawLine(QByteArray &bytes)
         while (i < size && data[i] != '\n' && data[i] != '\r')
             ++i;
         if (i < size && !(data[i] == '\r' && i + 1 == size && !m_atEnd)) {
-            bytes = m_buffer.mid(m_pos, i - m_pos);
             qsizetype next = i + 1;
             if (data[i] == '\r' && next < size && data[next] == '\n')
                 ++next;
-            m_pos = m_scan = next;
+            if (m_pos == 0 && i >= 4 * kChunk) {
+                // A long line takes the buffer itself rather than a copy: memory stays near the
+                // line's own size.
+                QByteArray rest = m_buffer.mid(next);
+                m_buffer.truncate(i);
+                bytes = std::move(m_buffer);
+                m_buffer = std::move(rest);
+                m_pos = m_scan = 0;
+            } else {
+                bytes = m_buffer.mid(m_pos, i - m_pos);
+                m_pos = m_scan = next;
+            }
             return true;
         }
         // No whole line end yet (a CR at the end may still be followed by LF): read on.
@@ -150,7 +201,12 @@ bool LineReader::readRawLine(QByteArray &bytes)
         if (!fill()) {
             if (m_failed || m_pos >= m_buffer.size())
                 return false;
-            bytes = m_buffer.mid(m_pos);
+            if (m_pos == 0) {
+                bytes = std::move(m_buffer);
+                m_buffer = QByteArray();
+            } else {
+                bytes = m_buffer.mid(m_pos);
+            }
             // A lone CR that ended the file is a line end, not part of the line.
             if (bytes.endsWith('\r'))
                 bytes.chop(1);
@@ -172,7 +228,7 @@ bool LineReader::readLine(QByteArray &utf8)
             utf8.remove(0, 3);
     }
     if (!isValidUtf8(utf8))
-        utf8 = QString::fromLatin1(utf8).toUtf8();
+        utf8 = latin1ToUtf8(utf8);
     return true;
 }
 
@@ -273,8 +329,23 @@ void LineWriter::writeLine(QByteArrayView utf8)
 
 void LineWriter::flush()
 {
-    if (!m_failed && !m_pending.isEmpty())
-        m_failed = m_file.write(m_pending) != m_pending.size();
+    if (!m_failed && !m_pending.isEmpty()) {
+        // A short write (the disk filled part-way) says nothing of its cause: the rest is written
+        // again, and that write fails with the reason.
+        const char *p = m_pending.constData();
+        qint64 left = m_pending.size();
+        while (left > 0) {
+            const qint64 written = m_file.write(p, left);
+            if (written <= 0)
+                break;
+            p += written;
+            left -= written;
+        }
+        m_failed = left > 0;
+        // The reason is taken now: closing the file at commit() clears it ("Unknown error").
+        if (m_failed)
+            m_writeError = m_file.errorString();
+    }
     m_pending.truncate(0); // keeps its capacity
 }
 
@@ -284,7 +355,7 @@ bool LineWriter::commit(QString *error)
     if (!m_failed && m_file.commit())
         return true;
     if (error)
-        *error = m_refusal.isEmpty() ? m_file.errorString() : m_refusal;
+        *error = !m_refusal.isEmpty() ? m_refusal : !m_writeError.isEmpty() ? m_writeError : m_file.errorString();
     if (m_file.isOpen())
         m_file.cancelWriting();
     return false;

@@ -81,6 +81,7 @@ private:
     QByteArray m_pending; // lines not yet written
     bool m_failed = false;
     QString m_refusal;
+    QString m_writeError; // the reason the first failed write gave
 };
 
 } // namespace TextFile

@@ -6,6 +6,12 @@
 #include <QFile>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 struct Member
@@ -235,6 +241,56 @@ private slots:
                  qPrintable(t->prompts->messages.first()));
     }
 
+    // A write that fails part-way names its cause, and the old file stays as it was.
+    void writeFailureNamesTheCause_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("full disk") << "tmpfs"
+                                   << "No space left on device";
+        QTest::newRow("file size limit") << "rlimit"
+                                         << "File too large";
+    }
+
+    void writeFailureNamesTheCause()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, cause);
+        // 300 flights of 1,000 characters of remarks: more than the 64 kB that can be written.
+        QVERIFY(t->db().execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                "insert into flightlog (fltDate, fltAirline, remarks) select '2024-03-01', 'BA', "
+                                "printf('%.1000c', 'x') from n"));
+        QVERIFY(t->db().commit());
+        QString folder = t->path("small");
+        QVERIFY(QDir().mkpath(folder));
+        struct rlimit oldLimit;
+        if (how == "tmpfs") {
+            if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+                QSKIP("a small tmpfs cannot be mounted here (root only)");
+        } else {
+            ::signal(SIGXFSZ, SIG_IGN);
+            QCOMPARE(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+        }
+        const QString path = folder + "/flights.txt";
+        writeFile(path, "keep me\n");
+        if (how == "rlimit") {
+            struct rlimit limit = oldLimit;
+            limit.rlim_cur = 64 * 1024;
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        }
+        backup(member("flightlog"), path);
+        if (how == "rlimit")
+            ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+        const QByteArray left = readFile(path);
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        if (how == "tmpfs")
+            ::umount(QFile::encodeName(folder).constData());
+        QCOMPARE(t->prompts->messages, QStringList("FlightLog\n\nThe backup file could not be written: " + cause));
+        QCOMPARE(left, QByteArray("keep me\n"));
+        QCOMPARE(files, QStringList("flights.txt"));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
     // A backup aimed at the database (or its journal) is refused, writes nothing, and the flight
     // log opens as before.
     void backupOverTheDatabaseIsRefused_data()
@@ -242,11 +298,14 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::newRow("database") << "VexaDB.rbd";
         QTest::newRow("journal") << "VexaDB.rbd-journal";
+        QTest::newRow("a dangling link to the journal") << "journal-link.txt";
     }
 
     void backupOverTheDatabaseIsRefused()
     {
         QFETCH(QString, target);
+        // The journal does not exist between transactions: the link to it dangles.
+        QCOMPARE(::symlink("VexaDB.rbd-journal", QFile::encodeName(t->path("journal-link.txt")).constData()), 0);
         fillTable("flightlog");
         const QByteArray before = readFile(t->databasePath());
         backup(member("flightlog"), t->path(target));

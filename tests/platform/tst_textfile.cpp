@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestTextFile : public QObject
 {
@@ -97,6 +98,8 @@ private slots:
         QTest::newRow("wal") << "VexaDB.rbd-wal";
         QTest::newRow("through a dotted path") << "sub/../VexaDB.rbd";
         QTest::newRow("through a link") << "link.rbd";
+        QTest::newRow("through a dangling link") << "wal-link.txt";
+        QTest::newRow("through a dangling relative link") << "relative-link.txt";
     }
 
     void writerRefusesTheDatabase()
@@ -108,6 +111,11 @@ private slots:
         writeFile(database + "-journal", "journal");
         QVERIFY(QDir(dir.path()).mkdir("sub"));
         QVERIFY(QFile::link(database, dir.filePath("link.rbd")));
+        // Links to a companion that does not exist yet: writing through them would create it.
+        QCOMPARE(::symlink(QFile::encodeName(database + "-wal").constData(),
+                           QFile::encodeName(dir.filePath("wal-link.txt")).constData()),
+                 0);
+        QCOMPARE(::symlink("sub/../VexaDB.rbd-wal", QFile::encodeName(dir.filePath("relative-link.txt")).constData()), 0);
         TextFile::protectDatabase(database);
         QString error;
         const bool written = TextFile::writeLines(dir.filePath(target), {"backup"}, &error);
