@@ -23,6 +23,26 @@ QByteArrayView airportName(QByteArrayView field)
     return next < 0 ? rest : rest.first(next);
 }
 
+void splitFields(QByteArrayView line, FieldViews &fields)
+{
+    fields.clear();
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype tab = line.indexOf('\t', start);
+        fields.append(line.sliced(start, (tab < 0 ? line.size() : tab) - start));
+        if (tab < 0)
+            return;
+        start = tab + 1;
+    }
+}
+
+QString numberHead(QByteArrayView field)
+{
+    // Past 400 characters no digit changes a value that is rounded to six decimals, or one that
+    // is infinite already.
+    return QString::fromUtf8(field.first(std::min<qsizetype>(field.size(), 400)));
+}
+
 QString escapeValue(const QString &value)
 {
     QString out;

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 
 // The line format of a table backup file: one row per line, fields joined by one tab, nothing
@@ -20,6 +21,13 @@ inline constexpr QByteArrayView kNameSeparator(": ");
 // The airport name a name field holds: the rest of a field that begins with ": " (how a backup writes
 // a name that holds ": "), else the piece after the first ": " up to the next, else the whole field.
 QByteArrayView airportName(QByteArrayView field);
+
+// The fields of a file line's UTF-8 bytes, as views of them (no U+2028 read back).
+using FieldViews = QVarLengthArray<QByteArrayView, 24>;
+void splitFields(QByteArrayView line, FieldViews &fields);
+
+// The start of a field that holds a number, as text: enough for Val() however long the field is.
+QString numberHead(QByteArrayView field);
 
 // The value as it may stand in a field: tabs as blanks, line ends (LF, CRLF, CR) as U+2028.
 QString escapeValue(const QString &value);

@@ -2,6 +2,7 @@
 
 #include "backup/backupformat.h"
 #include "helpers/databasefieldextensions.h"
+#include "helpers/messagequote.h"
 #include "platform/database.h"
 #include "platform/valstr.h"
 
@@ -12,37 +13,43 @@
 
 namespace {
 
-// Never a null QString: an empty field is stored as empty text, not as NULL.
-QString text(const QString &s)
+// Field i of a line as the load error names it, quoted: a message never holds more than the
+// start of a long value.
+QString shownField(const BackupFormat::FieldViews &fields, qsizetype i, FieldForm form)
 {
-    return s.isNull() ? QString(QLatin1String("")) : s;
-}
-
-// Field i of a line as the load error names it.
-QString shownField(const QStringList &fields, qsizetype i, FieldForm form)
-{
-    const QString field = text(fields.value(i));
+    const QByteArrayView field = i < fields.size() ? fields[i] : QByteArrayView();
+    QString shown;
     switch (form) {
     case FieldForm::AirportName:
-        return QString::fromUtf8(BackupFormat::airportName(field.toUtf8()));
+        shown = MessageQuote::quoted(BackupFormat::airportName(field));
+        break;
     case FieldForm::Coordinate:
     case FieldForm::Offset:
-        if (field.trimmed().isEmpty())
-            return field; // no number, or a short line, which fails: named as empty
-        return Format(Val(field), form == FieldForm::Coordinate ? BackupFormat::kCoordinateMask : BackupFormat::kOffsetMask);
+        // No number, or a short line, which fails: named as empty.
+        if (!field.trimmed().isEmpty())
+            shown = Format(Val(BackupFormat::numberHead(field)),
+                           form == FieldForm::Coordinate ? BackupFormat::kCoordinateMask : BackupFormat::kOffsetMask);
+        break;
     case FieldForm::Miles:
-        return field.isEmpty() ? QStringLiteral("0") : field;
+        shown = field.isEmpty() ? QStringLiteral("0") : MessageQuote::quoted(field);
+        break;
     case FieldForm::ArrivalDate:
-        return field.isEmpty() ? text(fields.value(0)) : field;
+        shown = MessageQuote::quoted(field.isEmpty() ? fields[0] : field);
+        break;
     default:
-        return field;
+        shown = MessageQuote::quoted(field);
+        break;
     }
+    shown.replace(QChar(0x2028), u'\n');
+    return shown.isNull() ? QString(QLatin1String("")) : shown;
 }
 
 } // namespace
 
-QStringList lineTexts(const TableDescription &table, const QStringList &fields)
+QStringList lineTexts(const TableDescription &table, QByteArrayView line)
 {
+    BackupFormat::FieldViews fields;
+    BackupFormat::splitFields(line, fields);
     QStringList texts;
     for (qsizetype i = 0; i < table.fields.size(); ++i)
         texts << shownField(fields, i, table.fields.at(i).form);

@@ -9,9 +9,10 @@
 
 class Query;
 
-// The values of a line (already split) as the load error names them, in the order of the table
-// description; the line's values themselves are read by LineInserter.
-QStringList lineTexts(const TableDescription &table, const QStringList &fields);
+// The values of a line (UTF-8) as the load error names them, in the order of the table description,
+// each quoted to a couple of hundred characters; the line's values themselves are read by
+// LineInserter.
+QStringList lineTexts(const TableDescription &table, QByteArrayView line);
 
 // Writes the current row of a query as a backup file line, in UTF-8. Columns are found by name
 // once, so their position in the table does not matter.

@@ -40,15 +40,8 @@ LineInserter::~LineInserter()
 
 LineInserter::Result LineInserter::insert(const QByteArray &line)
 {
-    QVarLengthArray<QByteArrayView, 24> fields;
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype tab = line.indexOf('\t', start);
-        fields.append(QByteArrayView(line).sliced(start, (tab < 0 ? line.size() : tab) - start));
-        if (tab < 0)
-            break;
-        start = tab + 1;
-    }
+    BackupFormat::FieldViews fields;
+    BackupFormat::splitFields(line, fields);
     if (fields.size() < m_table.requiredFields)
         return Result::ShortLine;
 
@@ -81,7 +74,7 @@ LineInserter::Result LineInserter::insert(const QByteArray &line)
             }
             const QString &mask =
                 m_table.fields.at(i).form == FieldForm::Coordinate ? BackupFormat::kCoordinateMask : BackupFormat::kOffsetMask;
-            sqlite3_bind_double(m_stmt, place, Val(Format(Val(QString::fromUtf8(field)), mask)));
+            sqlite3_bind_double(m_stmt, place, Val(Format(Val(BackupFormat::numberHead(field)), mask)));
             break;
         }
         case FieldForm::Time: {

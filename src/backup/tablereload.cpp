@@ -30,9 +30,9 @@ bool confirmed(const TableDescription &table)
 }
 
 // The line's values, then the database's reason when the insert itself failed.
-QString lineFailure(const TableDescription &table, const QStringList &fields, const QString &databaseError)
+QString lineFailure(const TableDescription &table, QByteArrayView line, const QString &databaseError)
 {
-    const QStringList named = lineTexts(table, fields).mid(0, table.failureFields);
+    const QStringList named = lineTexts(table, line).mid(0, table.failureFields);
     const QString lead = table.failureSeparatorLeads ? table.failureSeparator : QString();
     const QString reason = databaseError.isEmpty() ? QString() : QStringLiteral("\n\n") + databaseError;
     return table.word + QStringLiteral(" table load error. line : ") + lead + named.join(table.failureSeparator) + reason
@@ -58,8 +58,10 @@ QString unreadableTimesNote(int count, qint64 firstLine)
 
 } // namespace
 
-QString firstLineRefusal(const TableDescription &table, const QStringList &fields, const QString &fileName)
+QString firstLineRefusal(const TableDescription &table, QByteArrayView line, const QString &fileName)
 {
+    BackupFormat::FieldViews fields;
+    BackupFormat::splitFields(line, fields);
     const QString subject = table.refusalNamesFile ? fileName : QStringLiteral("The file you selected");
     const QString notModified = QStringLiteral(" Please check it. %1 table not modified.").arg(table.word);
     const qsizetype count = fields.size();
@@ -70,11 +72,14 @@ QString firstLineRefusal(const TableDescription &table, const QStringList &field
     if (count < table.firstLineMinFields || (table.firstLineMaxFields > 0 && counted > table.firstLineMaxFields))
         return subject + QStringLiteral(" has the wrong number of elements.") + notModified;
 
-    const qsizetype codeLength = fields.value(0).size();
+    // A code longer than four bytes a character allows is too long whatever it holds.
+    const QByteArrayView code = fields.at(0);
+    const qsizetype codeLength = code.size() > 4 * table.codeMaxLength ? code.size() : QString::fromUtf8(code).size();
     bool proper = table.codeMinLength == 0 || (codeLength >= table.codeMinLength && codeLength <= table.codeMaxLength);
     // A backup writes no number as an empty field; the field itself must be there.
     for (int index : table.numericFields)
-        proper = proper && index < count && (fields.at(index).trimmed().isEmpty() || BackupFormat::isNumeric(fields.at(index)));
+        proper = proper && index < count
+                 && (fields.at(index).trimmed().isEmpty() || BackupFormat::isNumeric(BackupFormat::numberHead(fields.at(index))));
     if (!proper)
         return subject + QStringLiteral(" is not of the proper format.") + notModified;
     return QString();
@@ -125,13 +130,12 @@ bool reloadTable(const TableDescription &table)
         return false;
     }
     if (haveLine || !reader.isEmptyFile()) {
-        const QStringList first = BackupFormat::splitLine(QString::fromUtf8(line));
-        const QString refusal = firstLineRefusal(table, first, file.fileName());
+        const QString refusal = firstLineRefusal(table, line, file.fileName());
         if (!refusal.isEmpty()) {
             prompts.msgBox(refusal);
             return false;
         }
-        if (table.oldFormFields > 0 && first.size() == table.oldFormFields)
+        if (table.oldFormFields > 0 && line.count('\t') + 1 == table.oldFormFields)
             prompts.msgBox(QStringLiteral("Importing from an old backup that doesn't include the arrival date. "
                                           "The departure date will be assigned as the arrival date for all records."));
     }
@@ -162,8 +166,7 @@ bool reloadTable(const TableDescription &table)
             if (firstUnreadableLine == 0 && insert.unreadableTimes() > 0)
                 firstUnreadableLine = lineNumber;
             if (result != LineInserter::Result::Inserted) {
-                const QStringList fields = BackupFormat::splitLine(QString::fromUtf8(line));
-                return fail(lineFailure(table, fields, result == LineInserter::Result::Failed ? insert.error() : QString()));
+                return fail(lineFailure(table, line, result == LineInserter::Result::Failed ? insert.error() : QString()));
             }
             wait->yield();
         }

@@ -10,5 +10,5 @@
 // rows or the rows it had before. Returns true when the file was loaded and committed.
 bool reloadTable(const TableDescription &table);
 
-// The refusal for a file whose first line does not fit the table ("" when it fits).
-QString firstLineRefusal(const TableDescription &table, const QStringList &fields, const QString &fileName);
+// The refusal for a file whose first line (UTF-8) does not fit the table ("" when it fits).
+QString firstLineRefusal(const TableDescription &table, QByteArrayView line, const QString &fileName);

@@ -452,6 +452,17 @@ private slots:
         verifyUntouched(m);
     }
 
+    // A failing line quotes no more than the start of a long value, through the window's button.
+    void longValueIsQuotedShort()
+    {
+        const QByteArray huge(50'000'000, 'x');
+        reload(member("airports"), "LHR\tHeathrow\tLondon\t51\t0\t0\nXYZ\t" + huge + "\n");
+        QCOMPARE(t->prompts->messages.size(), 1);
+        const QString message = t->prompts->messages.first();
+        QCOMPARE(message, "Airports table load error. line : /XYZ/" + QString(200, u'x') + "…////\n\nLoad not performed.");
+        verifyUntouched(member("airports"));
+    }
+
     void failedCommitIsReported()
     {
         // A deferred foreign key makes the commit itself fail.
