@@ -17,6 +17,9 @@ CodeWindowDescription aircraftWindow::describe()
     CodeWindowDescription d;
     d.name = QStringLiteral("aircraftWindow");
     d.title = QStringLiteral("Aircraft");
+    d.table = QStringLiteral("aircraft");
+    d.recordColumns = {QStringLiteral("aircraftType"), QStringLiteral("iataAircraftCode"), QStringLiteral("icaoAircraftCode"),
+                       QStringLiteral("aircraftRemarks")};
     d.size = QSize(640, 400);
     d.minimumSize = QSize(640, 400);
     d.maximumSize = QSize(640, 32000);
@@ -78,9 +81,9 @@ aircraftWindow::aircraftWindow() : CodeWindow(describe())
 
     limitTyping(iataAircraftCodeFld, 3);
     limitTyping(icaoAircraftCodeFld, 4);
-    // Codes lose their apostrophes when the field is left.
+    // Codes lose their apostrophes and go into capitals when the field is left.
     for (QLineEdit *field : {iataAircraftCodeFld, icaoAircraftCodeFld})
-        onLostFocus(field, [field] { removeApostrophes(field); });
+        capitalsWhenLeft(field, true);
 
     connect(addRec, &QPushButton::clicked, this, &aircraftWindow::addRec_Action);
     connect(saveRec, &QPushButton::clicked, this, &aircraftWindow::saveRec_Action);
@@ -98,7 +101,7 @@ void aircraftWindow::clearFields()
     icaoAircraftCodeFld->clear();
     iataAircraftCodeFld->clear();
     aircraftRemarksFld->clear();
-    selectedRowID = QStringLiteral("-1");
+    forgetRecord();
     setEditState(EditState::NoRecord);
 }
 
@@ -107,10 +110,7 @@ void aircraftWindow::aircraftListbox_Change()
     const int row = aircraftListbox->listIndex();
     if (row < 0)
         return;
-    const qint64 key = aircraftListbox->rowKey(row);
-    selectedRowID = QString::number(key);
-    auto rs = App()->VexaDB->select(QStringLiteral("select * from aircraft where rowID = ?"), {key});
-    if (rs && !rs->eof()) {
+    if (auto rs = loadRecord(aircraftListbox->rowKey(row))) {
         auto text = [&rs](const char *column) { return rs->field(QString::fromLatin1(column)).stringValue(); };
         aircraftTypeFld->setText(text("aircraftType"));
         iataAircraftCodeFld->setText(text("iataAircraftCode"));
@@ -141,6 +141,8 @@ void aircraftWindow::saveRec_Action()
         iataAircraftCodeFld->setFocus();
         return;
     }
+    for (QLineEdit *field : {iataAircraftCodeFld, icaoAircraftCodeFld})
+        toCapitals(field);
     const QString code = iataAircraftCodeFld->text();
     QList<SqlStep> steps;
     if (!hasRecord()) {
@@ -160,17 +162,16 @@ void aircraftWindow::saveRec_Action()
                      QStringLiteral("Change it")))
             return;
         // The stored IATA code of an aircraft type is never changed.
-        steps = columnUpdates(QStringLiteral("aircraft"),
-                              {{QStringLiteral("aircraftType"), aircraftTypeFld->text()},
-                               {QStringLiteral("icaoAircraftCode"), icaoAircraftCodeFld->text()},
-                               {QStringLiteral("aircraftRemarks"), aircraftRemarksFld->toPlainText()}},
-                              selectedRowID.toLongLong());
+        steps.append(recordUpdate({{QStringLiteral("aircraftType"), aircraftTypeFld->text()},
+                                   {QStringLiteral("icaoAircraftCode"), icaoAircraftCodeFld->text()},
+                                   {QStringLiteral("aircraftRemarks"), aircraftRemarksFld->toPlainText()}}));
     }
-    const QString error = writeAll(steps);
-    if (!error.isEmpty()) {
+    QString error;
+    const Outcome outcome = write(steps, &error);
+    if (outcome == Outcome::Failed)
         message(error);
+    if (outcome != Outcome::Done)
         return;
-    }
     if (hasRecord()) {
         addRec->setEnabled(true);
         deleteRec->setEnabled(true);
@@ -191,12 +192,12 @@ void aircraftWindow::deleteRec_Action()
     if (confirm(QStringLiteral("Are you sure you want to delete the aircraft with IATA code '") +
                     iataAircraftCodeFld->text() + QStringLiteral("' from the database? "),
                 QStringLiteral("Deleting from the database is permanent."), QStringLiteral("Delete it"))) {
-        const QString error =
-            writeAll({{QStringLiteral("delete from aircraft where rowID = ?"), {selectedRowID.toLongLong()}}});
-        if (error.isEmpty()) {
+        QString error;
+        const Outcome outcome = write({recordDeletion()}, &error);
+        if (outcome == Outcome::Done) {
             clearFields();
             pushLookup();
-        } else {
+        } else if (outcome == Outcome::Failed) {
             message(error);
         }
     }

@@ -15,9 +15,6 @@ public:
 
     static CodeWindowDescription describe();
 
-    // rowid of the aircraft type in the editor; "-1" when none is loaded.
-    QString selectedRowID = QStringLiteral("-1");
-
     QPushButton *&doLookupAircraft = lookupButton;
     ListBox *&aircraftListbox = resultList;
     QPushButton *&addRec = addButton;
@@ -39,7 +36,5 @@ public slots:
 
 protected:
     void selectionChanged() override { aircraftListbox_Change(); }
-
-private:
-    bool hasRecord() const { return selectedRowID != QLatin1String("-1"); }
+    void clearEditor() override { clearFields(); }
 };

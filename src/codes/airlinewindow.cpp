@@ -19,6 +19,10 @@ CodeWindowDescription airlineWindow::describe()
     CodeWindowDescription d;
     d.name = QStringLiteral("airlineWindow");
     d.title = QStringLiteral("Airlines");
+    d.table = QStringLiteral("airlines");
+    d.recordColumns = {QStringLiteral("airlineName"),    QStringLiteral("iataCode"),      QStringLiteral("icaoCode"),
+                       QStringLiteral("formerIataCode"), QStringLiteral("ticketCode"),    QStringLiteral("boeingCode"),
+                       QStringLiteral("callSign"),       QStringLiteral("airlineRemarks")};
     d.size = QSize(640, 400);
     d.minimumSize = QSize(640, 400);
     d.maximumSize = QSize(32000, 32000);
@@ -114,10 +118,7 @@ airlineWindow::airlineWindow() : CodeWindow(describe())
     limitTyping(formerIataCodeFld, 2);
     // Leaving a code field puts it in capitals.
     for (QLineEdit *field : {iataCodeFld, icaoCodeFld, boeingCodeFld, formerIataCodeFld})
-        onLostFocus(field, [field] {
-            if (field->text() != field->text().toUpper())
-                field->setText(field->text().toUpper());
-        });
+        capitalsWhenLeft(field, false);
     onLostFocus(ticketCodeFld, [this] { ticketCodeFld_LostFocus(); });
 
     connect(addRec, &QPushButton::clicked, this, &airlineWindow::addRec_Action);
@@ -142,7 +143,7 @@ void airlineWindow::clearFields()
         field->clear();
     airlineRemarksFld->clear();
     AirlineListbox->setListIndex(-1);
-    selectedRowID = QStringLiteral("-1");
+    forgetRecord();
     setEditState(EditState::NoRecord);
 }
 
@@ -156,10 +157,7 @@ void airlineWindow::AirlineListbox_Change()
     const int row = AirlineListbox->listIndex();
     if (row < 0)
         return;
-    const qint64 key = AirlineListbox->rowKey(row);
-    selectedRowID = QString::number(key);
-    auto rs = App()->VexaDB->select(QStringLiteral("select * from airlines where rowID = ?"), {key});
-    if (rs && !rs->eof()) {
+    if (auto rs = loadRecord(AirlineListbox->rowKey(row))) {
         auto text = [&rs](const char *column) { return rs->field(QString::fromLatin1(column)).stringValue(); };
         airlineNameFld->setText(text("airlineName"));
         iataCodeFld->setText(text("iataCode"));
@@ -200,7 +198,7 @@ void airlineWindow::saveRec_Action()
                          QStringLiteral("Cancel if you are NOT trying to update an already existing airline."),
                          QStringLiteral("Change it"));
     // Declining keeps what was typed.
-    if (!confirmed || !write(adding))
+    if (!confirmed || !save(adding))
         return;
     clearFields();
     pushLookup();
@@ -208,7 +206,7 @@ void airlineWindow::saveRec_Action()
 
 // Inserts the editor's airline, or rewrites every column of the loaded one, and commits; a
 // failure is rolled back and shown, and the editor keeps its contents.
-bool airlineWindow::write(bool adding)
+bool airlineWindow::save(bool adding)
 {
     const QList<QPair<QString, QVariant>> columns = {
         {QStringLiteral("airlineName"), airlineNameFld->text()},
@@ -220,21 +218,16 @@ bool airlineWindow::write(bool adding)
         {QStringLiteral("formerIataCode"), formerIataCodeFld->text()},
         {QStringLiteral("airlineRemarks"), airlineRemarksFld->toPlainText()},
     };
-    QList<SqlStep> steps;
-    if (adding) {
-        QVariantList values;
-        for (const auto &column : columns)
-            values << column.second;
-        steps.append({QStringLiteral("insert into airlines (airlineName,iataCode,icaoCode,ticketCode,callSign,"
-                                     "boeingCode,formerIataCode,airlineRemarks) values (?,?,?,?,?,?,?,?)"),
-                      values});
-    } else {
-        steps = columnUpdates(QStringLiteral("airlines"), columns, selectedRowID.toLongLong());
-    }
-    const QString error = writeAll(steps);
-    if (!error.isEmpty())
+    SqlStep step = recordUpdate(columns);
+    if (adding)
+        step = {QStringLiteral("insert into airlines (airlineName,iataCode,icaoCode,ticketCode,callSign,boeingCode,"
+                               "formerIataCode,airlineRemarks) values (?,?,?,?,?,?,?,?)"),
+                step.values};
+    QString error;
+    const Outcome outcome = write({step}, &error);
+    if (outcome == Outcome::Failed)
         message(error);
-    return error.isEmpty();
+    return outcome == Outcome::Done;
 }
 
 void airlineWindow::deleteRec_Action()
@@ -249,12 +242,12 @@ void airlineWindow::deleteRec_Action()
     if (confirm(QStringLiteral("Are you sure you want to delete '") + airlineNameFld->text() +
                     QStringLiteral("' from the database? "),
                 QStringLiteral("Deleting from the database is permanent."), QStringLiteral("Delete it"))) {
-        const QString error =
-            writeAll({{QStringLiteral("delete from airlines where rowID = ?"), {selectedRowID.toLongLong()}}});
-        if (error.isEmpty()) {
+        QString error;
+        const Outcome outcome = write({recordDeletion()}, &error);
+        if (outcome == Outcome::Done) {
             clearFields();
             pushLookup();
-        } else {
+        } else if (outcome == Outcome::Failed) {
             message(error);
         }
     }

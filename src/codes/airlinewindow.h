@@ -16,9 +16,6 @@ public:
 
     static CodeWindowDescription describe();
 
-    // rowid of the airline in the editor; "-1" when none is loaded.
-    QString selectedRowID = QStringLiteral("-1");
-
     QPushButton *&doLookupAirline = lookupButton;
     ListBox *&AirlineListbox = resultList;
     QPushButton *&addRec = addButton;
@@ -45,9 +42,9 @@ public slots:
 
 protected:
     void selectionChanged() override { AirlineListbox_Change(); }
+    void clearEditor() override { clearFields(); }
 
 private:
-    bool hasRecord() const { return selectedRowID != QLatin1String("-1"); }
     void setButtonsByRecord();
-    bool write(bool adding);
+    bool save(bool adding);
 };

@@ -15,16 +15,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace {
 
-// A coordinate or offset as typed: NULL when empty, else the number (the text was checked).
+// A coordinate or offset as typed: NULL when empty, the number when it is one, else the text
+// (which the checks refuse). "inf" and "nan" read as numbers but are none: no distance can be
+// computed from them.
 QVariant numberValue(const QString &text)
 {
     if (text.isEmpty())
         return QVariant();
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    return ok ? QVariant(value) : QVariant(text);
+    return ok && std::isfinite(value) ? QVariant(value) : QVariant(text);
 }
 
 } // namespace
@@ -34,6 +38,9 @@ CodeWindowDescription airportWindow::describe()
     CodeWindowDescription d;
     d.name = QStringLiteral("airportWindow");
     d.title = QStringLiteral("Airports");
+    d.table = QStringLiteral("airports");
+    d.recordColumns = {QStringLiteral("airportCode"), QStringLiteral("airportName"), QStringLiteral("cityName"),
+                       QStringLiteral("latitude"),    QStringLiteral("longitude"),   QStringLiteral("GMToffset")};
     d.size = QSize(640, 400);
     d.minimumSize = QSize(640, 400);
     d.maximumSize = QSize(32000, 32000);
@@ -139,20 +146,10 @@ airportWindow::airportWindow() : CodeWindow(describe())
     open();
 }
 
-void airportWindow::openEditor()
-{
-    rowIDstring = QStringLiteral("0");
-}
-
 void airportWindow::afterLookup()
 {
     recCount->setText(Format(cityLookupResults->listCount(), QStringLiteral("#,###,##0")) +
                       QStringLiteral(" records found"));
-}
-
-bool airportWindow::hasRecord() const
-{
-    return !rowIDstring.isEmpty() && rowIDstring != QLatin1String("0");
 }
 
 void airportWindow::clearFields()
@@ -163,7 +160,7 @@ void airportWindow::clearFields()
     latitudeFld->clear();
     longitudeFld->clear();
     GMToffsetFld->clear();
-    rowIDstring = QStringLiteral("0");
+    forgetRecord();
 }
 
 void airportWindow::cityLookupResults_Change()
@@ -172,9 +169,7 @@ void airportWindow::cityLookupResults_Change()
     if (row < 0)
         return;
     const qint64 key = cityLookupResults->rowKey(row);
-    rowIDstring = QString::number(key);
-    auto rs = App()->VexaDB->select(QStringLiteral("select * from airports where rowID = ?"), {key});
-    if (rs && !rs->eof()) {
+    if (auto rs = loadRecord(key)) {
         auto text = [&rs](const char *column) { return rs->field(QString::fromLatin1(column)).stringValue(); };
         airportCodeFld->setText(text("airportCode"));
         airportNameFld->setText(text("airportName"));
@@ -183,8 +178,8 @@ void airportWindow::cityLookupResults_Change()
         longitudeFld->setText(text("longitude"));
         GMToffsetFld->setText(text("GMToffset"));
     } else {
-        message(QStringLiteral("The selected airport is not in the database. Please report this error to the developer.") +
-                QStringLiteral("\nRowID = ") + rowIDstring);
+        message(QStringLiteral("The selected airport is not in the database. Please report this error to the developer.")
+                + QStringLiteral("\nRowID = ") + QString::number(key));
         clearFields();
     }
     saveRec->setEnabled(hasRecord());
@@ -211,7 +206,7 @@ bool airportWindow::checkCoordinate(FormattedEdit *field, const QString &name)
 
 void airportWindow::saveRec_Action()
 {
-    upperCaseCode();
+    toCapitals(airportCodeFld);
     const struct
     {
         QLineEdit *field;
@@ -254,12 +249,13 @@ bool airportWindow::addAirport()
                  QStringLiteral("Add it")))
         return false;
     bool commitFailed = false;
-    const QString error = writeAll({{QStringLiteral("insert into airports (airportCode,airportName,cityName,latitude,"
-                                                    "longitude) values (?,?,?,?,?)"),
-                                     {code, airportNameFld->text(), cityNameFld->text(),
-                                      numberValue(latitudeFld->text()), numberValue(longitudeFld->text())}}},
-                                   &commitFailed);
-    if (error.isEmpty())
+    QString error;
+    if (write({{QStringLiteral("insert into airports (airportCode,airportName,cityName,latitude,longitude) values "
+                               "(?,?,?,?,?)"),
+                {code, airportNameFld->text(), cityNameFld->text(), numberValue(latitudeFld->text()),
+                 numberValue(longitudeFld->text())}}},
+              &error, &commitFailed)
+        == Outcome::Done)
         return true;
     message(QStringLiteral("Error. '") + code +
             (commitFailed ? QStringLiteral("' commit failed.\n") : QStringLiteral("' not added to the airports database.\n")) +
@@ -275,20 +271,20 @@ bool airportWindow::changeAirport()
                  QStringLiteral("Cancel if you are NOT trying to update an already existing airport."),
                  QStringLiteral("Change it")))
         return false;
-    const QString error = writeAll(columnUpdates(QStringLiteral("airports"),
-                                                 {
-                                                     {QStringLiteral("airportCode"), airportCodeFld->text()},
-                                                     {QStringLiteral("airportName"), airportNameFld->text()},
-                                                     {QStringLiteral("cityName"), cityNameFld->text()},
-                                                     {QStringLiteral("latitude"), numberValue(latitudeFld->text())},
-                                                     {QStringLiteral("longitude"), numberValue(longitudeFld->text())},
-                                                     {QStringLiteral("GMToffset"), numberValue(GMToffsetFld->text())},
-                                                 },
-                                                 rowIDstring.toLongLong()));
-    if (!error.isEmpty()) {
+    QString error;
+    const Outcome outcome = write({recordUpdate({
+                                      {QStringLiteral("airportCode"), airportCodeFld->text()},
+                                      {QStringLiteral("airportName"), airportNameFld->text()},
+                                      {QStringLiteral("cityName"), cityNameFld->text()},
+                                      {QStringLiteral("latitude"), numberValue(latitudeFld->text())},
+                                      {QStringLiteral("longitude"), numberValue(longitudeFld->text())},
+                                      {QStringLiteral("GMToffset"), numberValue(GMToffsetFld->text())},
+                                  })},
+                                  &error);
+    if (outcome == Outcome::Failed)
         message(error);
+    if (outcome != Outcome::Done)
         return false;
-    }
     addRec->setEnabled(true);
     deleteRec->setEnabled(!airportCodeFld->text().isEmpty());
     return true;
@@ -306,11 +302,12 @@ void airportWindow::deleteRec_Action()
     if (confirm(QStringLiteral("Are you sure you want to delete airport '") + airportNameFld->text() +
                     QStringLiteral("' with code '") + airportCodeFld->text() + QStringLiteral("' from the database? "),
                 QStringLiteral("Deleting from the database is permanent."), QStringLiteral("Delete it"))) {
-        const QString error =
-            writeAll({{QStringLiteral("delete from airports where rowID = ?"), {rowIDstring.toLongLong()}}});
-        if (!error.isEmpty()) {
-            message(error + QStringLiteral("\nRowID = ") + rowIDstring);
-        } else {
+        const qint64 rowid = record()->rowid();
+        QString error;
+        const Outcome outcome = write({recordDeletion()}, &error);
+        if (outcome == Outcome::Failed) {
+            message(error + QStringLiteral("\nRowID = ") + QString::number(rowid));
+        } else if (outcome == Outcome::Done) {
             clearFields();
             lookupValue->clear();
             pushLookup();
@@ -322,15 +319,8 @@ void airportWindow::deleteRec_Action()
     lookupValue->setFocus();
 }
 
-// Codes are looked up in capitals everywhere else, so they are stored that way.
-void airportWindow::upperCaseCode()
-{
-    if (airportCodeFld->text() != airportCodeFld->text().toUpper())
-        airportCodeFld->setText(airportCodeFld->text().toUpper());
-}
-
 void airportWindow::airportCodeFld_LostFocus()
 {
     removeApostrophes(airportCodeFld);
-    upperCaseCode();
+    toCapitals(airportCodeFld);
 }

@@ -15,9 +15,6 @@ public:
 
     static CodeWindowDescription describe();
 
-    // rowid of the airport in the editor; "0" or "" when none is loaded.
-    QString rowIDstring = QStringLiteral("0");
-
     QPushButton *&doLookup = lookupButton;
     ListBox *&cityLookupResults = resultList;
     QPushButton *&addRec = addButton;
@@ -43,13 +40,11 @@ public slots:
     void cityLookupResults_Change();
 
 protected:
-    void openEditor() override;
     void afterLookup() override;
     void selectionChanged() override { cityLookupResults_Change(); }
+    void clearEditor() override { clearFields(); }
 
 private:
-    bool hasRecord() const;
-    void upperCaseCode();
     bool checkCoordinate(FormattedEdit *field, const QString &name);
     bool addAirport();
     bool changeAirport();

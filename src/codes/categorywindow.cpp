@@ -18,6 +18,8 @@ CodeWindowDescription categoryWindow::describe()
     CodeWindowDescription d;
     d.name = QStringLiteral("categoryWindow");
     d.title = QStringLiteral("Flight Categories");
+    d.table = QStringLiteral("categories");
+    d.recordColumns = {QStringLiteral("category"), QStringLiteral("categoryName")};
     d.size = QSize(640, 320);
     d.minimumSize = QSize(640, 320);
     d.maximumSize = QSize(640, 32000);
@@ -80,7 +82,7 @@ categoryWindow::categoryWindow() : CodeWindow(describe())
 
 void categoryWindow::FillCatPoplist()
 {
-    App()->changes().replaceCodes(CodeTable::Categories);
+    announceChange();
 }
 
 // Save follows the code field; Delete also needs a stored category in the editor.
@@ -100,7 +102,7 @@ void categoryWindow::clearFields()
 {
     categoryFld->clear();
     categoryNameFld->clear();
-    selectedRowID = QStringLiteral("-1");
+    forgetRecord();
     lookupValue->setFocus();
 }
 
@@ -111,10 +113,7 @@ void categoryWindow::catListbox_Change()
         clearFields();
         return;
     }
-    const qint64 key = catListbox->rowKey(row);
-    selectedRowID = QString::number(key);
-    auto rs = App()->VexaDB->select(QStringLiteral("select * from categories where rowID = ?"), {key});
-    if (rs && !rs->eof()) {
+    if (auto rs = loadRecord(catListbox->rowKey(row))) {
         categoryFld->setText(rs->field(QStringLiteral("category")).stringValue());
         categoryNameFld->setText(rs->field(QStringLiteral("categoryName")).stringValue());
     }
@@ -148,21 +147,20 @@ void categoryWindow::SaveRec_Action()
                           QStringLiteral("Cancel if you are NOT trying to update an already existing category."),
                           QStringLiteral("Change it")))
         return;
-    // A stored category keeps its code: only its name changes.
-    const QString error =
-        adding ? writeAll({{QStringLiteral("insert into categories (category,categoryName) values (?,?)"),
-                            {code, categoryNameFld->text()}}})
-               : writeAll(columnUpdates(QStringLiteral("categories"),
-                                        {{QStringLiteral("categoryName"), categoryNameFld->text()}},
-                                        selectedRowID.toLongLong()));
-    if (!error.isEmpty()) {
+    // A stored category keeps its code: only its name changes. The write refills the flight
+    // window's category lists.
+    QString error;
+    const Outcome outcome = write({adding ? SqlStep{QStringLiteral("insert into categories (category,categoryName) values (?,?)"),
+                                                    {code, categoryNameFld->text()}}
+                                          : recordUpdate({{QStringLiteral("categoryName"), categoryNameFld->text()}})},
+                                  &error);
+    if (outcome == Outcome::Failed)
         message(error);
+    if (outcome != Outcome::Done)
         return;
-    }
     AddRec->setEnabled(true);
     if (!adding)
         DeleteRec->setEnabled(true);
-    FillCatPoplist();
     pushLookup();
 }
 
@@ -176,10 +174,8 @@ void categoryWindow::DeleteRec_Action()
     if (!hasRecord())
         return;
     // The row about to be deleted is named by its stored code, whatever was typed over it.
-    const qint64 key = selectedRowID.toLongLong();
-    auto stored = App()->VexaDB->select(QStringLiteral("select category from categories where rowID = ?"), {key});
-    const QString code = stored && !stored->eof() ? stored->field(QStringLiteral("category")).stringValue()
-                                                   : categoryFld->text();
+    const QString code = record()->value(QStringLiteral("category")).toString();
+    bool written = false;
     if (confirm(QStringLiteral("Are you sure you want to delete category '") + code +
                     QStringLiteral("' from the database? This action is permanent."),
                 QString(), QStringLiteral("Delete it"))) {
@@ -190,16 +186,23 @@ void categoryWindow::DeleteRec_Action()
                     QStringLiteral("' from the categories table. It is being used in flightLog table."));
             return;
         }
-        if (!writeAll({{QStringLiteral("delete from categories where rowID = ?"), {key}}}).isEmpty()) {
+        switch (write({recordDeletion()})) {
+        case Outcome::Failed:
             message(QStringLiteral("Category could not be deleted from the database."));
             return;
+        case Outcome::Gone:
+            return;
+        case Outcome::Done:
+            break;
         }
+        written = true;
         categoryFld->clear();
         categoryNameFld->clear();
-        selectedRowID = QStringLiteral("-1");
     }
     pushLookup();
     setButtonsByCode();
-    FillCatPoplist();
+    // The deletion has refilled the flight window's category lists already.
+    if (!written)
+        FillCatPoplist();
     lookupValue->setFocus();
 }

@@ -15,9 +15,6 @@ public:
 
     static CodeWindowDescription describe();
 
-    // rowid of the category in the editor; "-1" when none is loaded.
-    QString selectedRowID = QStringLiteral("-1");
-
     QPushButton *&doLookup = lookupButton;
     ListBox *&catListbox = resultList;
     QPushButton *&AddRec = addButton;
@@ -30,7 +27,7 @@ public:
 
     void clearFields();
     // Refills the flight window's category popup and category filter.
-    static void FillCatPoplist();
+    void FillCatPoplist();
 
 public slots:
     void AddRec_Action();
@@ -41,8 +38,8 @@ public slots:
 protected:
     void afterLookup() override;
     void selectionChanged() override { catListbox_Change(); }
+    void clearEditor() override { clearFields(); }
 
 private:
-    bool hasRecord() const { return selectedRowID != QLatin1String("-1"); }
     void setButtonsByCode();
 };

@@ -17,6 +17,7 @@ CodeWindowDescription classesWindow::describe()
     CodeWindowDescription d;
     d.name = QStringLiteral("classesWindow");
     d.title = QStringLiteral("Classes of Service");
+    d.table = QStringLiteral("classes");
     d.size = QSize(640, 320);
     d.minimumSize = QSize(640, 320);
     d.maximumSize = QSize(640, 32000);
@@ -73,7 +74,7 @@ classesWindow::classesWindow() : CodeWindow(describe())
     classRemarksfld = multiLine("classRemarksfld", QRect(502, 153, 118, 84), QStringLiteral("Your comments"));
     addLabel("StaticText4", QRect(435, 153, 62, 20), QStringLiteral("Remarks"));
 
-    onLostFocus(classCodeFld, [this] { removeApostrophes(classCodeFld); });
+    capitalsWhenLeft(classCodeFld, true);
     connect(AddRec, &QPushButton::clicked, this, &classesWindow::AddRec_Action);
     connect(SaveRec, &QPushButton::clicked, this, &classesWindow::SaveRec_Action);
     connect(DeleteRec, &QPushButton::clicked, this, &classesWindow::DeleteRec_Action);
@@ -85,7 +86,7 @@ classesWindow::classesWindow() : CodeWindow(describe())
 
 void classesWindow::FillClassPoplist()
 {
-    App()->changes().replaceCodes(CodeTable::Classes);
+    announceChange();
 }
 
 void classesWindow::setButtonsByCode()
@@ -149,6 +150,7 @@ void classesWindow::AddOrUpdateRec()
         classNameFld->setFocus();
         return;
     }
+    toCapitals(classCodeFld);
     const QString code = classCodeFld->text();
     const QString name = classNameFld->toPlainText();
     const QString remarks = classRemarksfld->toPlainText();
@@ -173,8 +175,9 @@ void classesWindow::AddOrUpdateRec()
         steps.append({QStringLiteral("update classes set className = ? where class = ?"), {name, code}});
         steps.append({QStringLiteral("update classes set classRemarks = ? where class = ?"), {remarks, code}});
     }
-    const QString error = writeAll(steps);
-    if (!error.isEmpty()) {
+    // The write refills the flight window's class list.
+    QString error;
+    if (write(steps, &error) != Outcome::Done) {
         message(error);
         return;
     }
@@ -182,7 +185,6 @@ void classesWindow::AddOrUpdateRec()
         DeleteRec->setEnabled(true);
         AddRec->setEnabled(true);
     }
-    FillClassPoplist();
     pushLookup();
 }
 
@@ -193,14 +195,16 @@ void classesWindow::DeleteRec_Action()
         message(QStringLiteral("Class must have a value in order to delete the record."));
         return;
     }
+    bool written = false;
     if (confirm(QStringLiteral("Are you sure you want to delete class '") + code +
                     QStringLiteral("' from the database? This action is permanent."),
                 QString(), QStringLiteral("Delete it"))) {
-        const QString error = writeAll({{QStringLiteral("delete from classes where class = ?"), {code}}});
-        if (!error.isEmpty()) {
+        QString error;
+        if (write({{QStringLiteral("delete from classes where class = ?"), {code}}}, &error) != Outcome::Done) {
             message(error);
             return;
         }
+        written = true;
         classCodeFld->clear();
         classNameFld->clear();
         classRemarksfld->clear();
@@ -210,6 +214,8 @@ void classesWindow::DeleteRec_Action()
     const bool hasCode = !classCodeFld->text().isEmpty();
     DeleteRec->setEnabled(hasCode);
     SaveRec->setEnabled(hasCode);
-    FillClassPoplist();
+    // A deletion has refilled the flight window's class list already.
+    if (!written)
+        FillClassPoplist();
     lookupValue->setFocus();
 }

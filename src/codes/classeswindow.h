@@ -31,7 +31,7 @@ public:
     void clearFields();
     void AddOrUpdateRec();
     // Refills the flight window's class list.
-    static void FillClassPoplist();
+    void FillClassPoplist();
 
 public slots:
     void AddRec_Action();

@@ -6,7 +6,9 @@
 #include "core/menubar1.h"
 #include "core/vexa.h"
 #include "platform/anchoredplacement.h"
+#include "platform/database.h"
 #include "platform/listbox.h"
+#include "platform/listrows.h"
 #include "platform/uifonts.h"
 
 #include <QComboBox>
@@ -48,6 +50,7 @@ CodeWindow::CodeWindow(const CodeWindowDescription &description) : m_d(descripti
     setMaximumSize(m_d.maximumSize.boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX - menuHeight)) +
                    QSize(0, menuHeight));
     resize(m_d.size + QSize(0, menuHeight));
+    connect(&App()->changes(), &ChangeNotice::codesReplaced, this, &CodeWindow::codesReplaced);
 }
 
 CodeWindow::~CodeWindow() = default;
@@ -171,6 +174,21 @@ void CodeWindow::removeApostrophes(QLineEdit *field)
         field->setText(QString(field->text()).remove(QLatin1Char('\'')));
 }
 
+void CodeWindow::toCapitals(QLineEdit *field)
+{
+    if (field->text() != field->text().toUpper())
+        field->setText(field->text().toUpper());
+}
+
+void CodeWindow::capitalsWhenLeft(QLineEdit *field, bool withoutApostrophes)
+{
+    onLostFocus(field, [field, withoutApostrophes] {
+        if (withoutApostrophes)
+            removeApostrophes(field);
+        toCapitals(field);
+    });
+}
+
 void CodeWindow::onLostFocus(QWidget *field, std::function<void()> handler)
 {
     m_lostFocus.insert(field, std::move(handler));
@@ -232,31 +250,37 @@ void CodeWindow::resultHeaderPressed(int column, bool shift)
 
 void CodeWindow::fill(const QString &sql, const QVariantList &values)
 {
-    auto rs = App()->VexaDB->select(sql, values);
-    // A statement the database refuses leaves the list as it was.
-    if (!rs)
-        return;
+    // The cells go straight from the statement into the list's rows: text as the statement's own
+    // bytes, other values as a record set reads them; the rowid is the row's key and the text of
+    // the hidden last column.
+    Query q = App()->VexaDB->query(sql, values);
     QVector<int> columns;
     for (const QString &field : std::as_const(m_d.fields))
-        columns << rs->columnIndex(field);
-    const int rowCount = rs->recordCount();
-    QVector<QStringList> rows;
-    QVector<qint64> keys;
-    rows.reserve(rowCount);
-    if (m_d.keyPosition > 0)
-        keys.reserve(rowCount);
-    for (int r = 0; r < rowCount; ++r) {
-        QStringList cells;
-        cells.reserve(columns.size());
-        for (int c : std::as_const(columns))
-            cells << (c >= 0 ? rs->value(r, c).toString() : QString());
-        rows.append(std::move(cells));
-        if (m_d.keyPosition > 0)
-            keys.append(rs->value(r, m_d.keyPosition - 1).toLongLong());
+        columns << q.columnIndex(field);
+    const int key = m_d.keyPosition - 1;
+    ListRows rows;
+    while (q.next()) {
+        const qint64 rowid = key < 0 ? 0 : q.integer(key);
+        rows.addRow(rowid);
+        for (int c : std::as_const(columns)) {
+            if (c < 0 || q.isNull(c))
+                rows.addCell(QByteArrayView());
+            else if (q.isText(c))
+                rows.addCell(q.utf8(c));
+            else
+                rows.addCell(q.value(c).toString());
+        }
+        if (key >= 0)
+            rows.addCell(QString::number(rowid));
     }
+    // A statement the database refuses leaves the list as it was.
+    if (!q.ok())
+        return;
+    m_listedSql = sql;
+    m_listedValues = values;
     // A refill leaves the editor as it is: it is no selection change.
     const QSignalBlocker quiet(resultList);
-    resultList->setRows(std::move(rows), std::move(keys));
+    resultList->setRows(std::move(rows));
     resultList->setListIndex(-1);
 }
 
@@ -319,29 +343,116 @@ void CodeWindow::message(const QString &text)
     --m_promptDepth;
 }
 
-QString CodeWindow::writeAll(const QList<SqlStep> &steps, bool *commitFailed)
+CodeWindow::Outcome CodeWindow::write(const QList<SqlStep> &steps, QString *error, bool *commitFailed)
 {
     Database &db = *App()->VexaDB;
-    bool ok = true;
-    for (const SqlStep &step : steps)
-        if (!(ok = db.execute(step.sql, step.values)))
+    LoadedRecord::Write result = LoadedRecord::Write::Done;
+    bool onRecord = false;
+    for (const SqlStep &step : steps) {
+        if (step.onRecord) {
+            onRecord = true;
+            result = m_record ? m_record->write(db, step.sql, step.values) : LoadedRecord::Write::Gone;
+        } else {
+            result = db.execute(step.sql, step.values) ? LoadedRecord::Write::Done : LoadedRecord::Write::Failed;
+        }
+        if (result != LoadedRecord::Write::Done)
             break;
+    }
     if (commitFailed)
-        *commitFailed = ok;
-    if (ok && db.commit())
-        return QString();
-    const QString error = db.errorMessage();
+        *commitFailed = result == LoadedRecord::Write::Done;
+    if (result == LoadedRecord::Write::Done && db.commit()) {
+        if (onRecord && m_record)
+            loadRecord(m_record->rowid());
+        announceChange();
+        return Outcome::Done;
+    }
+    const QString text = db.errorMessage();
     db.rollback();
-    return error;
+    if (result == LoadedRecord::Write::Gone) {
+        message(LoadedRecord::goneMessage());
+        refresh();
+        return Outcome::Gone;
+    }
+    if (error)
+        *error = text;
+    return Outcome::Failed;
 }
 
-QList<CodeWindow::SqlStep> CodeWindow::columnUpdates(const QString &table, const QList<QPair<QString, QVariant>> &columns,
-                                                     qint64 rowid)
+CodeWindow::SqlStep CodeWindow::recordUpdate(const QList<QPair<QString, QVariant>> &columns) const
 {
-    QList<SqlStep> steps;
-    for (const auto &[column, value] : columns)
-        steps.append({QStringLiteral("update %1 set %2 = ? where rowID = ?").arg(table, column), {value, rowid}});
-    return steps;
+    SqlStep step{QStringLiteral("update %1 set ").arg(m_d.table), {}, true};
+    for (const auto &[column, value] : columns) {
+        step.sql += (step.values.isEmpty() ? QString() : QStringLiteral(", ")) + column + QStringLiteral(" = ?");
+        step.values << value;
+    }
+    return step;
+}
+
+CodeWindow::SqlStep CodeWindow::recordDeletion() const
+{
+    return {QStringLiteral("delete from %1").arg(m_d.table), {}, true};
+}
+
+void CodeWindow::announceChange()
+{
+    if (const std::optional<CodeTable> table = codeTableNamed(m_d.table))
+        App()->changes().replaceCodes(*table, this);
+}
+
+std::unique_ptr<RecordSet> CodeWindow::loadRecord(qint64 rowid)
+{
+    auto rs = App()->VexaDB->select(
+        QStringLiteral("select rowid,%1 from %2 where rowid = ?").arg(m_d.recordColumns.join(QLatin1Char(',')), m_d.table),
+        {rowid});
+    if (!rs || rs->eof()) {
+        m_record.reset();
+        return nullptr;
+    }
+    m_record = LoadedRecord(rowid, m_d.recordColumns, *rs);
+    return rs;
+}
+
+void CodeWindow::codesReplaced(CodeTable table, QObject *source)
+{
+    if (source != this && codeTableNamed(m_d.table) == table)
+        refresh();
+}
+
+void CodeWindow::refresh()
+{
+    // A window that has listed nothing yet lists nothing now either.
+    if (!m_listedSql.isEmpty()) {
+        fill(m_listedSql, m_listedValues);
+        afterLookup();
+    }
+    findRecordAgain();
+}
+
+void CodeWindow::findRecordAgain()
+{
+    if (!m_record)
+        return;
+    QString sql = QStringLiteral("select rowid from %1 where 1").arg(m_d.table);
+    for (const QString &column : m_record->columns())
+        sql += QStringLiteral(" and ") + column + QStringLiteral(" is ?");
+    auto rs = App()->VexaDB->select(sql + QStringLiteral(" order by rowid limit 1"), m_record->values());
+    if (!rs || rs->eof()) {
+        // Gone: the editor shows nothing that could still be written.
+        m_record.reset();
+        clearEditor();
+        setEditState(EditState::NoRecord);
+        return;
+    }
+    const qint64 rowid = rs->idxField(1).integerValue();
+    m_record = LoadedRecord(rowid, m_record->columns(), m_record->values());
+    // The listed row of the record stands selected again; the editor keeps what it shows.
+    for (int row = 0; row < resultList->listCount(); ++row) {
+        if (resultList->rowKey(row) == rowid) {
+            const QSignalBlocker quiet(resultList);
+            resultList->setListIndex(row);
+            break;
+        }
+    }
 }
 
 bool CodeWindow::eventFilter(QObject *watched, QEvent *event)

@@ -1,15 +1,19 @@
 #pragma once
 
 #include "codes/codelookup.h"
+#include "helpers/changenotice.h"
+#include "helpers/loadedrecord.h"
 
 #include <QHash>
 #include <QMainWindow>
 
-#include <functional>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
 
 class AnchoredPlacement;
 class ListBox;
@@ -17,6 +21,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class RecordSet;
 
 // Everything that tells one code window from another: its form, its look-up and what its
 // list's double-click serves.
@@ -24,6 +29,11 @@ struct CodeWindowDescription
 {
     QString name;   // the window's objectName
     QString title;
+    // The table the window keeps (its SQL name), and the stored columns of the record its editor
+    // loads by rowid, which every UPDATE and DELETE of that record compares; none for a window
+    // that finds its rows by their code.
+    QString table;
+    QStringList recordColumns;
     QSize size;     // the content area as designed; the rectangles below are given in it
     QSize minimumSize;
     QSize maximumSize;
@@ -145,25 +155,45 @@ public:
     bool confirm(const QString &message, const QString &explanation, const QString &action);
     void message(const QString &text);
 
-    // One statement with its bound values.
+    // The stored record the editor shows; none while it shows none (empty, or a new record).
+    const std::optional<LoadedRecord> &record() const { return m_record; }
+    bool hasRecord() const { return m_record.has_value(); }
+
+    // One statement with its bound values. A step onRecord is an "update <table> set ..." or
+    // "delete from <table>" without its where clause, run on the loaded record only while the
+    // stored row still holds what was loaded (LoadedRecord::write).
     struct SqlStep
     {
         QString sql;
         QVariantList values;
+        bool onRecord = false;
     };
-    // Runs the statements in order and commits. Returns "" when all of it went through; else the
-    // change is rolled back and the database's text is returned (commitFailed tells whether the
-    // statements went through and the commit failed).
-    static QString writeAll(const QList<SqlStep> &steps, bool *commitFailed = nullptr);
-    // One UPDATE per column of the row with that rowid, in the columns' order.
-    static QList<SqlStep> columnUpdates(const QString &table, const QList<QPair<QString, QVariant>> &columns,
-                                        qint64 rowid);
+    // The steps that change every given column of the loaded record, or delete it.
+    SqlStep recordUpdate(const QList<QPair<QString, QVariant>> &columns) const;
+    SqlStep recordDeletion() const;
+    enum class Outcome { Done, Gone, Failed };
+    // Runs the statements in order and commits. Done: committed, the loaded record read again
+    // (none when it was deleted), and the change announced to the other windows. Gone: the loaded
+    // record was changed or removed elsewhere; nothing changed, the user has been told and the
+    // window lists its rows again. Failed: rolled back; error holds the database's text and
+    // commitFailed whether only the commit failed.
+    Outcome write(const QList<SqlStep> &steps, QString *error = nullptr, bool *commitFailed = nullptr);
+    // Tells the other windows that this window's table changed (they list or look up again).
+    void announceChange();
 
 protected:
     explicit CodeWindow(const CodeWindowDescription &description);
 
     // Runs the window's opening and shows it; each window calls it at the end of its constructor.
     void open();
+
+    // Reads the stored row with that rowid (its record columns) and makes it the editor's
+    // record; the record set stands on the row, or is null when the row is gone (no record then).
+    std::unique_ptr<RecordSet> loadRecord(qint64 rowid);
+    // The editor shows no stored record any more.
+    void forgetRecord() { m_record.reset(); }
+    // Empties the editor's fields; the frame calls it when the loaded record is gone.
+    virtual void clearEditor() {}
     // Steps of the window after the frame's: its own opening, after each look-up, and the list's
     // selection change.
     virtual void openEditor() {}
@@ -177,6 +207,12 @@ protected:
     QLabel *addLabel(const char *name, const QRect &rect, const QString &text);
     // Takes every "'" out of the field's text (code fields, when they are left).
     static void removeApostrophes(QLineEdit *field);
+    // Puts the field's text in capitals: codes are stored that way, since every look-up of a code
+    // (the flight form, the reports, the map) is in capitals.
+    static void toCapitals(QLineEdit *field);
+    // A code field: put in capitals when it is left, and first rid of its apostrophes when the
+    // window's codes may hold none.
+    void capitalsWhenLeft(QLineEdit *field, bool withoutApostrophes);
     // Calls the handler when the field loses the focus.
     void onLostFocus(QWidget *field, std::function<void()> handler);
 
@@ -188,6 +224,15 @@ private:
     void buildFrame();
     void fill(const QString &sql, const QVariantList &values);
     void selectLookupText();
+    void codesReplaced(CodeTable table, QObject *source);
+    // Lists the last look-up again and finds the loaded record again by its stored values, or
+    // lets it go and empties the editor.
+    void refresh();
+    void findRecordAgain();
+
+    std::optional<LoadedRecord> m_record;
+    QString m_listedSql; // the statement and values that filled the list last
+    QVariantList m_listedValues;
 
     CodeWindowDescription m_d;
     QWidget *m_content = nullptr;

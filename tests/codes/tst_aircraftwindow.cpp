@@ -80,7 +80,7 @@ private slots:
         QVERIFY(w->aircraftListbox->isColumnHidden(3));
         // Opening lists every type by IATA code, Save and Delete disabled.
         QCOMPARE(codes(), QStringList({"320", "77W", "DH8", "XXX"}));
-        QCOMPARE(w->selectedRowID, QString("-1"));
+        QVERIFY(!w->hasRecord());
         QVERIFY(buttons(true, false, false));
         // Only the height grows, and only the list follows.
         w->resize(800, w->height() + 100);
@@ -146,7 +146,7 @@ private slots:
         select("77W");
         QVERIFY(t->prompts->messages.isEmpty());
         QCOMPARE(w->aircraftTypeFld->text(), QString());
-        QCOMPARE(w->selectedRowID, QString("-1"));
+        QVERIFY(!w->hasRecord());
         QVERIFY(buttons(true, false, false));
     }
 
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(stored("iataAircraftCode = 'E90'"), QStringList{"E90||Embraer's E190|"});
         QCOMPARE(codes().size(), 5);
         QCOMPARE(w->aircraftTypeFld->text(), QString("Embraer's E190"));
-        QCOMPARE(w->selectedRowID, QString("-1"));
+        QVERIFY(!w->hasRecord());
         QVERIFY(buttons(false, true, false));
     }
 

@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(w->Canvas1->pixmap().size(), QSize(100, 80));
         // Opening lists every airline by name, Save and Delete disabled.
         QCOMPARE(names(), QStringList({"Aer Lingus", "British Airways", "O'Connor Air", "Pan Am", "Qantas"}));
-        QCOMPARE(w->selectedRowID, QString("-1"));
+        QVERIFY(!w->hasRecord());
         QVERIFY(buttons(true, false, false));
         w->resize(700, w->height() + 50);
         QTRY_COMPARE(w->AirlineListbox->geometry(), QRect(20, 216, 660, 214));
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(w->ticketCodeFld->text(), QString("081"));
         QCOMPARE(w->callSignFld->text(), QString("QANTAS"));
         QCOMPARE(w->airlineRemarksFld->toPlainText(), QString("Flying kangaroo"));
-        QVERIFY(w->selectedRowID != "-1");
+        QVERIFY(w->hasRecord());
         QVERIFY(buttons(true, true, true));
 
         // A row deleted meanwhile empties the editor without a message.
@@ -203,7 +203,7 @@ private slots:
         QVERIFY(t->prompts->messages.isEmpty());
         QCOMPARE(w->airlineNameFld->text(), QString());
         QCOMPARE(w->AirlineListbox->listIndex(), -1);
-        QCOMPARE(w->selectedRowID, QString("-1"));
+        QVERIFY(!w->hasRecord());
         QVERIFY(buttons(true, false, false));
     }
 
@@ -294,7 +294,7 @@ private slots:
         QVERIFY(stored("airlineName = 'Pan Am'").isEmpty());
         QCOMPARE(stored().size(), 4);
         QCOMPARE(names().size(), 4);
-        QCOMPARE(w->selectedRowID, QString("-1"));
+        QVERIFY(!w->hasRecord());
         QVERIFY(buttons(true, false, false));
 
         // Nothing runs without a stored airline: an empty name, or a name typed after Add.

@@ -121,7 +121,7 @@ private slots:
         QVERIFY(w->GMToffsetFld->isHidden() && !w->GMToffsetFld->isEnabled());
         QVERIFY(!w->Canvas1->pixmap().isNull());
         QCOMPARE(w->Canvas1->pixmap().size(), QSize(100, 80));
-        QCOMPARE(w->rowIDstring, QString("0"));
+        QVERIFY(!w->hasRecord());
         QVERIFY(buttons(true, false, false));
 
         // The list and the count grow with the window; the look-up row and the editor stay.
@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(w->longitudeFld->text(), QString("-87.9048"));
         QCOMPARE(w->GMToffsetFld->text(), QString("-6"));
         QCOMPARE(w->longitudeFld->displayText(), QString("-87.9048"));
-        QVERIFY(w->rowIDstring != "0");
+        QVERIFY(w->hasRecord());
         QVERIFY(buttons(true, true, true));
 
         // Clearing the selection keeps the editor.
@@ -254,7 +254,7 @@ private slots:
                  QStringList{"The selected airport is not in the database. Please report this error to the developer.\n"
                              "RowID = " + QString::number(key)});
         QCOMPARE(w->airportCodeFld->text(), QString());
-        QCOMPARE(w->rowIDstring, QString("0"));
+        QVERIFY(!w->hasRecord());
         QVERIFY(buttons(true, false, false));
     }
 
@@ -273,6 +273,16 @@ private slots:
                                   << "Latitude must be a number." << "latitudeFld";
         QTest::newRow("longitude") << QStringList{"ABC", "Name", "City", "", "0 where 1=1"}
                                    << "Longitude must be a number." << "longitudeFld";
+        // Read as numbers by the number parser, but no distance can be computed from them.
+        QTest::newRow("infinite latitude") << QStringList{"ABC", "Name", "City", "inf", "2"} << "Latitude must be a number."
+                                           << "latitudeFld";
+        QTest::newRow("negative infinity") << QStringList{"ABC", "Name", "City", "-INF", "2"} << "Latitude must be a number."
+                                           << "latitudeFld";
+        QTest::newRow("nan longitude") << QStringList{"ABC", "Name", "City", "1", "nan"} << "Longitude must be a number."
+                                       << "longitudeFld";
+        QTest::newRow("overflowing longitude")
+            << QStringList{"ABC", "Name", "City", "1", "1e999"} << "Longitude must be a number."
+            << "longitudeFld";
     }
 
     // A refused save shows one message, focuses the field, asks nothing and writes nothing.
@@ -330,7 +340,7 @@ private slots:
         QCOMPARE(codes(), QStringList{"WIN"});
         QCOMPARE(w->recCount->text(), QString("1 records found"));
         QCOMPARE(w->airportCodeFld->text(), QString("WIN"));
-        QCOMPARE(w->rowIDstring, QString("0"));
+        QVERIFY(!w->hasRecord());
         QVERIFY(buttons(true, true, false));
     }
 
@@ -403,7 +413,7 @@ private slots:
         QCOMPARE(stored().size(), 5);
         QCOMPARE(w->airportCodeFld->text(), QString());
         QCOMPARE(w->lookupValue->text(), QString());
-        QCOMPARE(w->rowIDstring, QString("0"));
+        QVERIFY(!w->hasRecord());
         QCOMPARE(codes().size(), 5);
         QVERIFY(buttons(true, false, false));
 

@@ -213,7 +213,7 @@ private slots:
         QVERIFY(t->prompts->messages.isEmpty());
         QCOMPARE(stored(), QStringList({"Business|Business", "Tom's|Tom's trips"}));
         QCOMPARE(codes(), QStringList({"Business", "Tom's"}));
-        QCOMPARE(c->selectedRowID, QString("-1"));
+        QVERIFY(!c->hasRecord());
         QCOMPARE(c->categoryFld->text(), QString());
         QVERIFY(buttons(true, false, false));
         QCOMPARE(popupRows(), QStringList({"Business", "Tom's", "", "Edit..."}));

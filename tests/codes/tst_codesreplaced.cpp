@@ -1,0 +1,212 @@
+// The code windows while their rows are replaced or renumbered elsewhere (a reload, another
+// window, a change behind the program's back): the editor's record is found again by what it
+// holds or let go, and no write ever reaches another row.
+
+#include "apptest.h"
+#include "codefixture.h"
+#include "codes/aircraftwindow.h"
+#include "codes/airlinewindow.h"
+#include "codes/airportwindow.h"
+#include "codes/categorywindow.h"
+#include "codes/classeswindow.h"
+#include "controls.h"
+#include "helpers/loadedrecord.h"
+#include "platform/listbox.h"
+#include "platform/windowregistry.h"
+#include "testfiles.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+class TestCodesReplaced : public AppTest
+{
+    Q_OBJECT
+
+    // Answers the reload's question and file dialog with a file of these lines and runs it.
+    void reload(void (Vexa::*load)(), const QByteArray &lines)
+    {
+        const QString path = t->path("backup.txt");
+        writeFile(path, lines);
+        t->prompts->answer("Yes");
+        t->prompts->chooseFile(path);
+        (t->app.get()->*load)();
+        QCOMPARE(t->prompts->messages.takeLast().right(20), QString("Table load complete."));
+    }
+
+    static void select(CodeWindow *w, const QString &code, int column = 0)
+    {
+        const int row = int(listColumn(w->resultList, column).indexOf(code));
+        QVERIFY2(row >= 0, qPrintable(code));
+        w->resultList->setListIndex(row);
+    }
+
+    QStringList stored(const QString &sql) { return committedRows(t->databasePath(), sql); }
+
+    static bool editable(CodeWindow *w) { return w->saveButton->isEnabled() || w->deleteButton->isEnabled(); }
+
+private slots:
+    // The reload renumbers the rows: the old rowid of 744 now names 74E. The window finds 744
+    // again by what it holds, and Delete deletes 744 alone.
+    void aircraftReloadThenDelete()
+    {
+        startWithDatabase();
+        alter(t->databasePath(), {"delete from aircraft", "insert into aircraft values ('74E','B748','Boeing 747-8','')",
+                                  "insert into aircraft values ('744','B744','Boeing 747-400','')"});
+        auto *w = WindowRegistry::instance<aircraftWindow>();
+        select(w, "744");
+        reload(&Vexa::loadAircraft, "744\tB744\tBoeing 747-400\n74E\tB748\tBoeing 747-8\n");
+        QCOMPARE(listColumn(w->aircraftListbox, 0), QStringList({"744", "74E"}));
+        QCOMPARE(w->iataAircraftCodeFld->text(), QString("744"));
+        QCOMPARE(w->aircraftListbox->listIndex(), 0);
+        t->prompts->answer("Delete it");
+        QTest::mouseClick(w->deleteRec, Qt::LeftButton);
+        QCOMPARE(stored("select iataAircraftCode from aircraft"), QStringList("74E"));
+        QVERIFY(t->prompts->messages.isEmpty());
+    }
+
+    // A reload that changed the loaded record lets it go: the editor is emptied, and nothing
+    // can be saved over another row.
+    void aircraftReloadDropsAChangedRecord()
+    {
+        startWithDatabase();
+        loadTypeFixture(t->databasePath());
+        auto *w = WindowRegistry::instance<aircraftWindow>();
+        select(w, "320");
+        reload(&Vexa::loadAircraft, "320\tA320\tAirbus A320-200\n77W\tB77W\tBoeing 777-300ER\n");
+        QCOMPARE(listColumn(w->aircraftListbox, 0), QStringList({"320", "77W"}));
+        QVERIFY(!w->hasRecord());
+        QCOMPARE(w->aircraftTypeFld->text(), QString());
+        QVERIFY(!editable(w));
+        QCOMPARE(w->aircraftListbox->listIndex(), -1);
+    }
+
+    void airportReloadThenDelete()
+    {
+        startWithDatabase();
+        loadCodeFixture(t->databasePath());
+        alter(t->databasePath(), {"insert into airports values ('LHS','Las Heras','Las Heras',-46.538,-68.965,-3)"});
+        auto *w = WindowRegistry::instance<airportWindow>();
+        w->activated();
+        select(w, "LHR");
+        // LHS comes first and takes the rowid that LHR had.
+        reload(&Vexa::loadAirports, "LHS\tLas Heras\tLas Heras\t-46.538\t-68.965\t-3\n"
+                                    "LHR\tHeathrow\tLondon\t51.4775\t-0.461389\t0\n");
+        QCOMPARE(w->recCount->text(), QString("2 records found"));
+        QCOMPARE(w->airportCodeFld->text(), QString("LHR"));
+        t->prompts->answer("Delete it");
+        QTest::mouseClick(w->deleteRec, Qt::LeftButton);
+        QCOMPARE(stored("select airportCode, airportName from airports"), QStringList("LHS|Las Heras"));
+        QVERIFY(t->prompts->messages.isEmpty());
+    }
+
+    // A row deleted or changed behind the window's back: the write changes nothing, says so, and
+    // the window shows the rows as stored.
+    void aircraftDeletedBehindTheWindow()
+    {
+        startWithDatabase();
+        loadTypeFixture(t->databasePath());
+        auto *w = WindowRegistry::instance<aircraftWindow>();
+        select(w, "DH8");
+        alter(t->databasePath(), {"delete from aircraft where iataAircraftCode = 'DH8'"});
+        t->prompts->answer("Delete it");
+        QTest::mouseClick(w->deleteRec, Qt::LeftButton);
+        QCOMPARE(t->prompts->messages, QStringList(LoadedRecord::goneMessage()));
+        QCOMPARE(stored("select iataAircraftCode from aircraft order by 1"), QStringList({"320", "77W", "XXX"}));
+        QCOMPARE(listColumn(w->aircraftListbox, 0), QStringList({"320", "77W", "XXX"}));
+        QCOMPARE(w->iataAircraftCodeFld->text(), QString());
+        QVERIFY(!editable(w));
+        QVERIFY(!t->db().inTransaction());
+    }
+
+    void airlineChangedBehindTheWindow()
+    {
+        startWithDatabase();
+        loadCodeFixture(t->databasePath());
+        auto *w = WindowRegistry::instance<airlineWindow>();
+        select(w, "Qantas");
+        alter(t->databasePath(), {"update airlines set airlineRemarks = 'changed' where iataCode = 'QF'"});
+        w->callSignFld->setText("ROO");
+        t->prompts->answer("Change it");
+        QTest::mouseClick(w->saveRec, Qt::LeftButton);
+        QCOMPARE(t->prompts->messages, QStringList(LoadedRecord::goneMessage()));
+        QCOMPARE(stored("select callSign, airlineRemarks from airlines where iataCode = 'QF'"), QStringList("QANTAS|changed"));
+        QVERIFY(!w->hasRecord());
+        QCOMPARE(w->airlineNameFld->text(), QString());
+
+        // Loaded anew, it saves.
+        select(w, "Qantas");
+        w->callSignFld->setText("ROO");
+        t->prompts->answer("Change it");
+        QTest::mouseClick(w->saveRec, Qt::LeftButton);
+        QCOMPARE(stored("select callSign from airlines where iataCode = 'QF'"), QStringList("ROO"));
+        QCOMPARE(t->prompts->messages.size(), 1);
+    }
+
+    // Saving a record twice: the second write compares with what the first one stored.
+    void airportSavedTwice()
+    {
+        startWithDatabase();
+        loadCodeFixture(t->databasePath());
+        auto *w = WindowRegistry::instance<airportWindow>();
+        w->activated();
+        select(w, "ORD");
+        for (const QString name : {"O'Hare", "O'Hare Intl"}) {
+            w->airportNameFld->setText(name);
+            t->prompts->answer("Change it");
+            QTest::mouseClick(w->saveRec, Qt::LeftButton);
+            QCOMPARE(stored("select airportName from airports where airportCode = 'ORD'"), QStringList(name));
+        }
+        QVERIFY(t->prompts->messages.isEmpty());
+        QVERIFY(w->hasRecord());
+    }
+
+    void categoryDeletedBehindTheWindow()
+    {
+        startWithDatabase();
+        loadTypeFixture(t->databasePath());
+        alter(t->databasePath(), {"insert into categories values ('Spare','')"});
+        auto *w = WindowRegistry::instance<categoryWindow>();
+        select(w, "Spare");
+        alter(t->databasePath(), {"update categories set categoryName = 'used' where category = 'Spare'"});
+        t->prompts->answer("Delete it");
+        QTest::mouseClick(w->DeleteRec, Qt::LeftButton);
+        QCOMPARE(t->prompts->messages, QStringList(LoadedRecord::goneMessage()));
+        QCOMPARE(stored("select categoryName from categories where category = 'Spare'"), QStringList("used"));
+        QCOMPARE(w->categoryFld->text(), QString());
+    }
+
+    // A write in one window reaches the other windows that show the table; the writer lists
+    // its own rows once.
+    void ownWritesAreAnnounced()
+    {
+        startWithDatabase();
+        loadTypeFixture(t->databasePath());
+        auto *w = WindowRegistry::instance<classesWindow>();
+        int notices = 0;
+        CodeTable noticed = CodeTable::Airports;
+        QObject *source = nullptr;
+        connect(&t->app->changes(), &ChangeNotice::codesReplaced, this, [&](CodeTable table, QObject *from) {
+            ++notices;
+            noticed = table;
+            source = from;
+        });
+        QTest::mouseClick(w->AddRec, Qt::LeftButton);
+        w->classCodeFld->setText("W");
+        w->classNameFld->setPlainText("Premium");
+        t->prompts->answer("Add it");
+        QTest::mouseClick(w->SaveRec, Qt::LeftButton);
+        QCOMPARE(notices, 2); // Add, then the write
+        QCOMPARE(noticed, CodeTable::Classes);
+        QCOMPARE(source, static_cast<QObject *>(w));
+        QVERIFY(listColumn(w->classListbox, 0).contains("W"));
+
+        // Another window's notice lists the rows again.
+        alter(t->databasePath(), {"insert into classes values ('Z','Zed','')"});
+        t->app->changes().replaceCodes(CodeTable::Classes);
+        QVERIFY(listColumn(w->classListbox, 0).contains("Z"));
+    }
+};
+
+QTEST_MAIN(TestCodesReplaced)
+#include "tst_codesreplaced.moc"
