@@ -7,6 +7,7 @@
 #include "platform/anchoredplacement.h"
 #include "platform/listbox.h"
 #include "platform/typinglimit.h"
+#include "platform/uifonts.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -62,15 +63,15 @@ categoryWindow::categoryWindow() : CodeWindow(describe())
     addLabel("StaticText2", QRect(435, 75, 65, 20), QStringLiteral("Category"));
     categoryNameFld = addField("categoryNameFld", QRect(509, 106, 110, 22), QStringLiteral("Category description"));
     addLabel("StaticText3", QRect(411, 107, 89, 20), QStringLiteral("Category Name"));
-    StaticText4 = addLabel("StaticText4", QRect(438, 184, 182, 122),
-                           QStringLiteral("Categories in this program are used so you can classify your flights in a "
-                                          "way meaningful to you. For instance, business and personal. You can "
-                                          "define categories that are useful to you.\r"));
+    StaticText4 = new QLabel(QStringLiteral("Categories in this program are used so you can classify your flights in "
+                                            "a way meaningful to you. For instance, business and personal. You can "
+                                            "define categories that are useful to you.\r"),
+                             content());
+    StaticText4->setObjectName(QStringLiteral("StaticText4"));
     StaticText4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     StaticText4->setWordWrap(true);
-    QFont small = StaticText4->font();
-    small.setPixelSize(9);
-    StaticText4->setFont(small);
+    StaticText4->setFont(UiFonts::smallSystem(9));
+    placement()->place(StaticText4, QRect(438, 184, 182, 122));
 
     connect(AddRec, &QPushButton::clicked, this, &categoryWindow::AddRec_Action);
     connect(SaveRec, &QPushButton::clicked, this, &categoryWindow::SaveRec_Action);

@@ -116,6 +116,14 @@ void CodeWindow::buildFrame()
     resultList->setFont(UiFonts::system(11));
     // Headings a size smaller, so that those of the narrow code columns show whole.
     resultList->horizontalHeader()->setFont(UiFonts::system(10));
+    if (m_d.horizontalScrollBar) {
+        // The list scrolls sideways, so no column need cut its heading: none is narrower than the
+        // widest heading.
+        int widest = 0;
+        for (int c = 0; c < int(m_d.headings.size()); ++c)
+            widest = std::max(widest, resultList->horizontalHeader()->sectionSizeHint(c));
+        resultList->horizontalHeader()->setMinimumSectionSize(widest);
+    }
     if (m_d.rowHeight > 0)
         resultList->setDefaultRowHeight(m_d.rowHeight);
     resultList->setHorizontalScrollBarPolicy(m_d.horizontalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -159,12 +167,15 @@ QLabel *CodeWindow::addLabel(const char *name, const QRect &rect, const QString 
     auto *label = new QLabel(text, m_content);
     label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // A caption wider than its place is drawn a size smaller rather than cut.
-    QFont font = UiFonts::smallSystem();
-    while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(text) > rect.width())
-        font.setPixelSize(font.pixelSize() - 1);
+    // A caption wider than its place keeps the font of its neighbours: its place grows to the left,
+    // away from the field that it names.
+    const QFont font = UiFonts::smallSystem();
     label->setFont(font);
-    m_placement->place(label, rect);
+    QRect place = rect;
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    if (width > rect.width())
+        place.setLeft(rect.right() + 1 - width);
+    m_placement->place(label, place);
     return label;
 }
 

@@ -97,7 +97,7 @@ private slots:
         row("StaticText6", {440, 98, 111, 20}, "Former IATA Code", "");
         row("StaticText7", {297, 98, 71, 20}, "Boeing Code", "");
         row("StaticText8", {421, 70, 71, 20}, "Ticket Code", "");
-        row("StaticText9", {445, 42, 47, 20}, "Call Sign", "");
+        row("StaticText9", {444, 42, 48, 20}, "Call Sign", ""); // widened to the left for its caption
     }
 
     void form()

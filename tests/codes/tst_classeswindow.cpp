@@ -81,7 +81,7 @@ private slots:
         row("classCodeFld", {502, 70, 32, 22}, "", "Class code or fare basis");
         row("StaticText2", {435, 71, 62, 20}, "Class Code", "");
         row("classNameFld", {502, 101, 118, 42}, "", "Name or description of the class or fare basis");
-        row("StaticText3", {435, 101, 62, 20}, "Class Name", "");
+        row("StaticText3", {432, 101, 65, 20}, "Class Name", ""); // widened to the left for its caption
         row("classRemarksfld", {502, 153, 118, 84}, "", "Your comments");
         row("StaticText4", {435, 153, 62, 20}, "Remarks", "");
         row("AddRec", {445, 254, 51, 20}, "Add", "Add a new class to the database");
