@@ -4,7 +4,9 @@
 #include "core/vexa.h"
 #include "platform/waitcursor.h"
 
-bool Vexa::readTimeFormat()
+#include <sqlite3.h>
+
+bool Vexa::readTimeFormat(bool upgradeFollows)
 {
     auto rs = VexaDB->select(QStringLiteral("Select timeformat from timePrefs"));
     if (rs && rs->recordCount() > 0) {
@@ -17,8 +19,9 @@ bool Vexa::readTimeFormat()
         return false;
     }
     const QString format = defaultTimeFormat();
-    // The insert and the commit are tested each, so that a failed insert is not masked.
-    if (!VexaDB->execute(Schema::insertTimeFormat(format)) || !VexaDB->commit()) {
+    // The insert and the commit are tested each, so that a failed insert is not masked. An old log
+    // commits the new setting with its upgrade.
+    if (!VexaDB->execute(Schema::insertTimeFormat(format)) || (!upgradeFollows && !VexaDB->commit())) {
         const QString error = VexaDB->errorMessage();
         VexaDB->rollback();
         m_prompts->msgBox(QStringLiteral("Time format could not be stored in table timePrefs. ") + error + Schema::pleaseReport);
@@ -52,68 +55,104 @@ bool Vexa::readFlightlogColumns(QStringList &columns)
     return true;
 }
 
+void Vexa::createLookupIndexes()
+{
+    // Only speed depends on them: a file where they cannot be made (read-only, full) is used
+    // without them, and the next start tries again.
+    bool made = true;
+    for (const QString &sql : Schema::lookupIndexes)
+        made = made && VexaDB->execute(sql);
+    if (!made || !VexaDB->commit())
+        VexaDB->rollback();
+}
+
+namespace {
+
+// Failures that say nothing about one row but about the file or the machine (a full disk, an I/O
+// error, a lock, no memory): going on row by row would only fail the same way on every row.
+bool failureOfTheWholeFile(Database &db)
+{
+    if (!db.inTransaction())
+        return true;
+    switch (sqlite3_errcode(db.handle())) {
+    case SQLITE_CONSTRAINT: // a trigger's RAISE(ABORT/FAIL) or a check on the row
+    case SQLITE_ERROR:
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+    case SQLITE_RANGE:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+bool Vexa::isOldVersion(const QStringList &flightlogColumns)
+{
+    return !flightlogColumns.contains(QStringLiteral("toDate"), Qt::CaseInsensitive);
+}
+
 bool Vexa::upgradeArrivalDate(const QStringList &flightlogColumns)
 {
-    if (flightlogColumns.contains(QStringLiteral("toDate"), Qt::CaseInsensitive))
+    if (!isOldVersion(flightlogColumns))
         return true;
 
     m_prompts->msgBox(QStringLiteral(
         "This VexaDB is an old version.\n\nThe new Arrival Date (toDate) column will be added to the flightlog table."));
     if (m_quitCalled)
         return false;
-    // The new column is committed at once, so that a failed row or an empty log cannot undo it.
-    if (!VexaDB->execute(QStringLiteral("alter table flightlog add column toDate date")) || !VexaDB->commit()) {
-        const QString error = VexaDB->errorMessage();
+
+    // The column, the time format stored before it and the dates commit together or not at all:
+    // a file left by a failure, a kill or a full disk is still the old version, and the next start
+    // upgrades it again.
+    auto giveUp = [&](const QString &message) {
         VexaDB->rollback();
-        m_prompts->msgBox(QStringLiteral("Table flightlog could not be altered to add toDate column. ") + error
-                          + Schema::pleaseReport);
+        m_prompts->msgBox(message);
         Quit();
         return false;
-    }
-
-    // One transaction for every row, with one commit; each row runs inside its own savepoint, so
-    // that a row that cannot be filled costs only that row. The messages wait until the pointer
-    // is back.
-    QStringList failures;
-    auto failed = [&](const QString &error) {
-        failures << QStringLiteral("A new arrival date field could not be updated") + error + Schema::pleaseReport;
     };
+    auto fileFailure = [&](const QString &error) {
+        return giveUp(QStringLiteral("The flight log could not be upgraded: ") + error
+                      + QStringLiteral("\n\nNothing was changed. Vexa will try the upgrade again at its next start."));
+    };
+    QStringList failures;
     {
         WaitCursor wait;
-        auto rows = VexaDB->select(QStringLiteral("select rowid, fltDate from flightLog"));
-        if (!rows)
-            failed(VexaDB->errorMessage());
-        PreparedStatement savepoint = VexaDB->prepare(QStringLiteral("savepoint arrivalDate"));
-        PreparedStatement release = VexaDB->prepare(QStringLiteral("release arrivalDate"));
-        PreparedStatement undo = VexaDB->prepare(QStringLiteral("rollback to arrivalDate"));
-        PreparedStatement fill = VexaDB->prepare(QStringLiteral("update flightlog set toDate = ? where rowid = ?"));
-        const bool ready = rows && VexaDB->execute(QStringLiteral("begin"));
-        QList<int> filled; // rows filled in the open transaction
-        for (; ready && !rows->eof(); rows->moveNext()) {
-            if (!savepoint.execute({})) {
-                failed(VexaDB->errorMessage());
-                break;
-            }
-            if (fill.execute({rows->idxField(2).value(), rows->idxField(1).integerValue()})) {
-                filled << rows->position();
+        if (!VexaDB->execute(QStringLiteral("alter table flightlog add column toDate date")))
+            return giveUp(QStringLiteral("Table flightlog could not be altered to add toDate column. ") + VexaDB->errorMessage()
+                          + Schema::pleaseReport);
+
+        // Every row at once; only when that fails, row by row, so that each row that cannot be
+        // filled is named and costs only itself.
+        if (!VexaDB->execute(QStringLiteral("update flightlog set toDate = fltDate"))) {
+            if (failureOfTheWholeFile(*VexaDB))
+                return fileFailure(VexaDB->errorMessage());
+            QVector<qint64> rowids;
+            for (Query rows = VexaDB->query(QStringLiteral("select rowid from flightlog")); rows.next();)
+                rowids << rows.integer(0);
+            PreparedStatement savepoint = VexaDB->prepare(QStringLiteral("savepoint arrivalDate"));
+            PreparedStatement release = VexaDB->prepare(QStringLiteral("release arrivalDate"));
+            PreparedStatement undo = VexaDB->prepare(QStringLiteral("rollback to arrivalDate"));
+            PreparedStatement fill = VexaDB->prepare(QStringLiteral("update flightlog set toDate = fltDate where rowid = ?"));
+            for (qint64 rowid : std::as_const(rowids)) {
+                if (!savepoint.execute({}))
+                    return fileFailure(VexaDB->errorMessage());
+                if (!fill.execute({rowid})) {
+                    if (failureOfTheWholeFile(*VexaDB))
+                        return fileFailure(VexaDB->errorMessage());
+                    failures << QStringLiteral("A new arrival date field could not be updated") + VexaDB->errorMessage()
+                                    + Schema::pleaseReport;
+                    undo.execute({});
+                }
                 release.execute({});
-            } else if (failed(VexaDB->errorMessage()); VexaDB->inTransaction()) {
-                undo.execute({});
-                release.execute({});
-            } else {
-                // Some failures end the whole transaction: the rows filled before it are filled
-                // again, so that the failed row still costs only itself.
-                VexaDB->execute(QStringLiteral("begin"));
-                for (int row : std::as_const(filled))
-                    fill.execute({rows->value(row, 1), rows->value(row, 0).toLongLong()});
+                wait.yield();
             }
-            wait.yield();
         }
-        if (!VexaDB->commit()) {
-            failed(VexaDB->errorMessage());
-            VexaDB->rollback();
-        }
+        if (!VexaDB->commit())
+            return fileFailure(VexaDB->errorMessage());
     }
+    // The messages wait until the pointer is back.
     for (const QString &failure : std::as_const(failures)) {
         m_prompts->msgBox(failure);
         if (m_quitCalled)

@@ -1,5 +1,8 @@
 // Table re-creation: drops the five main tables and timePrefs, creates them anew, reloads each main
 // table from a backup file the user picks, stores the default time format and compacts the file.
+// A table whose reload is declined or refused keeps its rows in the new structure.
+#include "backup/backuptables.h"
+#include "backup/tablereload.h"
 #include "core/schema.h"
 #include "core/timeformat.h"
 #include "core/vexa.h"
@@ -12,8 +15,43 @@ struct MainTable
     const QString &create;
     const char *dropMessage;
     const char *createTail;
-    void (Vexa::*reload)();
+    const TableDescription &(*backup)();
 };
+
+// The copy of a table's rows kept while it is re-created, in the connection's temporary database.
+const QString kPrevious = QStringLiteral("temp.vexa_previous_rows");
+
+QStringList columnsOf(Database &db, const QString &table)
+{
+    auto rs = db.select(QStringLiteral("select * from %1 where 0").arg(table));
+    return rs ? rs->columns() : QStringList();
+}
+
+QString quotedNames(const QStringList &names)
+{
+    QStringList quoted;
+    for (QString name : names)
+        quoted << QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return quoted.join(QLatin1Char(','));
+}
+
+// Puts the kept rows into the re-created table, by column name: columns the new structure does not
+// have are left out, new ones stay empty.
+bool restorePreviousRows(Database &db, const QString &table)
+{
+    QStringList shared;
+    const QStringList previous = columnsOf(db, kPrevious);
+    for (const QString &column : columnsOf(db, table))
+        if (previous.contains(column, Qt::CaseInsensitive))
+            shared << column;
+    const QString names = quotedNames(shared);
+    return shared.isEmpty() || db.execute(QStringLiteral("insert into %1 (%2) select %2 from %3").arg(table, names, kPrevious));
+}
+
+QString joinedWords(const QStringList &words)
+{
+    return words.join(QStringLiteral(", "));
+}
 
 const char *const kWriteAccess = " Make sure you have write access to the folder containing Vexa.";
 const char *const kReport = " Please report this error to the developer.";
@@ -33,43 +71,74 @@ void Vexa::recreateTables()
     if (m_prompts->ask(question) != question.alternateCaption)
         return;
 
-    // However the routine ends, an open flight window lists what the table holds now, never
-    // flights that no longer exist.
-    struct RefreshFlightWindow
+    // However the routine ends, the tables it re-created get their look-up indexes back, and an
+    // open flight window lists what the table holds now, never flights that no longer exist.
+    struct AfterRecreation
     {
         Vexa *app;
-        ~RefreshFlightWindow()
+        ~AfterRecreation()
         {
-            if (!app->quitCalled())
-                app->changes().replaceAll();
+            if (app->quitCalled())
+                return;
+            app->createLookupIndexes();
+            app->changes().replaceAll();
         }
-    } refresh{this};
+    } after{this};
 
     // Each table's drop and create stay pending until its reload commits or rolls back; a reload
     // that fails therefore brings the old table back.
     const MainTable tables[] = {
-        {"flightlog", Schema::flightlog, "Flightlog table could not be dropped.", kWriteAccess, &Vexa::loadFlightLog},
-        {"classes", Schema::classes, "Classes table could not be dropped.", kReport, &Vexa::loadClasses},
-        {"airports", Schema::airports, "Airports table could not be dropped.", kReport, &Vexa::loadAirports},
-        {"airlines", Schema::airlines, "Airlines table could not be dropped.", kReport, &Vexa::loadAirlines},
-        {"aircraft", Schema::aircraft, "Aircraft table could not be dropped.", kReport, &Vexa::loadAircraft},
+        {"flightlog", Schema::flightlog, "Flightlog table could not be dropped.", kWriteAccess, &BackupTables::flightlog},
+        {"classes", Schema::classes, "Classes table could not be dropped.", kReport, &BackupTables::classes},
+        {"airports", Schema::airports, "Airports table could not be dropped.", kReport, &BackupTables::airports},
+        {"airlines", Schema::airlines, "Airlines table could not be dropped.", kReport, &BackupTables::airlines},
+        {"aircraft", Schema::aircraft, "Aircraft table could not be dropped.", kReport, &BackupTables::aircraft},
     };
+    QStringList loaded, kept;
     for (const MainTable &table : tables) {
         const QString name = QString::fromLatin1(table.name);
-        if (!VexaDB->execute(QStringLiteral("drop table ") + name)) {
+        const QString word = table.backup().word;
+        // The table's rows are copied aside first (committed in the temporary database only), so
+        // that a reload which is declined, refused or rolled back costs none of them.
+        const bool copied = VexaDB->execute(QStringLiteral("drop table if exists ") + kPrevious)
+                            && VexaDB->execute(QStringLiteral("create table %1 as select * from %2").arg(kPrevious, name))
+                            && VexaDB->commit();
+        if (!copied || !VexaDB->execute(QStringLiteral("drop table ") + name)) {
             m_prompts->msgBox(QString::fromLatin1(table.dropMessage));
             VexaDB->rollback();
             return;
         }
-        if (!VexaDB->execute(table.create)) {
+        auto create = [&] {
+            if (VexaDB->execute(table.create))
+                return true;
             m_prompts->msgBox(QStringLiteral("Table %1 could not be created. ").arg(name) + VexaDB->errorMessage()
                               + QStringLiteral("\n\n") + QString::fromLatin1(table.createTail));
             VexaDB->rollback();
             Quit();
+            return false;
+        };
+        if (!create())
+            return;
+        if (reloadTable(table.backup())) {
+            loaded << word;
+            continue;
+        }
+        // Declined or refused: the table is re-created with the rows it had. A reload that rolled
+        // back has brought the old table back, which is dropped and created anew.
+        if (!VexaDB->inTransaction() && (!VexaDB->execute(QStringLiteral("drop table ") + name) || !create()))
+            return;
+        if (!restorePreviousRows(*VexaDB, name) || !VexaDB->commit()) {
+            const QString error = VexaDB->errorMessage();
+            VexaDB->rollback();
+            m_prompts->msgBox(QStringLiteral("%1 table could not be recreated. ").arg(word) + error
+                              + QStringLiteral("\n\nIt keeps its rows and its previous structure.")
+                              + QString::fromLatin1(table.createTail));
             return;
         }
-        (this->*table.reload)();
+        kept << word;
     }
+    VexaDB->execute(QStringLiteral("drop table if exists ") + kPrevious);
+    VexaDB->commit();
 
     if (!VexaDB->execute(QStringLiteral("drop table timePrefs"))) {
         m_prompts->msgBox(QStringLiteral("timePrefs table could not be dropped."));
@@ -91,11 +160,19 @@ void Vexa::recreateTables()
     if (!VexaDB->commit()) {
         const QString error = VexaDB->errorMessage();
         VexaDB->rollback();
-        m_prompts->msgBox(QStringLiteral("The recreated tables could not be saved. ") + error + Schema::pleaseReport);
+        m_prompts->msgBox(QStringLiteral("Time format could not be stored in table timePrefs. ") + error + Schema::pleaseReport);
         return;
     }
     // Compaction runs only outside a transaction, so it comes after the commit.
     VexaDB->execute(QStringLiteral("vacuum"));
 
-    m_prompts->msgBox(QStringLiteral("Finished\n\nTable recreation and load complete."));
+    QString outcome;
+    if (kept.isEmpty())
+        outcome = QStringLiteral("Table recreation and load complete.");
+    else if (loaded.isEmpty())
+        outcome = QStringLiteral("The tables were recreated. No table was loaded; every table kept its previous rows.");
+    else
+        outcome = QStringLiteral("The tables were recreated. Loaded from backup files: %1. Kept their previous rows: %2.")
+                      .arg(joinedWords(loaded), joinedWords(kept));
+    m_prompts->msgBox(QStringLiteral("Finished\n\n") + outcome);
 }

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 
 namespace {
 Vexa *theApp = nullptr;
@@ -72,6 +73,10 @@ bool Vexa::Event_Open()
     // 2. Database object.
     VexaDB = std::make_unique<Database>();
 
+    // One Vexa per database: a second start says so and ends before anything touches the file.
+    if (!lockDatabase())
+        return false;
+
     // 3. Splash: not waited for; it stays behind the dialogs of the later steps.
     WindowRegistry::instance<splashScreen>();
 
@@ -102,8 +107,9 @@ bool Vexa::Event_Open()
         return false;
 
     // 8. Time format, 9. arrival-date upgrade.
-    if (!readTimeFormat() || m_quitCalled || !upgradeArrivalDate(flightlogColumns) || m_quitCalled)
+    if (!readTimeFormat(isOldVersion(flightlogColumns)) || m_quitCalled || !upgradeArrivalDate(flightlogColumns) || m_quitCalled)
         return false;
+    createLookupIndexes();
 
     // 10. Main window.
     showMainWindow();
@@ -118,10 +124,32 @@ void Vexa::showMainWindow()
     window->activateWindow();
 }
 
+bool Vexa::lockDatabase()
+{
+    m_lock = std::make_unique<QLockFile>(lockPath());
+    // A lock is stale only when the program that took it has ended (a crash, a kill): a running
+    // Vexa keeps its lock however long it runs.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0))
+        return true;
+    const bool heldElsewhere = m_lock->error() == QLockFile::LockFailedError;
+    m_lock.reset();
+    // A folder where no lock can be made is left to the steps that follow, which report what
+    // cannot be done there.
+    if (!heldElsewhere)
+        return true;
+    m_prompts->msgBox(QStringLiteral("The flight log is already open in another Vexa window.\n\n"
+                                     "Use that window, or quit it before starting Vexa again."));
+    Quit();
+    return false;
+}
+
 void Vexa::Event_Close()
 {
     if (VexaDB)
         VexaDB->close();
+    // The database is closed before another Vexa may take it.
+    m_lock.reset();
 }
 
 void Vexa::Event_EnableMenuItems()

@@ -11,6 +11,7 @@
 #include <memory>
 
 class MenuBar1;
+class QLockFile;
 
 // The application object: owns the one database connection and the time-format setting,
 // runs the start-up and the shutdown, and serves the application-level menu commands.
@@ -39,6 +40,8 @@ public:
     // (renamed into place when the first run ends, so that an interrupted one leaves no database).
     QString databasePath() const { return appFile(QStringLiteral("VexaDB.rbd")); }
     QString newDatabasePath() const { return appFile(QStringLiteral("VexaDB.rbd.firstrun")); }
+    // The lock file that keeps a second Vexa off the same database.
+    QString lockPath() const { return appFile(QStringLiteral("VexaDB.rbd.lock")); }
     MenuBar1 &menuBar() const { return *m_menuBar; }
     // Where every change that replaces or renumbers stored rows is announced.
     ChangeNotice &changes() const { return *m_changes; }
@@ -87,10 +90,13 @@ public slots:
     void UtilityRouteMaps_Action();
 
 private:
+    bool lockDatabase();
     bool firstRun();
     bool buildNewDatabase();
     bool readFlightlogColumns(QStringList &columns);
-    bool readTimeFormat();
+    bool readTimeFormat(bool upgradeFollows);
+    static bool isOldVersion(const QStringList &flightlogColumns);
+    void createLookupIndexes();
     bool upgradeArrivalDate(const QStringList &flightlogColumns);
     void showMainWindow();
 
@@ -99,6 +105,7 @@ private:
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<MenuBar1> m_menuBar;
     std::unique_ptr<ChangeNotice> m_changes;
+    std::unique_ptr<QLockFile> m_lock;
     int m_stageCode;
     bool m_quitCalled = false;
 };

@@ -1,9 +1,10 @@
+#include "apptest.h"
+#include "core/schema.h"
+#include "dbfixtures.h"
 #include "flightlog/vexawindow.h"
 #include "platform/listbox.h"
 #include "platform/textfile.h"
 #include "platform/windowregistry.h"
-#include "apptest.h"
-#include "dbfixtures.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -13,6 +14,9 @@ namespace {
 
 const QStringList kMainTables = {"flightlog", "classes", "airports", "airlines", "aircraft"};
 const QString kFinished = "Finished\n\nTable recreation and load complete.";
+const QString kNoneLoaded = "Finished\n\nThe tables were recreated. No table was loaded; every table kept its previous rows.";
+const QStringList kIndexes = {"aircraft_iataAircraftCode", "aircraft_icaoAircraftCode", "airlines_iataCode",
+                              "airlines_icaoCode",         "airports_airportCode",      "classes_class"};
 
 } // namespace
 
@@ -94,7 +98,10 @@ private slots:
         QFETCH(QString, format);
         QLocale::setDefault(QLocale(locale));
         t->app->tFormat = "neither";
-        const qint64 sizeBefore = QFileInfo(t->databasePath()).size();
+        // Deleted flights leave free pages behind, which the re-creation compacts away.
+        QVERIFY(t->db().execute("delete from flightlog where rowid > 500"));
+        QVERIFY(t->db().commit());
+        QVERIFY(rows(t->db(), "pragma freelist_count").value(0).toInt() > 50);
         t->prompts->answer("Yes");
         for (int i = 0; i < 5; ++i)
             t->prompts->answer("No");
@@ -105,15 +112,19 @@ private slots:
             asked << q.message.section('\n', 0, 0);
         QCOMPARE(asked, QStringList({"Recreate main tables", "Reload Flightlog Table", "Reload Classes Table", "Reload Airports Table",
                                      "Reload Airlines Table", "Reload Aircraft Table"}));
-        QCOMPARE(t->prompts->messages, QStringList(kFinished));
-        for (const QString &table : kMainTables)
-            QCOMPARE(committed("select count(*) from " + table), QStringList("0"));
+        QCOMPARE(t->prompts->messages, QStringList(kNoneLoaded));
+        // Every table kept its rows.
+        QCOMPARE(committed("select count(*) from flightlog"), QStringList("500"));
+        QCOMPARE(committed("select * from airports"), QStringList("OLD|Old airport|Old city|1|2|3"));
+        QCOMPARE(committed("select airlineName from airlines"), QStringList("Old Air"));
+        QCOMPARE(committed("select iataAircraftCode from aircraft"), QStringList("OLD"));
+        QCOMPARE(committed("select class from classes"), QStringList("O"));
+        QCOMPARE(committed("select count(*) from sqlite_temp_master"), QStringList("0"));
         QCOMPARE(committed("select * from categories order by rowid"), QStringList({"Business|Business", "Personal|Personal"}));
         QCOMPARE(committed("select timeFormat from timePrefs"), QStringList(format));
         QCOMPARE(t->app->tFormat, format);
-        // Compacted: no free pages left, and the file shrank.
+        // Compacted: no free pages left.
         QCOMPARE(rows(t->db(), "pragma freelist_count"), QStringList("0"));
-        QVERIFY(QFileInfo(t->databasePath()).size() < sizeBefore / 4);
         QVERIFY(!t->db().inTransaction());
     }
 
@@ -128,8 +139,10 @@ private slots:
         t->prompts->answer("Yes");
         for (int i = 0; i < 5; ++i)
             t->prompts->answer("No");
+        QVERIFY(t->db().execute("delete from flightlog where rowid > 5"));
+        QVERIFY(t->db().commit());
         t->app->recreateTables();
-        QCOMPARE(window->queryListing->listCount(), 0);
+        QCOMPARE(window->queryListing->listCount(), 5);
 
         delete window;
         t->prompts->answer("Yes");
@@ -156,12 +169,43 @@ private slots:
         t->app->recreateTables();
 
         QCOMPARE(t->prompts->messages, QStringList({"Flightlog\n\nTable load complete.", "Classes\n\nTable load complete.",
-                                                    "Airports table load error. line : /ZRH/////\n\nLoad not performed.", kFinished}));
+                                                    "Airports table load error. line : /ZRH/////\n\nLoad not performed.",
+                                                    "Finished\n\nThe tables were recreated. Loaded from backup files: Flightlog, "
+                                                    "Classes. Kept their previous rows: Airports, Airlines, Aircraft."}));
         QCOMPARE(committed("select fltNum from flightlog"), QStringList("117"));
         QCOMPARE(committed("select class from classes"), QStringList({"F", "Y"}));
         QCOMPARE(committed("select airportCode from airports"), QStringList("OLD"));
-        QCOMPARE(committed("select count(*) from airlines"), QStringList("0"));
-        QCOMPARE(committed("select count(*) from aircraft"), QStringList("0"));
+        QCOMPARE(committed("select airlineName from airlines"), QStringList("Old Air"));
+        QCOMPARE(committed("select iataAircraftCode from aircraft"), QStringList("OLD"));
+        QCOMPARE(committed("select name from sqlite_master where type = 'index' order by name"), kIndexes);
+    }
+
+    // A flight log that an older version upgraded (arrival date last) whose reload is refused keeps
+    // its flights, column by column, in the table as it is created now.
+    void refusedReloadKeepsTheRowsInTheNewStructure()
+    {
+        Database &db = t->db();
+        QVERIFY(db.execute("drop table flightlog"));
+        QVERIFY(db.execute("create table flightlog (fltDate date, fltAirline VarChar, fltNum VarChar, remarks VarChar, "
+                           "toDate date)"));
+        QVERIFY(db.execute("insert into flightlog values ('2001-02-03', 'LH', '51', 'window seat', '2001-02-04')"));
+        QVERIFY(db.commit());
+        t->prompts->answer("Yes");
+        t->prompts->answer("Yes");
+        t->prompts->chooseFile(file("wrong.txt", {"a\tb"}));
+        for (int i = 0; i < 4; ++i)
+            t->prompts->answer("No");
+        t->app->recreateTables();
+
+        QCOMPARE(t->prompts->messages.size(), 2);
+        QVERIFY2(t->prompts->messages.first().endsWith("Flightlog table not modified."),
+                 qPrintable(t->prompts->messages.first()));
+        QCOMPARE(t->prompts->messages.last(), kNoneLoaded);
+        QCOMPARE(committed("select lower(sql) from sqlite_master where name = 'flightlog'"),
+                 QStringList(Schema::flightlog.toLower()));
+        QCOMPARE(committed("select fltDate, fltAirline, fltNum, toDate, remarks, fltMiles from flightlog"),
+                 QStringList("2001-02-03|LH|51|2001-02-04|window seat|<NULL>"));
+        QCOMPARE(committed("select count(*) from airports"), QStringList("1"));
     }
 
     void missingTableStopsAtItsDrop()

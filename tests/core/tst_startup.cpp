@@ -1,7 +1,8 @@
+#include "core/schema.h"
 #include "core/vexaapplication.h"
+#include "dbfixtures.h"
 #include "flightlog/vexawindow.h"
 #include "platform/windowregistry.h"
-#include "dbfixtures.h"
 #include "testapp.h"
 #include "testfiles.h"
 
@@ -10,6 +11,10 @@
 #include <QLocale>
 #include <QTest>
 
+#include <QProcess>
+
+#include <csignal>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace {
@@ -50,6 +55,61 @@ public:
 };
 
 const QString kOldVersion = "This VexaDB is an old version.\n\nThe new Arrival Date (toDate) column will be added to the flightlog table.";
+const QString kArrivalDatesAssigned = "Arrival dates have been assigned the value of the Departure date. "
+                                      "You can manually update records where this is not the case.";
+
+// Makes the database an old version (no toDate) holding 3,000 flights, then runs the statements.
+void makeOldLogOf3000Flights(const QString &databasePath, const QStringList &statements = {})
+{
+    alter(databasePath, {"drop table flightlog", "create table flightlog (fltDate date, fltAirline VarChar)"});
+    Database db;
+    db.setDatabaseFile(databasePath);
+    QVERIFY(db.connect());
+    for (int i = 0; i < 3000; ++i)
+        QVERIFY(db.execute("insert into flightlog (fltDate, fltAirline) values (?, 'BA')",
+                           {QDate(2000, 1, 1).addDays(i).toString(Qt::ISODate)}));
+    for (const QString &sql : statements)
+        QVERIFY(db.execute(sql));
+    QVERIFY(db.commit());
+}
+
+// A new start on the folder upgrades the old log of 3,000 flights, with the usual two messages.
+void nextStartUpgrades(const QString &folder)
+{
+    auto prompts = std::make_unique<FakePrompts>();
+    FakePrompts *fake = prompts.get();
+    Vexa again(folder, std::move(prompts), std::make_unique<FixedClock>());
+    QVERIFY(again.Event_Open());
+    QCOMPARE(fake->messages, QStringList({kOldVersion, kArrivalDatesAssigned}));
+    QCOMPARE(rows(*again.VexaDB, "select count(*), count(toDate = fltDate or null) from flightlog"), QStringList("3000|3000"));
+    QCOMPARE(rows(*again.VexaDB, "select timeFormat from timePrefs"), QStringList("24"));
+}
+
+// The other process of killedDuringTheUpgradeLeavesTheOldVersion: runs the start-up on the folder
+// and kills itself once the upgrade has filled 1,000 arrival dates.
+int killedUpgrade(const QString &folder)
+{
+    class KillingPrompts : public FakePrompts
+    {
+    public:
+        void msgBox(const QString &text) override
+        {
+            if (!text.startsWith("This VexaDB is an old version"))
+                return;
+            sqlite3_update_hook(
+                App()->VexaDB->handle(),
+                [](void *, int, const char *, const char *, sqlite3_int64) {
+                    static int filled = 0;
+                    if (++filled == 1000)
+                        ::raise(SIGKILL);
+                },
+                nullptr);
+        }
+    };
+    Vexa app(folder, std::make_unique<KillingPrompts>(), std::make_unique<FixedClock>());
+    app.Event_Open();
+    return 0; // not reached when the upgrade ran
+}
 
 } // namespace
 
@@ -187,13 +247,13 @@ private slots:
         QVERIFY(db.select("select toDate from flightlog"));
     }
 
-    // A row that cannot be filled costs only that row, whether the database undoes just the
-    // statement (abort) or the whole transaction (rollback).
+    // A row that cannot be filled costs only that row, whether the database stops the statement
+    // before it changed anything (abort) or after the rows before it (fail).
     void unfillableRowIsReportedAndTheOthersFilled_data()
     {
         QTest::addColumn<QString>("resolution");
         QTest::newRow("abort") << "abort";
-        QTest::newRow("rollback") << "rollback";
+        QTest::newRow("fail") << "fail";
     }
 
     void unfillableRowIsReportedAndTheOthersFilled()
@@ -220,6 +280,125 @@ private slots:
         QCOMPARE(fake->busy, QList<bool>({false, false, false}));
         QCOMPARE(committedRows(t.databasePath(), "select fltDate, toDate from flightlog order by rowid"),
                  QStringList({"2001-05-06|2001-05-06", "2010-01-02|<NULL>", "2024-12-31|2024-12-31"}));
+    }
+
+    // An error that ends the transaction or concerns the whole file (here a full disk, and a
+    // trigger that rolls back) stops the upgrade at once with one message naming the cause; the
+    // file stays the old version, byte for byte, and the next start upgrades it.
+    void failureThatEndsTheUpgradeLeavesTheOldVersion_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("disk full") << "disk full"
+                                   << "database or disk is full";
+        QTest::newRow("transaction rolled back") << "rollback"
+                                                 << "flight 700 is locked";
+    }
+
+    void failureThatEndsTheUpgradeLeavesTheOldVersion()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, cause);
+        TestApp t;
+        t.createCurrentDatabase();
+        // No time format stored yet: it belongs to the same transaction as the upgrade.
+        alter(t.databasePath(),
+              {"drop table flightlog", "drop table timePrefs", "create table flightlog (fltDate date, fltAirline VarChar)"});
+        {
+            Database db;
+            db.setDatabaseFile(t.databasePath());
+            QVERIFY(db.connect());
+            for (int i = 0; i < 3000; ++i)
+                QVERIFY(db.execute("insert into flightlog (fltDate, fltAirline) values (?, 'BA')",
+                                   {QDate(2000, 1, 1).addDays(i).toString(Qt::ISODate)}));
+            if (failure == "rollback")
+                QVERIFY(db.execute("create trigger refuse before update on flightlog when old.rowid = 700 "
+                                   "begin select raise(rollback, 'flight 700 is locked'); end"));
+            QVERIFY(db.commit());
+        }
+        const QByteArray before = readFile(t.databasePath());
+        if (failure == "disk full") {
+            // The disk fills up as soon as the file would grow.
+            t.prompts->whileShown = [&](const QString &text) {
+                if (!text.startsWith("This VexaDB is an old version"))
+                    return;
+                auto pages = t.db().select("pragma page_count");
+                const QByteArray limit = "pragma max_page_count = " + pages->idxField(1).stringValue().toLatin1();
+                QCOMPARE(sqlite3_exec(t.db().handle(), limit.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            };
+        }
+        QVERIFY(!t.open());
+        QCOMPARE(t.prompts->messages,
+                 QStringList({kOldVersion, "The flight log could not be upgraded: " + cause
+                                               + "\n\nNothing was changed. Vexa will try the upgrade again at its next start."}));
+        QVERIFY(t.app->quitCalled());
+        QVERIFY(!WindowRegistry::existing<VexaWindow>());
+        QCOMPARE(readFile(t.databasePath()), before);
+        t.app.reset();
+
+        if (failure == "rollback")
+            alter(t.databasePath(), {"drop trigger refuse"});
+        nextStartUpgrades(t.dir.path());
+    }
+
+    // A Vexa killed in the middle of filling the dates leaves the old version: the next start
+    // (here in this process) upgrades it.
+    void killedDuringTheUpgradeLeavesTheOldVersion()
+    {
+        TestApp t;
+        t.createCurrentDatabase();
+        makeOldLogOf3000Flights(t.databasePath());
+        t.app.reset();
+        QProcess killed;
+        killed.start(QCoreApplication::applicationFilePath(), {"--killed-upgrade", t.dir.path()});
+        QVERIFY(killed.waitForFinished());
+        QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+        QVERIFY(QFile::exists(t.databasePath() + "-journal"));
+        QCOMPARE(committedRows(t.databasePath(), "select count(*) from pragma_table_info('flightlog') where name = 'toDate'"),
+                 QStringList("0"));
+        nextStartUpgrades(t.dir.path());
+    }
+
+    // The look-ups' indexes are added to a file that lacks them, old version or current, and a
+    // report's airline join uses them; the tables' rows are untouched.
+    void startUpAddsTheLookupIndexes_data()
+    {
+        QTest::addColumn<bool>("oldVersion");
+        QTest::newRow("current") << false;
+        QTest::newRow("old version") << true;
+    }
+
+    void startUpAddsTheLookupIndexes()
+    {
+        QFETCH(bool, oldVersion);
+        TestApp t;
+        t.createCurrentDatabase();
+        alter(t.databasePath(), {"insert into airlines (airlineName, iataCode, icaoCode) values ('British Airways', 'BA', 'BAW')",
+                                 "insert into airports (airportCode, cityName) values ('LHR', 'London')"});
+        if (oldVersion)
+            alter(t.databasePath(), {"drop table flightlog", "create table flightlog (fltDate date, fltAirline VarChar)"});
+        QVERIFY(t.open());
+        QCOMPARE(
+            committedRows(t.databasePath(),
+                          "select name || ' ' || tbl_name from sqlite_master where type = 'index' order by name"),
+            QStringList({"aircraft_iataAircraftCode aircraft", "aircraft_icaoAircraftCode aircraft", "airlines_iataCode airlines",
+                         "airlines_icaoCode airlines", "airports_airportCode airports", "classes_class classes"}));
+        QCOMPARE(committedRows(t.databasePath(), "select * from airlines"),
+                 QStringList("British Airways|BA|BAW|<NULL>|<NULL>|<NULL>|<NULL>|<NULL>"));
+        const QStringList plan =
+            rows(t.db(), "explain query plan select f.fltAirline, a.airlineName from flightlog f, airlines a "
+                         "where f.fltAirline = a.iataCode or f.fltAirline = a.icaoCode");
+        QVERIFY2(plan.join(' ').contains("airlines_iataCode") && plan.join(' ').contains("airlines_icaoCode"),
+                 qPrintable(plan.join('\n')));
+        t.app.reset();
+
+        // A second start has nothing to add and writes nothing.
+        const QByteArray before = readFile(t.databasePath());
+        auto prompts = std::make_unique<FakePrompts>();
+        Vexa again(t.dir.path(), std::move(prompts), std::make_unique<FixedClock>());
+        QVERIFY(again.Event_Open());
+        again.Event_Close();
+        QCOMPARE(readFile(t.databasePath()), before);
     }
 
     void timeFormatThatCannotBeStoredEndsTheRun()
@@ -300,6 +479,8 @@ private slots:
             db.setDatabaseFile(t.databasePath());
             QVERIFY(db.connect());
             QVERIFY(db.execute("create table filler (a)")); // the flights' pages come after page 2
+            for (const QString &index : Schema::lookupIndexes) // so that the start-up has nothing to add
+                QVERIFY(db.execute(index));
             for (int i = 0; i < 300; ++i)
                 QVERIFY(db.execute("insert into flightlog (fltDate, remarks) values ('2024-01-01', ?)", {QString(200, QChar('r'))}));
             QVERIFY(db.commit());
@@ -381,6 +562,8 @@ private slots:
 int main(int argc, char *argv[])
 {
     VexaApplication application(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--killed-upgrade")
+        return killedUpgrade(QString::fromLocal8Bit(argv[2]));
     TestStartup test;
     return QTest::qExec(&test, argc, argv);
 }
