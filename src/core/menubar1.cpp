@@ -44,6 +44,23 @@ QWidget *editableFocus()
     return nullptr;
 }
 
+bool isReadOnly(QWidget *field)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        return line->isReadOnly();
+    if (auto *text = qobject_cast<QTextEdit *>(field))
+        return text->isReadOnly();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
+        return plain->isReadOnly();
+    return false;
+}
+
+// The editing items that leave the field's text as it is.
+bool readsOnly(const QString &item)
+{
+    return item == QLatin1String("EditCopy") || item == QLatin1String("EditSelectAll");
+}
+
 } // namespace
 
 const QList<MenuBar1::Entry> &MenuBar1::entries()
@@ -163,9 +180,10 @@ void MenuBar1::refresh()
     QWidget *window = QApplication::activeWindow();
     for (const QString &name : windowItems)
         m_actions.value(name)->setEnabled(hasSlot(window, name + QStringLiteral("_Action")));
-    const bool canEdit = editableFocus() != nullptr;
+    QWidget *field = editableFocus();
+    const bool readOnly = field && isReadOnly(field);
     for (const QString &name : editItems)
-        m_actions.value(name)->setEnabled(canEdit);
+        m_actions.value(name)->setEnabled(field && (!readOnly || readsOnly(name)));
     m_app->Event_EnableMenuItems();
     if (hasSlot(window, QStringLiteral("Event_EnableMenuItems")))
         QMetaObject::invokeMethod(window, "Event_EnableMenuItems");
@@ -217,6 +235,9 @@ void MenuBar1::edit(const QString &name)
 {
     QWidget *field = editableFocus();
     if (!field)
+        return;
+    // A read-only field can be copied from and selected in; nothing else may change it.
+    if (isReadOnly(field) && !readsOnly(name))
         return;
     if (name == QLatin1String("EditClear")) {
         // "Clear All" deletes the selected text.

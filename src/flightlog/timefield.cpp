@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 const QString kEmpty = QStringLiteral("--");
@@ -19,6 +21,13 @@ const QString kEmpty = QStringLiteral("--");
 bool isEmptyMarker(const QString &text)
 {
     return text.compare(kEmpty, Qt::CaseInsensitive) == 0;
+}
+
+// A part that shows "--" or holds no digit at all (emptied through the Edit menu, say) gives no
+// time: it is never read as 00.
+bool holdsNoNumber(const QString &text)
+{
+    return isEmptyMarker(text) || std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
 // The number a text starts with: leading blanks and one sign skipped, then the digits. A "-" is
@@ -166,7 +175,7 @@ int TimeField::getTimeType() const
 
 void TimeField::getTime()
 {
-    if (isEmptyMarker(mins->text()) || isEmptyMarker(hrs->text())) {
+    if (holdsNoNumber(mins->text()) || holdsNoNumber(hrs->text())) {
         m_theTime = QStringLiteral("NULL");
         return;
     }
@@ -315,7 +324,9 @@ bool TimeField::mins_KeyDown(const QString &key)
 
 void TimeField::rewriteTwoDigits(QLineEdit *field)
 {
-    if (!isEmptyMarker(field->text()))
+    if (holdsNoNumber(field->text()))
+        field->setText(kEmpty);
+    else
         field->setText(twoDigits(fieldValue(field->text())));
 }
 

@@ -1,0 +1,95 @@
+// The Edit menu on the flight window's read-only fields (the miles, the parts of a time): Cut,
+// Paste, Clear and Undo, from the menu or by their keys, change nothing; Copy still copies.
+#include "apptest.h"
+#include "core/menubar1.h"
+#include "dbfixtures.h"
+#include "flightlog/timefield.h"
+#include "platform/listbox.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+class TestEditReadOnly : public FlightWindowTest
+{
+    Q_OBJECT
+
+private slots:
+    void editItemsLeaveReadOnlyFieldsAlone()
+    {
+        openWindow();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        list->setListIndex(1);
+        const qint64 rowid = w->rowidvalue;
+        QVERIFY(w->findChild<QPushButton *>("SaveRec")->isEnabled());
+        const QString sql = "select fltMiles, fromActual from flightlog where rowid = " + QString::number(rowid);
+        // What Save stores from the untouched form.
+        w->findChild<QPushButton *>("SaveRec")->click();
+        const QStringList stored = rows(t->db(), sql);
+        auto *fromActual = control<TimeField>("fromActual");
+        const QString timeBefore = fromActual->theTime();
+        QVERIFY(timeBefore != "NULL");
+        MenuBar1 &menus = t->app->menuBar();
+
+        for (QLineEdit *field : {control<QLineEdit>("fltMiles"), fromActual->findChild<QLineEdit *>("hrs"),
+                                 fromActual->findChild<QLineEdit *>("mins")}) {
+            const QString before = field->text();
+            QVERIFY(!before.isEmpty());
+            field->setFocus();
+            QTRY_VERIFY(field->hasFocus());
+            menus.refresh();
+            field->selectAll();
+            QGuiApplication::clipboard()->setText("9999");
+            for (const char *item : {"EditCut", "EditPaste", "EditClear", "EditUndo"}) {
+                menus.item(item)->trigger();
+                QCOMPARE(field->text(), before);
+            }
+            QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(field->text(), before);
+            // Copying from it still works.
+            field->selectAll();
+            menus.item("EditCopy")->trigger();
+            QCOMPARE(QGuiApplication::clipboard()->text(), field->selectedText());
+        }
+        QCOMPARE(fromActual->theTime(), timeBefore);
+
+        w->findChild<QPushButton *>("SaveRec")->click();
+        QCOMPARE(rows(t->db(), sql), stored);
+    }
+
+    // Hours or minutes that hold no number (emptied by any means) are no time, never 00.
+    void emptiedHourOrMinuteIsNoTime_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::newRow("hours") << "hrs";
+        QTest::newRow("minutes") << "mins";
+    }
+
+    void emptiedHourOrMinuteIsNoTime()
+    {
+        QFETCH(QString, part);
+        openWindow();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        list->setListIndex(1);
+        const qint64 rowid = w->rowidvalue;
+        auto *fromActual = control<TimeField>("fromActual");
+        QVERIFY(fromActual->theTime() != "NULL");
+        fromActual->findChild<QLineEdit *>(part)->setText("");
+        fromActual->getTime();
+        QCOMPARE(fromActual->theTime(), QString("NULL"));
+        QVERIFY(w->findChild<QPushButton *>("SaveRec")->isEnabled());
+        w->findChild<QPushButton *>("SaveRec")->click();
+        QCOMPARE(t->prompts->shown, QStringList());
+        QCOMPARE(rows(t->db(), "select fromActual from flightlog where rowid = " + QString::number(rowid)),
+                 QStringList("<NULL>"));
+    }
+};
+
+QTEST_MAIN(TestEditReadOnly)
+#include "tst_editreadonly.moc"
