@@ -56,7 +56,7 @@ private:
     // Puts one row with the first column "OLD" into every table, committed.
     void seedOldRows()
     {
-        for (const QString &name : {"airports", "airlines", "aircraft", "classes", "flightlog"}) {
+        for (const QString &name : QStringList{"airports", "airlines", "aircraft", "classes", "flightlog"}) {
             const Member m = member(name);
             QVERIFY(t->db().execute(QString("insert into %1 (%2) values ('OLD')").arg(m.table, m.firstColumn)));
         }

@@ -133,7 +133,7 @@ private slots:
 
         QCOMPARE(t.prompts->messages, messages);
         QCOMPARE(t.prompts->fileDialogStarts, QStringList());
-        for (const QString &table : {"airports", "airlines", "aircraft", "classes", "flightlog"})
+        for (const QString &table : QStringList{"airports", "airlines", "aircraft", "classes", "flightlog"})
             QCOMPARE(rows(t.db(), "select count(*) from " + table), QStringList("0"));
         QCOMPARE(rows(t.db(), "select * from categories order by rowid"), kCategories);
         QVERIFY(!t.db().inTransaction());

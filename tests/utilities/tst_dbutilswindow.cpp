@@ -520,7 +520,7 @@ private slots:
         QCOMPARE(t->prompts->fileDialogTitles, QStringList("Load GMT offset\nGMT offset."));
         QCOMPARE(t->prompts->messages, QStringList(message));
         QStringList stored;
-        for (const QString &code : {"LHR", "JFK", "BOM"})
+        for (const QString &code : QStringList{"LHR", "JFK", "BOM"})
             stored << committedRows(t->databasePath(), "select GMToffset from airports where airportCode = '" + code + "'");
         QCOMPARE(stored, offsets);
         QVERIFY(!t->db().inTransaction());

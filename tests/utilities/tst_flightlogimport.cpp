@@ -195,9 +195,9 @@ private slots:
         row("airline lower case", tFltAirline, "ba", "ba");
         row("airline with an apostrophe", tFltAirline, "O'B", "O'B");
         row("airline of one letter", tFltAirline, "B", "??",
-            {"  :Neither probable IATA nor ICAO airline code not found for 'B'. Assigned as '??'"});
+            {"  :Neither probable IATA nor ICAO airline code not found for 'B'. Assigned as '?\?'"});
         row("airline of four letters", tFltAirline, "BRIT", "??",
-            {"  :Neither probable IATA nor ICAO airline code not found for 'BRIT'. Assigned as '??'"});
+            {"  :Neither probable IATA nor ICAO airline code not found for 'BRIT'. Assigned as '?\?'"});
         row("airport code", tFromCity, "LHR", "LHR");
         row("airport code in lower case", tFromCity, "lhr", "lhr");
         row("unknown code", tToCity, "QQQ", "QQQ");
@@ -207,9 +207,9 @@ private slots:
         row("by name", tFromCity, "Gatwick", "LGW");
         row("by name with an apostrophe", tToCity, "Chicago O'Hare", "ORD");
         row("no departure airport", tFromCity, "Paris", "???",
-            {"  : fromCity airport code not found for 'Paris'. Assigned as '???'"});
+            {"  : fromCity airport code not found for 'Paris'. Assigned as '??\?'"});
         row("no arrival airport", tToCity, "Paris", "???",
-            {"  : ToCity field IATA airport code not found for 'Paris'. Assigned as '???'"});
+            {"  : ToCity field IATA airport code not found for 'Paris'. Assigned as '??\?'"});
         row("time", tFromScheduled, "9:05 pm", "21:05:00");
         row("24-hour time", tToActual, "21:05", "21:05:00");
         row("empty time", tToScheduled, "", "<NULL>");
@@ -221,12 +221,12 @@ private slots:
         row("aircraft code", tAircraftCode, "744", "744");
         row("aircraft by ICAO code", tAircraftCode, "B738", "738");
         row("unknown ICAO code", tAircraftCode, "B999", "B??",
-            {"  : IATA airline code not found for 'B999' from ICAO code. Assigned as 'B??'"});
+            {"  : IATA airline code not found for 'B999' from ICAO code. Assigned as 'B?\?'"});
         row("aircraft by type", tAircraftCode, "Boeing 747", "744");
         row("two aircraft by type", tAircraftCode, "Boeing", "B??",
-            {"  : IATA airline code not found for 'Boeing' from aircraft type. Assigned as 'B??'"});
+            {"  : IATA airline code not found for 'Boeing' from aircraft type. Assigned as 'B?\?'"});
         row("aircraft starting with an apostrophe", tAircraftCode, "'Jumbo", "'??",
-            {"  : IATA airline code not found for ''Jumbo' from aircraft type. Assigned as ''??'"});
+            {"  : IATA airline code not found for ''Jumbo' from aircraft type. Assigned as ''?\?'"});
         row("known category", tFltCategory, "Business", "Business");
         row("new category", tFltCategory, "Holiday's", "Holiday's",
             {"  : Note: Category 'Holiday's'. Added to categories table"});
@@ -328,15 +328,15 @@ private slots:
             n + "  : Note: Category 'Holiday'. Added to categories table",
             at(1) + "  : Suspected non-flightlog record will not be imported 2011-05-01",
             at(2) + "  : Suspected non-flightlog record will not be imported ",
-            at(3) + "  :Neither probable IATA nor ICAO airline code not found for 'BRIT'. Assigned as '??'",
-            at(3) + "  : fromCity airport code not found for 'Paris'. Assigned as '???'",
+            at(3) + "  :Neither probable IATA nor ICAO airline code not found for 'BRIT'. Assigned as '?\?'",
+            at(3) + "  : fromCity airport code not found for 'Paris'. Assigned as '??\?'",
             at(4) + "  : Blank date. Not allowed. Date assigned as 2999-01-01",
             at(5) + "  : Invalid time format. Could not convert '99:99'. Time assigned as NULL",
-            at(5) + "  : ToCity field IATA airport code not found for 'Paris'. Assigned as '???'",
+            at(5) + "  : ToCity field IATA airport code not found for 'Paris'. Assigned as '??\?'",
             at(5) + "  : Class code not found for 'Sleeper'. Assigned as '?'",
-            at(5) + "  : IATA airline code not found for 'B999' from ICAO code. Assigned as 'B??'",
+            at(5) + "  : IATA airline code not found for 'B999' from ICAO code. Assigned as 'B?\?'",
             at(5) + "  : Suspected bad date. Will be assigned as departure date 2009-03-05",
-            at(6) + "  : IATA airline code not found for 'Concorde' from aircraft type. Assigned as 'C??'",
+            at(6) + "  : IATA airline code not found for 'Concorde' from aircraft type. Assigned as 'C?\?'",
             at(6) + "  : Invalid date format. Could not convert. Date assigned as 2009-03-06",
             at(6) + "  : Suspected bad date. Will be assigned as departure date 2009-03-06",
             closingLine(),
