@@ -2,14 +2,16 @@
 BUILD   ?= build
 APP     ?= app
 JOBS    ?= $(shell nproc)
-PACKAGES = g++ cmake make qt6-base-dev libsqlite3-dev sqlite3 fonts-dejavu-core
+PACKAGES = g++ cmake make qt6-base-dev libsqlite3-dev sqlite3 fonts-dejavu-core nodejs clang-format
+# Extra options for every CMake configure, e.g. CMAKE_ARGS=-DVEXA_WERROR=ON (what CI uses).
+CMAKE_ARGS ?=
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
-.PHONY: all deps build run test sanitize bench clean
+.PHONY: all deps build run test sanitize bench format format-check clean
 
 all: build
 
@@ -22,7 +24,7 @@ deps:
 	fi
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -38,7 +40,7 @@ test: build
 # The tests built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of their own,
 # then run; any memory error or undefined behaviour fails the test that met it.
 sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug $(CMAKE_ARGS) \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -47,6 +49,16 @@ sanitize: deps
 bench: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/bench_*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; done
+
+# The sources formatted by .clang-format: `make format` rewrites them in place, `make format-check`
+# changes nothing and fails, naming each file that is not formatted.
+FORMAT_FILES = $(shell find src tests bench tools fuzz \( -name '*.cpp' -o -name '*.h' \) -type f 2>/dev/null | sort)
+
+format: deps
+	clang-format -i $(FORMAT_FILES)
+
+format-check: deps
+	clang-format --dry-run --Werror $(FORMAT_FILES)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
