@@ -337,8 +337,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, file);
         const QString shipped = QDir(VEXA_DATA_DIR).filePath(file);
-        if (!QFile::exists(shipped))
-            QSKIP("the shipped file is not there");
+        QVERIFY2(QFile::exists(shipped), qPrintable("the shipped file is not there: " + shipped));
         const Member m = member(name);
         reload(m, shipped);
         const QString path = t->path("back.txt");

@@ -46,8 +46,7 @@ private slots:
         const QDir data(VEXA_DATA_DIR);
         const QStringList files = {"Airports.txt", "Airlines.txt", "Aircraft.txt", "Classes.txt", "Flightlog Sample.txt"};
         for (const QString &file : files)
-            if (!data.exists(file))
-                QSKIP("the shipped files are not there");
+            QVERIFY2(data.exists(file), qPrintable("the shipped file is not there: " + file));
 
         TestApp t;
         t.prompts->answer("Continue");

@@ -45,7 +45,23 @@ QString FakePrompts::ask(const Question &question)
         unexpected(question.message);
         return question.escapeCaption;
     }
-    return m_answers.dequeue();
+    const QString answer = m_answers.dequeue();
+    // "" closes the dialog, which answers what Escape means, as the real dialog does.
+    if (answer.isEmpty())
+        return question.escapeCaption;
+    // Any other answer must be a button the question offers, so that a misspelt answer fails the
+    // test instead of silently reading as "declined".
+    QStringList offered;
+    for (const QString &caption : {question.actionCaption, question.alternateCaption, question.cancelCaption,
+                                   question.escapeCaption})
+        if (!caption.isEmpty() && !offered.contains(caption))
+            offered << caption;
+    if (!offered.contains(answer)) {
+        unexpected(QStringLiteral("answer \"%1\" is not a button of \"%2\" (%3)")
+                       .arg(answer, question.message, offered.join(QLatin1Char('/'))));
+        return question.escapeCaption;
+    }
+    return answer;
 }
 
 QString FakePrompts::openFile(const QString &title, const QString &prompt, const QString &startFolder, const QString &)

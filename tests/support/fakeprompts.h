@@ -15,7 +15,8 @@ class FakePrompts : public Prompts
 public:
     ~FakePrompts() override;
 
-    // Queue the next answers, in order of asking.
+    // Queue the next answers, in order of asking. An answer must be a caption the question offers;
+    // "" closes the dialog (the answer is then what Escape means).
     void answer(const QString &caption) { m_answers.enqueue(caption); }
     void chooseFile(const QString &path) { m_files.enqueue(path); } // "" cancels the dialog
     void choosePopup(int index) { m_popups.enqueue(index); }
