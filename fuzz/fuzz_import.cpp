@@ -1,0 +1,13 @@
+// The flight-log import of a file of any bytes.
+#include "textreaders.h"
+#include "fuzzapp.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    stopIfInsane(TextReaders::import(fuzzApp(), bytes));
+    return 0;
+}
