@@ -13,6 +13,18 @@
 
 #include <algorithm>
 
+bool Prompts::confirmDestructive(const QString &message, const QString &explanation)
+{
+    const QString yes = QStringLiteral("Yes");
+    Question question;
+    question.message = message;
+    question.explanation = explanation;
+    question.actionCaption = QStringLiteral("No");
+    question.alternateCaption = yes;
+    question.escapeCaption = question.actionCaption;
+    return ask(question) == yes;
+}
+
 void QtPrompts::msgBox(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, QApplication::activeWindow());

@@ -34,6 +34,10 @@ public:
     // separator line: it cannot be chosen but counts in the indexes.
     virtual int popupMenu(const QStringList &items, const QPoint &globalPos) = 0;
     virtual void openUrl(const QUrl &url) = 0;
+
+    // The question before something that cannot be undone: No is the default button and what
+    // Escape or closing means, so only an explicit Yes confirms.
+    bool confirmDestructive(const QString &message, const QString &explanation = QString());
 };
 
 // The real dialogs.

@@ -56,6 +56,21 @@ void whenShown(std::function<void(QWidget *)> action)
     });
 }
 
+// Answers the dialog as a user would: a key, closing it, or a click on the button of that caption.
+void press(QWidget *dialog, const QString &how)
+{
+    if (how == "Escape")
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    else if (how == "Return")
+        QTest::keyClick(dialog, Qt::Key_Return);
+    else if (how == "close")
+        dialog->close();
+    else
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text() == how)
+                button->click();
+}
+
 } // namespace
 
 class TestPrompts : public QObject
@@ -85,20 +100,41 @@ private slots:
         QFETCH(Question, question);
         QFETCH(QString, how);
         QFETCH(QString, answer);
-        whenShown([how](QWidget *dialog) {
-            if (how == "Escape")
-                QTest::keyClick(dialog, Qt::Key_Escape);
-            else if (how == "Return")
-                QTest::keyClick(dialog, Qt::Key_Return);
-            else if (how == "close")
-                dialog->close();
-            else
-                for (QPushButton *button : dialog->findChildren<QPushButton *>())
-                    if (button->text() == how)
-                        button->click();
-        });
+        whenShown([how](QWidget *dialog) { press(dialog, how); });
         QtPrompts prompts;
         QCOMPARE(prompts.ask(question), answer);
+    }
+
+    // The destructive question through the real dialog: only a click on Yes confirms.
+    void confirmDestructive_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("Escape") << "Escape" << false;
+        QTest::newRow("closed") << "close" << false;
+        QTest::newRow("Return") << "Return" << false;
+        QTest::newRow("No clicked") << "No" << false;
+        QTest::newRow("Yes clicked") << "Yes" << true;
+    }
+
+    void confirmDestructive()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, confirmed);
+        QString shown;
+        QStringList buttons;
+        whenShown([how, &shown, &buttons](QWidget *dialog) {
+            auto *box = static_cast<QMessageBox *>(dialog);
+            shown = box->text() + "|" + box->informativeText();
+            for (QAbstractButton *button : box->buttons())
+                buttons << button->text();
+            press(dialog, how);
+        });
+        QtPrompts prompts;
+        QCOMPARE(prompts.confirmDestructive("Erase all the queries?", "You will have to retype them."), confirmed);
+        QCOMPARE(shown, QString("Erase all the queries?|You will have to retype them."));
+        buttons.sort();
+        QCOMPARE(buttons, QStringList({"No", "Yes"}));
     }
 
     void messageBoxShowsItsText()
