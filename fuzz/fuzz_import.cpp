@@ -1,6 +1,6 @@
 // The flight-log import of a file of any bytes.
-#include "textreaders.h"
 #include "fuzzapp.h"
+#include "textreaders.h"
 
 #include <cstddef>
 #include <cstdint>

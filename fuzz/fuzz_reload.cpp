@@ -1,6 +1,6 @@
 // A reload of one table (VEXA_FUZZ_TABLE) from a file of any bytes.
-#include "textreaders.h"
 #include "fuzzapp.h"
+#include "textreaders.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,10 +2,10 @@
 
 #include "backup/backuptables.h"
 #include "backup/tablereload.h"
-#include "platform/textfile.h"
-#include "utilities/flightlogimport.h"
 #include "dbfixtures.h"
+#include "platform/textfile.h"
 #include "testapp.h"
+#include "utilities/flightlogimport.h"
 
 #include <QApplication>
 #include <QFile>

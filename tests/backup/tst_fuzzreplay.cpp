@@ -1,7 +1,7 @@
 // The inputs that once broke the text readers, replayed through the fuzz targets' own entry points:
 // each reload or import must end sane (the file's rows or the old ones, nothing left open).
-#include "textreaders.h"
 #include "testapp.h"
+#include "textreaders.h"
 
 #include <QDir>
 #include <QFile>

@@ -93,8 +93,8 @@ private slots:
             QVERIFY2(pageOf.contains(name), qPrintable(name + " opens a window without a help page"));
             QVERIFY2(pages.contains(pageOf.value(name)), qPrintable(pageOf.value(name)));
         }
-        for (const QString &page : QStringList{"firstrun.html", "import.html", "userreports.html", "statreports.html", "userqueries.html",
-                                    "addingflights.html", "findingflights.html"})
+        for (const QString &page : QStringList{"firstrun.html", "import.html", "userreports.html", "statreports.html",
+                                               "userqueries.html", "addingflights.html", "findingflights.html"})
             QVERIFY2(pages.contains(page), qPrintable(page));
     }
 };

@@ -52,8 +52,8 @@ QString FakePrompts::ask(const Question &question)
     // Any other answer must be a button the question offers, so that a misspelt answer fails the
     // test instead of silently reading as "declined".
     QStringList offered;
-    for (const QString &caption : {question.actionCaption, question.alternateCaption, question.cancelCaption,
-                                   question.escapeCaption})
+    for (const QString &caption :
+         {question.actionCaption, question.alternateCaption, question.cancelCaption, question.escapeCaption})
         if (!caption.isEmpty() && !offered.contains(caption))
             offered << caption;
     if (!offered.contains(answer)) {
