@@ -211,6 +211,18 @@ bool Database::connectReadOnly()
     return true;
 }
 
+void Database::setProgress(std::function<bool()> keepGoing)
+{
+    m_keepGoing = std::move(keepGoing);
+    if (m_db)
+        sqlite3_progress_handler(m_db, m_keepGoing ? 4000 : 0, m_keepGoing ? &Database::progress : nullptr, this);
+}
+
+int Database::progress(void *self)
+{
+    return static_cast<Database *>(self)->m_keepGoing() ? 0 : 1;
+}
+
 bool Database::writes(const QString &sql)
 {
     if (!m_db)

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -188,6 +189,12 @@ public:
 
     sqlite3 *handle() const { return m_db; }
 
+    // Called every few thousand steps of SQLite's machine while a statement of the open connection
+    // runs, so that a long statement can keep a window painting; returning false interrupts the
+    // statement, which then fails with SQLite's "interrupted". An empty function removes it. The
+    // callback must not use this connection.
+    void setProgress(std::function<bool()> keepGoing);
+
     // A number that changes whenever the named table may have changed: a row of it written or
     // deleted through this connection (every DELETE form included), a rollback, a change of the
     // schema, a commit by another connection, or the connection opened anew. Numbers are never
@@ -227,6 +234,9 @@ private:
     int m_headerFile = -1;             // the database file opened for reading its change counter
     quint32 m_lastChangeCounter = 0;
     bool m_touchesWatched = false; // the statement compiled last changes a watched table or the schema, or rolls back
+
+    static int progress(void *self);
+    std::function<bool()> m_keepGoing;
 
     QString m_path;
     sqlite3 *m_db = nullptr;

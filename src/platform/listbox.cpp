@@ -31,9 +31,12 @@ public:
             return {};
         switch (role) {
         case Qt::DisplayRole:
+        {
             // A cell of millions of characters (a flight number from a foreign file) would take
             // seconds to measure and paint on every repaint: the list shows its start.
-            return rows.cellPrefix(index.row(), index.column(), ListBox::kShownChars);
+            const QString text = rows.cellPrefix(index.row(), index.column(), ListBox::kShownChars);
+            return formatter ? formatter(index.row(), index.column(), text) : text;
+        }
         case Qt::BackgroundRole:
             return QBrush(shade.isValid() && index.row() % 2 == 0 ? shade : QColor(Qt::white));
         case Qt::TextAlignmentRole:
@@ -73,6 +76,11 @@ public:
         if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
             return int(alignment(section));
         return {};
+    }
+
+    QString shown(int row, int column) const
+    {
+        return formatter ? formatter(row, column, rows.cell(row, column)) : rows.cell(row, column);
     }
 
     Qt::Alignment alignment(int column) const
@@ -144,6 +152,7 @@ public:
     quint64 checkColumns = 0;
     QColor shade = QColor(0xE8, 0xE9, 0xFF);
     std::function<void(int, int)> onUserToggle;
+    ListBox::CellFormatter formatter;
 };
 
 namespace {
@@ -406,7 +415,15 @@ QString ListBox::cell(int row, int column) const
 {
     if (row < 0 || row >= m_model->rows.size())
         return QString();
-    return m_model->rows.cell(row, column);
+    return m_model->shown(row, column);
+}
+
+void ListBox::setCellFormatter(CellFormatter formatter)
+{
+    m_model->formatter = std::move(formatter);
+    if (m_model->rowCount() > 0)
+        emit m_model->dataChanged(m_model->index(0, 0), m_model->index(m_model->rowCount() - 1, m_model->columns - 1),
+                                  {Qt::DisplayRole});
 }
 
 void ListBox::setCell(int row, int column, const QString &text)

@@ -8,6 +8,8 @@
 #include <QTableView>
 #include <QVector>
 
+#include <functional>
+
 class ListBoxModel;
 
 // The one list control of the application: a table of text cells with a 64-bit key per row,
@@ -55,7 +57,13 @@ public:
     // The same with rows built apart, e.g. straight from a statement: they are taken over, not copied.
     void setRows(ListRows rows);
     int listCount() const;
+    // The cell as shown: its stored text, through the cell formatter when there is one.
     QString cell(int row, int column) const;
+    // A formatter receives a cell's stored text whenever the cell is shown or read with cell(), so
+    // that a long list is formatted only where it is looked at (sorting reads it too).
+    // An empty function shows the stored text.
+    using CellFormatter = std::function<QString(int row, int column, const QString &stored)>;
+    void setCellFormatter(CellFormatter formatter);
     void setCell(int row, int column, const QString &text);
     qint64 rowKey(int row) const;
     void setRowKey(int row, qint64 key);

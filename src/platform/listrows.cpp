@@ -48,7 +48,7 @@ void ListRows::addRow(qint64 key)
 void ListRows::appendText(QByteArrayView utf8)
 {
     appendLength(size_t(utf8.size()));
-    m_bytes.insert(m_bytes.end(), utf8.data(), utf8.data() + utf8.size());
+    m_bytes.append(utf8.data(), size_t(utf8.size()));
 }
 
 void ListRows::appendText(QStringView text)
@@ -225,12 +225,12 @@ void ListRows::dropGarbage()
 {
     if (m_garbage < 4096 || m_garbage * 2 < m_bytes.size())
         return;
-    std::vector<char> bytes;
+    Bytes bytes;
     bytes.reserve(m_bytes.size() - m_garbage);
     for (Row &r : m_rows) {
         const size_t length = rowBytes(r);
         const size_t offset = bytes.size();
-        bytes.insert(bytes.end(), m_bytes.data() + r.offset, m_bytes.data() + r.offset + length);
+        bytes.append(m_bytes.data() + r.offset, length);
         r.offset = offset;
     }
     m_bytes = std::move(bytes);

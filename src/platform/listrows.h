@@ -5,6 +5,11 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
 #include <vector>
 
 // The rows of a list, kept compact: every row's cells are UTF-8 text laid one after another in
@@ -67,7 +72,67 @@ private:
     void appendRow(const QStringList &cells, Row &row);
     void dropGarbage();
 
+    // A byte buffer grown with realloc: a large one is moved by remapping its pages instead of
+    // being copied, so that growing it never holds the old and the new buffer at once.
+    class Bytes
+    {
+    public:
+        Bytes() = default;
+        Bytes(const Bytes &other) { append(other.m_data, other.m_size); }
+        Bytes(Bytes &&other) noexcept { swap(other); }
+        Bytes &operator=(Bytes other) noexcept
+        {
+            swap(other);
+            return *this;
+        }
+        ~Bytes() { std::free(m_data); }
+
+        const char *data() const { return m_data; }
+        size_t size() const { return m_size; }
+        void push_back(char c)
+        {
+            if (m_size == m_capacity)
+                grow(m_size + 1);
+            m_data[m_size++] = c;
+        }
+        void append(const char *bytes, size_t count)
+        {
+            if (count == 0)
+                return;
+            if (m_size + count > m_capacity)
+                grow(m_size + count);
+            std::memcpy(m_data + m_size, bytes, count);
+            m_size += count;
+        }
+        void reserve(size_t capacity)
+        {
+            if (capacity > m_capacity)
+                setCapacity(capacity);
+        }
+
+    private:
+        void swap(Bytes &other) noexcept
+        {
+            std::swap(m_data, other.m_data);
+            std::swap(m_size, other.m_size);
+            std::swap(m_capacity, other.m_capacity);
+        }
+        void grow(size_t needed) { setCapacity(std::max(needed, m_capacity + m_capacity / 2 + 256)); }
+        void setCapacity(size_t capacity)
+        {
+            void *grown = std::realloc(m_data, capacity);
+            if (!grown)
+                throw std::bad_alloc();
+            m_data = static_cast<char *>(grown);
+            m_capacity = capacity;
+        }
+
+        char *m_data = nullptr;
+        size_t m_size = 0;
+        size_t m_capacity = 0;
+    };
+
     std::vector<Row> m_rows;
-    std::vector<char> m_bytes;
+    Bytes m_bytes;
     size_t m_garbage = 0; // bytes of the buffer that no row uses any more
 };

@@ -45,4 +45,30 @@ QString lookup(const Dictionary &dictionary, const QString &caption)
     return dictionary.value(caption.toLower());
 }
 
+QString fittedWidths(const QVector<int> &needs, int available)
+{
+    const qsizetype count = needs.size();
+    QVector<bool> fixed(count, false);
+    for (bool changed = true; changed;) {
+        changed = false;
+        int fixedWidth = 0;
+        int shares = 0;
+        for (qsizetype c = 0; c < count; ++c)
+            fixed[c] ? fixedWidth += needs[c] : ++shares;
+        if (shares == 0)
+            break;
+        const int share = (available - fixedWidth) / shares;
+        for (qsizetype c = 0; c < count; ++c) {
+            if (!fixed[c] && needs[c] > share) {
+                fixed[c] = true;
+                changed = true;
+            }
+        }
+    }
+    QStringList widths;
+    for (qsizetype c = 0; c < count; ++c)
+        widths << (fixed[c] ? QString::number(needs[c]) : QStringLiteral("*"));
+    return widths.join(QLatin1Char(','));
+}
+
 } // namespace ReportCaptions

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // The column captions of the user-selectable report and the flight-log SQL expression of each.
 namespace ReportCaptions {
@@ -18,5 +19,10 @@ using Dictionary = QHash<QString, QString>;
 // fields (the dictionary then holds one pair per expression).
 Dictionary dictionary(bool *lengthsDiffer = nullptr);
 QString lookup(const Dictionary &dictionary, const QString &caption);
+
+// Column widths for the report list (ListBox's form) that give each column at least the pixels it
+// needs: a column that its share of the available width would cut gets its need, the others share
+// what is left.
+QString fittedWidths(const QVector<int> &needs, int available);
 
 } // namespace ReportCaptions

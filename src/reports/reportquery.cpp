@@ -127,9 +127,14 @@ ReportStatement buildReportStatement(const ReportPage &page)
         return s;
     }
 
-    // The count goes into the first column left free, never over a chosen one.
+    // The count goes into the first column left free, never over a chosen one: with none free
+    // there is nowhere to put it, and the report says so instead of running a broken statement.
+    if (page.countIt && s.chosenCount >= columns) {
+        s.outcome = ReportStatement::NoFreeColumn;
+        return s;
+    }
     QString groupingList;
-    if (page.countIt && s.chosenCount < columns) {
+    if (page.countIt) {
         for (int i = 0; i < columns && s.countColumn < 0; ++i)
             if (!isChosen(s.headings[i]))
                 s.countColumn = i;
@@ -148,13 +153,14 @@ ReportStatement buildReportStatement(const ReportPage &page)
     if (!end->isEmpty())
         where += QStringLiteral("fltDate <= '") + *end + QStringLiteral("' and ");
 
-    // Code lists: each code a quoted literal, its quotes doubled.
+    // Code lists: each code a quoted literal, its quotes doubled, in capitals as every code is stored
+    // and looked up ("ba, ib" finds the flights of BA and IB).
     const std::pair<const char *, const QString *> codeLists[] = {
         {"fltAirline in (", &page.airlines}, {"fromCity in (", &page.fromCities}, {"toCity in (", &page.toCities},
         {"fltClass in (", &page.classes},    {"aircraftCode in (", &page.aircraft}};
     for (const auto &[prefix, text] : codeLists)
         if (!text->isEmpty())
-            where += QLatin1String(prefix) + SQLTextFunctions::multiQuote(*text) + QStringLiteral(") and ");
+            where += QLatin1String(prefix) + SQLTextFunctions::multiQuote(text->toUpper()) + QStringLiteral(") and ");
 
     if (where.right(4).compare(QLatin1String("and "), Qt::CaseInsensitive) == 0)
         where.chop(4);
@@ -187,6 +193,9 @@ QString reportBuildMessage(ReportStatement::Outcome outcome)
         return QStringLiteral("Error\n\nStart Date is not a valid date.");
     case ReportStatement::BadEndDate:
         return QStringLiteral("Error\n\nEnd Date is not a valid date.");
+    case ReportStatement::NoFreeColumn:
+        return QStringLiteral("Count needs a free column.\n\nEvery column of the report list is chosen: set one "
+                              "column's heading to the blank item to make room for the count.");
     case ReportStatement::Ok:
         break;
     }

@@ -19,7 +19,7 @@ struct ReportPage
 
 struct ReportStatement
 {
-    enum Outcome { Ok, NoColumns, BadStartDate, BadEndDate };
+    enum Outcome { Ok, NoColumns, BadStartDate, BadEndDate, NoFreeColumn };
     Outcome outcome = Ok;
 
     // The headings after the build: a "Count" from an earlier run blanked, "Count" in the count column

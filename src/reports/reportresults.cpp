@@ -5,90 +5,122 @@
 #include "platform/dateforms.h"
 #include "platform/valstr.h"
 
+#include <charconv>
+#include <cmath>
+
+QString ReportRows::shown(qsizetype row, int column, const QString &stored) const
+{
+    if (row >= recordRows)
+        return stored;
+    if (milesColumns.contains(column))
+        return ReportResults::milesText(stored);
+    if (dateColumns.contains(column))
+        return ReportResults::dateText(stored);
+    return stored;
+}
+
 namespace ReportResults {
 
-QString plainText(const QVariant &value)
+QString milesText(const QString &stored)
 {
-    if (value.isNull())
-        return QString();
-    if (value.typeId() == QMetaType::Double)
-        return Str(value.toDouble());
-    return value.toString();
+    return Format(Val(stored), QStringLiteral("###,##0"));
 }
 
-QString milesText(const QVariant &value)
+QString dateText(const QString &stored)
 {
-    const double miles = value.isNull() ? 0.0 : (value.typeId() == QMetaType::QString ? Val(value.toString()) : value.toDouble());
-    return Format(miles, QStringLiteral("###,##0"));
-}
-
-QString dateText(const QVariant &value)
-{
-    const QString stored = plainText(value);
     const std::optional<QDate> date = SQLDateFunctions::SQLStringToDate(stored);
     return date ? DateForms::shortDate(*date) : stored;
 }
 
-QVector<QStringList> plainRows(const RecordSet *records)
+void addPlainCell(ListRows &rows, const Query &q, int column)
 {
-    QVector<QStringList> out;
-    if (!records)
-        return out;
-    out.reserve(records->recordCount());
-    for (int r = 0; r < records->recordCount(); ++r) {
-        QStringList cells;
-        cells.reserve(records->fieldCount());
-        for (int c = 0; c < records->fieldCount(); ++c)
-            cells << plainText(records->value(r, c));
-        out.append(cells);
+    char digits[128];
+    switch (q.type(column)) {
+    case Query::Null:
+        rows.addCell(QByteArrayView());
+        return;
+    case Query::Integer: {
+        const auto end = std::to_chars(digits, digits + sizeof digits, q.integer(column)).ptr;
+        rows.addCell(QByteArrayView(digits, end - digits));
+        return;
     }
-    return out;
+    case Query::Float: {
+        // Str's form, written without a QString where it is plain fixed notation.
+        const double value = q.value(column).toDouble();
+        const double magnitude = std::fabs(value);
+        if (value != 0.0 && magnitude >= 1e-5 && magnitude < 1e15) {
+            const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+            if (written.ec == std::errc()) {
+                rows.addCell(QByteArrayView(digits, written.ptr - digits));
+                return;
+            }
+        }
+        rows.addCell(QStringView(Str(value)));
+        return;
+    }
+    case Query::Text:
+    case Query::Blob:
+        rows.addCell(q.utf8(column));
+        return;
+    }
 }
 
-ReportRows rows(const ReportStatement &statement, const RecordSet *records)
+ListRows plainRows(Query &q)
+{
+    ListRows rows;
+    const int columns = q.columnCount();
+    while (q.next()) {
+        rows.addRow();
+        for (int c = 0; c < columns; ++c)
+            addPlainCell(rows, q, c);
+    }
+    return rows;
+}
+
+ReportRows rows(const ReportStatement &statement, Query &q)
 {
     ReportRows report;
     const int columns = int(statement.headings.size());
     if (statement.countColumn >= 0)
         report.rightAligned << statement.countColumn;
-    if (!records || records->recordCount() == 0)
-        return report;
+    const int fields = q.columnCount();
 
     // Field of each column: the chosen columns in order from the left; the count is the last field.
     QVector<int> field(columns, -1);
+    int lastColumn = -1;
     for (int c = 0, k = 0; c < columns; ++c) {
         const QString &expression = statement.columnExpressions.at(c);
         if (expression.isEmpty())
             continue;
-        if (c == statement.countColumn)
-            field[c] = records->fieldCount() - 1;
+        field[c] = c == statement.countColumn ? fields - 1 : k++;
+        if (field[c] >= fields)
+            field[c] = -1;
         else
-            field[c] = k++;
-        if (expression == QLatin1String("fltMiles"))
-            report.milesColumn = c;
-        else if (expression == QLatin1String("ffMiles"))
-            report.ffMilesColumn = c;
+            lastColumn = c;
+        if (expression == QLatin1String("fltMiles") || expression == QLatin1String("ffMiles"))
+            report.milesColumns << c;
+        else if (expression == QLatin1String("fltDate"))
+            report.dateColumns << c;
     }
 
-    report.rows.reserve(records->recordCount());
-    for (int r = 0; r < records->recordCount(); ++r) {
-        QStringList cells;
-        cells.reserve(columns);
-        for (int c = 0; c < columns; ++c) {
-            const QString &expression = statement.columnExpressions.at(c);
-            if (field[c] < 0 || field[c] >= records->fieldCount()) {
-                cells << QString();
-                continue;
-            }
-            const QVariant &value = records->value(r, field[c]);
-            if (expression == QLatin1String("fltMiles") || expression == QLatin1String("ffMiles"))
-                cells << milesText(value);
-            else if (expression == QLatin1String("fltDate"))
-                cells << dateText(value);
+    // Cells go in up to the last chosen column; the ones after it read as "".
+    while (q.next()) {
+        report.rows.addRow();
+        for (int c = 0; c <= lastColumn; ++c) {
+            if (field[c] < 0)
+                report.rows.addCell(QByteArrayView());
             else
-                cells << plainText(value);
+                addPlainCell(report.rows, q, field[c]);
         }
-        report.rows.append(cells);
+    }
+    report.recordRows = report.rows.size();
+    if (report.recordRows > 0) {
+        for (int c = 0; c < columns; ++c) {
+            if (statement.columnExpressions.at(c) == QLatin1String("fltMiles"))
+                report.milesColumn = c;
+            else if (statement.columnExpressions.at(c) == QLatin1String("ffMiles"))
+                report.ffMilesColumn = c;
+        }
     }
     return report;
 }
@@ -100,16 +132,17 @@ void addTotal(ReportRows &report, int column, const QString &sumOf, const QStrin
 {
     if (column < 0)
         return;
-    auto total = db.select(statement.totalStatement(sumOf));
-    if (!total || total->eof())
+    Query total = db.query(statement.totalStatement(sumOf));
+    if (!total.next())
         return;
-    report.rows.append(QStringList(columns, QString()));
+    const QString sum = milesText(total.isNull(0) ? QString() : total.value(0).toString());
+    total = Query();
+    report.rows.addRow();
     QStringList line(columns, QString());
-    const QString sum = milesText(total->value(0, 0));
     // In column 0 the label and the total share the cell.
     line[column] = sum;
     line[0] = column == 0 ? label + QLatin1Char(' ') + sum : label;
-    report.rows.append(line);
+    report.rows.insert(report.rows.size(), line, 0);
     report.totalLines.append({int(report.rows.size()) - 1, column});
     if (!report.rightAligned.contains(column))
         report.rightAligned << column;

@@ -1,42 +1,50 @@
 #pragma once
 
+#include "platform/listrows.h"
 #include "reports/reportquery.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
-#include <QVector>
 
 class Database;
-class RecordSet;
+class Query;
 
-// What View Report shows: the rows of the report list, its total lines and the columns it
-// aligns to the right.
+// What View Report shows: the rows of the report list straight from the statement (miles and
+// dates as stored, formatted when shown), its total lines and the columns it aligns to the right.
 struct ReportRows
 {
-    QVector<QStringList> rows;
-    int milesColumn = -1;   // the rightmost Flight Miles column, when a row was listed
-    int ffMilesColumn = -1; // the same for Frequent Flyer Miles
+    ListRows rows;
+    qsizetype recordRows = 0; // the rows of records; the total lines follow them, already formatted
+    int milesColumn = -1;     // the rightmost Flight Miles column, when a row was listed
+    int ffMilesColumn = -1;   // the same for Frequent Flyer Miles
+    QList<int> milesColumns;  // every column of either miles
+    QList<int> dateColumns;   // every Flight Date column
     QList<int> rightAligned;
     // The total lines: their row and the column of their total, whose label stands in column 0.
     QList<std::pair<int, int>> totalLines;
+
+    // A cell as the list shows it: a record row's miles as "###,##0" and its dates in the short form.
+    QString shown(qsizetype row, int column, const QString &stored) const;
 };
 
 namespace ReportResults {
 
-// A value as a cell shows it: NULL as "", a real with Str (never an exponent for a plain number).
-QString plainText(const QVariant &value);
-// Miles as "###,##0"; NULL as 0.
-QString milesText(const QVariant &value);
+// Miles as "###,##0" from their stored text; "" reads as 0.
+QString milesText(const QString &stored);
 // A stored SQL date in the short form; the stored text when it reads as no date.
-QString dateText(const QVariant &value);
+QString dateText(const QString &stored);
 
-// Every record as a row of cells, each the value's plain text.
-QVector<QStringList> plainRows(const RecordSet *records);
+// Adds the current row's value of a column as a plain cell: NULL as "", a real as Str writes it
+// (never an exponent for a plain number), text as its bytes.
+void addPlainCell(ListRows &rows, const Query &q, int column);
 
-// One row per record of the report statement, each cell in the form its column's expression asks.
-ReportRows rows(const ReportStatement &statement, const RecordSet *records);
+// Every row of the statement, each value a plain cell, until the statement ends (q.ok() then
+// tells whether it ended well).
+ListRows plainRows(Query &q);
+
+// One row per row of the report statement, each column's value in its place.
+ReportRows rows(const ReportStatement &statement, Query &q);
 
 // Adds the Flight Miles and then the Frequent Flyer Miles total, each an empty row and a total line,
 // for the columns the rows remembered; a total that cannot be read adds nothing.

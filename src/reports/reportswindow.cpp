@@ -16,11 +16,13 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 
 namespace {
@@ -170,6 +172,22 @@ bool reportsWindow::reportList_HeaderPressed(int column)
 void reportsWindow::colHeader_Action(const QString &item)
 {
     reportList->setHeading(colNo, item);
+    fitReportColumns();
+}
+
+// Every heading shows whole, and so does a total's label that has column 0 to itself: a column
+// narrower than its text gets the width of its text, the others share the rest; when the list
+// is too narrow for them all it scrolls sideways.
+void reportsWindow::fitReportColumns()
+{
+    const QFontMetrics headingMetrics = reportList->horizontalHeader()->fontMetrics();
+    const int headingMargin = 2 * reportList->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, reportList) + 2;
+    QVector<int> needs;
+    for (int c = 0; c < reportList->columnCount(); ++c)
+        needs << headingMetrics.horizontalAdvance(reportList->heading(c)) + headingMargin;
+    if (!needs.isEmpty())
+        needs[0] = qMax(needs[0], m_totalLabelNeed);
+    reportList->setColumnWidths(ReportCaptions::fittedWidths(needs, reportList->viewport()->width()));
 }
 
 void reportsWindow::countIt_Action()
@@ -209,31 +227,43 @@ void reportsWindow::viewReport_Action()
         return;
     }
 
-    std::unique_ptr<RecordSet> records;
+    // The rows go straight from the statement into the list; miles and dates are formatted as shown.
     ReportRows report;
+    bool ran = false;
     {
         WaitCursor wait;
         Database &db = *App()->VexaDB;
-        records = db.select(statement.statement());
-        if (records) {
-            report = ReportResults::rows(statement, records.get());
+        Query query = db.query(statement.statement());
+        if (query.isValid())
+            report = ReportResults::rows(statement, query);
+        ran = query.ok();
+        if (ran)
             ReportResults::addTotals(report, statement, db);
-        }
     }
-    if (!records) {
+    if (!ran) {
         App()->prompts().msgBox(
             QStringLiteral("Error processing the report query. Please report this error to the developer. ") +
             viewReport->objectName());
         return;
     }
     reportList->setRows(std::move(report.rows));
-    // A total's label spreads over the empty cells before its total, so that it shows whole.
+    // A total's label spreads over the empty cells before its total, so that it shows whole; with
+    // column 0 to itself, that column is made wide enough for it.
     reportList->clearSpans();
-    for (const auto &[row, column] : std::as_const(report.totalLines))
+    m_totalLabelNeed = 0;
+    const int cellMargin = 2 * (reportList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, reportList) + 1) + 2;
+    for (const auto &[row, column] : std::as_const(report.totalLines)) {
         if (column > 1)
             reportList->setSpan(row, 0, 1, column);
+        else
+            m_totalLabelNeed =
+                qMax(m_totalLabelNeed, reportList->fontMetrics().horizontalAdvance(reportList->cell(row, 0)) + cellMargin);
+    }
+    fitReportColumns();
     for (int column : std::as_const(report.rightAligned))
         reportList->setColumnAlignment(column, Qt::AlignRight);
+    reportList->setCellFormatter(
+        [report = std::move(report)](int row, int column, const QString &stored) { return report.shown(row, column, stored); });
     myQuery = statement.statement();
     exportUserSelecRpt->setEnabled(true);
 }

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QueryStopper;
 
 // The reports window: a user-selectable report over the flight log (columns chosen by heading,
 // period, code filters, sort keys or a count), the statistical reports, and free queries with a
@@ -35,6 +36,8 @@ public:
     ReportCaptions::Dictionary flightLogDictionary;
     // The tableList row last clicked.
     int clickedRow = -1;
+
+    static const QString kReportStopped;
 
     // The code-list fields a code window serves by their names (airlinesQ ...), case ignored.
     static bool isCodeField(const QString &name);
@@ -148,10 +151,17 @@ private:
     bool fieldMenu(const QPoint &globalPos, const QString &item);
 
     void connectPages();
+    void fitReportColumns();
     // Puts text in place of the query field's selection.
     void insertIntoQuery(const QString &text);
 
     AnchoredPlacement *m_placement = nullptr;
+    // The width that a total's label needs in column 0, when it has that column to itself.
+    int m_totalLabelNeed = 0;
+    // The popup row of the statistical report shown.
+    int m_statRow = 0;
+    // The stopper of the query or statistical report running, nullptr when none runs.
+    QueryStopper *m_stopper = nullptr;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QList<QList<QWidget *>> m_tabPages;

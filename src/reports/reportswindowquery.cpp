@@ -6,6 +6,7 @@
 #include "core/vexa.h"
 #include "platform/listbox.h"
 #include "platform/waitcursor.h"
+#include "reports/querystopper.h"
 #include "reports/userquery.h"
 
 #include <QComboBox>
@@ -136,20 +137,33 @@ bool reportsWindow::userQueryFld_MouseDown(const QPoint &globalPos)
     return true;
 }
 
+// While a query runs the button stops it, as Escape does; the window keeps painting meanwhile.
 void reportsWindow::runUserQuery_Action()
 {
+    if (m_stopper) {
+        m_stopper->stop();
+        return;
+    }
     const QString text = userQueryFld->toPlainText();
     if (!UserQuery::accepted(text)) {
         App()->prompts().msgBox(UserQuery::kRefused);
         return;
     }
-    userdefList->deleteAllRows();
     UserQueryResult result;
     {
         WaitCursor wait;
-        result = UserQuery::run(App()->VexaDB->databaseFile(), text);
+        QueryStopper stopper(runUserQuery);
+        m_stopper = &stopper;
+        const QString caption = runUserQuery->text();
+        runUserQuery->setText(QStringLiteral("Stop"));
+        result = UserQuery::run(App()->VexaDB->databaseFile(), text, [&stopper] { return stopper.keepGoing(); });
+        runUserQuery->setText(caption);
+        m_stopper = nullptr;
     }
+    // A stopped query leaves the page as it was; one that failed empties the list.
     if (result.outcome != UserQueryResult::Ran) {
+        if (result.outcome != UserQueryResult::Stopped)
+            userdefList->deleteAllRows();
         App()->prompts().msgBox(result.message);
         return;
     }

@@ -3,12 +3,17 @@
 #include "reports/reportswindow.h"
 
 #include "core/vexa.h"
+#include "platform/database.h"
 #include "platform/listbox.h"
 #include "platform/waitcursor.h"
+#include "reports/querystopper.h"
 #include "reports/reportresults.h"
 #include "reports/statreports.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
+
+const QString reportsWindow::kReportStopped = QStringLiteral("The report was stopped.");
 
 // The window opens on the first report, already run.
 void reportsWindow::reportsPopup_Open()
@@ -19,20 +24,48 @@ void reportsWindow::reportsPopup_Open()
         reportsPopup->setCurrentIndex(0);
 }
 
+// The report runs on a read-only connection of its own, so that the windows can keep painting
+// (and the user can stop it with Escape) without touching the application's connection meanwhile.
 void reportsWindow::reportsPopup_Change()
 {
-    for (int c = 0; c < statList->columnCount(); ++c)
-        statList->setColumnAlignment(c, Qt::AlignLeft);
     const StatReport *report = StatReports::find(reportsPopup->currentText());
-    if (!report)
+    if (!report) {
+        for (int c = 0; c < statList->columnCount(); ++c)
+            statList->setColumnAlignment(c, Qt::AlignLeft);
+        m_statRow = reportsPopup->currentIndex();
         return;
+    }
+    ListRows rows;
+    bool stopped = false;
+    {
+        WaitCursor wait;
+        QueryStopper stopper;
+        m_stopper = &stopper;
+        Database db;
+        db.setDatabaseFile(App()->VexaDB->databaseFile());
+        if (db.connectReadOnly()) {
+            db.setProgress([&stopper] { return stopper.keepGoing(); });
+            Query query = db.query(report->statement);
+            rows = ReportResults::plainRows(query);
+            // A statement that fails leaves the list empty under the report's headings; nothing is shown.
+            if (!query.ok())
+                rows.clear();
+        }
+        stopped = stopper.stopRequested();
+        m_stopper = nullptr;
+    }
+    // A stopped report leaves the page as it was, the popup on the report shown.
+    if (stopped) {
+        const QSignalBlocker blocker(reportsPopup);
+        reportsPopup->setCurrentIndex(m_statRow);
+        App()->prompts().msgBox(kReportStopped);
+        return;
+    }
+    m_statRow = reportsPopup->currentIndex();
     statList->setColumnCount(int(report->headings.size()));
     statList->setHeadings(report->headings);
-    for (int column : report->rightAligned)
-        statList->setColumnAlignment(column, Qt::AlignRight);
+    for (int c = 0; c < statList->columnCount(); ++c)
+        statList->setColumnAlignment(c, report->rightAligned.contains(c) ? Qt::AlignRight : Qt::AlignLeft);
     statList->setColumnWidths(report->widths);
-    // A statement that fails leaves the list empty under the report's headings; nothing is shown.
-    WaitCursor wait;
-    const std::unique_ptr<RecordSet> records = App()->VexaDB->select(report->statement);
-    statList->setRows(ReportResults::plainRows(records.get()));
+    statList->setRows(std::move(rows));
 }

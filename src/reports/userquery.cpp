@@ -12,7 +12,7 @@ bool accepted(const QString &text)
            start.compare(QLatin1String("pragma"), Qt::CaseInsensitive) == 0;
 }
 
-UserQueryResult run(const QString &databaseFile, const QString &text)
+UserQueryResult run(const QString &databaseFile, const QString &text, std::function<bool()> keepGoing)
 {
     UserQueryResult result;
     if (!accepted(text)) {
@@ -31,16 +31,31 @@ UserQueryResult run(const QString &databaseFile, const QString &text)
         result.message = kRefused;
         return result;
     }
-    const std::unique_ptr<RecordSet> records = db.select(statement);
-    if (!records) {
+    bool stopped = false;
+    if (keepGoing)
+        db.setProgress([&] { return !(stopped = stopped || !keepGoing()); });
+    Query query = db.query(statement);
+    if (query.isValid()) {
+        QStringList headings;
+        for (int c = 0; c < query.columnCount(); ++c)
+            headings << query.columnName(c);
+        result.rows = ReportResults::plainRows(query);
+        if (!result.rows.isEmpty())
+            result.headings = headings;
+    }
+    if (stopped) {
+        result = UserQueryResult();
+        result.outcome = UserQueryResult::Stopped;
+        result.message = kStopped;
+        return result;
+    }
+    if (!query.ok()) {
+        result = UserQueryResult();
         result.outcome = UserQueryResult::Failed;
         result.message = db.errorMessage();
         return result;
     }
     result.outcome = UserQueryResult::Ran;
-    if (records->recordCount() > 0)
-        result.headings = records->columns();
-    result.rows = ReportResults::plainRows(records.get());
     return result;
 }
 

@@ -19,8 +19,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QRegularExpression>
 #include <QStyleOptionComboBox>
+#include <QTabWidget>
 #include <QTest>
 
 class TestReportsWindow : public AppTest
@@ -165,6 +166,9 @@ private slots:
             << QStringList{"3,440|0", "1|500", "3,440|5,160", "4,336|4,300", "4,336|4,300", "407|500", "",
                            "Total Flight Miles: 15,960", "", "Total Freq. Flyer Miles:|14,760"}
             << QList<int>{0, 1};
+        QTest::newRow("codes typed in lower case")
+            << QStringList{"Flight Date", "Airline", "Flight Miles"} << " lh, zz" << false
+            << QStringList{"3/5/2023|LH|4,336", "4/1/2023|LH|4,336", "", "Total Flight Miles:||8,672"} << QList<int>{2};
         QTest::newRow("no flight selected: no rows, no totals")
             << QStringList{"Flight Date", "Flight Miles"} << "ZZ" << false << QStringList{} << QList<int>{};
         QTest::newRow("a filter that tries to end its literal lists nothing")
@@ -222,6 +226,23 @@ private slots:
         QCOMPARE(w->reportList->heading(1), QStringLiteral(" "));
         QCOMPARE(w->reportList->columnAlignment(1) & Qt::AlignRight, Qt::Alignment());
         QCOMPARE(w->reportList->listCount(), 6);
+    }
+
+    // Count with every column chosen has nowhere to go: the message says so and the report stays.
+    void countNeedsAFreeColumn()
+    {
+        openWindow();
+        chooseHeadings({"Airline"});
+        w->viewReport->click();
+        const QStringList before = listRows();
+        chooseHeadings({"Airline", "Class", "Flight Number", "Departure City", "Destination City", "Aircraft Type", "Category",
+                        "Flight Date"});
+        w->countIt->setChecked(true);
+        w->viewReport->click();
+        QCOMPARE(t->prompts->messages.size(), 1);
+        QVERIFY2(t->prompts->messages.first().startsWith(QStringLiteral("Count needs a free column.")),
+                 qPrintable(t->prompts->messages.first()));
+        QCOMPARE(listRows(), before);
     }
 
     void storedValuesThatDoNotRead()
@@ -346,6 +367,28 @@ private slots:
             const int ink = metrics.horizontalAdvance(label->text()) - qMax(0, metrics.boundingRect(label->text()).left());
             QVERIFY2(ink <= label->contentsRect().width(), qPrintable(label->objectName() + ": " + label->text()));
         }
+        // The report's headings, and a total's label alone in column 0, whether all eight columns are
+        // chosen or one of them is wide.
+        for (const QStringList &captions :
+             {QStringList{"Destination City", "Flight Miles", "Scheduled Departure Time", "Arrival City Name",
+                          "Frequent Flyer Miles", "Class Name (Fare Basis)", "Registration Number", "Aircraft Type Name"},
+              QStringList{"Destination City", "Flight Miles", " ", " ", " ", " ", " ", " "}}) {
+            chooseHeadings(captions);
+            w->viewReport->click();
+            QHeaderView *header = w->reportList->horizontalHeader();
+            const int headingMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            for (int c = 0; c < 8; ++c)
+                QVERIFY2(header->fontMetrics().horizontalAdvance(w->reportList->heading(c)) + headingMargin
+                             <= header->sectionSize(c),
+                         qPrintable(w->reportList->heading(c)));
+            const int total = int(listRows().indexOf(QRegularExpression("^Total Flight Miles:.*")));
+            QVERIFY(total > 0);
+            const QRect cell = w->reportList->visualRect(w->reportList->model()->index(total, 0));
+            const int cellMargin = 2 * (w->reportList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+            QVERIFY2(w->reportList->fontMetrics().horizontalAdvance(w->reportList->cell(total, 0)) + cellMargin <= cell.width(),
+                     qPrintable(w->reportList->cell(total, 0)));
+        }
+
         for (QComboBox *popup : {w->sortDir1, w->sortDir2}) {
             QStyleOptionComboBox option;
             option.initFrom(popup);

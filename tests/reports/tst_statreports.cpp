@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -179,6 +180,28 @@ private slots:
         QCOMPARE(headings(), (QStringList{"Class", "Number of Flights"}));
         QCOMPARE(w->statList->listCount(), 0);
         QCOMPARE(rightAligned(), QList<int>{});
+    }
+
+    // A report that runs long can be stopped with Escape: the page stays as it was, with a message,
+    // and runs the next report as usual.
+    void escapeStopsAReport()
+    {
+        openWindow(
+            kLog
+            + QStringList{
+                "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300000) insert into flightlog "
+                "(fltDate, fltAirline, fltNum, fromCity, toCity) select '2009-01-01', 'BA', i % 5000, 'LHR', 'JFK' from n"});
+        const QStringList before = listRows();
+        QTimer::singleShot(0, w, [this] { QTest::keyClick(w->statList, Qt::Key_Escape); });
+        w->reportsPopup->setCurrentIndex(2);
+        QCOMPARE(t->prompts->messages, QStringList{"The report was stopped."});
+        QCOMPARE(w->reportsPopup->currentIndex(), 0);
+        QCOMPARE(headings(), (QStringList{"Aircraft Type", "Number of Flights"}));
+        QCOMPARE(listRows(), before);
+
+        w->reportsPopup->setCurrentIndex(2);
+        QCOMPARE(t->prompts->messages.size(), 1);
+        QCOMPARE(w->statList->listCount(), 5002);
     }
 
     void largeCountHasNoSeparator()

@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(result.headings, headings);
         QCOMPARE(result.rows.size(), rowCount);
         if (rowCount > 0)
-            QCOMPARE(result.rows.first().join(QLatin1Char('|')), firstRow);
+            QCOMPARE(result.rows.cells(0).join(QLatin1Char('|')), firstRow);
     }
 
     // None of these changes the file or the application's connection.
