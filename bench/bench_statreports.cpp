@@ -1,118 +1,83 @@
-// Two statistical reports on 20,000 flights with the shipped airlines and airports: "Calculated
-// Miles by Airline, Class and Month" and "Routes Flown by Distance", from the popup change to the
-// list filled and painted, against the sqlite3 shell running the same statement into a file.
+// The eleven statistical reports at 20,000, 100,000 and 500,000 flights (or the counts given) on a
+// generated log with the look-up indexes: each from the popup change to the list filled and
+// painted, inside the process, against the sqlite3 shell's own timer for the same statement
+// (".timer on", its rows written to a file) in the same run.
 
+#include "benchprocess.h"
 #include "benchutil.h"
 
-#include "core/vexa.h"
 #include "platform/listbox.h"
-#include "platform/textfile.h"
 #include "platform/windowregistry.h"
 #include "reports/reportswindow.h"
 #include "reports/statreports.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QTabWidget>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
-constexpr int kFlights = 20000;
-constexpr int kRuns = 5;
-
-
-// Loads a shipped table file through one prepared insert; `order` maps file fields to the statement's values.
-bool loadShipped(Database &db, const QString &file, const QString &insert, const QList<int> &order, QStringList *codes,
-                 int codeField)
-{
-    QStringList lines;
-    if (!TextFile::readLines(QStringLiteral(VEXA_DATA_DIR "/") + file, lines))
-        return false;
-    PreparedStatement statement = db.prepare(insert);
-    for (const QString &line : std::as_const(lines)) {
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        QVariantList values;
-        for (int i : order)
-            values << fields.value(i);
-        statement.execute(values);
-        if (codes && fields.value(codeField).size() >= 2)
-            *codes << fields.value(codeField);
-    }
-    return true;
-}
-
-QStringList airlineCodes, airportCodes;
-
-void addFlights(Database &db)
-{
-    loadShipped(db, QStringLiteral("Airlines.txt"), QStringLiteral("insert into airlines (airlineName, callSign, iataCode, "
-                "icaoCode, ticketCode, boeingCode, formerIataCode, airlineRemarks) values (?,?,?,?,?,?,?,?)"),
-                {0, 1, 2, 3, 4, 5, 6, 7}, &airlineCodes, 2);
-    loadShipped(db, QStringLiteral("Airports.txt"), QStringLiteral("insert into airports values (?,?,?,?,?,?)"),
-                {0, 1, 2, 3, 4, 5}, &airportCodes, 0);
-    PreparedStatement insert = db.prepare(QStringLiteral(
-        "insert into flightlog (fltDate, fltAirline, fltNum, fromCity, toCity, toDate, fltMiles, ffMiles, fltClass) "
-        "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    const QDate first(1990, 1, 1);
-    const int airlines = int(qMin<qsizetype>(60, airlineCodes.size()));
-    const int airports = int(qMin<qsizetype>(400, airportCodes.size()));
-    for (int i = 0; i < kFlights; ++i) {
-        const QString date = first.addDays(i / 2).toString(Qt::ISODate);
-        insert.execute({date, airlineCodes.at((i * 7) % airlines), QString::number(100 + i % 900),
-                        airportCodes.at((i * 13) % airports), airportCodes.at((i * 31 + 5) % airports), date,
-                        300 + (i * 37) % 6000, 500, i % 3 ? QStringLiteral("Y") : QStringLiteral("J")});
-    }
-}
+// The indexes the look-ups and the reports' joins use, as the start-up creates them.
+const char *const kIndexes[] = {
+    "create index if not exists airlinesIata on airlines(iataCode)",
+    "create index if not exists airlinesIcao on airlines(icaoCode)",
+    "create index if not exists airportsCode on airports(airportCode)",
+    "create index if not exists aircraftIata on aircraft(iataAircraftCode)",
+    "create index if not exists aircraftIcao on aircraft(icaoAircraftCode)",
+    "create index if not exists classesCode on classes(class)",
+};
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
     Bench::Application application(argc, argv);
-    const QString path = application.databasePath();
-    if (!Bench::createDatabase(path, addFlights))
-        return 1;
-    auto prompts = std::make_unique<Bench::QuietPrompts>();
-    prompts->echo = true;
-    Vexa vexa(application.dir.path(), std::move(prompts), std::make_unique<Clock>());
-    vexa.VexaDB = std::make_unique<Database>();
-    vexa.VexaDB->setDatabaseFile(path);
-    if (!vexa.VexaDB->connect())
-        return 1;
-
-    reportsWindow *window = WindowRegistry::instance<reportsWindow>();
-    window->TabPanel1->setCurrentIndex(1);
-    QCoreApplication::processEvents();
-    Bench::Painted painted;
-    window->statList->viewport()->installEventFilter(&painted);
-    const QString output = application.path(QStringLiteral("shell-output.txt"));
-
-    std::printf("Statistical reports on %d flights, %lld airlines, %lld airports (median of %d runs)\n", kFlights,
-                qlonglong(airlineCodes.size()), qlonglong(airportCodes.size()), kRuns);
-    for (int row : {15, 9}) {
-        std::vector<double> ours, shell;
-        for (int run = 0; run < kRuns; ++run) {
-            window->reportsPopup->setCurrentIndex(0);
-            QCoreApplication::processEvents();
-            painted.arm();
-            ours.push_back(Bench::millis([&] {
-                window->reportsPopup->setCurrentIndex(row);
-                painted.wait();
-            }));
-        }
-        const QString title = window->reportsPopup->itemText(row);
-        const StatReport *report = StatReports::find(title);
-        if (!report || window->statList->listCount() < 100) {
-            std::fprintf(stderr, "%s listed %d rows\n", qPrintable(title), window->statList->listCount());
+    const QList<int> sizes = Bench::flightCounts(application.arguments().mid(1));
+    const int runs = Bench::runCount();
+    std::printf("Statistical reports, popup change to list painted vs the shell's timer (median of %d runs)\n", runs);
+    for (const int flights : sizes) {
+        const QString path = application.path(QStringLiteral("VexaDB-%1.rbd").arg(flights));
+        std::unique_ptr<Vexa> app = Bench::flightLogApp(application.dir.path(), path, flights);
+        if (!app)
             return 1;
+        for (const char *index : kIndexes)
+            app->VexaDB->execute(QString::fromLatin1(index));
+        if (!app->VexaDB->commit())
+            return 1;
+
+        reportsWindow *window = WindowRegistry::instance<reportsWindow>();
+        window->TabPanel1->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        Bench::Painted painted;
+        window->statList->viewport()->installEventFilter(&painted);
+        const QString output = application.path(QStringLiteral("shell-output.txt"));
+        double worst = 0;
+        for (int row = 0; row < window->reportsPopup->count(); ++row) {
+            const StatReport *report = StatReports::find(window->reportsPopup->itemText(row));
+            if (!report)
+                continue;
+            QVector<double> ours, shell;
+            for (int run = 0; run < runs; ++run) {
+                window->reportsPopup->setCurrentIndex(row == 0 ? 1 : 0);
+                QCoreApplication::processEvents();
+                painted.arm();
+                ours << Bench::millis([&] {
+                    window->reportsPopup->setCurrentIndex(row);
+                    painted.wait();
+                });
+                shell << Bench::shellStatementMs(path, output, report->statement);
+            }
+            const double ratio = Bench::median(shell) > 0 ? Bench::median(ours) / Bench::median(shell) : 0;
+            worst = qMax(worst, ratio);
+            std::printf("%-60.60s %7d rows\n", qPrintable(report->title), window->statList->listCount());
+            Bench::printRatio("  popup change to list painted", flights, Bench::median(ours), Bench::median(shell));
         }
-        for (int run = 0; run < kRuns; ++run)
-            shell.push_back(Bench::shellMillis(path, QStringLiteral(".output '%1'\n%2;\n").arg(output, report->statement)));
-        std::printf("%s: %d rows\n", qPrintable(title), window->statList->listCount());
-        Bench::report("popup change to list filled", Bench::median(ours), Bench::median(shell));
+        std::printf("%-34s %7d flights  worst ratio %.2f\n", "all eleven", flights, worst);
+        delete window;
+        app.reset();
+        QFile::remove(path);
     }
     return 0;
 }

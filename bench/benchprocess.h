@@ -137,6 +137,34 @@ inline std::unique_ptr<Vexa> connectedApp(const QString &folder, const QString &
     return app;
 }
 
+// The statement's own time as the shell's timer (".timer on") gives it, its rows written to the
+// output file; -1 when the shell gave no time.
+inline double shellStatementMs(const QString &database, const QString &output, const QString &sql)
+{
+    const ProcessRun run = runShell(database, QStringLiteral(".timer on\n.output '%1'\n%2;\n").arg(output, sql));
+    QByteArray text = run.out;
+    QFile file(output);
+    if (file.open(QIODevice::ReadOnly)) {
+        file.seek(qMax<qint64>(0, file.size() - 200));
+        text += file.readAll();
+    }
+    const qsizetype at = text.indexOf("Run Time: real ");
+    return at < 0 ? -1 : std::atof(text.constData() + at + 15) * 1000;
+}
+
+// A generated flight log of `flights` flights at `path` and an application connected to it,
+// with its prompts writing their messages to stderr; nullptr when either failed.
+inline std::unique_ptr<Vexa> flightLogApp(const QString &folder, const QString &path, int flights)
+{
+    if (!makeFlightLog(path, flights))
+        return nullptr;
+    ChildPrompts *prompts = nullptr;
+    std::unique_ptr<Vexa> app = connectedApp(folder, path, prompts);
+    if (app)
+        prompts->echo = true;
+    return app;
+}
+
 // The flight counts named on the command line (20,000, 100,000 and 500,000 by default) and the
 // number of runs of each measurement (VEXA_BENCH_RUNS, 3 by default).
 inline QList<int> flightCounts(const QStringList &args)
