@@ -1,8 +1,11 @@
-// The free query page: "select * from flightlog" from Run Query to the list filled and painted,
-// inside the process, against the sqlite3 shell's own timer for the same statement (".timer on",
-// its rows written to a file) in the same run, at 20,000, 100,000 and 500,000 flights (or the
-// counts given). Also the growth of the process's peak memory during the run, against the size of
-// the result's text.
+// The free query page and the user-selectable report at 20,000, 100,000 and 500,000 flights (or
+// the counts given), inside the process, against the sqlite3 shell's own timer for the same
+// statements (".timer on", their rows written to a file) in the same run:
+// - "select * from flightlog" from Run Query to the list filled and painted;
+// - the report of every flight with "Flight Date", "Airline Name", "Departure City Name" and
+//   "Flight Miles", from View Report to the list and its total painted, against the report and
+//   total statements.
+// Also the growth of the process's peak memory during each, against the size of the rows' text.
 
 #include "benchprocess.h"
 #include "benchutil.h"
@@ -57,6 +60,9 @@ int main(int argc, char *argv[])
         if (!app)
             return 1;
         reportsWindow *window = WindowRegistry::instance<reportsWindow>();
+        const QStringList headings = {"Flight Date", "Airline Name", "Departure City Name", "Flight Miles"};
+        for (int c = 0; c < headings.size(); ++c)
+            window->reportList->setHeading(c, headings[c]);
         window->TabPanel1->setCurrentIndex(2);
         QCoreApplication::processEvents();
         Bench::Painted painted;
@@ -86,6 +92,34 @@ int main(int argc, char *argv[])
         Bench::printRatio("select * from flightlog", flights, Bench::median(ours), Bench::median(shell));
         std::printf("%-34s %7d flights  peak growth %.1f MB  result text %.1f MB  ratio %.2f\n", "memory", flights,
                     growthKb / 1024.0, textBytes / 1048576.0, textBytes > 0 ? growthKb * 1024.0 / textBytes : 0.0);
+
+        // The user-selectable report over every flight.
+        window->TabPanel1->setCurrentIndex(0);
+        window->reportList->viewport()->installEventFilter(&painted);
+        QVector<double> report, reportShell;
+        growthKb = 0;
+        for (int run = 0; run < runs; ++run) {
+            window->reportList->deleteAllRows();
+            QCoreApplication::processEvents();
+            const long before = Bench::selfStatusKb("VmRSS");
+            resetPeak();
+            painted.arm();
+            report << Bench::millis([&] {
+                window->viewReport->click();
+                painted.wait();
+            });
+            growthKb = qMax(growthKb, Bench::selfStatusKb("VmHWM") - before);
+            const QString output = application.path(QStringLiteral("shell-output.txt"));
+            reportShell << Bench::shellStatementMs(path, output, window->myQuery) +
+                               Bench::shellStatementMs(path, output,
+                                                       QStringLiteral("select sum(fltMiles) from flightLog, airlines , "
+                                                                      "airports f  where fltAirline = iataCode and fromCity "
+                                                                      "= f.airportCode"));
+        }
+        const qint64 reportBytes = resultTextBytes(*app->VexaDB, window->myQuery);
+        Bench::printRatio("report of every flight", flights, Bench::median(report), Bench::median(reportShell));
+        std::printf("%-34s %7d flights  peak growth %.1f MB  rows' text %.1f MB  ratio %.2f\n", "memory", flights,
+                    growthKb / 1024.0, reportBytes / 1048576.0, reportBytes > 0 ? growthKb * 1024.0 / reportBytes : 0.0);
         delete window;
         app.reset();
         QFile::remove(path);
