@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QShortcut>
 
 QString versionLine(const QString &stageType)
 {
@@ -43,6 +44,10 @@ SplashPicture::SplashPicture(const QString &objectName, Qt::WindowFlags flags) :
     initPictures();
     setObjectName(objectName);
     setFixedSize(kWidth, kHeight);
+    // Neither window has a menu bar to carry File > Close: Escape and Ctrl+W close the one that is
+    // active (the splash never is: it takes no focus).
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
 }
 
 QLabel *SplashPicture::addText(const QString &name, const QRect &rect, const QString &text, int points,

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -146,6 +147,33 @@ private slots:
 
         t->app->UtilityAboutVexa_Action();
         QCOMPARE(WindowRegistry::existing<aboutBox>(), about);
+    }
+
+    // The about window has no menu bar to carry File > Close: Escape and Ctrl+W close it, and
+    // the flight window stays.
+    void aboutClosesWithItsKeys_data()
+    {
+        QTest::addColumn<QKeyCombination>("keys");
+        QTest::newRow("Escape") << QKeyCombination(Qt::Key_Escape);
+        QTest::newRow("Ctrl+W") << QKeyCombination(Qt::ControlModifier, Qt::Key_W);
+    }
+
+    void aboutClosesWithItsKeys()
+    {
+        QFETCH(QKeyCombination, keys);
+        t = std::make_unique<TestApp>();
+        t->createCurrentDatabase();
+        QVERIFY(t->open());
+        t->app->UtilityAboutVexa_Action();
+        QPointer<aboutBox> about = WindowRegistry::existing<aboutBox>();
+        QVERIFY(about && about->isVisible());
+        QApplication::setActiveWindow(about);
+        QVERIFY(QTest::qWaitForWindowActive(about));
+        QTest::keyClick(about, keys.key(), keys.keyboardModifiers());
+        settle();
+        QVERIFY(!about || !about->isVisible());
+        QVERIFY(!t->app->quitCalled());
+        QVERIFY(WindowRegistry::existing<VexaWindow>()->isVisible());
     }
 };
 
