@@ -227,7 +227,14 @@ QString abbreviatedDate(const QDate &d) { return QLocale().toString(d, abbreviat
 
 QString longDate(const QDate &d) { return QLocale().toString(d, QLocale::LongFormat); }
 
-QString shortTime(const QTime &t) { return QLocale().toString(t, QLocale::ShortFormat); }
+QString shortTime(const QTime &t)
+{
+    // Some locales (C among them) put seconds into their short form: it shows hours and minutes
+    // only, so the seconds are taken out with the separator before them.
+    static const QRegularExpression seconds(QStringLiteral("[^A-Za-z']*s+(\\.z+)?"));
+    const QLocale locale;
+    return locale.toString(t, locale.timeFormat(QLocale::ShortFormat).remove(seconds));
+}
 
 std::optional<QDate> parseDate(const QString &text) { return parseDate(text, nullptr); }
 

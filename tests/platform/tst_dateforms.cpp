@@ -120,12 +120,28 @@ private slots:
         QVERIFY(!parseDate(text).has_value());
     }
 
+    // Hours and minutes in every locale, also where the locale's short form carries seconds (C).
+    void shortTimeFollowsLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("en_US") << "en_US"
+                               << "9:05 PM";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "21:05";
+        QTest::newRow("C") << "C"
+                           << "21:05";
+        QTest::newRow("fi_FI") << "fi_FI"
+                               << "21.05";
+        QTest::newRow("ko_KR") << "ko_KR" << QLocale("ko_KR").toString(QTime(21, 5), "AP h:mm");
+    }
+
     void shortTimeFollowsLocale()
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        QCOMPARE(shortTime(QTime(21, 5)), QStringLiteral("9:05 PM"));
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QCOMPARE(shortTime(QTime(21, 5)), QStringLiteral("21:05"));
+        QFETCH(QString, locale);
+        QFETCH(QString, shown);
+        QLocale::setDefault(QLocale(locale));
+        QCOMPARE(shortTime(QTime(21, 5, 37)), shown);
     }
 };
 
