@@ -1,6 +1,7 @@
 // Opening an old flight log (made before the arrival date existed): the start-up's arrival-date
 // upgrade, timed from its first message to its last inside a cold process, against the sqlite3
-// shell adding and filling the column in one transaction. At 20,000, 100,000 and 500,000 flights
+// shell adding and filling the column in one transaction: the shell's own timer over those
+// statements (like with like: the same step in SQLite), and its whole cold process. At 20,000, 100,000 and 500,000 flights
 // by default; VEXA_BENCH_RUNS sets the runs.
 
 #include "benchprocess.h"
@@ -75,7 +76,7 @@ int main(int argc, char *argv[])
                                      .arg(kOldColumns));
         if (made.status != 0)
             return 1;
-        QVector<double> ours, shell;
+        QVector<double> ours, shell, shellProcess;
         int messages = 0;
         long long filled = 0;
         for (int run = 0; run < runs; ++run) {
@@ -91,11 +92,18 @@ int main(int argc, char *argv[])
             ours << ms;
             QFile::remove(working);
             QFile::copy(old, working);
-            shell << Bench::runShell(working, QStringLiteral("BEGIN; alter table flightlog add column toDate date; "
-                                                             "update flightlog set toDate = fltDate; COMMIT;\n"))
-                         .ms;
+            const Bench::ProcessRun sh =
+                Bench::runShell(working, QStringLiteral(".timer on\nBEGIN;\nalter table flightlog add column toDate date;\n"
+                                                        "update flightlog set toDate = fltDate;\nCOMMIT;\n"));
+            double statements = 0;
+            for (const QByteArray &line : sh.out.split('\n'))
+                if (line.startsWith("Run Time: real "))
+                    statements += line.mid(15).split(' ').value(0).toDouble() * 1000;
+            shell << statements;
+            shellProcess << sh.ms;
         }
-        Bench::printRatio("upgrade (messages excluded)", flights, Bench::median(ours), Bench::median(shell));
+        Bench::printRatio("upgrade vs shell statements", flights, Bench::median(ours), Bench::median(shell));
+        Bench::printRatio("upgrade vs shell process", flights, Bench::median(ours), Bench::median(shellProcess));
         std::printf("%-34s %7d flights  %d messages shown, %lld of %d flights given their departure date\n", "", flights,
                     messages, filled, flights);
         QFile::remove(old);
