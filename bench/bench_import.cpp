@@ -1,9 +1,11 @@
 // Importing a foreign flight log (a header, US dates, city, class and aircraft names, 12-hour
 // times, "1,234" miles) against the sqlite3 shell importing the same file into a table of its 17
 // columns (`.mode tabs`, `BEGIN; delete; .import; COMMIT`), at 20,000, 100,000 and 500,000 lines:
-// each side a cold process, several runs, medians. Ours is the whole import run (file, error log,
-// look-ups in the shipped 5,614 airports, one transaction), timed inside its process, and that
-// process's time from start to end. Arguments: the line counts; VEXA_BENCH_RUNS the runs.
+// each side a cold process timed from its start to its end, several runs, medians: the ratio
+// compares those two. Ours runs the whole import (file, error log, look-ups in the shipped 5,614
+// airports, one transaction); the import's own time inside its process is shown beside it, with
+// no ratio, since the shell's .import cannot be timed apart from its process. Arguments: the line
+// counts; VEXA_BENCH_RUNS the runs.
 
 #include "benchprocess.h"
 #include "benchutil.h"
@@ -110,8 +112,9 @@ int main(int argc, char *argv[])
 
     const QList<int> sizes = Bench::flightCounts(args.mid(1));
     const int runs = Bench::runCount();
-    std::printf("Import of a foreign flight log, cold process against the sqlite3 shell (BEGIN; delete; .import; COMMIT "
-                "into a table of the file's columns); medians of %d runs\n", runs);
+    std::printf("Import of a foreign flight log, cold process against cold sqlite3 shell (BEGIN; delete; .import; COMMIT "
+                "into a table of the file's columns); medians of %d runs\n",
+                runs);
     const QString database = application.databasePath();
     if (!prepareDatabase(database))
         return 1;
@@ -141,9 +144,9 @@ int main(int argc, char *argv[])
             shellPeak = std::max(shellPeak, theirs.peakKb);
         }
         const double shellMs = Bench::median(shell);
-        Bench::printRatio("import, the run", lines, Bench::median(step), shellMs);
-        Bench::printRatio("import, our whole process", lines, Bench::median(process), shellMs);
-        std::printf("%-34s %7d flights  peak RSS ours %ld MB, sqlite3 %ld MB\n", "", lines, oursPeak / 1024, shellPeak / 1024);
+        Bench::printRatio("import, cold process each", lines, Bench::median(process), shellMs);
+        std::printf("%-34s %7d flights  the import inside our process %.1f ms; peak RSS ours %ld MB, sqlite3 %ld MB\n", "", lines,
+                    Bench::median(step), oursPeak / 1024, shellPeak / 1024);
         QFile::remove(file);
     }
     return 0;

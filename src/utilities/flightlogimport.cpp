@@ -3,6 +3,7 @@
 #include "platform/database.h"
 #include "platform/dateforms.h"
 #include "platform/textfile.h"
+#include "utilities/importinsert.h"
 
 #include <QFileInfo>
 
@@ -56,36 +57,40 @@ ImportOutcome importFlightlog(Database &db, const ImportSettings &settings, cons
         outcome.message = message;
         return outcome;
     };
-    auto rowFailure = [&](const QString &statement) {
-        const QString message = QStringLiteral("Row ") + QString::number(lineNumber) + QStringLiteral(" : ") + db.errorMessage();
+    auto rowFailure = [&](const QString &statement, const QString &error) {
+        const QString message = QStringLiteral("Row ") + QString::number(lineNumber) + QStringLiteral(" : ") + error;
         logLine(QStringLiteral("  : Insert into database failed for query ") + statement);
         return fail(message);
     };
 
     if (settings.deleteCurContents && !db.execute(QStringLiteral("delete from flightLog")))
         return fail(db.errorMessage());
-    PreparedStatement insert = db.prepare(kImportInsert);
-    if (!insert.isValid())
+    // The rows are inserted inside the run's one transaction.
+    if (!db.inTransaction() && !db.execute(QStringLiteral("begin")))
         return fail(db.errorMessage());
+    ImportInserter insert(db.handle());
+    if (!insert.isValid())
+        return fail(insert.error());
 
     ImportLineConverter converter(db, settings.map, settings.runStart.date().year());
-    QString line;
+    // Each line stays in its UTF-8 bytes: fields are converted and bound from them in place.
+    QByteArray line;
     if (settings.ignoreHeaderRow && reader.readLine(line))
         lineNumber = 1;
-    QVariantList values;
+    ImportRow row;
     QStringList problems;
     while (reader.readLine(line)) {
         ++lineNumber;
         problems.clear();
-        const auto result = converter.convert(line, values, problems);
+        const auto result = converter.convert(line, row, problems);
         for (const QString &problem : std::as_const(problems))
             logLine(problem);
         if (result == ImportLineConverter::Result::Skipped)
             continue;
         if (result == ImportLineConverter::Result::DatabaseFailed)
-            return rowFailure(converter.failedStatement());
-        if (!insert.execute(values))
-            return rowFailure(db.lastStatement());
+            return rowFailure(converter.failedStatement(), db.errorMessage());
+        if (!insert.insert(row))
+            return rowFailure(ImportInserter::shown(row), insert.error());
         ++outcome.rows;
         if (yield)
             yield();

@@ -4,7 +4,8 @@
 #include "helpers/sqldatefunctions.h"
 #include "platform/database.h"
 #include "platform/valstr.h"
-#include "utilities/importdates.h"
+
+#include <QVarLengthArray>
 
 const QString kImportInsert = QStringLiteral(
     "Insert into flightLog (fltDate,fltAirline,fltNum,fromCity,fromScheduled,fromActual,toCity,toScheduled,toActual,"
@@ -13,11 +14,15 @@ const QString kImportInsert = QStringLiteral(
 
 namespace {
 
+// Texts longer than this are converted each time they come instead of being kept: codes, times
+// and numbers are short, and a huge field must not be held twice.
+constexpr qsizetype kLongestKept = 256;
+
 // A line with nothing but tabs and blanks holds no flight.
-bool blankLine(const QString &line)
+bool blankLine(QByteArrayView line)
 {
-    for (QChar c : line)
-        if (c != u' ' && c != u'\t')
+    for (char c : line)
+        if (c != ' ' && c != '\t')
             return false;
     return true;
 }
@@ -33,137 +38,198 @@ QString quoted(const QString &s)
     return QLatin1Char('\'') + s + QLatin1Char('\'');
 }
 
+ImportValue text(QByteArrayView utf8)
+{
+    return ImportValue{ImportValue::Kind::Text, utf8, 0};
+}
+
+ImportValue real(double v)
+{
+    return ImportValue{ImportValue::Kind::Real, {}, v};
+}
+
 } // namespace
 
 ImportLineConverter::ImportLineConverter(Database &db, const ImportColumnMap &map, int currentYear)
-    : m_db(db), m_map(map), m_currentYear(currentYear)
+    : m_db(db), m_map(map), m_dates(currentYear)
 {
 }
 
-ImportLineConverter::Result ImportLineConverter::convert(const QString &line, QVariantList &values, QStringList &log)
+template <class Convert>
+const ImportLineConverter::Converted &ImportLineConverter::once(Cache &cache, QByteArrayView text, Convert &&convert)
+{
+    const auto known = cache.known.constFind(QByteArray::fromRawData(text.data(), text.size()));
+    if (known != cache.known.constEnd())
+        return *known;
+    Converted converted = convert(QString::fromUtf8(text));
+    if (text.size() > kLongestKept) {
+        cache.scratch = std::move(converted);
+        return cache.scratch;
+    }
+    return *cache.known.insert(QByteArray(text.data(), text.size()), std::move(converted));
+}
+
+ImportLineConverter::Result ImportLineConverter::convert(QByteArrayView line, ImportRow &row, QStringList &log)
 {
     if (blankLine(line)) {
         log << QStringLiteral("  : Suspected non-flightlog record will not be imported ");
         return Result::Skipped;
     }
-    const QStringList fields = line.split(u'\t');
-    // A field past the end of the line reads as empty.
-    auto field = [&](int target) { return fields.value(m_map.targets[target].field); };
+    QVarLengthArray<QByteArrayView, 32> fields;
+    for (qsizetype start = 0;;) {
+        const qsizetype tab = line.indexOf('\t', start);
+        fields.append(line.sliced(start, (tab < 0 ? line.size() : tab) - start));
+        if (tab < 0)
+            break;
+        start = tab + 1;
+    }
+    // A field past the end of the line reads as empty, and so does a target not imported.
+    auto field = [&](int target) {
+        const int at = m_map.targets[target].field;
+        return at >= 0 && at < fields.size() ? fields[at] : QByteArrayView();
+    };
     auto checked = [&](int target) { return m_map.targets[target].checked; };
-    auto text = [&](int target) { return checked(target) ? field(target) : QString(); };
+    auto textOf = [&](int target) { return checked(target) ? field(target) : QByteArrayView(); };
 
-    const std::optional<QString> departure = ImportDates::departureDate(m_dates, field(tFltDate), m_currentYear, log);
+    const std::optional<QByteArray> departure = ImportDates::departureDate(m_dates, field(tFltDate), log);
     if (!departure)
         return Result::Skipped;
+    m_departure = *departure;
 
-    // Targets in their order, so that the log lists a line's problems in that order.
-    values.clear();
-    values << *departure;
-    values << airline(text(tFltAirline), log);
-    values << text(tFltNum);
-    const QString fromCity = airport(text(tFromCity), tFromCity, log);
-    values << fromCity;
-    values << time(tFromScheduled, fields, log);
-    values << time(tFromActual, fields, log);
-    const QString toCity = airport(text(tToCity), tToCity, log);
-    values << toCity;
-    values << time(tToScheduled, fields, log);
-    values << time(tToActual, fields, log);
-    values << seatClass(text(tFltClass), log);
-    values << text(tFltSeat);
-    values << aircraft(text(tAircraftCode), log);
-    values << text(tAircraftRegNum);
-    const std::optional<QString> fltCategory = category(text(tFltCategory), log);
-    if (!fltCategory)
-        return Result::DatabaseFailed;
-    values << *fltCategory;
-    values << text(tRemarks);
-    QString ff = text(tFfMiles);
-    ff.remove(u',');
-    values << Val(ff);
-    values << miles(fromCity, toCity);
-    values << ImportDates::arrivalDate(m_dates, checked(tToDate), field(tToDate), *departure, m_currentYear, log);
+    // Each converted value, its problem logged; targets in their order, so that the log lists a
+    // line's problems in that order.
+    auto store = [&](int place, const Converted &c) {
+        if (!c.problem.isEmpty())
+            log << c.problem;
+        row[place] = text(c.value);
+        return c.position;
+    };
+    auto storeTime = [&](int target) {
+        const QByteArrayView s = textOf(target);
+        row[target] = ImportValue();
+        if (s.isEmpty())
+            return;
+        const Converted &c = once(m_times, s, [this](const QString &t) { return time(t); });
+        if (!c.problem.isEmpty())
+            log << c.problem;
+        if (!c.value.isEmpty())
+            row[target] = text(c.value);
+    };
+
+    row[tFltDate] = text(m_departure);
+    store(tFltAirline, once(m_airlines, textOf(tFltAirline), [this](const QString &s) { return airline(s); }));
+    row[tFltNum] = text(textOf(tFltNum));
+    const int from =
+        store(tFromCity, once(m_from, textOf(tFromCity), [this](const QString &s) { return airport(s, tFromCity); }));
+    storeTime(tFromScheduled);
+    storeTime(tFromActual);
+    const int to = store(tToCity, once(m_to, textOf(tToCity), [this](const QString &s) { return airport(s, tToCity); }));
+    storeTime(tToScheduled);
+    storeTime(tToActual);
+    store(tFltClass, once(m_classes, textOf(tFltClass), [this](const QString &s) { return seatClass(s); }));
+    row[tFltSeat] = text(textOf(tFltSeat));
+    store(tAircraftCode, once(m_aircraft, textOf(tAircraftCode), [this](const QString &s) { return aircraft(s); }));
+    row[tAircraftRegNum] = text(textOf(tAircraftRegNum));
+
+    const QByteArrayView category = textOf(tFltCategory);
+    const QByteArray categoryKey = QByteArray::fromRawData(category.data(), category.size());
+    auto settled = m_categories.known.constFind(categoryKey);
+    if (settled == m_categories.known.constEnd()) {
+        // A category is settled once: added when missing, then stored as it is.
+        QString problem;
+        if (!category.isEmpty() && !addCategory(QString::fromUtf8(category), problem))
+            return Result::DatabaseFailed;
+        if (!problem.isEmpty())
+            log << problem;
+        const QByteArray value(category.data(), category.size());
+        settled = m_categories.known.insert(value, Converted{value, QString(), -1, 0});
+    }
+    row[tFltCategory] = text(settled->value);
+
+    row[tRemarks] = text(textOf(tRemarks));
+    const QByteArrayView ff = textOf(tFfMiles);
+    row[tFfMiles] = real(ff.isEmpty() ? 0 : once(m_ffMiles, ff, [](QString s) {
+                                                return Converted{{}, {}, -1, Val(s.remove(u','))};
+                                            }).number);
+    row[tFfMiles + 1] = real(milesBetween(from, to));
+    m_arrival = ImportDates::arrivalDate(m_dates, checked(tToDate), field(tToDate), m_departure, log);
+    row[tToDate + 1] = text(m_arrival);
     return Result::Row;
 }
 
-QString ImportLineConverter::airline(const QString &s, QStringList &log) const
+ImportLineConverter::Converted ImportLineConverter::airline(const QString &s) const
 {
     if (s.isEmpty() || s.size() == 2 || s.size() == 3)
-        return s;
+        return {s.toUtf8(), {}, -1, 0};
     const QString code = QStringLiteral("??");
-    log << QStringLiteral("  :Neither probable IATA nor ICAO airline code not found for ") + quoted(s)
-               + QStringLiteral(". Assigned as ") + quoted(code);
-    return code;
+    return {code.toUtf8(),
+            QStringLiteral("  :Neither probable IATA nor ICAO airline code not found for ") + quoted(s)
+                + QStringLiteral(". Assigned as ") + quoted(code),
+            -1, 0};
 }
 
-QString ImportLineConverter::airport(const QString &s, int target, QStringList &log)
+ImportLineConverter::Converted ImportLineConverter::airport(const QString &s, int target)
 {
     if (s.isEmpty() || s.size() == 3)
-        return s;
+        return {s.toUtf8(), {}, positionOf(s), 0};
     QString code = lookupOnce(m_byCity, QStringLiteral("select airportCode from airports where cityName like ? limit 2"), s, true);
     if (code.isEmpty())
         code = lookupOnce(m_byAirportName,
                           QStringLiteral("select airportCode from airports where airportName like ? limit 2"), s, true);
     if (!code.isEmpty())
-        return code;
+        return {code.toUtf8(), {}, positionOf(code), 0};
     code = QStringLiteral("???");
     const QString what = target == tFromCity ? QStringLiteral("  : fromCity airport code not found for ")
                                              : QStringLiteral("  : ToCity field IATA airport code not found for ");
-    log << what + quoted(s) + QStringLiteral(". Assigned as ") + quoted(code);
-    return code;
+    return {code.toUtf8(), what + quoted(s) + QStringLiteral(". Assigned as ") + quoted(code), positionOf(code), 0};
 }
 
-QVariant ImportLineConverter::time(int target, const QStringList &fields, QStringList &log) const
+ImportLineConverter::Converted ImportLineConverter::time(const QString &s) const
 {
-    const QString s = m_map.targets[target].checked ? fields.value(m_map.targets[target].field) : QString();
-    if (s.isEmpty())
-        return QVariant();
-    auto known = m_times.find(s);
-    if (known == m_times.end())
-        known = m_times.insert(s, SQLDateFunctions::timeToSQLTime(s));
-    const QString t = *known;
-    if (t.isEmpty()) {
-        log << QStringLiteral("  : Invalid time format. Could not convert ") + quoted(s)
-                   + QStringLiteral(". Time assigned as NULL");
-        return QVariant();
-    }
-    return t.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 ? QVariant() : QVariant(t);
+    const QString t = SQLDateFunctions::timeToSQLTime(s);
+    if (t.isEmpty())
+        return {{},
+                QStringLiteral("  : Invalid time format. Could not convert ") + quoted(s)
+                    + QStringLiteral(". Time assigned as NULL"),
+                -1,
+                0};
+    // An empty value stores NULL.
+    return {t.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 ? QByteArray() : t.toUtf8(), {}, -1, 0};
 }
 
-QString ImportLineConverter::seatClass(const QString &s, QStringList &log)
+ImportLineConverter::Converted ImportLineConverter::seatClass(const QString &s)
 {
     if (s.isEmpty() || s.size() == 1)
-        return s;
+        return {s.toUtf8(), {}, -1, 0};
     QString code = lookupOnce(m_byClassName, QStringLiteral("select class from classes where className like ? limit 2"), s, true);
     if (!code.isEmpty())
-        return code;
+        return {code.toUtf8(), {}, -1, 0};
     code = QStringLiteral("?");
-    log << QStringLiteral("  : Class code not found for ") + quoted(s) + QStringLiteral(". Assigned as ") + quoted(code);
-    return code;
+    return {code.toUtf8(),
+            QStringLiteral("  : Class code not found for ") + quoted(s) + QStringLiteral(". Assigned as ") + quoted(code), -1, 0};
 }
 
-QString ImportLineConverter::aircraft(const QString &s, QStringList &log)
+ImportLineConverter::Converted ImportLineConverter::aircraft(const QString &s)
 {
     if (s.isEmpty() || s.size() == 3)
-        return s;
+        return {s.toUtf8(), {}, -1, 0};
     const bool icao = s.size() == 4;
     QString code = icao ? lookupOnce(m_byIcao,
                                      QStringLiteral("select iataAircraftCode from aircraft where icaoAircraftCode = ? limit 2"), s, false)
                         : lookupOnce(m_byType,
                                      QStringLiteral("select iataAircraftCode from aircraft where aircraftType like ? limit 2"), s, true);
     if (!code.isEmpty())
-        return code;
+        return {code.toUtf8(), {}, -1, 0};
     code = s.left(1) + QStringLiteral("??");
-    log << QStringLiteral("  : IATA airline code not found for ") + quoted(s)
-               + (icao ? QStringLiteral(" from ICAO code. Assigned as ") : QStringLiteral(" from aircraft type. Assigned as "))
-               + quoted(code);
-    return code;
+    return {code.toUtf8(),
+            QStringLiteral("  : IATA airline code not found for ") + quoted(s)
+                + (icao ? QStringLiteral(" from ICAO code. Assigned as ") : QStringLiteral(" from aircraft type. Assigned as "))
+                + quoted(code),
+            -1, 0};
 }
 
-std::optional<QString> ImportLineConverter::category(const QString &s, QStringList &log)
+bool ImportLineConverter::addCategory(const QString &s, QString &problem)
 {
-    if (s.isEmpty() || m_categoriesSettled.contains(s))
-        return s;
     if (!m_categoriesLoaded) {
         m_categoriesLoaded = true;
         if (const auto rs = m_db.select(QStringLiteral("select category from categories")))
@@ -171,15 +237,14 @@ std::optional<QString> ImportLineConverter::category(const QString &s, QStringLi
                 ++m_categoryRows[rs->value(r, 0).toString()];
     }
     // Exactly one row names an existing category; none, or several, and it is added.
-    if (m_categoryRows.value(s) != 1) {
-        if (!m_db.execute(QStringLiteral("insert into categories (category) values (?)"), {s})) {
-            m_failedStatement = m_db.lastStatement();
-            return std::nullopt;
-        }
-        log << QStringLiteral("  : Note: Category '") + s + QStringLiteral("'. Added to categories table");
+    if (m_categoryRows.value(s) == 1)
+        return true;
+    if (!m_db.execute(QStringLiteral("insert into categories (category) values (?)"), {s})) {
+        m_failedStatement = m_db.lastStatement();
+        return false;
     }
-    m_categoriesSettled.insert(s);
-    return s;
+    problem = QStringLiteral("  : Note: Category '") + s + QStringLiteral("'. Added to categories table");
+    return true;
 }
 
 QString ImportLineConverter::lookupOnce(QHash<QString, QString> &cache, const QString &sql, const QString &text,
@@ -202,26 +267,46 @@ void ImportLineConverter::loadPositions()
     const auto rs = m_db.select(QStringLiteral("select airportCode, latitude, longitude from airports"));
     if (!rs)
         return;
-    m_positions.reserve(rs->recordCount());
+    m_positions.reserve(size_t(rs->recordCount()));
     for (int r = 0; r < rs->recordCount(); ++r) {
         // The first row of a code is the one a look-up by that code finds.
         const QString code = rs->value(r, 0).toString();
-        if (!m_positions.contains(code))
-            m_positions.insert(code, Position{coordinate(rs->value(r, 1)), coordinate(rs->value(r, 2))});
+        if (m_positionIndex.contains(code))
+            continue;
+        const Position p{coordinate(rs->value(r, 1)), coordinate(rs->value(r, 2))};
+        // An airport at 0/0 has no known position.
+        if (p.lat == 0 && p.lon == 0) {
+            m_positionIndex.insert(code, -1);
+            continue;
+        }
+        m_positionIndex.insert(code, int(m_positions.size()));
+        m_positions.push_back(p);
     }
+}
+
+int ImportLineConverter::positionOf(const QString &code)
+{
+    if (code.size() != 3)
+        return -1;
+    if (!m_positionsLoaded)
+        loadPositions();
+    return m_positionIndex.value(code, -1);
+}
+
+double ImportLineConverter::milesBetween(int from, int to)
+{
+    if (from < 0 || to < 0)
+        return 0;
+    const quint64 leg = quint64(quint32(from)) << 32 | quint32(to);
+    const auto known = m_legMiles.constFind(leg);
+    if (known != m_legMiles.constEnd())
+        return *known;
+    const Position &a = m_positions[size_t(from)];
+    const Position &b = m_positions[size_t(to)];
+    return *m_legMiles.insert(leg, FlightFcns::distance(QStringLiteral("mi"), a.lat, a.lon, b.lat, b.lon));
 }
 
 double ImportLineConverter::miles(const QString &from, const QString &to)
 {
-    if (from.size() != 3 || to.size() != 3)
-        return 0;
-    if (!m_positionsLoaded)
-        loadPositions();
-    const auto a = m_positions.constFind(from);
-    const auto b = m_positions.constFind(to);
-    if (a == m_positions.constEnd() || b == m_positions.constEnd())
-        return 0;
-    if ((a->lat == 0 && a->lon == 0) || (b->lat == 0 && b->lon == 0))
-        return 0;
-    return FlightFcns::distance(QStringLiteral("mi"), a->lat, a->lon, b->lat, b->lon);
+    return milesBetween(positionOf(from), positionOf(to));
 }

@@ -2,14 +2,14 @@
 
 #include "utilities/importdates.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 
 #include <array>
-#include <optional>
+#include <vector>
 
 class Database;
 
@@ -35,18 +35,31 @@ struct ImportColumnMap
 // The insert that stores one imported line; ImportLineConverter gives its values in this order.
 extern const QString kImportInsert;
 
+// One value of that insert: NULL, text as UTF-8, or a number.
+struct ImportValue
+{
+    enum class Kind { Null, Text, Real };
+    Kind kind = Kind::Null;
+    QByteArrayView text;
+    double real = 0;
+};
+constexpr int kImportValues = 18;
+using ImportRow = std::array<ImportValue, kImportValues>;
+
 // Turns the lines of an import file into flight log rows: dates, codes looked up by name in the
-// code tables, times, miles. Each distinct text is looked up once per run, and the airports'
-// positions are read once; categories that are missing are added (pending with the run).
+// code tables, times, miles. Each distinct text of a target is converted once per run (its
+// result and its log message kept), and the airports' positions are read once; categories that
+// are missing are added (pending with the run). Free texts pass straight from the line.
 class ImportLineConverter
 {
 public:
     ImportLineConverter(Database &db, const ImportColumnMap &map, int currentYear);
 
     enum class Result { Row, Skipped, DatabaseFailed };
-    // Fills values with the insert's 18 values. Each problem adds a message (without the line
-    // number) to log. DatabaseFailed: a category could not be added; failedStatement() tells which.
-    Result convert(const QString &line, QVariantList &values, QStringList &log);
+    // Fills row with the insert's 18 values; its texts point into line or into the converter and
+    // stay valid until the next call. Each problem adds a message (without the line number) to
+    // log. DatabaseFailed: a category could not be added; failedStatement() tells which.
+    Result convert(QByteArrayView line, ImportRow &row, QStringList &log);
     QString failedStatement() const { return m_failedStatement; }
 
     // Statute miles between two airports by the distance rules of the flight window: 0 unless both
@@ -54,16 +67,35 @@ public:
     double miles(const QString &from, const QString &to);
 
 private:
-    QString airline(const QString &s, QStringList &log) const;
-    QString airport(const QString &s, int target, QStringList &log);
-    QVariant time(int target, const QStringList &fields, QStringList &log) const;
-    QString seatClass(const QString &s, QStringList &log);
-    QString aircraft(const QString &s, QStringList &log);
-    std::optional<QString> category(const QString &s, QStringList &log);
+    // What a text of one target becomes: the value to store, the message to log ("" for none),
+    // and for an airport the index of its position (-1 for none).
+    struct Converted
+    {
+        QByteArray value;
+        QString problem;
+        int position = -1;
+        double number = 0;
+    };
+    struct Cache
+    {
+        QHash<QByteArray, Converted> known;
+        Converted scratch; // a long text's result, converted again each time it comes
+    };
+    template <class Convert>
+    const Converted &once(Cache &cache, QByteArrayView text, Convert &&convert);
+
+    Converted airline(const QString &s) const;
+    Converted airport(const QString &s, int target);
+    Converted time(const QString &s) const;
+    Converted seatClass(const QString &s);
+    Converted aircraft(const QString &s);
+    bool addCategory(const QString &s, QString &problem);
     // The one value a look-up of text finds (text followed by "%" for a prefix match), or "" when it
     // finds none or several; remembered per text.
     QString lookupOnce(QHash<QString, QString> &cache, const QString &sql, const QString &text, bool prefix);
     void loadPositions();
+    int positionOf(const QString &code);
+    double milesBetween(int from, int to);
 
     struct Position
     {
@@ -73,14 +105,15 @@ private:
 
     Database &m_db;
     ImportColumnMap m_map;
-    int m_currentYear;
-    QHash<QString, QString> m_byCity, m_byAirportName, m_byClassName, m_byIcao, m_byType;
-    QHash<QString, int> m_categoryRows;
-    QSet<QString> m_categoriesSettled;
-    bool m_categoriesLoaded = false;
-    QHash<QString, Position> m_positions;
-    bool m_positionsLoaded = false;
-    QString m_failedStatement;
     ImportDates::DateReader m_dates;
-    mutable QHash<QString, QString> m_times;
+    QHash<QString, QString> m_byCity, m_byAirportName, m_byClassName, m_byIcao, m_byType;
+    Cache m_airlines, m_from, m_to, m_times, m_classes, m_aircraft, m_categories, m_ffMiles;
+    QHash<QString, int> m_categoryRows;
+    bool m_categoriesLoaded = false;
+    QHash<QString, int> m_positionIndex;
+    std::vector<Position> m_positions;
+    bool m_positionsLoaded = false;
+    QHash<quint64, double> m_legMiles;
+    QByteArray m_departure, m_arrival;
+    QString m_failedStatement;
 };

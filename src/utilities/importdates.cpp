@@ -36,16 +36,6 @@ std::optional<QDate> cvtDate(const QString &text)
     return sqlFormDate(text);
 }
 
-std::optional<QDate> DateReader::read(const QString &text)
-{
-    const auto known = m_read.constFind(text);
-    if (known != m_read.constEnd())
-        return *known;
-    const std::optional<QDate> date = cvtDate(text);
-    m_read.insert(text, date);
-    return date;
-}
-
 QDate applyCentury(const QDate &date, int currentYear)
 {
     return date.year() > currentYear + 1 ? date.addYears(-100) : date;
@@ -56,39 +46,56 @@ bool accepted(const QDate &date, int currentYear)
     return date.year() >= 1920 && date.year() <= currentYear;
 }
 
-std::optional<QString> departureDate(DateReader &dates, const QString &field, int currentYear, QStringList &log)
+const DateReader::Date &DateReader::read(QByteArrayView utf8)
+{
+    const QByteArray key = QByteArray::fromRawData(utf8.data(), utf8.size());
+    const auto known = m_read.constFind(key);
+    if (known != m_read.constEnd())
+        return *known;
+    Date date;
+    if (const std::optional<QDate> d = cvtDate(QString::fromUtf8(utf8))) {
+        date.read = true;
+        const QDate century = applyCentury(*d, m_currentYear);
+        date.accepted = accepted(century, m_currentYear);
+        if (date.accepted)
+            date.sql = DateForms::sqlDate(century).toLatin1();
+    }
+    // A date is a short text; anything long is read each time rather than kept.
+    if (utf8.size() > 64) {
+        m_scratch = date;
+        return m_scratch;
+    }
+    return *m_read.insert(QByteArray(utf8.data(), utf8.size()), date);
+}
+
+std::optional<QByteArray> departureDate(DateReader &dates, QByteArrayView field, QStringList &log)
 {
     if (field.isEmpty()) {
         log << QStringLiteral("  : Blank date. Not allowed. Date assigned as ") + kBlankDate;
-        return kBlankDate;
+        return kBlankDate.toLatin1();
     }
-    std::optional<QDate> date = dates.read(field);
-    if (!date)
-        log << QStringLiteral("  : Invalid date format. Could not convert. Date assigned as ") + field;
-    else
-        date = applyCentury(*date, currentYear);
-    if (!date || !accepted(*date, currentYear)) {
-        log << QStringLiteral("  : Suspected non-flightlog record will not be imported ") + field;
-        return std::nullopt;
-    }
-    return DateForms::sqlDate(*date);
+    const DateReader::Date &date = dates.read(field);
+    if (date.accepted)
+        return date.sql;
+    const QString text = QString::fromUtf8(field);
+    if (!date.read)
+        log << QStringLiteral("  : Invalid date format. Could not convert. Date assigned as ") + text;
+    log << QStringLiteral("  : Suspected non-flightlog record will not be imported ") + text;
+    return std::nullopt;
 }
 
-QString arrivalDate(DateReader &dates, bool checked, const QString &field, const QString &departure, int currentYear,
-                    QStringList &log)
+QByteArray arrivalDate(DateReader &dates, bool checked, QByteArrayView field, const QByteArray &departure, QStringList &log)
 {
     if (!checked || field.isEmpty())
         return departure;
-    std::optional<QDate> date = dates.read(field);
-    if (!date)
-        log << QStringLiteral("  : Invalid date format. Could not convert. Date assigned as ") + departure;
-    else
-        date = applyCentury(*date, currentYear);
-    if (!date || !accepted(*date, currentYear)) {
-        log << QStringLiteral("  : Suspected bad date. Will be assigned as departure date ") + departure;
-        return departure;
-    }
-    return DateForms::sqlDate(*date);
+    const DateReader::Date &date = dates.read(field);
+    if (date.accepted)
+        return date.sql;
+    const QString shown = QString::fromLatin1(departure);
+    if (!date.read)
+        log << QStringLiteral("  : Invalid date format. Could not convert. Date assigned as ") + shown;
+    log << QStringLiteral("  : Suspected bad date. Will be assigned as departure date ") + shown;
+    return departure;
 }
 
 } // namespace ImportDates

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,23 +24,33 @@ QDate applyCentury(const QDate &date, int currentYear);
 // The years a flight may have: 1920 up to and including the current year.
 bool accepted(const QDate &date, int currentYear);
 
-// cvtDate with a memory: each distinct text is read once (a flight log repeats its dates).
+// cvtDate and the century and range rules of one run, with a memory: each distinct text is read
+// once (a flight log repeats its dates).
 class DateReader
 {
 public:
-    std::optional<QDate> read(const QString &text);
+    explicit DateReader(int currentYear) : m_currentYear(currentYear) {}
+
+    struct Date
+    {
+        bool read = false;     // the text is a date
+        bool accepted = false; // after the century rule, within the years a flight may have
+        QByteArray sql;        // its SQL form when accepted
+    };
+    const Date &read(QByteArrayView utf8);
 
 private:
-    QHash<QString, std::optional<QDate>> m_read;
+    int m_currentYear;
+    QHash<QByteArray, Date> m_read;
+    Date m_scratch;
 };
 
 // The departure date of a line: the SQL date to store, or std::nullopt when the line is to be
 // skipped. Problems go to log as messages (without the line number).
-std::optional<QString> departureDate(DateReader &dates, const QString &field, int currentYear, QStringList &log);
+std::optional<QByteArray> departureDate(DateReader &dates, QByteArrayView field, QStringList &log);
 
 // The arrival date: the field's date, or the departure date when the target is not imported, the
 // field is empty, or its date cannot be read or is out of range (the last two logged).
-QString arrivalDate(DateReader &dates, bool checked, const QString &field, const QString &departure, int currentYear,
-                    QStringList &log);
+QByteArray arrivalDate(DateReader &dates, bool checked, QByteArrayView field, const QByteArray &departure, QStringList &log);
 
 } // namespace ImportDates

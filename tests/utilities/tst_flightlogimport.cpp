@@ -41,9 +41,17 @@ QString lineWith(int target, const QString &text)
 }
 
 // The insert's value for a target, as text ("<NULL>" for NULL).
-QString shown(const QVariant &value)
+QString shown(const ImportValue &value)
 {
-    return value.isNull() ? QStringLiteral("<NULL>") : value.toString();
+    switch (value.kind) {
+    case ImportValue::Kind::Null:
+        return QStringLiteral("<NULL>");
+    case ImportValue::Kind::Real:
+        return QString::number(value.real);
+    case ImportValue::Kind::Text:
+        break;
+    }
+    return QString::fromUtf8(value.text);
 }
 
 } // namespace
@@ -150,8 +158,8 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QStringList, log);
         QStringList problems;
-        ImportDates::DateReader dates;
-        QCOMPARE(ImportDates::departureDate(dates, field, 2009, problems).value_or(QString()), stored);
+        ImportDates::DateReader dates(2009);
+        QCOMPARE(QString::fromUtf8(ImportDates::departureDate(dates, field.toUtf8(), problems).value_or(QByteArray())), stored);
         QCOMPARE(problems, log);
     }
 
@@ -176,8 +184,8 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QStringList, log);
         QStringList problems;
-        ImportDates::DateReader dates;
-        QCOMPARE(ImportDates::arrivalDate(dates, checked, field, "2009-03-14", 2009, problems), stored);
+        ImportDates::DateReader dates(2009);
+        QCOMPARE(QString::fromUtf8(ImportDates::arrivalDate(dates, checked, field.toUtf8(), "2009-03-14", problems)), stored);
         QCOMPARE(problems, log);
     }
 
@@ -247,10 +255,9 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QStringList, log);
         ImportLineConverter converter(t->db(), straightMap(), 2009);
-        QVariantList values;
+        ImportRow values;
         QStringList problems;
-        QCOMPARE(converter.convert(lineWith(target, text), values, problems), ImportLineConverter::Result::Row);
-        QCOMPARE(values.size(), 18);
+        QCOMPARE(converter.convert(lineWith(target, text).toUtf8(), values, problems), ImportLineConverter::Result::Row);
         // The insert lists the targets in their order, with the computed miles before the arrival date.
         QCOMPARE(shown(values.at(target == tToDate ? 17 : target)), stored);
         QCOMPARE(problems, log);
@@ -262,12 +269,13 @@ private slots:
         for (int i = 1; i < kImportTargets; ++i)
             map.targets[i].checked = false;
         ImportLineConverter converter(t->db(), map, 2009);
-        QVariantList values;
+        ImportRow values;
         QStringList problems;
-        const QString line = "2009-03-14\tB\tBA1\tLHR\t10:00\t10:05\tJFK\t12:00\t12:05\tY\t1A\t744\tG-X\tNew\tr\t500\t2009-03-15";
+        const QByteArray line =
+            "2009-03-14\tB\tBA1\tLHR\t10:00\t10:05\tJFK\t12:00\t12:05\tY\t1A\t744\tG-X\tNew\tr\t500\t2009-03-15";
         QCOMPARE(converter.convert(line, values, problems), ImportLineConverter::Result::Row);
         QStringList texts;
-        for (const QVariant &v : std::as_const(values))
+        for (const ImportValue &v : values)
             texts << shown(v);
         QCOMPARE(texts, QStringList({"2009-03-14", "", "", "", "<NULL>", "<NULL>", "", "<NULL>", "<NULL>", "", "", "", "",
                                      "", "", "0", "0", "2009-03-14"}));
