@@ -161,6 +161,10 @@ void DBUtilsWindow::ImportFlightlog_Action()
     if (outcome.imported) {
         // The run may have added categories: an open flight window lists them too.
         app.changes().replaceCodes(CodeTable::Categories);
+        // The flight window lists the new flights (opened if it is not), but the user's window
+        // stays in front.
         app.changes().replaceFlights(true);
+        raise();
+        activateWindow();
     }
 }

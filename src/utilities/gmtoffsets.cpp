@@ -7,9 +7,11 @@
 QString updateGmtOffsets(Database &db, const QStringList &lines, const std::function<void()> &yield)
 {
     static const QRegularExpression plainNumber(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    auto cancelled = [&db](const QString &code) {
+    // The message names what made the update fail: the line at fault, or the database's reason
+    // when the database refused a statement that was fine.
+    auto cancelled = [&db](const QString &reason) {
         db.rollback();
-        return QStringLiteral("Airports table GMT offset update\n\nError updating table. : ") + code
+        return QStringLiteral("Airports table GMT offset update\n\nError updating table. : ") + reason
                + QStringLiteral("  Changes cancelled.");
     };
 
@@ -22,8 +24,10 @@ QString updateGmtOffsets(Database &db, const QStringList &lines, const std::func
         const QStringList fields = line.split(u'\t');
         const QString code = fields.at(0);
         const QString offset = fields.value(1).trimmed();
-        if (fields.size() < 2 || !plainNumber.match(offset).hasMatch() || !update.execute({offset.toDouble(), code}))
+        if (fields.size() < 2 || !plainNumber.match(offset).hasMatch())
             return cancelled(code);
+        if (!update.execute({offset.toDouble(), code}))
+            return cancelled(db.errorMessage());
         if (yield)
             yield();
     }

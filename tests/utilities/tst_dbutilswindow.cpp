@@ -15,6 +15,7 @@
 #include "testfiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -409,6 +410,9 @@ private slots:
         auto *flights = WindowRegistry::existing<VexaWindow>();
         QVERIFY(flights && flights->isVisible());
         QCOMPARE(listColumn(flights->queryListing, 0), QStringList({"2009-03-02", "2009-03-01"}));
+        // The flight window opened behind the user's window, which stays in front.
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), w.data());
         QCOMPARE(committedRows(t->databasePath(), "select fromCity, toCity from flightlog order by fltDate"),
                  QStringList({"ORD|SFO", "SFO|ORD"}));
     }
@@ -523,6 +527,28 @@ private slots:
         for (const QString &code : QStringList{"LHR", "JFK", "BOM"})
             stored << committedRows(t->databasePath(), "select GMToffset from airports where airportCode = '" + code + "'");
         QCOMPARE(stored, offsets);
+        QVERIFY(!t->db().inTransaction());
+    }
+
+    // A database that refuses a write names its own reason, not the line that was fine.
+    void gmtOffsetsOnAFullDisk()
+    {
+        openWindow();
+        alter(t->databasePath(),
+              {"insert into airports (airportCode, GMToffset) values ('AAA', 1), ('LHR', 1)", "create table pad (x)",
+               "create trigger grow after update on airports begin insert into pad values (zeroblob(100000)); end"});
+        // No page beyond those the file has: the first write that needs one fails as on a full disk.
+        const QString pages = committedRows(t->databasePath(), "pragma page_count").value(0);
+        QVERIFY(t->db().execute("pragma max_page_count = " + pages));
+        t->db().commit();
+        writeFile(t->path("gmt.txt"), "AAA\t2\nLHR\t0\n");
+        t->prompts->answer("Yes");
+        t->prompts->chooseFile(t->path("gmt.txt"));
+        w->PushButton12_Action();
+        QCOMPARE(t->prompts->messages, QStringList("Airports table GMT offset update\n\nError updating table. : "
+                                                   "database or disk is full  Changes cancelled."));
+        QCOMPARE(committedRows(t->databasePath(), "select GMToffset from airports order by airportCode"),
+                 QStringList({"1", "1"}));
         QVERIFY(!t->db().inTransaction());
     }
 
