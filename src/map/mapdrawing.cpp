@@ -15,6 +15,11 @@ void drawMark(QPainter &painter, const Mark &mark)
     painter.setBrush(Qt::NoBrush);
     // A one-pixel outline of width 2 covers three pixels each way.
     painter.drawRect(mark.at.x(), mark.at.y(), 2, 2);
+}
+
+void drawLabel(QPainter &painter, const Mark &mark)
+{
+    painter.setPen(QPen(mark.color, 1));
     painter.drawText(mark.labelAt, mark.label);
 }
 
@@ -47,6 +52,10 @@ void draw(QPainter &painter, const Scene &scene)
         else
             drawRoute(painter, std::get<Route>(item));
     }
+    // The codes stay readable where a route crosses them.
+    for (const Item &item : scene.items)
+        if (const auto *mark = std::get_if<Mark>(&item))
+            drawLabel(painter, *mark);
     painter.restore();
 }
 

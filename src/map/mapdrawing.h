@@ -7,9 +7,9 @@ class QPixmap;
 
 namespace MapScene {
 
-// Draws the scene in its order: each mark as a one-pixel 3 x 3 outline with its label in the
-// same colour (the painter's font), each route as its 2 x 2 marks joined by a line of their
-// width. Nothing here yields to the event loop.
+// Draws the scene in its order: each mark as a one-pixel 3 x 3 outline, each route as its 2 x 2
+// marks joined by a line of their width; then, over all of them, each mark's label in the mark's
+// colour (the painter's font). Nothing here yields to the event loop.
 void draw(QPainter &painter, const Scene &scene);
 
 // Fills the area with the background colour, then draws the picture fitted into the canvas

@@ -5,9 +5,10 @@
 #include "platform/database.h"
 #include "platform/valstr.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace MapScene {
 
@@ -21,35 +22,56 @@ constexpr double kStep = 0.001;
 constexpr int kMaxMarks = 8000;
 const QString kMask = QStringLiteral("#,###,##0");
 
-double coordinate(const DatabaseField &field)
-{
-    // A coordinate stored as text reads like the framework's Val.
-    return field.value().typeId() == QMetaType::QString ? Val(field.stringValue()) : field.doubleValue();
-}
-
 QPoint project(double lat, double lon, const QSize &canvas)
 {
     return {FlightFcns::convLon(lon, canvas.width()), FlightFcns::convLat(lat, canvas.height())};
 }
 
 // The marks of one run of longitude, and its line ending at the airport the run ends at, if any.
-Run run(double start, double end, const Position *endsAt, const std::function<double(double)> &latitudeAt,
-        const QSize &canvas)
+template <class LatitudeAt>
+Run run(double start, double end, const Position *endsAt, const LatitudeAt &latitudeAt, const QSize &canvas)
 {
     Run result;
     int count = 0;
     for (double lambda = start; lambda <= end && count < kMaxMarks; lambda += kStep, ++count) {
         const QPoint p = project(FlightFcns::degs(latitudeAt(lambda)), FlightFcns::degs(lambda), canvas);
-        result.marks << p;
-        if (result.line.isEmpty() || result.line.last() != p)
-            result.line << p;
+        // Several steps land on one pixel: it is marked once.
+        if (result.marks.isEmpty() || result.marks.last() != p)
+            result.marks << p;
     }
+    result.line = result.marks;
     if (endsAt) {
         const QPoint airport = project(endsAt->lat, endsAt->lon, canvas);
         if (result.line.isEmpty() || result.line.last() != airport)
             result.line << airport;
     }
     return result;
+}
+
+// A stored position as airportPosition reads it: none for a coordinate left empty, or for 0/0.
+std::optional<Position> storedPosition(const QVariant &latitude, const QVariant &longitude)
+{
+    if (latitude.toString().trimmed().isEmpty() || longitude.toString().trimmed().isEmpty())
+        return std::nullopt;
+    auto coordinateOf = [](const QVariant &v) {
+        // A coordinate stored as text reads like the framework's Val.
+        return v.typeId() == QMetaType::QString ? Val(v.toString()) : v.toDouble();
+    };
+    const Position position{coordinateOf(latitude), coordinateOf(longitude)};
+    if (position.lat == 0 && position.lon == 0)
+        return std::nullopt;
+    return position;
+}
+
+std::optional<Mark> markAt(const QString &label, const std::optional<Position> &position, const QColor &color,
+                           const QSize &canvas)
+{
+    if (!position)
+        return std::nullopt;
+    const QPoint at = project(position->lat, position->lon, canvas);
+    // The label stands right of the mark, or left of it near the right edge.
+    const QPoint labelAt = at.x() > 750 ? QPoint(at.x() - 26, at.y()) : QPoint(at.x() + 5, at.y());
+    return Mark{color, at, label, labelAt};
 }
 
 } // namespace
@@ -59,17 +81,45 @@ std::optional<Position> airportPosition(Database &db, const QString &code)
     const auto rs = db.select(QStringLiteral("select latitude,longitude from airports where airportCode = ?"), {code});
     if (!rs || rs->eof())
         return std::nullopt;
-    const DatabaseField latitude = rs->field(QStringLiteral("latitude"));
-    const DatabaseField longitude = rs->field(QStringLiteral("longitude"));
     // An airport saved without coordinates (NULL or empty), or at 0/0, has no known position:
     // the same rule by which CalcAirMiles gives it no distance. It gets no mark and no route,
     // rather than one drawn to the Gulf of Guinea.
-    if (latitude.stringValue().trimmed().isEmpty() || longitude.stringValue().trimmed().isEmpty())
-        return std::nullopt;
-    const Position position{coordinate(latitude), coordinate(longitude)};
-    if (position.lat == 0 && position.lon == 0)
-        return std::nullopt;
-    return position;
+    return storedPosition(rs->value(0, 0), rs->value(0, 1));
+}
+
+QHash<QString, std::optional<Position>> airportPositions(Database &db, const QStringList &codes)
+{
+    QHash<QString, std::optional<Position>> found;
+    QStringList wanted;
+    for (const QString &code : codes)
+        if (!found.contains(code)) {
+            found.insert(code, std::nullopt);
+            wanted << code;
+        }
+    // A few hundred codes per statement keep within SQLite's limit on bound values.
+    constexpr qsizetype kChunk = 500;
+    for (qsizetype first = 0; first < wanted.size(); first += kChunk) {
+        const QStringList chunk = wanted.mid(first, kChunk);
+        QVariantList values;
+        for (const QString &code : chunk)
+            values << code;
+        QString places(chunk.size() * 2 - 1, u',');
+        for (qsizetype i = 0; i < chunk.size(); ++i)
+            places[i * 2] = u'?';
+        Query q = db.query(QStringLiteral("select airportCode,latitude,longitude from airports where airportCode in (") + places
+                               + QLatin1Char(')'),
+                           values);
+        QSet<QString> seen;
+        while (q.next()) {
+            // The first row of a code is the one a look-up by that code finds.
+            const QString code = q.value(0).toString();
+            if (seen.contains(code))
+                continue;
+            seen.insert(code);
+            found[code] = storedPosition(q.value(1), q.value(2));
+        }
+    }
+    return found;
 }
 
 std::optional<Mark> plotCity(Database &db, const QString &code, const QColor &color, const QSize &canvas)
@@ -77,13 +127,7 @@ std::optional<Mark> plotCity(Database &db, const QString &code, const QColor &co
     if (code.size() != 3)
         return std::nullopt;
     const QString label = code.toUpper();
-    const auto position = airportPosition(db, label);
-    if (!position)
-        return std::nullopt;
-    const QPoint at = project(position->lat, position->lon, canvas);
-    // The label stands right of the mark, or left of it near the right edge.
-    const QPoint labelAt = at.x() > 750 ? QPoint(at.x() - 26, at.y()) : QPoint(at.x() + 5, at.y());
-    return Mark{color, at, label, labelAt};
+    return markAt(label, airportPosition(db, label), color, canvas);
 }
 
 QList<Run> greatCircleRuns(const Position &from, const Position &to, const QSize &canvas)
@@ -106,7 +150,7 @@ QList<Run> greatCircleRuns(const Position &from, const Position &to, const QSize
     const double a = std::sin(p1) * std::cos(p2);
     const double b = std::sin(p2) * std::cos(p1);
     // The latitude at longitude lambda of the great circle through both airports.
-    const auto latitudeAt = [=](double lambda) {
+    const auto latitudeAt = [a, b, l1, l2, denominator](double lambda) {
         return std::atan((a * std::sin(lambda - l2) - b * std::sin(lambda - l1)) / denominator);
     };
 
@@ -145,16 +189,32 @@ QString kilometresText(double miles)
 
 Scene build(const State &state, Database &db, const QSize &canvas)
 {
+    QStringList elements;
+    if (state.plotTheRoute) {
+        elements = state.multiRoute.split(QLatin1Char(','));
+        for (QString &element : elements)
+            element = element.trimmed();
+    }
+    // Marks look their code up in capitals, routes as given: both forms are read at once.
+    QStringList codes;
+    for (const QString &code : QStringList{state.fromCity, state.toCity} + elements)
+        if (code.size() == 3)
+            codes << code << code.toUpper();
+    const QHash<QString, std::optional<Position>> positions = airportPositions(db, codes);
+    auto positionOf = [&](const QString &code) { return positions.value(code); };
+
     Scene scene;
     auto addCity = [&](const QString &code, const QColor &color) {
-        const auto mark = plotCity(db, code, color, canvas);
+        const auto mark = code.size() == 3 ? markAt(code.toUpper(), positionOf(code.toUpper()), color, canvas) : std::nullopt;
         scene.cityExists = mark.has_value();
         if (mark)
             scene.items << *mark;
     };
     auto addRoute = [&](const QString &fromCode, const QString &toCode, const QColor &color) {
-        if (const auto route = plotRoute(db, fromCode, toCode, color, canvas))
-            scene.items << *route;
+        const auto from = positionOf(fromCode);
+        const auto to = positionOf(toCode);
+        if (from && to)
+            scene.items << Route{color, greatCircleRuns(*from, *to, canvas)};
     };
 
     if (state.fromCityExists)
@@ -170,9 +230,7 @@ Scene build(const State &state, Database &db, const QSize &canvas)
 
     if (state.plotTheRoute) {
         double total = 0;
-        QStringList elements = state.multiRoute.split(QLatin1Char(','));
         for (qsizetype i = 0; i < elements.size(); ++i) {
-            elements[i] = elements[i].trimmed();
             const QString &code = elements[i];
             addCity(code, kMultiColor);
             // A leg joins two neighbouring three-character elements; any other element breaks the chain.

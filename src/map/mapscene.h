@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -39,8 +40,9 @@ struct Mark
     QPoint labelAt;
 };
 
-// One run of a route: marks, a 2 x 2 square at each point, and the line drawn through them (the
-// marks, then the airport the run ends at).
+// One run of a route: marks, a 2 x 2 square at each pixel a step of longitude lands on (a step
+// that lands where the step before did adds none), and the line drawn through them (the marks,
+// then the airport the run ends at).
 struct Run
 {
     QList<QPoint> marks;
@@ -64,6 +66,8 @@ struct State
     bool fromCityExists = false;
     bool toCityExists = false;
     bool plotTheRoute = false;
+
+    bool operator==(const State &) const = default;
 };
 
 // Everything one paint draws, in drawing order, and the distance texts it writes. The multi-route
@@ -86,8 +90,8 @@ std::optional<Position> airportPosition(Database &db, const QString &code);
 // that is not in the table, or an airport with no known position.
 std::optional<Mark> plotCity(Database &db, const QString &code, const QColor &color, const QSize &canvas);
 
-// The great-circle route between two positions: one mark for every 0.001 radian of longitude
-// from the western to the eastern airport, in two runs when the route is shorter across the
+// The great-circle route between two positions: a mark at every 0.001 radian of longitude
+// from the western to the eastern airport (one per pixel reached), in two runs when the route is shorter across the
 // 180th meridian (out to the right edge, in from the left edge). Equal longitudes give one run
 // with no marks whose line is the meridian between the two airports.
 QList<Run> greatCircleRuns(const Position &from, const Position &to, const QSize &canvas);
@@ -100,7 +104,11 @@ std::optional<Route> plotRoute(Database &db, const QString &fromCode, const QStr
 QString milesText(double miles);
 QString kilometresText(double miles);
 
-// The whole scene of one paint.
+// The positions of these codes as airportPosition finds them, each distinct code looked up
+// once, by one statement for many codes.
+QHash<QString, std::optional<Position>> airportPositions(Database &db, const QStringList &codes);
+
+// Everything the painting draws for the window's state: each code is looked up once.
 Scene build(const State &state, Database &db, const QSize &canvas);
 
 // Where a picture goes when it is fitted into a canvas: at its natural size, centred, when it

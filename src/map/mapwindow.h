@@ -2,6 +2,7 @@
 
 #include "map/mapscene.h"
 
+#include <QImage>
 #include <QMainWindow>
 
 class FormattedEdit;
@@ -73,7 +74,19 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Builds the scene again when the route, the canvas or the airports changed since it was
+    // built, and writes the distance fields from it.
+    void updateScene();
+
     void buildLayout();
     void singleRouteChanged(QLineEdit *field, QLabel *cityLabel, bool &exists);
     bool lookupAirport(QLineEdit *field, const QPoint &pos);
+
+    // The scene and what it was built for; its drawing, made at the first paint after a build.
+    MapScene::Scene m_scene;
+    MapScene::State m_sceneState;
+    QSize m_sceneCanvas;
+    quint64 m_sceneAirports = 0;
+    bool m_sceneBuilt = false;
+    QImage m_overlay;
 };

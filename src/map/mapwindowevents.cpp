@@ -7,6 +7,7 @@
 #include "core/vexa.h"
 #include "map/mapdrawing.h"
 #include "map/worldmapcanvas.h"
+#include "platform/database.h"
 #include "platform/formattededit.h"
 #include "platform/windowregistry.h"
 
@@ -100,15 +101,40 @@ void mapWindow::keyPressEvent(QKeyEvent *event)
     QMainWindow::keyPressEvent(event);
 }
 
+void mapWindow::updateScene()
+{
+    Database &db = *App()->VexaDB;
+    const MapScene::State now = state();
+    const quint64 airports = db.tableVersion("airports");
+    if (m_sceneBuilt && now == m_sceneState && worldmap->size() == m_sceneCanvas && airports == m_sceneAirports)
+        return;
+    m_scene = MapScene::build(now, db, worldmap->size());
+    m_sceneState = now;
+    m_sceneCanvas = worldmap->size();
+    m_sceneAirports = airports;
+    m_sceneBuilt = true;
+    m_overlay = QImage();
+    cityExists = m_scene.cityExists;
+    distMiS->setText(m_scene.distMiS);
+    distkmS->setText(m_scene.distkmS);
+    if (m_scene.distMi)
+        distMi->setText(*m_scene.distMi);
+    if (m_scene.distkm)
+        distkm->setText(*m_scene.distkm);
+}
+
 void mapWindow::worldmap_Paint(QPainter &g)
 {
-    const MapScene::Scene scene = MapScene::build(state(), *App()->VexaDB, worldmap->size());
-    cityExists = scene.cityExists;
-    distMiS->setText(scene.distMiS);
-    distkmS->setText(scene.distkmS);
-    if (scene.distMi)
-        distMi->setText(*scene.distMi);
-    if (scene.distkm)
-        distkm->setText(*scene.distkm);
-    MapScene::draw(g, scene);
+    updateScene();
+    // The scene is drawn once over a transparent picture; every paint until it changes shows that.
+    if (m_overlay.isNull()) {
+        const qreal ratio = worldmap->devicePixelRatioF();
+        m_overlay = QImage(m_sceneCanvas * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_overlay.setDevicePixelRatio(ratio);
+        m_overlay.fill(Qt::transparent);
+        QPainter painter(&m_overlay);
+        painter.setFont(g.font());
+        MapScene::draw(painter, m_scene);
+    }
+    g.drawImage(0, 0, m_overlay);
 }

@@ -139,7 +139,8 @@ private slots:
     {
         const QList<Run> r = runs("EQ1", "EQ2");
         QCOMPARE(r.size(), 1);
-        QVERIFY(r[0].marks.size() > 800);
+        // One mark per pixel the steps reach, although about eight steps land on each.
+        QCOMPARE(r[0].marks.size(), r[0].marks.last().x() - r[0].marks.first().x() + 1);
         for (const QPoint &p : r[0].marks)
             QCOMPARE(p.y(), 200);
         QCOMPARE(r[0].marks.first(), QPoint(422, 200));
@@ -151,8 +152,8 @@ private slots:
     {
         const QList<Run> r = runs("PA1", "PA2");
         QCOMPARE(r.size(), 2);
-        QCOMPARE(r[0].marks.size(), 699);
-        QCOMPARE(r[1].marks.size(), 384);
+        QCOMPARE(r[0].marks.size(), 101);
+        QCOMPARE(r[1].marks.size(), 65);
         QCOMPARE(r[0].marks.first(), QPoint(711, 122)); // at the western airport
         QCOMPARE(r[0].marks.last().x(), 799);
         QCOMPARE(r[1].marks.first().x(), 0);
@@ -351,6 +352,30 @@ private slots:
         QFETCH(QSize, picture);
         QFETCH(QRect, placed);
         QCOMPARE(fittedPictureRect(picture, kCanvas), placed);
+    }
+
+    // A code stays readable where a route crosses it: labels are drawn over every route.
+    void labelsLieOverRoutes()
+    {
+        QImage image(200, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        const Mark mark{kFromColor, QPoint(5, 30), QStringLiteral("LHR"), QPoint(10, 30)};
+        QPainter painter(&image);
+        QFont font = painter.font();
+        font.setPixelSize(20);
+        painter.setFont(font);
+        const QRect text = painter.fontMetrics().boundingRect(mark.label).translated(mark.labelAt);
+        // A route straight through the middle of the code's letters.
+        const int row = text.center().y();
+        const Route route{kRouteColor, {Run{{}, {QPoint(0, row - 1), QPoint(199, row - 1)}}}};
+        draw(painter, Scene{{mark, route}, {}, {}, {}, {}, true});
+        painter.end();
+        int labelPixels = 0;
+        for (int x = text.left(); x <= text.right(); ++x) {
+            const QColor c = image.pixelColor(x, row);
+            labelPixels += c.red() > 0xC0 && c.blue() < 0x60; // the label's red, not the route's magenta
+        }
+        QVERIFY2(labelPixels > 0, "the route hides the label");
     }
 
     void drawNScaleWithoutPictureOnlyFills()

@@ -5,13 +5,14 @@
 #include "map/mapwindow.h"
 
 #include "apptest.h"
-#include "controls.h"
 #include "codes/airportwindow.h"
+#include "controls.h"
 #include "core/menubar1.h"
 #include "dbfixtures.h"
 #include "helpers/flightfcns.h"
 #include "map/mapscene.h"
 #include "map/worldmapcanvas.h"
+#include "platform/database.h"
 #include "platform/formattededit.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
@@ -26,7 +27,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <sqlite3.h>
 
 using namespace MapScene;
 
@@ -290,6 +294,46 @@ private slots:
         image = paintedMap();
         QCOMPARE(image.pixelColor(legMarks[legMarks.size() / 2]), kMultiColor);
         QCOMPARE(image.pixelColor(markOf("LAX") + QPoint(2, 2)), kMultiColor);
+    }
+
+    // A repaint draws the scene kept from the last change: it runs no statement.
+    void repaintLooksNothingUp()
+    {
+        openMap();
+        m->FromCity->setText("LHR");
+        m->ToCity->setText("JFK");
+        m->multiRoute->setText("LHR,JFK,LAX");
+        m->PushButton1->click();
+        m->worldmap->repaint();
+        int statements = 0;
+        sqlite3_trace_v2(
+            t->db().handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void *count, void *, void *) {
+                ++*static_cast<int *>(count);
+                return 0;
+            },
+            &statements);
+        m->worldmap->repaint();
+        m->worldmap->repaint();
+        sqlite3_trace_v2(t->db().handle(), 0, nullptr, nullptr);
+        QCOMPARE(statements, 0);
+        // A change of the route builds it again.
+        m->ToCity->setText("LAX");
+        paintedMap();
+        QCOMPARE(m->distMiS->text(), milesText(FlightFcns::CalcAirMiles(t->db(), "LHR", "LAX")));
+    }
+
+    // Distances read right where "." groups thousands.
+    void distancesUnderGerman()
+    {
+        openMap();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        m->FromCity->setText("LHR");
+        m->ToCity->setText("JFK");
+        paintedMap();
+        const QString shown = m->distMiS->displayText();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY2(QRegularExpression("^3\\.4\\d\\d$").match(shown).hasMatch(), qPrintable(shown));
     }
 
     // Show Route hands the flight's codes over; the same codes again change nothing and look nothing up.

@@ -1,0 +1,104 @@
+// The route map with a chain of shipped airports (100 and 1,000 codes) in Multi Route: building
+// its scene in the window's process against the sqlite3 shell running the look-ups of those codes
+// (one statement over the chain's codes, timed with .timer on, on the same file with the index on
+// airport codes that start-up creates); the first paint after a build, and a repaint, which the
+// window draws from the scene it keeps. Medians of VEXA_BENCH_RUNS runs (3 by default).
+
+#include "benchprocess.h"
+
+#include "map/mapscene.h"
+#include "map/mapwindow.h"
+#include "map/worldmapcanvas.h"
+#include "platform/windowregistry.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QWindow>
+
+namespace {
+
+// The chain: codes spread over the table, each leg between two airports with a position.
+QStringList chainOf(Database &db, int length)
+{
+    QStringList codes;
+    Query q = db.query(QStringLiteral("select airportCode from airports where latitude <> 0 or longitude <> 0 order by rowid"));
+    while (q.next())
+        codes << q.value(0).toString();
+    QStringList chain;
+    for (int i = 0; i < length && !codes.isEmpty(); ++i)
+        chain << codes.at(int((i * 7919LL) % codes.size()));
+    return chain;
+}
+
+// The shell's time for the look-ups of these codes, as .timer reports it, in ms.
+double shellLookups(const QString &database, const QStringList &chain)
+{
+    QStringList values;
+    for (const QString &code : chain)
+        values << QStringLiteral("('%1')").arg(code);
+    const QString statement =
+        QStringLiteral("select a.latitude, a.longitude from (values %1) c join airports a on a.airportCode = c.column1;\n")
+            .arg(values.join(QLatin1Char(',')));
+    // Ten runs in one process: the timer's resolution is a millisecond.
+    QString script = QStringLiteral(".output /dev/null\n.timer on\n");
+    for (int i = 0; i < 10; ++i)
+        script += statement;
+    const Bench::ProcessRun run = Bench::runShell(database, script);
+    static const QRegularExpression real(QStringLiteral("Run Time: real ([0-9.]+)"));
+    QVector<double> times;
+    for (auto it = real.globalMatch(QString::fromUtf8(run.out)); it.hasNext();)
+        times << it.next().captured(1).toDouble() * 1000;
+    double sum = 0;
+    for (double t : times)
+        sum += t;
+    return times.isEmpty() ? 0 : sum / times.size();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    Bench::Application application(argc, argv);
+    const QString database = application.databasePath();
+    if (!Bench::makeFlightLog(database, 0))
+        return 1;
+    Bench::ChildPrompts *prompts = nullptr;
+    std::unique_ptr<Vexa> app = Bench::connectedApp(application.dir.path(), database, prompts);
+    if (!app)
+        return 1;
+    Database &db = *app->VexaDB;
+    db.execute(QStringLiteral("create index if not exists airportsByCode on airports (airportCode)"));
+    db.commit();
+
+    const int runs = Bench::runCount();
+    std::printf("Route map, Multi Route of a chain of shipped airports; medians of %d runs\n", runs);
+    mapWindow *map = WindowRegistry::instance<mapWindow>();
+    // A paint happens only once the window is on the screen.
+    while (!map->windowHandle() || !map->windowHandle()->isExposed())
+        QCoreApplication::processEvents();
+    for (int length : {100, 1000}) {
+        const QStringList chain = chainOf(db, length);
+        map->multiRoute->setText(chain.join(QLatin1Char(',')));
+        map->PushButton1->click();
+        const MapScene::State state = map->state();
+        QVector<double> build, firstPaint, repaint, shell;
+        for (int run = 0; run < runs; ++run) {
+            build << Bench::millis([&] { MapScene::build(state, db, map->worldmap->size()); });
+            // A change of the route and back makes the window build and draw its scene again.
+            map->multiRoute->setText(QString());
+            map->worldmap->repaint();
+            map->multiRoute->setText(chain.join(QLatin1Char(',')));
+            firstPaint << Bench::millis([&] { map->worldmap->repaint(); });
+            repaint << Bench::millis([&] { map->worldmap->repaint(); });
+            shell << shellLookups(database, chain);
+        }
+        const double shellMs = Bench::median(shell);
+        std::printf(
+            "%5d codes  build %8.2f ms  sqlite3 look-ups %6.2f ms  ratio %.2f   first paint %8.2f ms   repaint %6.2f ms\n",
+            length, Bench::median(build), shellMs, shellMs > 0 ? Bench::median(build) / shellMs : 0.0, Bench::median(firstPaint),
+            Bench::median(repaint));
+    }
+    map->close();
+    return 0;
+}
