@@ -241,7 +241,10 @@ void DBUtilsWindow::buildLayout()
     userColumns->setHeadings({QStringLiteral("User File First Row Data"), QString()});
     userColumns->setCheckColumn(0);
     userColumns->setDragReorderRows(true);
-    flightLogColumns = list("flightLogColumns", {43, 109, 154, 321}, QStringLiteral("The data columns available in Moonvale Vexa."));
+    // Ten pixels wider to the left than the list the window was designed with, so that "Scheduled
+    // Departure Time" shows whole at the small system font.
+    flightLogColumns =
+        list("flightLogColumns", {33, 109, 164, 321}, QStringLiteral("The data columns available in Moonvale Vexa."));
     flightLogColumns->setColumnCount(1);
     flightLogColumns->setHeadings({QStringLiteral("Flightlog Table Columns")});
     for (const char *row : {"Flight Date", "Airline", "Flight Number", "From City", "Scheduled Departure Time",
@@ -279,7 +282,7 @@ void DBUtilsWindow::buildLayout()
                                  false);
     checkMsg = label("checkMsg", {198, 434, 188, 13}, QStringLiteral("Check only fields you wish to import."),
                      smallSystemFont(9));
-    StaticText5 = boldLabel("StaticText5", {43, 89, 154, 16}, QStringLiteral("Vexa Flightlog Table"));
+    StaticText5 = boldLabel("StaticText5", {33, 89, 164, 16}, QStringLiteral("Vexa Flightlog Table"));
     StaticText6 = boldLabel("StaticText6", {198, 89, 154, 16}, QStringLiteral("Tab Separated Text File"));
 
     // Maintenance.

@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -356,6 +357,22 @@ private slots:
             QHeaderView *header = list->horizontalHeader();
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 5, 5));
             QCOMPARE(listColumn(list, 0), before);
+        }
+    }
+
+    // The legend of the flight log's fields shows every name whole, never cut with "...".
+    void fieldNamesShowWhole()
+    {
+        openWindow();
+        w->TabPanel1->setCurrentIndex(2);
+        ListBox *list = w->flightLogColumns;
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.font = list->font();
+        for (int row = 0; row < list->listCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            QVERIFY2(list->itemDelegate()->sizeHint(option, index).width() <= list->columnWidth(0),
+                     qPrintable(list->cell(row, 0)));
         }
     }
 
