@@ -223,6 +223,11 @@ private slots:
         row("empty time", tToScheduled, "", "<NULL>");
         row("time outside the day", tFromActual, "25:99", "<NULL>",
             {"  : Invalid time format. Could not convert '25:99'. Time assigned as NULL"});
+        // Texts that only read as a number are no time: logged and stored as NULL, never 00:01 or 00:30.
+        for (const char *unreadable : {"1e309", "-0:30", "1e88:00"})
+            row(unreadable, tFromActual, QString::fromLatin1(unreadable), "<NULL>",
+                {QStringLiteral("  : Invalid time format. Could not convert '%1'. Time assigned as NULL")
+                     .arg(QLatin1String(unreadable))});
         row("class code", tFltClass, "Y", "Y");
         row("class by name", tFltClass, "Economy", "Y");
         row("two classes by name", tFltClass, "Business", "?", {"  : Class code not found for 'Business'. Assigned as '?'"});
