@@ -4,7 +4,7 @@
 # in <build>/findings; the run fails when any target found one.
 # Usage: fuzz/run.sh BUILD_DIR SECONDS
 set -uo pipefail
-build=${1:?build folder}
+build=$(cd "${1:?build folder}" && pwd)
 seconds=${2:-60}
 src=$(cd "$(dirname "$0")/.." && pwd)
 findings=$build/findings
