@@ -118,13 +118,12 @@ Statement insertStatement(const FlightForm &form, const QDate &today)
             flightValues(form, shownMiles(form.fltMiles), today)};
 }
 
-QList<Statement> updateStatements(const FlightForm &form, qint64 rowid, double miles, const QDate &today)
+QList<Statement> updateStatements(const FlightForm &form, double miles, const QDate &today)
 {
     const QVariantList values = flightValues(form, miles, today);
     QList<Statement> statements;
     for (qsizetype i = 0; i < columns().size(); ++i)
-        statements.append({QStringLiteral("update flightlog set ") + columns()[i] + QStringLiteral(" = ? where rowID = ?"),
-                           {values[i], rowid}});
+        statements.append({QStringLiteral("update flightlog set ") + columns()[i] + QStringLiteral(" = ?"), {values[i]}});
     return statements;
 }
 
@@ -136,9 +135,22 @@ Statement milesUpdate(double miles, const QString &sqlDate, const QString &airli
             {miles, sqlDate, airline, fromCity, toCity}};
 }
 
-Statement deleteStatement(qint64 rowid)
+Statement deleteStatement()
 {
-    return {QStringLiteral("delete from flightlog where rowid = ?"), {rowid}};
+    return {QStringLiteral("delete from flightlog"), {}};
+}
+
+Statement sameFlightStatement(const QVariantList &values, qint64 rowid)
+{
+    // "is" matches NULL with NULL, as the loaded record's own guard does.
+    QStringList conditions;
+    for (const QString &column : columns())
+        conditions << column + QStringLiteral(" is ?");
+    QVariantList bound = values;
+    bound << rowid;
+    return {QStringLiteral("select rowid from flightlog where ") + conditions.join(QStringLiteral(" and "))
+                + QStringLiteral(" order by rowid = ? desc limit 1"),
+            bound};
 }
 
 FindResult findStatement(const FlightForm &form, const QString &category, const QString &sortClause, const QDate &today)

@@ -55,14 +55,18 @@ QVariant shownMiles(const QString &fltMiles);
 
 // A new flight: one INSERT of all 18 columns, the miles as the form shows them.
 Statement insertStatement(const FlightForm &form, const QDate &today);
-// A changed flight: one UPDATE per column, in column order, of the row with that rowid; the miles
-// are the distance computed for its airports.
-QList<Statement> updateStatements(const FlightForm &form, qint64 rowid, double miles, const QDate &today);
+// A changed flight: one UPDATE per column, in column order, without its WHERE text (the shown
+// flight's LoadedRecord limits it to that row); the miles are the distance computed for its airports.
+QList<Statement> updateStatements(const FlightForm &form, double miles, const QDate &today);
 // After a new flight and the refresh: the computed miles for flights of the new flight's date and
 // the airline and airports the form shows now.
 Statement milesUpdate(double miles, const QString &sqlDate, const QString &airline, const QString &fromCity,
                       const QString &toCity);
-Statement deleteStatement(qint64 rowid);
+// The delete of the shown flight, without its WHERE text (as the updates).
+Statement deleteStatement();
+// The rowid of a stored flight that holds the values given for columns() (as a LoadedRecord
+// keeps them), the one of rowid preferred where several do.
+Statement sameFlightStatement(const QVariantList &values, qint64 rowid);
 
 // Do Find: the list statement for every field that holds a value (category: the filter's row, ""
 // or "All" for none), in the current sort order; or why a date criterion cannot be read.

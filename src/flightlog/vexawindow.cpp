@@ -5,9 +5,8 @@
 
 #include "core/menubar1.h"
 #include "core/vexa.h"
-#include "helpers/databasefieldextensions.h"
-#include "platform/formattededit.h"
 #include "flightlog/timefield.h"
+#include "platform/formattededit.h"
 #include "platform/listbox.h"
 
 #include <QAction>
@@ -128,11 +127,6 @@ void VexaWindow::statusMsg_TextChange()
 void VexaWindow::t_Action()
 {
     statusMsg->clear();
-}
-
-QString VexaWindow::tStr(const QString &s)
-{
-    return databaseFieldExtensions::timeQuote(s);
 }
 
 bool VexaWindow::eventFilter(QObject *watched, QEvent *event)

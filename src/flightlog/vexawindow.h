@@ -1,6 +1,7 @@
 #pragma once
 
 #include "helpers/changenotice.h"
+#include "helpers/loadedrecord.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -36,9 +37,10 @@ public:
     explicit VexaWindow(QWidget *parent = nullptr);
     ~VexaWindow() override;
 
-
     // rowid of the flight shown in the form; 0 when the form holds no stored flight.
-    qint64 rowidvalue = 0;
+    qint64 rowidvalue() const { return m_shown.rowid(); }
+    // The flight shown in the form as it was loaded; empty when the form holds no stored flight.
+    const LoadedRecord &shownFlight() const { return m_shown; }
     // The list statement of the last heading press.
     QString mainquery;
     // The ORDER BY text appended to every listing: " order by <column>" and " desc" when descending.
@@ -51,13 +53,10 @@ public:
     void clearFields();
     // Row of the category among the rows of Category before its separator and "Edit...", or -1.
     int setCategory(const QString &name) const;
-    // The SQL value of a time: NULL for "NULL" (or no time), else the time as a quoted literal.
-    static QString tStr(const QString &s);
     // Refill the category popup ("Edit..." last) and the category filter ("All" first), and the
     // class list, from their tables; no change handler runs and the flight shown stays as it is.
     void FillCatPoplist();
     void FillClassPoplist();
-    void elapsedTime() {}
 
     // The controls, named as their objectName; other windows read and write some of them.
     QTabWidget *TabPanel1 = nullptr;
@@ -192,6 +191,26 @@ protected:
 private:
     // Find All, selecting again the row position given (when it is not the first and still exists).
     void findAllAt(int position);
+    // Lists every flight again in the current order and shows the flight with that rowid,
+    // selected; with none (0, or no longer listed) no row is selected and the form is emptied.
+    // Either way the window is out of adding and finding, with the buttons of what it shows.
+    void listAllShowing(qint64 rowid);
+    // Lists every flight again with no row selected, running no change handler: the form stays
+    // as it is (a new flight or search values being typed keep their values).
+    void relistQuietly();
+    // The list statement of Find All in the current order (newest first until a heading is pressed).
+    QString findAllStatement();
+    // The shown flight's rowid now, found by what it held when loaded (it may have been
+    // renumbered); 0 when no stored flight holds that any more.
+    qint64 findShownAgain() const;
+    // After an UPDATE or DELETE that found the shown flight changed or removed elsewhere: says so
+    // and shows the flights as they are stored.
+    void shownFlightGone();
+    // The buttons once the form shows a stored flight or nothing, outside adding and finding.
+    void showBrowsingButtons();
+    // The names and the distance of the loaded flight's codes: a code of another length than the
+    // look-ups take shows no names.
+    void showLoadedNames();
     void buildLayout();
     void connectHandlers();
     void connectLookups();
@@ -216,6 +235,9 @@ private:
     // Fills an empty arrival date with the departure date, outside finding.
     void copyDepartureToArrival();
 
+    // The stored flight shown in the form, as loaded; Save and Delete change it only while the
+    // row still holds it.
+    LoadedRecord m_shown;
     AnchoredPlacement *m_placement = nullptr;
     QList<QList<QWidget *>> m_tabPages;
     // The category the popup held before "Edit..." was chosen.

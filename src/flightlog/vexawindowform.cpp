@@ -5,13 +5,14 @@
 
 #include "codes/categorywindow.h"
 #include "core/vexa.h"
-#include "platform/formattededit.h"
+#include "flightlog/flightstatements.h"
 #include "flightlog/timefield.h"
-#include "helpers/flightfcns.h"
 #include "helpers/datefield.h"
-#include "map/mapwindow.h"
+#include "helpers/flightfcns.h"
 #include "helpers/sqldatefunctions.h"
+#include "map/mapwindow.h"
 #include "platform/dateforms.h"
+#include "platform/formattededit.h"
 #include "platform/listbox.h"
 #include "platform/valstr.h"
 #include "platform/windowregistry.h"
@@ -22,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+
+#include <tuple>
 
 namespace {
 
@@ -42,9 +45,13 @@ void VexaWindow::getSelectedFlight()
         clearFields();
         return;
     }
-    rowidvalue = queryListing->rowKey(row);
-    auto rs = App()->VexaDB->select(QStringLiteral("select * from flightlog where rowID = ?"), {rowidvalue});
+    // The columns that fill the form are the ones the loaded record keeps.
+    const qint64 rowid = queryListing->rowKey(row);
+    auto rs = App()->VexaDB->select(QStringLiteral("select rowid,") + FlightStatements::columns().join(QLatin1Char(','))
+                                        + QStringLiteral(" from flightlog where rowid = ?"),
+                                    {rowid});
     if (rs && !rs->eof()) {
+        m_shown = LoadedRecord(rowid, FlightStatements::columns(), *rs);
         auto text = [&rs](const char *column) { return rs->field(QString::fromLatin1(column)).stringValue(); };
         fltDate->setText(storedDateText(rs->field(QStringLiteral("fltDate"))));
         fltAirline->setText(text("fltAirline"));
@@ -65,6 +72,7 @@ void VexaWindow::getSelectedFlight()
         // A missing or unreadable arrival date shows the departure date.
         const std::optional<QDate> arrival = SQLDateFunctions::SQLStringToDate(text("toDate"));
         toDate->setText(arrival ? DateForms::abbreviatedDate(*arrival) : fltDate->text());
+        showLoadedNames();
     } else {
         clearFields();
     }
@@ -103,7 +111,20 @@ void VexaWindow::clearFields()
     Remarks->clear();
     fltSeat->clear();
     Category->setCurrentIndex(-1);
-    rowidvalue = 0;
+    m_shown.clear();
+}
+
+void VexaWindow::showLoadedNames()
+{
+    // A field whose text did not change ran no look-up, but then its names are its own already.
+    for (auto [field, cityLabel, airportLabel] :
+         {std::tuple{FromCity, fromCityLong, fromAirport}, std::tuple{ToCity, toCityLong, toAirport}}) {
+        if (field->text().size() != 3) {
+            cityLabel->clear();
+            airportLabel->clear();
+        }
+    }
+    showDistance();
 }
 
 void VexaWindow::fltMiles_TextChange()
@@ -226,7 +247,6 @@ void VexaWindow::airportChanged(QLineEdit *field, QLineEdit *other, QLabel *city
     showDistance();
     cityLabel->setText(rs ? rs->field(QStringLiteral("cityName")).stringValue() : QString());
     airportLabel->setText(rs ? rs->field(QStringLiteral("airportName")).stringValue() : QString());
-    elapsedTime();
     // The code shows selected only in the field being typed into, not in a loaded flight.
     if (field->hasFocus())
         field->setSelection(0, 3);

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <array>
@@ -129,18 +130,51 @@ void VexaWindow::FindAll_Action()
     findAllAt(queryListing->listIndex());
 }
 
+QString VexaWindow::findAllStatement()
+{
+    if (sortClause.isEmpty())
+        sortClause = QStringLiteral(" order by fltDate desc");
+    return kFindAllSelect + sortClause;
+}
+
 void VexaWindow::findAllAt(int position)
 {
     const int noted = qMax(0, position);
-    if (sortClause.isEmpty())
-        sortClause = QStringLiteral(" order by fltDate desc");
-    getFlights(kFindAllSelect + sortClause);
+    getFlights(findAllStatement());
     if (noted > 0 && noted < queryListing->listCount())
         queryListing->setListIndex(noted);
     AddRec->setEnabled(true);
-    SaveRec->setEnabled(false);
+    // A shown flight can be changed and saved at once.
+    SaveRec->setEnabled(!m_shown.isEmpty() && !fltDate->text().isEmpty());
     findRecs->setEnabled(true);
     queryListing->setEnabled(true);
+}
+
+void VexaWindow::relistQuietly()
+{
+    // The list's change handler would load a flight into the form: it does not run here.
+    const QSignalBlocker quiet(queryListing);
+    // The old rows go before the new ones are read, so that both lists are never held at once.
+    queryListing->deleteAllRows();
+    getFlights(findAllStatement());
+    queryListing->setListIndex(-1);
+}
+
+void VexaWindow::listAllShowing(qint64 rowid)
+{
+    relistQuietly();
+    clearFields();
+    int row = -1;
+    for (int r = 0; rowid != 0 && r < queryListing->listCount(); ++r) {
+        if (queryListing->rowKey(r) == rowid) {
+            row = r;
+            break;
+        }
+    }
+    // Selecting the row loads the flight into the form.
+    if (row >= 0)
+        queryListing->setListIndex(row);
+    showBrowsingButtons();
 }
 
 int VexaWindow::setCategory(const QString &name) const
@@ -168,7 +202,11 @@ void VexaWindow::CatList_Change()
 
 void VexaWindow::CatList_HeaderPressed(int)
 {
-    CatList->setListIndex(0);
+    // "All" lists every flight, also when it is selected already (no change of row then).
+    if (CatList->listIndex() == 0)
+        CatList_Change();
+    else
+        CatList->setListIndex(0);
 }
 
 void VexaWindow::CatList_LostFocus()
@@ -193,7 +231,7 @@ void VexaWindow::queryListing_Change()
     AddRec->setEnabled(true);
     SaveRec->setEnabled(true);
     // Delete needs a stored flight in the form (none after emptying the list).
-    DeleteRec->setEnabled(rowidvalue != 0);
+    DeleteRec->setEnabled(!m_shown.isEmpty());
     findRecs->setEnabled(true);
 }
 

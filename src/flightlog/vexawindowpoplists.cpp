@@ -4,8 +4,8 @@
 //
 // A refill runs none of the lists' change handlers (the popup's would open the category window,
 // the filter's would list the flights again), and it leaves the flight on display as it is: the
-// class field keeps its text, the popup its category while that is still listed, the filter its
-// row while that is still listed.
+// class field keeps its text, the popup its category while that is still listed (a stored flight's
+// category that was not listed is chosen once it is), the filter its row while that is still listed.
 
 #include "flightlog/vexawindow.h"
 
@@ -22,10 +22,14 @@ void VexaWindow::FillCatPoplist()
     for (; categories && !categories->eof(); categories->moveNext())
         names << categories->idxField(1).stringValue();
 
-    // The category chosen before: a row before the separator and "Edit...".
+    // The category chosen before: a row before the separator and "Edit...". A stored flight
+    // whose category was not listed keeps its stored category, chosen when it is listed now.
     const int chosenRow = Category->currentIndex();
     const bool chosen = chosenRow >= 0 && chosenRow < Category->count() - 2;
-    const QString chosenName = chosen ? Category->itemText(chosenRow) : QString();
+    const bool storedUnlisted = !chosen && !m_shown.isEmpty();
+    const QString chosenName = chosen           ? Category->itemText(chosenRow)
+                               : storedUnlisted ? m_shown.value(QStringLiteral("fltCategory")).toString()
+                                                : QString();
     const QString filter = CatList->text();
 
     {
@@ -35,13 +39,14 @@ void VexaWindow::FillCatPoplist()
         for (const QString &name : std::as_const(names)) {
             Category->addItem(name);
             const bool match = chosen ? name == chosenName
-                                      : name.compare(QLatin1String("Business"), Qt::CaseInsensitive) == 0;
+                                      : !storedUnlisted && name.compare(QLatin1String("Business"), Qt::CaseInsensitive) == 0;
             if (match && select < 0)
                 select = Category->count() - 1;
         }
         Category->insertSeparator(Category->count());
         Category->addItem(QStringLiteral("Edit..."));
-        Category->setCurrentIndex(select);
+        // The stored category is found as loading the flight finds it (letter case aside).
+        Category->setCurrentIndex(storedUnlisted ? setCategory(chosenName) : select);
     }
 
     {

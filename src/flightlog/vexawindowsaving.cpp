@@ -65,6 +65,10 @@ void VexaWindow::AddRec_Action()
     SaveRec->setEnabled(true);
     SaveRec->setDefault(true);
     DeleteRec->setEnabled(false);
+    // Add ends a find: Do Find gives way to Find..., so that Return saves the typed flight.
+    doFind->hide();
+    doFind->setEnabled(false);
+    findRecs->show();
     findRecs->setEnabled(false);
     FindAll->setEnabled(false);
     Cancel->show();
@@ -101,7 +105,7 @@ void VexaWindow::SaveRec_Action()
         refuse(*refusal);
         return;
     }
-    if (rowidvalue == 0)
+    if (m_shown.isEmpty())
         saveNewFlight(form, today);
     else
         saveChangedFlight(form, today);
@@ -116,43 +120,50 @@ void VexaWindow::saveNewFlight(const FlightForm &form, const QDate &today)
         rollBackAndShow(db, db.errorMessage() + QStringLiteral("\n\n") + db.lastStatement());
         return;
     }
+    const auto inserted = db.select(QStringLiteral("select last_insert_rowid()"));
+    const qint64 saved = inserted && !inserted->eof() ? inserted->idxField(1).value().toLongLong() : 0;
     if (!db.commit()) {
         rollBackAndShow(db, db.errorMessage());
         return;
     }
-    FindAll_Action();
 
-    // The refresh loaded the selected flight: its airports give the distance, which is stored for
-    // flights of the new flight's date with the airline and airports shown now.
+    // The distance of the new flight's airports is stored for the flights of its date, airline
+    // and airports (itself included), before the list shows it.
     const double miles = FlightFcns::CalcAirMiles(FromCity->text(), ToCity->text());
-    fltMiles->setText(Str(miles));
     const Statement update =
         milesUpdate(miles, departureSqlDate(form, today), fltAirline->text(), FromCity->text(), ToCity->text());
     if (!db.execute(update.sql, update.values) || !db.commit())
         rollBackAndShow(db, db.errorMessage() + QStringLiteral(" : on update fltMiles of table Flightlog."));
 
-    SaveRec->setEnabled(false);
-    statusMsg->setText(QStringLiteral("New record created. ") + QString::number(queryListing->listCount()) +
-                       QStringLiteral(" records found"));
-    Event_EnableMenuItems();
+    // Adding ends: the list shows the saved flight, selected and in the form.
+    listAllShowing(saved);
+    statusMsg->setText(QStringLiteral("New record created. ") + QString::number(queryListing->listCount())
+                       + QStringLiteral(" records found"));
 }
 
 void VexaWindow::saveChangedFlight(FlightForm form, const QDate &today)
 {
     Database &db = *App()->VexaDB;
-    const QString lookup = QStringLiteral("select * from flightLog where rowID = ?");
-    const auto stored = db.select(lookup, {rowidvalue});
-    if (!stored) {
-        App()->prompts().msgBox(db.errorMessage() + QStringLiteral("\n\n") + db.lastStatement());
-        return;
-    }
     // A stored category that the popup does not list shows no row; it is kept, not erased.
-    if (Category->currentIndex() < 0 && !stored->eof())
-        form.fltCategory = stored->field(QStringLiteral("fltCategory")).stringValue();
+    if (Category->currentIndex() < 0)
+        form.fltCategory = m_shown.value(QStringLiteral("fltCategory")).toString();
     const double miles = FlightFcns::CalcAirMiles(form.fromCity, form.toCity);
-    const QList<Statement> updates = updateStatements(form, rowidvalue, miles, today);
+    const QList<Statement> updates = updateStatements(form, miles, today);
+    const qint64 rowid = m_shown.rowid();
     for (qsizetype i = 0; i < updates.size(); ++i) {
-        if (!db.execute(updates[i].sql, updates[i].values)) {
+        // The first update changes the row only while it holds the flight as loaded; the row is
+        // then held by this transaction, and the others change it by its rowid.
+        const LoadedRecord::Write written =
+            i == 0 ? m_shown.write(db, updates[i].sql, updates[i].values)
+                   : (db.execute(updates[i].sql + QStringLiteral(" where rowid = ?"), updates[i].values + QVariantList{rowid})
+                          ? LoadedRecord::Write::Done
+                          : LoadedRecord::Write::Failed);
+        if (written == LoadedRecord::Write::Gone) {
+            db.rollback();
+            shownFlightGone();
+            return;
+        }
+        if (written == LoadedRecord::Write::Failed) {
             rollBackAndShow(db, QStringLiteral("Table flightlog: Error updating ") + columns()[i] +
                                     QStringLiteral(": ") + db.errorMessage());
             return;
@@ -164,27 +175,14 @@ void VexaWindow::saveChangedFlight(FlightForm form, const QDate &today)
     }
 
     statusMsg->setText(QStringLiteral("Record updated."));
-    AddRec->setEnabled(true);
-    SaveRec->setEnabled(false);
-    SaveRec->setDefault(false);
-    Cancel->hide();
-    DeleteRec->setEnabled(true);
-    findRecs->setEnabled(true);
-    queryListing->setEnabled(true);
-    CatList->setEnabled(true);
-    FindAll_Action();
-    if (!fltDate->text().isEmpty() && !FromCity->text().isEmpty() && !ToCity->text().isEmpty()) {
-        DeleteRec->setEnabled(true);
-        Event_EnableMenuItems();
-    } else {
-        clearFields();
-    }
+    // The list shows the flight as now stored, selected and in the form.
+    listAllShowing(rowid);
 }
 
 void VexaWindow::DeleteRec_Action()
 {
     // Only a stored flight shown in the form can be deleted.
-    if (rowidvalue == 0)
+    if (m_shown.isEmpty())
         return;
     Question confirm;
     confirm.message = QStringLiteral("Are you sure you want to delete '") + fltDate->text() + QStringLiteral("  ") +
@@ -195,12 +193,16 @@ void VexaWindow::DeleteRec_Action()
     confirm.escapeCaption = QStringLiteral("Cancel");
     if (App()->prompts().ask(confirm) == confirm.alternateCaption) {
         Database &db = *App()->VexaDB;
-        const Statement remove = deleteStatement(rowidvalue);
-        if (!db.execute(remove.sql, remove.values) || !db.commit()) {
+        const LoadedRecord::Write written = m_shown.write(db, deleteStatement().sql);
+        if (written == LoadedRecord::Write::Gone) {
+            db.rollback();
+            shownFlightGone();
+            return;
+        }
+        if (written == LoadedRecord::Write::Failed || !db.commit()) {
             // The form keeps the flight and its key.
             rollBackAndShow(db, db.errorMessage());
         } else {
-            rowidvalue = 0;
             clearFields();
             statusMsg->setText(QStringLiteral("Record Deleted"));
             FindAll_Action();

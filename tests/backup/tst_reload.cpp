@@ -499,7 +499,7 @@ private slots:
         window->queryListing->setListIndex(2);
         reload(member("flightlog"), threeFlights);
         QCOMPARE(window->queryListing->listIndex(), 2);
-        QCOMPARE(window->rowidvalue, window->queryListing->rowKey(2));
+        QCOMPARE(window->rowidvalue(), window->queryListing->rowKey(2));
 
         // Each reload lists the flights once, whether it opens the window or finds it open.
         const QString listing = "select fltDate,fltAirline,fltNum,fromCity,toCity";

@@ -268,7 +268,7 @@ private slots:
         openClasses();
         list->setListIndex(int(listColumn(list, 0).indexOf("2022-12-24")));
         QCOMPARE(w->Category->currentText(), QString("Personal"));
-        const qint64 flight = w->rowidvalue;
+        const qint64 flight = w->rowidvalue();
         const QString shownClass = w->fltClass->currentText();
         const QString shownCategory = w->Category->currentText();
         const int rows = list->listCount();

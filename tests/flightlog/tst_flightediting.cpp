@@ -1,16 +1,18 @@
 // Adding, saving, cancelling, deleting and finding flights through the flight window: its
 // buttons and menu items, its prompts, and what the flightlog table holds afterwards.
 
+#include "apptest.h"
+#include "codes/categorywindow.h"
+#include "controls.h"
 #include "core/menubar1.h"
 #include "core/vexa.h"
+#include "dbfixtures.h"
 #include "flightlog/timefield.h"
 #include "flightlog/vexawindow.h"
 #include "helpers/flightfcns.h"
 #include "platform/listbox.h"
 #include "platform/valstr.h"
-#include "apptest.h"
-#include "controls.h"
-#include "dbfixtures.h"
+#include "platform/windowregistry.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -105,7 +107,7 @@ private slots:
         QCOMPARE(status(), QString("Click Save to add the new record. Click Cancel to cancel the add."));
         QCOMPARE(edit("fltDate")->text(), QString("12/14/2026"));
         QVERIFY(edit("fltDate")->hasFocus());
-        QCOMPARE(w->rowidvalue, qint64(0));
+        QCOMPARE(w->rowidvalue(), qint64(0));
         QVERIFY(!menuEnabled("FileNewFlight"));
         QVERIFY(!menuEnabled("EditDeleteFlight"));
         // Stepping would drop the flight being typed: the items are off and do nothing.
@@ -156,9 +158,10 @@ private slots:
         QVERIFY(!t->db().inTransaction());
         QCOMPARE(status(), QString("New record created. 7 records found"));
         QCOMPARE(list->listCount(), 7);
-        // The refresh selected the position selected before Add; Cancel still shows, Find All is off.
-        QCOMPARE(list->listIndex(), 3);
-        QCOMPARE(buttons(), QString("+-++-++-"));
+        // Adding ends with the new flight (the newest) selected and shown.
+        QCOMPARE(list->listIndex(), 0);
+        QCOMPARE(edit("fltNum")->text(), QString("555"));
+        QCOMPARE(buttons(), QString("+++++-++"));
         QVERIFY(menuEnabled("FileNewFlight"));
         QVERIFY(menuEnabled("FlightNextFlight"));
     }
@@ -167,7 +170,7 @@ private slots:
     {
         openActive();
         list->setListIndex(1); // LH 431 ORD-FRA, stored with 4336 miles
-        const qint64 rowid = w->rowidvalue;
+        const qint64 rowid = w->rowidvalue();
         const QStringList before = table();
         typeInto("fltNum", "432");
         button("SaveRec")->click();
@@ -183,7 +186,7 @@ private slots:
         QCOMPARE(others, othersBefore);
         QCOMPARE(list->listIndex(), 1);
         QCOMPARE(status(), QString("6 records found"));
-        QCOMPARE(buttons(), QString("+-+++-++"));
+        QCOMPARE(buttons(), QString("+++++-++"));
         QVERIFY(!button("SaveRec")->isDefault());
         QVERIFY(menuEnabled("EditDeleteFlight"));
     }
@@ -195,7 +198,11 @@ private slots:
         list->setListIndex(1);
         list->setListIndex(0); // BA 903, category "Gone"
         QCOMPARE(control<QComboBox>("Category")->currentIndex(), -1);
-        const qint64 rowid = w->rowidvalue;
+        const qint64 rowid = w->rowidvalue();
+        // Add in the category window refills the popup; the flight still shows no category.
+        t->app->UtilityFlightCategories_Action();
+        QTest::mouseClick(WindowRegistry::existing<categoryWindow>()->AddRec, Qt::LeftButton);
+        QCOMPARE(control<QComboBox>("Category")->currentIndex(), -1);
         edit("fltNum")->setText("904");
         button("SaveRec")->click();
         QCOMPARE(rows(t->db(), "select fltNum, fltCategory from flightlog where rowid = " + QString::number(rowid)),
@@ -212,7 +219,7 @@ private slots:
         QCOMPARE(list->listIndex(), 4);
         QCOMPARE(edit("fltNum")->text(), QString("902"));
         QCOMPARE(status(), QString("6 records found"));
-        QCOMPARE(buttons(), QString("+-+++-++"));
+        QCOMPARE(buttons(), QString("+++++-++"));
         QVERIFY(!button("SaveRec")->isDefault());
         QVERIFY(menuEnabled("FileNewFlight"));
         QVERIFY(menuEnabled("FlightNextFlight"));
@@ -269,7 +276,7 @@ private slots:
         QFETCH(int, selected);
         openActive();
         list->setListIndex(row);
-        const qint64 rowid = w->rowidvalue;
+        const qint64 rowid = w->rowidvalue();
         const QString date = edit("fltDate")->text();
         const QString airline = edit("fltAirline")->text();
         const QString number = edit("fltNum")->text();
@@ -289,7 +296,7 @@ private slots:
         QVERIFY(!t->db().inTransaction());
         QCOMPARE(list->listCount(), 5);
         QCOMPARE(list->listIndex(), selected);
-        QCOMPARE(w->rowidvalue, list->rowKey(selected));
+        QCOMPARE(w->rowidvalue(), list->rowKey(selected));
         QCOMPARE(status(), QString("5 Records found"));
         QVERIFY(button("DeleteRec")->isEnabled() && button("SaveRec")->isEnabled());
     }
@@ -331,7 +338,7 @@ private slots:
         QCOMPARE(button("DeleteRec")->isEnabled(), enabled);
         QCOMPARE(button("SaveRec")->isEnabled(), enabled);
         QCOMPARE(menuEnabled("EditDeleteFlight"), enabled);
-        QVERIFY(w->rowidvalue != 0);
+        QVERIFY(w->rowidvalue() != 0);
     }
 
     void deletingTheOnlyFlightEmptiesTheWindow()
@@ -348,7 +355,7 @@ private slots:
         QCOMPARE(status(), QString("0 Records found"));
         QVERIFY(!button("DeleteRec")->isEnabled());
         QVERIFY(!button("SaveRec")->isEnabled());
-        QCOMPARE(w->rowidvalue, qint64(0));
+        QCOMPARE(w->rowidvalue(), qint64(0));
         // With no stored flight shown, Delete asks nothing and does nothing.
         w->DeleteRec_Action();
         QCOMPARE(t->prompts->questions.size(), 1);
@@ -388,7 +395,7 @@ private slots:
         QFETCH(QString, stored);
         openActive();
         list->setListIndex(1);
-        const qint64 rowid = w->rowidvalue;
+        const qint64 rowid = w->rowidvalue();
         QStringList others = table();
         others.removeAt(3);
         if (field == "fltClass")
@@ -409,7 +416,6 @@ private slots:
         after.removeAt(3);
         QCOMPARE(after, others);
         // Loaded back, the field shows the value (dates in their abbreviated form).
-        w->rowidvalue = 0;
         const int row = listColumn(list, 9).indexOf(QString::number(rowid));
         list->setListIndex(-1);
         list->setListIndex(row);
@@ -479,7 +485,7 @@ private slots:
     {
         openActive();
         list->setListIndex(1);
-        const qint64 rowid = w->rowidvalue;
+        const qint64 rowid = w->rowidvalue();
         const QString before = flight(rowid);
         alter(t->databasePath(), {"create trigger noSeat before update of fltSeat on flightlog begin "
                                   "select raise(abort, 'seats are fixed'); end"});
@@ -493,14 +499,14 @@ private slots:
         QVERIFY(!t->db().inTransaction());
         QVERIFY(status() != "Record updated.");
         QCOMPARE(edit("fltNum")->text(), QString("432"));
-        QCOMPARE(w->rowidvalue, rowid);
+        QCOMPARE(w->rowidvalue(), rowid);
     }
 
     void refusedDeleteKeepsTheFlight()
     {
         openActive();
         list->setListIndex(2);
-        const qint64 rowid = w->rowidvalue;
+        const qint64 rowid = w->rowidvalue();
         alter(t->databasePath(), {"create trigger noDelete before delete on flightlog begin "
                                   "select raise(abort, 'keep them all'); end"});
         t->prompts->answer("Delete it");
@@ -508,7 +514,7 @@ private slots:
         QCOMPARE(t->prompts->messages, QStringList{"keep them all"});
         QCOMPARE(rows(t->db(), "select count(*) from flightlog"), QStringList{"6"});
         QVERIFY(!t->db().inTransaction());
-        QCOMPARE(w->rowidvalue, rowid);
+        QCOMPARE(w->rowidvalue(), rowid);
         QCOMPARE(edit("fltNum")->text(), QString("430"));
         QVERIFY(button("DeleteRec")->isEnabled());
     }
@@ -518,7 +524,7 @@ private slots:
         openActive();
         button("findRecs")->click();
         QCOMPARE(edit("fltDate")->text(), QString());
-        QCOMPARE(w->rowidvalue, qint64(0));
+        QCOMPARE(w->rowidvalue(), qint64(0));
         QVERIFY(button("doFind")->isVisible() && button("doFind")->isEnabled() && button("doFind")->isDefault());
         QVERIFY(!button("findRecs")->isVisible());
         QCOMPARE(buttons(), QString("---+--++"));
@@ -560,7 +566,7 @@ private slots:
         QCOMPARE(list->listCount(), 0);
         QCOMPARE(status(), QString("0 records found"));
         QCOMPARE(edit("fltNum")->text(), QString());
-        QCOMPARE(w->rowidvalue, qint64(0));
+        QCOMPARE(w->rowidvalue(), qint64(0));
         QVERIFY(!button("DeleteRec")->isEnabled());
         w->DeleteRec_Action(); // no stored flight: nothing asked
         QCOMPARE(t->prompts->questions.size(), 0);

@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(text("fltMiles"), Str(miles));
         QCOMPARE(text("fltKm"), " " + Format(miles * 1.609344, "#,##0") + " km");
         QVERIFY(control<QPushButton>("showRoute")->isEnabled());
-        QCOMPARE(w->rowidvalue, qint64(4));
+        QCOMPARE(w->rowidvalue(), qint64(4));
         QCOMPARE(t->prompts->shown, QStringList());
     }
 
@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(control<QComboBox>("Category")->currentIndex(), -1);
         for (const char *name : {"fromScheduled", "fromActual", "toScheduled", "toActual"})
             QCOMPARE(shownTime(control<TimeField>(name)), QString("--|--| = NULL"));
-        QCOMPARE(w->rowidvalue, qint64(0));
+        QCOMPARE(w->rowidvalue(), qint64(0));
         QVERIFY(!control<QPushButton>("showRoute")->isEnabled());
     }
 

@@ -91,12 +91,12 @@ private slots:
         openWindow();
         auto *list = w->findChild<ListBox *>("queryListing");
         list->setListIndex(3);
-        const qint64 shown = w->rowidvalue;
+        const qint64 shown = w->rowidvalue();
         status->setText("before");
         w->getFlights("select nope from flightlog where nope = 1");
         QCOMPARE(list->listCount(), kNewestFirst.size());
         QCOMPARE(list->listIndex(), 3);
-        QCOMPARE(w->rowidvalue, shown);
+        QCOMPARE(w->rowidvalue(), shown);
         QCOMPARE(status->text(), QString("before"));
     }
 
@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(list->listIndex(), 3);
         QCOMPARE(formText("fltNum"), QString("117"));
         QCOMPARE(formText("FromCity"), QString("LHR"));
-        QCOMPARE(w->rowidvalue, list->rowKey(3));
+        QCOMPARE(w->rowidvalue(), list->rowKey(3));
         for (const char *button : {"AddRec", "SaveRec", "DeleteRec", "findRecs"})
             QVERIFY2(w->findChild<QPushButton *>(button)->isEnabled(), button);
     }
@@ -208,10 +208,11 @@ private slots:
         w->findChild<QPushButton *>("FindAll")->click();
         QCOMPARE(list->listCount(), 6 - flightsRemoved);
         QCOMPARE(list->listIndex(), expected);
-        QCOMPARE(w->rowidvalue, list->rowKey(expected));
+        QCOMPARE(w->rowidvalue(), list->rowKey(expected));
         QCOMPARE(formText("fltDate"), DateForms::abbreviatedDate(QDate::fromString(list->cell(expected, 0), Qt::ISODate)));
         QCOMPARE(status->text(), QString("%1 records found").arg(6 - flightsRemoved));
-        QVERIFY(!w->findChild<QPushButton *>("SaveRec")->isEnabled());
+        // The flight shown can be changed and saved at once.
+        QVERIFY(w->findChild<QPushButton *>("SaveRec")->isEnabled());
         QVERIFY(w->findChild<QPushButton *>("AddRec")->isEnabled());
     }
 
@@ -236,7 +237,7 @@ private slots:
         QCOMPARE(listColumn(list, 0), dates);
         QCOMPARE(status->text(), QString("%1 records found").arg(dates.size()));
         QCOMPARE(list->listIndex(), 0);
-        QCOMPARE(w->rowidvalue, list->rowKey(0));
+        QCOMPARE(w->rowidvalue(), list->rowKey(0));
 
         // Find All lists every flight and leaves the filter as it was.
         w->FindAll_Action();
@@ -253,7 +254,7 @@ private slots:
         QCOMPARE(list->listCount(), 0);
         QCOMPARE(status->text(), QString("0 records found"));
         QCOMPARE(formText("fltDate"), QString());
-        QCOMPARE(w->rowidvalue, qint64(0));
+        QCOMPARE(w->rowidvalue(), qint64(0));
     }
 
     void headingSortsAndTheOrderCarriesOn()
@@ -354,7 +355,7 @@ private slots:
         QVERIFY(action->isEnabled());
         action->trigger();
         QCOMPARE(list->listIndex(), to);
-        QCOMPARE(w->rowidvalue, list->rowKey(to));
+        QCOMPARE(w->rowidvalue(), list->rowKey(to));
 
         // From the keyboard in the list, once per press.
         list->setListIndex(from);

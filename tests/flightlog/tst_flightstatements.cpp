@@ -157,20 +157,19 @@ private slots:
         QCOMPARE(values[17].toString(), arrival);
     }
 
-    // A changed flight: one UPDATE per column in order, keyed by the rowid, with the computed
-    // miles; ffMiles as the insert writes it.
+    // A changed flight: one UPDATE per column in order (the loaded record adds the row's
+    // condition), with the computed miles; ffMiles as the insert writes it.
     void updatesRewriteEveryColumn()
     {
         FlightForm form = ordinaryFlight();
         form.ffMiles = "";
-        const QList<Statement> updates = updateStatements(form, 42, 3451.25, kToday);
+        const QList<Statement> updates = updateStatements(form, 3451.25, kToday);
         QCOMPARE(updates.size(), 18);
-        QCOMPARE(expanded(updates[0]), QString("update flightlog set fltDate = '2025-12-13' where rowID = 42"));
-        QCOMPARE(expanded(updates[5]), QString("update flightlog set fromActual = NULL where rowID = 42"));
-        QCOMPARE(expanded(updates[10]), QString("update flightlog set fltMiles = 3451.25 where rowID = 42"));
-        QCOMPARE(expanded(updates[16]), QString("update flightlog set ffMiles = '' where rowID = 42"));
-        QCOMPARE(expanded(updates[17]), QString("update flightlog set toDate = '2025-12-14' where rowID = 42"));
-        QCOMPARE(expanded(deleteStatement(42)), QString("delete from flightlog where rowid = 42"));
+        QCOMPARE(expanded(updates[0]), QString("update flightlog set fltDate = '2025-12-13'"));
+        QCOMPARE(expanded(updates[5]), QString("update flightlog set fromActual = NULL"));
+        QCOMPARE(expanded(updates[10]), QString("update flightlog set fltMiles = 3451.25"));
+        QCOMPARE(expanded(updates[16]), QString("update flightlog set ffMiles = ''"));
+        QCOMPARE(expanded(updates[17]), QString("update flightlog set toDate = '2025-12-14'"));
     }
 
     // Do Find: the criteria of the filled fields, in the table's order, joined by " and ".

@@ -34,7 +34,7 @@ private slots:
         auto *catList = control<ListBox>("CatList");
         QCOMPARE(category->currentText(), QString("Border"));
         fltClass->setEditText("F");
-        const qint64 shown = w->rowidvalue;
+        const qint64 shown = w->rowidvalue();
         const QString status = control<QLineEdit>("statusMsg")->text();
         alter(t->databasePath(), {"insert into categories values ('Family','')", "insert into classes values ('W','','')"});
 
@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(listChanges.count(), 0);
         QCOMPARE(filterChanges.count(), 0);
         QCOMPARE(popupChanges.count(), 0);
-        QCOMPARE(w->rowidvalue, shown);
+        QCOMPARE(w->rowidvalue(), shown);
         QCOMPARE(list->listCount(), 6);
         QCOMPARE(control<QLineEdit>("statusMsg")->text(), status);
     }
@@ -79,6 +79,11 @@ private slots:
         QTest::newRow("stored twice, listed once") << "2023-04-01"
                                                    << QStringList{"insert into categories values ('Border','')"}
                                                    << "Border" << 1;
+        // A stored category that is not listed: the refill keeps it unlisted, or chooses it once listed.
+        QTest::newRow("stored, not listed") << "2023-05-01" << QStringList{"insert into categories values ('Family','')"} << ""
+                                            << 1;
+        QTest::newRow("stored, listed now") << "2023-05-01" << QStringList{"insert into categories values ('gone','')"} << "gone"
+                                            << 1;
     }
 
     void chosenCategory()

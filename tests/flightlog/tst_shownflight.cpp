@@ -1,0 +1,262 @@
+// The flight shown in the flight window while rows are renumbered, replaced, changed or removed
+// elsewhere: Save and Delete change that flight or nothing, a new flight being typed survives a
+// reload, and what the form shows after loading and saving.
+
+#include "apptest.h"
+#include "controls.h"
+#include "core/menubar1.h"
+#include "core/vexa.h"
+#include "dbfixtures.h"
+#include "flightlog/vexawindow.h"
+#include "helpers/loadedrecord.h"
+#include "platform/formattededit.h"
+#include "platform/listbox.h"
+#include "platform/windowregistry.h"
+#include "utilities/dbutilswindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+class TestShownFlight : public FlightWindowTest
+{
+    Q_OBJECT
+
+    QLineEdit *edit(const char *name) const { return control<QLineEdit>(name); }
+    QPushButton *button(const char *name) const { return control<QPushButton>(name); }
+    QString status() const { return edit("statusMsg")->text(); }
+    QStringList numbers() const { return rows(t->db(), "select fltNum from flightlog order by fltNum"); }
+
+    // The buttons' states as "Add Save Delete Find FindAll Cancel List Categories", + on, - off.
+    QString buttons() const
+    {
+        QString states;
+        for (const char *name : {"AddRec", "SaveRec", "DeleteRec", "findRecs", "FindAll"})
+            states += button(name)->isEnabled() ? '+' : '-';
+        states += button("Cancel")->isVisible() ? '+' : '-';
+        states += list->isEnabled() ? '+' : '-';
+        states += control("CatList")->isEnabled() ? '+' : '-';
+        return states;
+    }
+
+    void showFlight(const QString &number)
+    {
+        const int row = listColumn(list, 2).indexOf(number);
+        QVERIFY(row >= 0);
+        list->setListIndex(row);
+        QCOMPARE(edit("fltNum")->text(), number);
+    }
+
+    // Compress Database, pushed in Database Utilities.
+    void compress()
+    {
+        t->app->menuBar().item("UtilityDatabaseUtilities")->trigger();
+        auto *utilities = WindowRegistry::existing<DBUtilsWindow>();
+        QVERIFY(utilities);
+        utilities->PushButton14->click();
+        QCOMPARE(t->prompts->messages.last(), QString("Database compression complete."));
+        t->prompts->clear();
+    }
+
+    void typeNewFlight()
+    {
+        button("AddRec")->click();
+        edit("fltAirline")->setText("BA");
+        edit("fltNum")->setText("555");
+        edit("FromCity")->setText("LHR");
+        edit("ToCity")->setText("FRA");
+    }
+
+private slots:
+    // The first and newest flights removed elsewhere, then Compress renumbers every row and
+    // moves LH 431 up a row: Save and Delete still change LH 431, and only it.
+    void compressKeepsTheShownFlight_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("save") << true;
+        QTest::newRow("delete") << false;
+    }
+
+    void compressKeepsTheShownFlight()
+    {
+        QFETCH(bool, save);
+        openWindow();
+        showFlight("431");
+        const qint64 before = w->rowidvalue();
+        alter(t->databasePath(), {"delete from flightlog where fltNum in ('902', '903')"});
+        compress();
+        QVERIFY(w->rowidvalue() != before);
+        QCOMPARE(list->listCount(), 4);
+        QCOMPARE(edit("fltNum")->text(), QString("431"));
+        QCOMPARE(list->rowKey(list->listIndex()), w->rowidvalue());
+        QCOMPARE(buttons(), QString("+++++-++"));
+
+        if (save) {
+            edit("fltSeat")->setText("1A");
+            button("SaveRec")->click();
+            QCOMPARE(rows(t->db(), "select fltNum from flightlog where fltSeat = '1A'"), QStringList{"431"});
+        } else {
+            t->prompts->answer("Delete it");
+            button("DeleteRec")->click();
+            QCOMPARE(numbers(), (QStringList{"117", "430", "7"}));
+        }
+        QCOMPARE(t->prompts->messages, QStringList());
+        QCOMPARE(rows(t->db(), "select count(*) from flightlog where fltSeat = '30K' and fltNum = '430'"), QStringList{"1"});
+    }
+
+    // A flight changed or removed behind the window: Save and Delete change nothing, say so, and
+    // the window shows the flights as stored.
+    void shownFlightChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<bool>("save");
+        const QString removed = "delete from flightlog where fltNum = '431'";
+        const QString changed = "update flightlog set remarks = 'theirs' where fltNum = '431'";
+        QTest::newRow("removed, save") << removed << true;
+        QTest::newRow("removed, delete") << removed << false;
+        QTest::newRow("changed, save") << changed << true;
+        QTest::newRow("changed, delete") << changed << false;
+    }
+
+    void shownFlightChangedElsewhere()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, save);
+        openWindow();
+        showFlight("431");
+        alter(t->databasePath(), {elsewhere});
+        const QStringList stored = rows(t->db(), "select * from flightlog order by rowid");
+        edit("fltSeat")->setText("1A");
+        if (save) {
+            button("SaveRec")->click();
+        } else {
+            t->prompts->answer("Delete it");
+            button("DeleteRec")->click();
+        }
+        QCOMPARE(t->prompts->messages, QStringList{LoadedRecord::goneMessage()});
+        QCOMPARE(rows(t->db(), "select * from flightlog order by rowid"), stored);
+        QVERIFY(!t->db().inTransaction());
+        QVERIFY(status() != "Record updated." && status() != "Record Deleted");
+        QCOMPARE(list->listCount(), stored.size());
+        QCOMPARE(list->listIndex(), -1);
+        QCOMPARE(edit("fltNum")->text(), QString());
+        QCOMPARE(w->rowidvalue(), qint64(0));
+        QCOMPARE(buttons(), QString("+--++-++"));
+    }
+
+    // A reload (any replacing of the flights) while a new flight is typed: the list is new, the
+    // typed flight stays, adding goes on and Save stores it.
+    void replacedFlightsKeepTheTypedFlight()
+    {
+        openWindow();
+        showFlight("431");
+        typeNewFlight();
+        alter(t->databasePath(), {"delete from flightlog where fltNum = '902'"});
+        t->app->changes().replaceFlights(true);
+        QCOMPARE(list->listCount(), 5);
+        QCOMPARE(list->listIndex(), -1);
+        QCOMPARE(edit("fltNum")->text(), QString("555"));
+        QCOMPARE(edit("FromCity")->text(), QString("LHR"));
+        QCOMPARE(w->rowidvalue(), qint64(0));
+        QCOMPARE(buttons(), QString("-+---+--"));
+        QVERIFY(button("SaveRec")->isDefault());
+        button("SaveRec")->click();
+        QCOMPARE(t->prompts->messages, QStringList());
+        QCOMPARE(rows(t->db(), "select count(*) from flightlog where fltNum = '555'"), QStringList{"1"});
+    }
+
+    // Add pressed while finding: Return saves the typed flight and adding ends.
+    void addDuringAFindSavesWithReturn()
+    {
+        openWindow();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        button("findRecs")->click();
+        list->setListIndex(2);
+        QVERIFY(button("AddRec")->isEnabled());
+        typeNewFlight();
+        QVERIFY(!button("doFind")->isVisible());
+        QTest::keyClick(edit("fltNum"), Qt::Key_Return);
+        QCOMPARE(t->prompts->messages, QStringList());
+        QCOMPARE(rows(t->db(), "select count(*) from flightlog"), QStringList{"7"});
+        QCOMPARE(edit("fltNum")->text(), QString("555"));
+        QCOMPARE(buttons(), QString("+++++-++"));
+        QVERIFY(button("findRecs")->isVisible());
+    }
+
+    // Loading a flight shows its own names and distance: none for codes the look-ups do not take.
+    void loadingShowsTheFlightsOwnNames()
+    {
+        openWindow();
+        alter(t->databasePath(), {"update flightlog set fromCity = 'EGLL' where fltNum = '902'",
+                                  "update flightlog set fromCity = '', toCity = '', fltAirline = '' where fltNum = '7'"});
+        w->FindAll_Action();
+        showFlight("117"); // LHR to JFK
+        QCOMPARE(control<QLabel>("fromCityLong")->text(), QString("London"));
+        QVERIFY(!control<QLabel>("fltKm")->text().isEmpty());
+        showFlight("902"); // EGLL to FRA
+        QCOMPARE(control<QLabel>("fromCityLong")->text(), QString());
+        QCOMPARE(control<QLabel>("fromAirport")->text(), QString());
+        QCOMPARE(control<QLabel>("toCityLong")->text(), QString("Frankfurt"));
+        QCOMPARE(control<FormattedEdit>("fltMiles")->displayText(), QString());
+        QCOMPARE(control<QLabel>("fltKm")->text(), QString());
+        showFlight("117");
+        showFlight("7"); // no airports, no airline
+        for (const char *label : {"fromCityLong", "fromAirport", "toCityLong", "toAirport", "fltairlineLong", "fltKm"})
+            QVERIFY2(control<QLabel>(label)->text().isEmpty(), label);
+        QCOMPARE(control<FormattedEdit>("fltMiles")->displayText(), QString());
+    }
+
+    // After a new flight is saved the window leaves adding and shows it, selected.
+    void savedNewFlightIsShown()
+    {
+        openWindow();
+        showFlight("430");
+        typeNewFlight();
+        button("SaveRec")->click();
+        QCOMPARE(t->prompts->messages, QStringList());
+        QCOMPARE(list->cell(list->listIndex(), 2), QString("555"));
+        QCOMPARE(list->rowKey(list->listIndex()), w->rowidvalue());
+        QCOMPARE(edit("fltNum")->text(), QString("555"));
+        QCOMPARE(buttons(), QString("+++++-++"));
+        QVERIFY(!button("SaveRec")->isDefault());
+        QCOMPARE(status(), QString("New record created. 7 records found"));
+        // A change saved at once changes the new flight.
+        edit("fltSeat")->setText("9F");
+        button("SaveRec")->click();
+        QCOMPARE(rows(t->db(), "select fltNum from flightlog where fltSeat = '9F'"), QStringList{"555"});
+    }
+
+    // Find All leaves a shown flight ready to save.
+    void findAllLeavesSaveOn()
+    {
+        openWindow();
+        showFlight("430");
+        button("FindAll")->click();
+        QCOMPARE(edit("fltNum")->text(), QString("430"));
+        QVERIFY(button("SaveRec")->isEnabled());
+    }
+
+    // The "Categories" heading lists every flight, also while "All" is selected.
+    void categoriesHeadingListsEveryFlight()
+    {
+        openWindow();
+        auto *catList = control<ListBox>("CatList");
+        catList->setListIndex(0);
+        button("findRecs")->click();
+        edit("fltAirline")->setText("LH");
+        button("doFind")->click();
+        QCOMPARE(list->listCount(), 2);
+        QHeaderView *header = catList->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionSize(0) / 2, header->height() / 2));
+        QCOMPARE(list->listCount(), 6);
+        QCOMPARE(catList->text(), QString("All"));
+    }
+};
+
+QTEST_MAIN(TestShownFlight)
+#include "tst_shownflight.moc"
