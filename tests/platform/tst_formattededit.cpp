@@ -134,7 +134,7 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         list->setListIndex(1);
-        const qint64 rowid = w->rowidvalue;
+        const qint64 rowid = w->rowidvalue();
         auto *miles = control<FormattedEdit>("fltMiles");
         auto *ffMiles = control<FormattedEdit>("ffMiles");
         const double distance = miles->value().value_or(0);
