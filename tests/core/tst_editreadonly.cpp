@@ -24,7 +24,7 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         list->setListIndex(1);
-        const qint64 rowid = w->rowidvalue;
+        const qint64 rowid = w->rowidvalue();
         QVERIFY(w->findChild<QPushButton *>("SaveRec")->isEnabled());
         const QString sql = "select fltMiles, fromActual from flightlog where rowid = " + QString::number(rowid);
         // What Save stores from the untouched form.
@@ -77,7 +77,7 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         list->setListIndex(1);
-        const qint64 rowid = w->rowidvalue;
+        const qint64 rowid = w->rowidvalue();
         auto *fromActual = control<TimeField>("fromActual");
         QVERIFY(fromActual->theTime() != "NULL");
         fromActual->findChild<QLineEdit *>(part)->setText("");
