@@ -475,8 +475,9 @@ private slots:
     {
         openWindow();
         t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
+        // Enough lines that the run yields (at most every 50 ms) however fast the machine is.
         QByteArray bytes = "Date\tAirline\tFlight\n";
-        for (int i = 0; i < 20000; ++i)
+        for (int i = 0; i < 200000; ++i)
             bytes += "2009-03-01\tBA\t" + QByteArray::number(i) + "\n";
         select(bytes);
         bool sawRun = false;
@@ -490,7 +491,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(w);
         QCOMPARE(t->prompts->shown, QStringList("Flightlog imported\n\nBe sure to check the logfile for any errors."));
-        QCOMPARE(committedRows(t->databasePath(), "select count(*) from flightlog"), QStringList("20000"));
+        QCOMPARE(committedRows(t->databasePath(), "select count(*) from flightlog"), QStringList("200000"));
     }
 
     void importRefusals()
