@@ -50,6 +50,10 @@ private slots:
         QCOMPARE(rows(t->db(), "select class, length(classRemarks) from classes where class = 'Y'"),
                  QStringList(QString("Y|%1").arg(kLine)));
         qInfo("peak memory grew by %.1f times the line", double(growth) / kLine);
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer keeps freed blocks in quarantine: the figure says nothing of the program.
+        QSKIP("peak memory is not measured under AddressSanitizer");
+#endif
         QVERIFY2(growth <= 3 * kLine, qPrintable(QString("grew by %1 MB").arg(growth >> 20)));
     }
 };
