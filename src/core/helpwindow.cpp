@@ -33,12 +33,14 @@ helpWindow::helpWindow(QWidget *parent)
     helpViewer->setObjectName(QStringLiteral("helpViewer"));
     helpViewer->setOpenExternalLinks(false);
     helpViewer->setOpenLinks(true);
-    placement->place(helpViewer, QRect(0, 54, 640, 426), AnchoredPlacement::All);
+    // The view starts right under the menu bar: no toolbar stands above it here, so the band that
+    // would hold one is left out.
+    placement->place(helpViewer, QRect(0, 1, 640, 479), AnchoredPlacement::All);
     Separator1 = new QFrame(content);
     Separator1->setObjectName(QStringLiteral("Separator1"));
     Separator1->setFrameShape(QFrame::HLine);
     Separator1->setFrameShadow(QFrame::Sunken);
-    placement->place(Separator1, QRect(0, 53, 640, 3), AnchoredPlacement::Left | AnchoredPlacement::Top | AnchoredPlacement::Right);
+    placement->place(Separator1, QRect(0, 0, 640, 3), AnchoredPlacement::Left | AnchoredPlacement::Top | AnchoredPlacement::Right);
     connect(helpViewer, &QTextBrowser::sourceChanged, this, [this] { helpViewer_TitleChanged(helpViewer->documentTitle()); });
 
     const int menuHeight = menuBar()->sizeHint().height();

@@ -116,7 +116,8 @@ private slots:
         QVERIFY(!(help->windowFlags() & Qt::WindowMaximizeButtonHint));
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(help->x() + help->width(), screen.x() + screen.width() - 20);
-        QCOMPARE(help->helpViewer->geometry(), QRect(0, 54, 640, 426));
+        // No empty band between the menu bar and the page.
+        QCOMPARE(help->helpViewer->geometry(), QRect(0, 1, 640, 479));
 
         // The Edit menu's Select All and Copy act on the view.
         help->activateWindow();
@@ -136,8 +137,8 @@ private slots:
 
         // The view follows the window down to its smallest size; the separator keeps its height.
         help->resize(200, help->minimumHeight());
-        QCOMPARE(help->helpViewer->geometry(), QRect(0, 54, 200, 46));
-        QCOMPARE(help->Separator1->geometry(), QRect(0, 53, 200, 3));
+        QCOMPARE(help->helpViewer->geometry(), QRect(0, 1, 200, 99));
+        QCOMPARE(help->Separator1->geometry(), QRect(0, 0, 200, 3));
         QCOMPARE(help->minimumSize(), QSize(200, help->height()));
 
         QCOMPARE(openHelp(), help);
