@@ -105,10 +105,13 @@ int child(const QString &database, const QString &file)
 
 int main(int argc, char *argv[])
 {
+    // The import needs no widgets: the child starts only Qt's core, as a program that imports would.
+    if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
+        QCoreApplication core(argc, argv);
+        return child(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
     Bench::Application application(argc, argv);
     const QStringList args = application.arguments();
-    if (args.value(1) == QLatin1String("--child"))
-        return child(args.value(2), args.value(3));
 
     const QList<int> sizes = Bench::flightCounts(args.mid(1));
     const int runs = Bench::runCount();

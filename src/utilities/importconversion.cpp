@@ -264,16 +264,13 @@ QString ImportLineConverter::lookupOnce(QHash<QString, QString> &cache, const QS
 void ImportLineConverter::loadPositions()
 {
     m_positionsLoaded = true;
-    const auto rs = m_db.select(QStringLiteral("select airportCode, latitude, longitude from airports"));
-    if (!rs)
-        return;
-    m_positions.reserve(size_t(rs->recordCount()));
-    for (int r = 0; r < rs->recordCount(); ++r) {
+    Query rows = m_db.query(QStringLiteral("select airportCode, latitude, longitude from airports"));
+    while (rows.next()) {
         // The first row of a code is the one a look-up by that code finds.
-        const QString code = rs->value(r, 0).toString();
+        const QString code = QString::fromUtf8(rows.utf8(0));
         if (m_positionIndex.contains(code))
             continue;
-        const Position p{coordinate(rs->value(r, 1)), coordinate(rs->value(r, 2))};
+        const Position p{coordinate(rows.value(1)), coordinate(rows.value(2))};
         // An airport at 0/0 has no known position.
         if (p.lat == 0 && p.lon == 0) {
             m_positionIndex.insert(code, -1);

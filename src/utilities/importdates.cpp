@@ -3,6 +3,7 @@
 #include "platform/dateforms.h"
 #include "platform/valstr.h"
 
+#include <QLocale>
 #include <QStringList>
 
 namespace ImportDates {
@@ -27,7 +28,122 @@ std::optional<QDate> sqlFormDate(const QString &text)
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Reads a number of minDigits to maxDigits digits at pos that no further digit follows.
+int readNumber(QByteArrayView s, qsizetype &pos, int minDigits, int maxDigits)
+{
+    qsizetype end = pos;
+    int value = 0;
+    while (end < s.size() && end - pos < maxDigits && isDigit(s[end]))
+        value = value * 10 + (s[end++] - '0');
+    if (end - pos < minDigits || (end < s.size() && isDigit(s[end])))
+        return -1;
+    pos = end;
+    return value;
+}
+
+struct Numbers
+{
+    int year = -1, month = -1, day = -1;
+};
+
+// "yyyy-m-d": four digits, then one or two for the month and for the day.
+std::optional<Numbers> sqlNumbers(QByteArrayView s)
+{
+    Numbers n;
+    qsizetype pos = 0;
+    if ((n.year = readNumber(s, pos, 4, 4)) < 0 || pos >= s.size() || s[pos++] != '-' || (n.month = readNumber(s, pos, 1, 2)) < 0
+        || pos >= s.size() || s[pos++] != '-' || (n.day = readNumber(s, pos, 1, 2)) < 0 || pos != s.size())
+        return std::nullopt;
+    return n;
+}
+
 } // namespace
+
+QuickDates::QuickDates()
+{
+    const QLocale locale;
+    if (locale.zeroDigit() != QLatin1String("0"))
+        return;
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    std::vector<Part> parts;
+    QString literal;
+    auto endLiteral = [&] {
+        if (!literal.isEmpty())
+            parts.push_back({0, literal.toUtf8()});
+        literal.clear();
+    };
+    QString fields;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        if (c == u'd' || c == u'M' || c == u'y') {
+            qsizetype j = i;
+            while (j < format.size() && format[j] == c)
+                ++j;
+            // Names, a field twice, or two fields with nothing between them: not read by hand.
+            if ((c != u'y' && j - i > 2) || fields.contains(c) || (literal.isEmpty() && !parts.empty()))
+                return;
+            endLiteral();
+            fields += c;
+            parts.push_back({char(c.unicode()), {}});
+            i = j;
+        } else if (c.isLetter() || c == u'\'' || c.isSpace()) {
+            return;
+        } else {
+            literal += c;
+            ++i;
+        }
+    }
+    endLiteral();
+    if (fields.size() == 3)
+        m_shortForm = std::move(parts);
+}
+
+std::optional<QDate> QuickDates::read(QByteArrayView s) const
+{
+    // Blanks or other characters at either end are left to the locale's parser.
+    if (s.isEmpty() || !isDigit(s.front()) || uchar(s.back()) <= 0x20 || uchar(s.back()) >= 0x80)
+        return std::nullopt;
+    auto date = [](const Numbers &n) -> std::optional<QDate> {
+        const QDate d(n.year, n.month, n.day);
+        return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+    };
+    if (const auto n = sqlNumbers(s))
+        return date(*n);
+    if (m_shortForm.empty())
+        return std::nullopt;
+    // The short form with a two-digit year (20yy), then with a four-digit one.
+    for (const int yearDigits : {2, 4}) {
+        Numbers n;
+        qsizetype pos = 0;
+        bool fits = true;
+        for (const Part &part : m_shortForm) {
+            if (part.field == 0) {
+                fits = s.sliced(pos).startsWith(part.literal);
+                pos += part.literal.size();
+            } else {
+                int &value = part.field == 'd' ? n.day : part.field == 'M' ? n.month : n.year;
+                value = part.field == 'y' ? readNumber(s, pos, yearDigits, yearDigits) : readNumber(s, pos, 1, 2);
+                fits = value >= 0;
+            }
+            if (!fits)
+                break;
+        }
+        if (!fits || pos != s.size())
+            continue;
+        if (yearDigits == 2)
+            n.year += 2000;
+        // The locale's parser reads years from 1000 on by the same rule; earlier ones are left to it.
+        else if (n.year < 1000)
+            return std::nullopt;
+        return date(n);
+    }
+    return std::nullopt;
+}
 
 std::optional<QDate> cvtDate(const QString &text)
 {
@@ -53,12 +169,28 @@ const DateReader::Date &DateReader::read(QByteArrayView utf8)
     if (known != m_read.constEnd())
         return *known;
     Date date;
-    if (const std::optional<QDate> d = cvtDate(QString::fromUtf8(utf8))) {
+    std::optional<QDate> read = m_quick.read(utf8);
+    if (!read)
+        read = cvtDate(QString::fromUtf8(utf8));
+    if (read) {
         date.read = true;
-        const QDate century = applyCentury(*d, m_currentYear);
+        const QDate century = applyCentury(*read, m_currentYear);
         date.accepted = accepted(century, m_currentYear);
-        if (date.accepted)
-            date.sql = DateForms::sqlDate(century).toLatin1();
+        if (date.accepted) {
+            // The SQL form; an accepted year has four digits.
+            const int y = century.year(), m = century.month(), d = century.day();
+            const char sql[] = {char('0' + y / 1000),
+                                char('0' + y / 100 % 10),
+                                char('0' + y / 10 % 10),
+                                char('0' + y % 10),
+                                '-',
+                                char('0' + m / 10),
+                                char('0' + m % 10),
+                                '-',
+                                char('0' + d / 10),
+                                char('0' + d % 10)};
+            date.sql = QByteArray(sql, sizeof sql);
+        }
     }
     // A date is a short text; anything long is read each time rather than kept.
     if (utf8.size() > 64) {

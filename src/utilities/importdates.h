@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // The dates of an imported flight log line: the import's own date reader and its century and
 // range rules, which differ from those of the flight window.
@@ -23,6 +24,25 @@ QDate applyCentury(const QDate &date, int currentYear);
 
 // The years a flight may have: 1920 up to and including the current year.
 bool accepted(const QDate &date, int currentYear);
+
+// The common numeric forms read by hand, without the locale's parser: an SQL date
+// ("yyyy-m-d" with one- or two-digit month and day), or the locale's short form with a four-digit
+// year when that form is all numbers (digits 0-9) with fixed text between them. A date it gives is
+// always the one cvtDate gives for the same text; std::nullopt means "ask cvtDate".
+class QuickDates
+{
+public:
+    QuickDates(); // the form of the default locale
+    std::optional<QDate> read(QByteArrayView utf8) const;
+
+private:
+    struct Part
+    {
+        char field = 0;     // 'd', 'M' or 'y'; 0 for fixed text
+        QByteArray literal; // the fixed text, as UTF-8
+    };
+    std::vector<Part> m_shortForm; // empty when the locale's short form is not all numbers
+};
 
 // cvtDate and the century and range rules of one run, with a memory: each distinct text is read
 // once (a flight log repeats its dates).
@@ -41,6 +61,7 @@ public:
 
 private:
     int m_currentYear;
+    QuickDates m_quick;
     QHash<QByteArray, Date> m_read;
     Date m_scratch;
 };

@@ -132,6 +132,59 @@ private slots:
         QCOMPARE(d ? DateForms::sqlDate(*d) : QString(), date);
     }
 
+    // The numeric forms read by hand give exactly what the locale's parser gives, in locales whose
+    // short form is day, month or year first, with one- or two-digit numbers and either year; the
+    // common forms are read by hand, and texts the hand reading does not settle are left to the parser.
+    void quickDatesMatchTheLocaleParser_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("numericShortForm");
+        for (const char *name :
+             {"en_US", "en_GB", "de_DE", "fr_FR", "es_ES", "ja_JP", "sv_SE", "nl_NL", "zh_CN", "pl_PL", "fi_FI"})
+            QTest::newRow(name) << QString::fromLatin1(name) << true;
+        // Month names, blanks in the form, or digits other than 0-9: SQL dates only.
+        for (const char *name : {"C", "hu_HU", "ko_KR", "bg_BG", "ar_EG", "fa_IR"})
+            QTest::newRow(name) << QString::fromLatin1(name) << false;
+    }
+    void quickDatesMatchTheLocaleParser()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, numericShortForm);
+        struct UsEnglishAfter
+        {
+            ~UsEnglishAfter() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+        } restore;
+        QLocale::setDefault(QLocale(locale));
+        const ImportDates::QuickDates quick;
+        QStringList texts = {"2009-3-14",   "2009-03-14", "2009-02-30", "2009-2-29",  "2008-2-29", "0000-01-01", "0999-01-01",
+                             "2009-003-14", "20090-3-14", "2009-3-14 ", " 2009-3-14", "2009/3/14", "14.3.2009",  "3/14/2009",
+                             "14/3/2009",   "2009/03/14", "14.03.09",   "3/14/09",    "29/2/00",   "2/29/00",    "1/1/0999",
+                             "1/1/10000",   "1/1/1",      "1/1/123",    "1/1/2009x",  "x1/1/2009", "1//1/2009",  "001/1/2009",
+                             "1/1/2009.",   "14.3.2009.", "14-03-2009", "2009/3/14/", "",          "Date"};
+        const QLocale l;
+        for (QDate d(1900, 1, 1); d.year() < 2101; d = d.addDays(23)) {
+            texts << DateForms::shortDate(d) << l.toString(d, QLocale::ShortFormat) << DateForms::sqlDate(d)
+                  << QString(DateForms::shortDate(d)).replace(QLatin1String("0"), QString());
+            if (d.month() == 2 && d.day() > 20)
+                texts << DateForms::shortDate(d.addDays(29 - d.day())) << DateForms::sqlDate(QDate(d.year(), 2, 29));
+        }
+        int quickly = 0;
+        for (const QString &text : std::as_const(texts)) {
+            const auto fast = quick.read(text.toUtf8());
+            if (!fast)
+                continue;
+            ++quickly;
+            const auto slow = ImportDates::cvtDate(text);
+            QVERIFY2(slow.has_value(), qPrintable(text));
+            QVERIFY2(*fast == *slow, qPrintable(text + " read as " + fast->toString(Qt::ISODate)));
+        }
+        // The hand reading serves the forms a flight log mostly holds.
+        const QDate sample(2009, 3, 14);
+        QVERIFY(quick.read(DateForms::sqlDate(sample).toUtf8()).has_value());
+        QCOMPARE(quick.read(DateForms::shortDate(sample).toUtf8()).has_value(), numericShortForm);
+        QVERIFY(quickly > 0);
+    }
+
     void departureDate_data()
     {
         QTest::addColumn<QString>("field");
