@@ -2,7 +2,7 @@
 BUILD   ?= build
 APP     ?= app
 JOBS    ?= $(shell nproc)
-PACKAGES = g++ cmake make qt6-base-dev libsqlite3-dev sqlite3 fonts-dejavu-core nodejs clang-format
+PACKAGES = g++ cmake make python3 qt6-base-dev libsqlite3-dev sqlite3 fonts-dejavu-core nodejs clang-format
 # Extra options for every CMake configure, e.g. CMAKE_ARGS=-DVEXA_WERROR=ON (what CI uses).
 CMAKE_ARGS ?=
 

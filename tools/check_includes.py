@@ -10,7 +10,10 @@ members it defines, else it stands alone. Each unit has a layer:
 An include that goes from a unit to a unit of a higher layer is reported, and so is every circle of
 units (units that reach each other through includes). The exit status is 1 when anything was found.
 
-Usage: tools/check_includes.py [SRC_DIR]   (default: src/ beside tools/)
+The build takes its libraries from the same rules: with --list, the script prints each file's
+layer and path ("data:helpers/flightfcns.cpp"), one a line, for CMake to read.
+
+Usage: tools/check_includes.py [--list] [SRC_DIR]   (default: src/ beside tools/)
 """
 
 import fnmatch
@@ -24,20 +27,28 @@ LAYERS = ["platform", "data", "windows", "application"]
 # layer. Folders not named here hold windows.
 LAYER_RULES = [
     ("platform/*", "platform"),
+    ("helpers/datefield", "windows"),
     ("helpers/*", "data"),
-    ("backup/backuptables", "data"),
     ("backup/backupformat", "data"),
     ("backup/backuprows", "data"),
+    ("backup/backuptables", "data"),
     ("backup/lineinserter", "data"),
+    ("core/schema", "data"),
+    ("core/timeformat", "data"),
+    ("flightlog/flightstatements", "data"),
+    ("map/mapscene", "data"),
+    ("reports/reportcaptions", "data"),
+    ("reports/reportquery", "data"),
+    ("reports/reportresults", "data"),
+    ("reports/statreports", "data"),
+    ("reports/userquery", "data"),
+    ("utilities/flightlogimport", "data"),
+    ("utilities/gmtoffsets", "data"),
     ("utilities/importconversion", "data"),
     ("utilities/importdates", "data"),
-    ("utilities/flightlogimport", "data"),
-    ("reports/reportquery", "data"),
-    ("reports/reportcaptions", "data"),
-    ("reports/statreports", "data"),
+    ("utilities/importinsert", "data"),
     ("core/vexa", "application"),
     ("core/vexaapplication", "application"),
-    ("core/menubar1", "application"),
     ("main", "application"),
     ("*", "windows"),
 ]
@@ -173,9 +184,16 @@ def shortest_cycle(graph, members):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    src = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "src")
+    args = sys.argv[1:]
+    listing = "--list" in args
+    args = [a for a in args if a != "--list"]
+    src = args[0] if args else os.path.join(here, "..", "src")
     files, includes = scan(src)
     unit = units(src, files)
+    if listing:
+        for f in files:
+            print(f"{layer_of(unit[f])}:{f}")
+        return 0
 
     graph = {u: set() for u in unit.values()}
     upward = []

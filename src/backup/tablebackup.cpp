@@ -1,7 +1,7 @@
 #include "backup/tablebackup.h"
 
 #include "backup/backuprows.h"
-#include "core/vexa.h"
+#include "helpers/appservices.h"
 #include "platform/dateforms.h"
 #include "platform/textfile.h"
 #include "platform/waitcursor.h"
@@ -10,7 +10,7 @@
 
 void backupTable(const TableDescription &table)
 {
-    Vexa &app = *App();
+    AppServices &app = *App();
     Prompts &prompts = app.prompts();
     const QString defaultName = table.backupPrefix + DateForms::sqlDate(app.clock().today()) + QStringLiteral(".txt");
     const QString path = prompts.saveFile(app.appFile(defaultName), QString());

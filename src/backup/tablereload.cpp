@@ -3,7 +3,7 @@
 #include "backup/backupformat.h"
 #include "backup/backuprows.h"
 #include "backup/lineinserter.h"
-#include "core/vexa.h"
+#include "helpers/appservices.h"
 #include "platform/textfile.h"
 #include "platform/waitcursor.h"
 
@@ -87,7 +87,7 @@ QString firstLineRefusal(const TableDescription &table, QByteArrayView line, con
 
 bool reloadTable(const TableDescription &table)
 {
-    Vexa &app = *App();
+    AppServices &app = *App();
     Prompts &prompts = app.prompts();
     if (!confirmed(table))
         return false;

@@ -2,7 +2,7 @@
 
 #include "codes/aircraftwindow.h"
 
-#include "core/vexa.h"
+#include "helpers/appservices.h"
 #include "platform/anchoredplacement.h"
 #include "platform/listbox.h"
 #include "platform/typinglimit.h"

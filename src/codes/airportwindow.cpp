@@ -2,7 +2,7 @@
 
 #include "codes/airportwindow.h"
 
-#include "core/vexa.h"
+#include "helpers/appservices.h"
 #include "platform/anchoredplacement.h"
 #include "platform/formattededit.h"
 #include "platform/listbox.h"

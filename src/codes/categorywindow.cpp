@@ -3,7 +3,7 @@
 
 #include "codes/categorywindow.h"
 
-#include "core/vexa.h"
+#include "helpers/appservices.h"
 #include "platform/anchoredplacement.h"
 #include "platform/listbox.h"
 #include "platform/typinglimit.h"

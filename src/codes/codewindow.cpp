@@ -4,7 +4,7 @@
 #include "codes/codewindow.h"
 
 #include "core/menubar1.h"
-#include "core/vexa.h"
+#include "helpers/appservices.h"
 #include "platform/anchoredplacement.h"
 #include "platform/database.h"
 #include "platform/listbox.h"
@@ -43,7 +43,7 @@ CodeWindow::CodeWindow(const CodeWindowDescription &description) : m_d(descripti
     setWindowTitle(m_d.title);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setMenuBar(App()->menuBar().createFor(this));
+    setMenuBar(MenuBar1::shared()->createFor(this));
     buildFrame();
     const int menuHeight = menuBar()->sizeHint().height();
     setMinimumSize(m_d.minimumSize + QSize(0, menuHeight));

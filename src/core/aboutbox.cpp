@@ -1,7 +1,7 @@
 #include "core/aboutbox.h"
 
 #include "core/helpwindow.h"
-#include "core/vexa.h"
+#include "helpers/appservices.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #include "core/helpwindow.h"
 
 #include "core/menubar1.h"
-#include "core/vexa.h"
+#include "helpers/appservices.h"
 #include "platform/anchoredplacement.h"
 
 #include <QDir>
@@ -22,7 +22,7 @@ helpWindow::helpWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QStringLiteral("Help"));
-    setMenuBar(App()->menuBar().createFor(this));
+    setMenuBar(MenuBar1::shared()->createFor(this));
 
     const QSize design(640, 480);
     auto *content = new QWidget(this);

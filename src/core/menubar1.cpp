@@ -1,7 +1,5 @@
 #include "core/menubar1.h"
 
-#include "core/vexa.h"
-
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -104,8 +102,19 @@ const QList<MenuBar1::Entry> &MenuBar1::entries()
     return table;
 }
 
-MenuBar1::MenuBar1(Vexa *app) : m_app(app)
+namespace {
+MenuBar1 *theMenuBar = nullptr;
+}
+
+MenuBar1 *MenuBar1::shared()
 {
+    return theMenuBar;
+}
+
+MenuBar1::MenuBar1(QObject *app) : m_app(app)
+{
+    Q_ASSERT(!theMenuBar);
+    theMenuBar = this;
     // Menu titles, separators and the submenu title are built per window; items are shared actions.
     QStringList menuNames;
     for (const Entry &entry : entries())
@@ -133,6 +142,7 @@ MenuBar1::MenuBar1(Vexa *app) : m_app(app)
 
 MenuBar1::~MenuBar1()
 {
+    theMenuBar = nullptr;
     for (const QPointer<QMenu> &menu : std::as_const(m_menus))
         delete menu.data();
 }
@@ -184,7 +194,7 @@ void MenuBar1::refresh()
     const bool readOnly = field && isReadOnly(field);
     for (const QString &name : editItems)
         m_actions.value(name)->setEnabled(field && (!readOnly || readsOnly(name)));
-    m_app->Event_EnableMenuItems();
+    emit refreshing();
     if (hasSlot(window, QStringLiteral("Event_EnableMenuItems")))
         QMetaObject::invokeMethod(window, "Event_EnableMenuItems");
 }
@@ -222,7 +232,7 @@ void MenuBar1::trigger(const QString &name)
         return;
     }
     if (name == QLatin1String("FileQuit")) {
-        m_app->Quit();
+        emit quitChosen();
         return;
     }
     const QByteArray slot = (name + QStringLiteral("_Action")).toLatin1();

@@ -11,7 +11,6 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QWidget;
-class Vexa;
 
 // The application's menu bar. One set of actions (objectName = the item's name) is shared by a
 // QMenuBar on every top-level window. A chosen item runs "<Name>_Action" on the active window when
@@ -38,8 +37,11 @@ public:
     // Application items whose handler does not exist (none, in a sound build).
     QStringList unconnectedItems() const { return m_unconnected; }
 
-    explicit MenuBar1(Vexa *app);
+    // app serves the application items by its "<Name>_Action" slots. The one menu bar of the run
+    // is shared() while it exists.
+    explicit MenuBar1(QObject *app);
     ~MenuBar1() override;
+    static MenuBar1 *shared();
 
     // Builds a menu bar for the window from the shared actions; the window owns it.
     QMenuBar *createFor(QWidget *window);
@@ -52,12 +54,18 @@ public:
     // them, the editing items only on a field that can edit.
     void refresh();
 
+signals:
+    // The items are being worked out anew: the application enables its own.
+    void refreshing();
+    // Quit was chosen.
+    void quitChosen();
+
 private:
     void trigger(const QString &name);
     void connectToApplication(QAction *action, const QString &name);
     void edit(const QString &name);
 
-    Vexa *m_app;
+    QObject *m_app;
     QHash<QString, QAction *> m_actions;
     QList<QPointer<QMenu>> m_menus;
     QStringList m_disabledMenus;

@@ -1,9 +1,9 @@
 #include "core/prefswindow.h"
 
 #include "core/menubar1.h"
-#include "core/vexa.h"
 #include "flightlog/timefield.h"
 #include "flightlog/vexawindow.h"
+#include "helpers/appservices.h"
 #include "platform/windowregistry.h"
 
 #include <QCloseEvent>
@@ -17,7 +17,7 @@ prefsWindow::prefsWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("prefsWindow"));
     setWindowTitle(QStringLiteral("Preferences"));
-    setMenuBar(App()->menuBar().createFor(this));
+    setMenuBar(MenuBar1::shared()->createFor(this));
 
     auto *content = new QWidget(this);
     setCentralWidget(content);
@@ -49,7 +49,7 @@ void prefsWindow::Event_Open()
 
 void prefsWindow::timeFmt_Change()
 {
-    Vexa *app = App();
+    AppServices *app = App();
     app->tFormat = timeFmt->currentText();
     Database &db = *app->VexaDB;
     // Each step is checked; a failure rolls the change back, so the table keeps its last stored row.

@@ -1,6 +1,6 @@
 #include "core/splashscreen.h"
 
-#include "core/vexa.h"
+#include "helpers/appservices.h"
 
 #include <QGuiApplication>
 #include <QLabel>

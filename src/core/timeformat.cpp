@@ -1,6 +1,6 @@
 #include "core/timeformat.h"
 
-#include "core/vexa.h"
+#include "helpers/appservices.h"
 
 #include <QLocale>
 

@@ -18,29 +18,18 @@
 #include "utilities/dbutilswindow.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 
-namespace {
-Vexa *theApp = nullptr;
-}
-
-Vexa *App()
-{
-    return theApp;
-}
-
 Vexa::Vexa(const QString &appDir, std::unique_ptr<Prompts> prompts, std::unique_ptr<Clock> clock, int stageCode)
-    : m_appDir(appDir), m_prompts(std::move(prompts)), m_clock(std::move(clock)), m_stageCode(stageCode)
+    : AppServices(appDir, std::move(prompts), std::move(clock)), m_stageCode(stageCode)
 {
-    Q_ASSERT(!theApp);
-    theApp = this;
     m_menuBar = std::make_unique<MenuBar1>(this);
-    m_changes = std::make_unique<ChangeNotice>();
+    connect(m_menuBar.get(), &MenuBar1::refreshing, this, &Vexa::Event_EnableMenuItems);
+    connect(m_menuBar.get(), &MenuBar1::quitChosen, this, &Vexa::Quit);
     // Flights the user has just loaded are shown: a flight window that is not open opens (and
     // lists them as it opens); an open one lists them again by itself and comes forward.
-    connect(m_changes.get(), &ChangeNotice::flightsReplaced, this, [](bool bringForward) {
+    connect(&changes(), &ChangeNotice::flightsReplaced, this, [](bool bringForward) {
         if (bringForward && !WindowRegistry::existing<VexaWindow>())
             WindowRegistry::instance<VexaWindow>()->show();
     });
@@ -56,12 +45,6 @@ Vexa::~Vexa()
     m_menuBar.reset();
     TextFile::unprotectDatabase(databasePath());
     TextFile::unprotectDatabase(newDatabasePath());
-    theApp = nullptr;
-}
-
-QString Vexa::appFile(const QString &name) const
-{
-    return QDir(m_appDir).filePath(name);
 }
 
 bool Vexa::Event_Open()

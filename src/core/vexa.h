@@ -1,9 +1,6 @@
 #pragma once
 
-#include "helpers/changenotice.h"
-#include "platform/clock.h"
-#include "platform/database.h"
-#include "platform/prompts.h"
+#include "helpers/appservices.h"
 
 #include <QObject>
 #include <QString>
@@ -13,10 +10,10 @@
 class MenuBar1;
 class QLockFile;
 
-// The application object: owns the one database connection and the time-format setting,
-// runs the start-up and the shutdown, and serves the application-level menu commands.
-// Exactly one exists per run; everything reaches it through App().
-class Vexa : public QObject
+// The application object: runs the start-up and the shutdown, opens the windows and serves the
+// application-level menu commands. Exactly one exists per run. It holds the services that the
+// windows and the data routines reach through App(); they never reach the application itself.
+class Vexa : public AppServices
 {
     Q_OBJECT
 
@@ -25,26 +22,14 @@ public:
     Vexa(const QString &appDir, std::unique_ptr<Prompts> prompts, std::unique_ptr<Clock> clock,
          int stageCode = VEXA_STAGE_CODE);
     ~Vexa() override;
+    // The application object of this run (the one holder of the services), while it exists.
+    static Vexa *instance() { return static_cast<Vexa *>(App()); }
 
-    // Properties, as the rest of the system reads them.
-    std::unique_ptr<Database> VexaDB;
-    QString stageType;
     bool mbarActive = false;
-    QString tFormat;
 
-    Prompts &prompts() const { return *m_prompts; }
-    const Clock &clock() const { return *m_clock; }
-    QString appDir() const { return m_appDir; }
-    QString appFile(const QString &name) const;
-    // VexaDB.rbd in the application's folder, and the name it is built under on a first run
-    // (renamed into place when the first run ends, so that an interrupted one leaves no database).
-    QString databasePath() const { return appFile(QStringLiteral("VexaDB.rbd")); }
-    QString newDatabasePath() const { return appFile(QStringLiteral("VexaDB.rbd.firstrun")); }
     // The lock file that keeps a second Vexa off the same database.
     QString lockPath() const { return appFile(QStringLiteral("VexaDB.rbd.lock")); }
     MenuBar1 &menuBar() const { return *m_menuBar; }
-    // Where every change that replaces or renumbers stored rows is announced.
-    ChangeNotice &changes() const { return *m_changes; }
     int stageCode() const { return m_stageCode; }
 
     // The start-up. Returns false when the run has ended (Quit was called); nothing after a
@@ -71,7 +56,7 @@ public:
     void backupAircraft();
     void backupClasses();
     void backupFlightlog();
-    void recreateTables();
+    void recreateTables() override;
 
 public slots:
     // Application-level menu commands.
@@ -100,15 +85,8 @@ private:
     bool upgradeArrivalDate(const QStringList &flightlogColumns);
     void showMainWindow();
 
-    QString m_appDir;
-    std::unique_ptr<Prompts> m_prompts;
-    std::unique_ptr<Clock> m_clock;
     std::unique_ptr<MenuBar1> m_menuBar;
-    std::unique_ptr<ChangeNotice> m_changes;
     std::unique_ptr<QLockFile> m_lock;
     int m_stageCode;
     bool m_quitCalled = false;
 };
-
-// The one application object of this run (set while a Vexa exists).
-Vexa *App();

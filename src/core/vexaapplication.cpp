@@ -11,11 +11,11 @@ bool VexaApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
-        if (App())
-            App()->Event_UnhandledException(QString::fromLocal8Bit(error.what()));
+        if (Vexa *vexa = Vexa::instance())
+            vexa->Event_UnhandledException(QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        if (App())
-            App()->Event_UnhandledException(QStringLiteral("unknown error"));
+        if (Vexa *vexa = Vexa::instance())
+            vexa->Event_UnhandledException(QStringLiteral("unknown error"));
     }
     return false;
 }

@@ -1,7 +1,7 @@
 #include "flightlog/timefield.h"
 
 #include "core/timeformat.h"
-#include "core/vexa.h"
+#include "helpers/appservices.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -54,7 +54,7 @@ QString twoDigits(int value)
 
 void showMessage(const QString &text)
 {
-    if (Vexa *app = App())
+    if (AppServices *app = App())
         app->prompts().msgBox(text);
 }
 

@@ -4,8 +4,8 @@
 #include "flightlog/vexawindow.h"
 
 #include "core/menubar1.h"
-#include "core/vexa.h"
 #include "flightlog/timefield.h"
+#include "helpers/appservices.h"
 #include "platform/formattededit.h"
 #include "platform/listbox.h"
 
@@ -22,7 +22,7 @@
 VexaWindow::VexaWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("VexaWindow"));
-    setMenuBar(App()->menuBar().createFor(this));
+    setMenuBar(MenuBar1::shared()->createFor(this));
     setWindowTitle(QStringLiteral("Vexa"));
     buildLayout();
     // The content area is 700 x 480, between 600 x 400 and 900 x 22000; the menu bar comes on top.
@@ -86,7 +86,7 @@ void VexaWindow::Event_Open()
 
 void VexaWindow::Event_EnableMenuItems()
 {
-    MenuBar1 &menus = App()->menuBar();
+    MenuBar1 &menus = *MenuBar1::shared();
     // Stepping would load a listed flight over the one being typed.
     menus.item(QStringLiteral("FlightNextFlight"))->setEnabled(!adding());
     menus.item(QStringLiteral("FlightPreviousFlight"))->setEnabled(!adding());

@@ -3,8 +3,8 @@
 
 #include "flightlog/vexawindow.h"
 
-#include "core/vexa.h"
 #include "flightlog/flightstatements.h"
+#include "helpers/appservices.h"
 #include "platform/listbox.h"
 
 #include <QLineEdit>

@@ -4,9 +4,9 @@
 #include "flightlog/vexawindow.h"
 
 #include "codes/categorywindow.h"
-#include "core/vexa.h"
 #include "flightlog/flightstatements.h"
 #include "flightlog/timefield.h"
+#include "helpers/appservices.h"
 #include "helpers/datefield.h"
 #include "helpers/flightfcns.h"
 #include "helpers/sqldatefunctions.h"
@@ -201,7 +201,7 @@ bool VexaWindow::upperCaseInPlace(QLineEdit *field)
 
 void VexaWindow::showDistance()
 {
-    fltMiles->setText(Str(FlightFcns::CalcAirMiles(FromCity->text(), ToCity->text())));
+    fltMiles->setText(Str(FlightFcns::CalcAirMiles(*App()->VexaDB, FromCity->text(), ToCity->text())));
 }
 
 void VexaWindow::fltAirline_TextChange()

@@ -3,12 +3,12 @@
 
 #include "flightlog/vexawindow.h"
 
-#include "core/vexa.h"
-#include "platform/formattededit.h"
+#include "helpers/appservices.h"
 #include "helpers/databasefieldextensions.h"
 #include "helpers/flightfcns.h"
 #include "helpers/sqltextfunctions.h"
 #include "platform/database.h"
+#include "platform/formattededit.h"
 #include "platform/listbox.h"
 #include "platform/valstr.h"
 

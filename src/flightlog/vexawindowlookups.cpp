@@ -7,7 +7,7 @@
 #include "codes/airlinewindow.h"
 #include "codes/airportwindow.h"
 #include "codes/classeswindow.h"
-#include "core/vexa.h"
+#include "helpers/appservices.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
 

@@ -9,7 +9,7 @@
 
 #include "flightlog/vexawindow.h"
 
-#include "core/vexa.h"
+#include "helpers/appservices.h"
 #include "platform/listbox.h"
 
 #include <QComboBox>

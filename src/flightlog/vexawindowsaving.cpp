@@ -3,9 +3,9 @@
 
 #include "flightlog/vexawindow.h"
 
-#include "core/vexa.h"
 #include "flightlog/flightstatements.h"
 #include "flightlog/timefield.h"
+#include "helpers/appservices.h"
 #include "helpers/flightfcns.h"
 #include "platform/dateforms.h"
 #include "platform/formattededit.h"
@@ -129,7 +129,7 @@ void VexaWindow::saveNewFlight(const FlightForm &form, const QDate &today)
 
     // The distance of the new flight's airports is stored for the flights of its date, airline
     // and airports (itself included), before the list shows it.
-    const double miles = FlightFcns::CalcAirMiles(FromCity->text(), ToCity->text());
+    const double miles = FlightFcns::CalcAirMiles(*App()->VexaDB, FromCity->text(), ToCity->text());
     const Statement update =
         milesUpdate(miles, departureSqlDate(form, today), fltAirline->text(), FromCity->text(), ToCity->text());
     if (!db.execute(update.sql, update.values) || !db.commit())
@@ -147,7 +147,7 @@ void VexaWindow::saveChangedFlight(FlightForm form, const QDate &today)
     // A stored category that the popup does not list shows no row; it is kept, not erased.
     if (Category->currentIndex() < 0)
         form.fltCategory = m_shown.value(QStringLiteral("fltCategory")).toString();
-    const double miles = FlightFcns::CalcAirMiles(form.fromCity, form.toCity);
+    const double miles = FlightFcns::CalcAirMiles(*App()->VexaDB, form.fromCity, form.toCity);
     const QList<Statement> updates = updateStatements(form, miles, today);
     const qint64 rowid = m_shown.rowid();
     for (qsizetype i = 0; i < updates.size(); ++i) {

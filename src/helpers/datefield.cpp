@@ -1,5 +1,6 @@
 #include "helpers/datefield.h"
 
+#include "helpers/appservices.h"
 #include "helpers/sqldatefunctions.h"
 
 #include <QLineEdit>
@@ -15,7 +16,7 @@ bool convert(QLineEdit *field, Form form)
 {
     if (field->text().isEmpty())
         return false;
-    const std::optional<QDate> date = SQLDateFunctions::cvtDate(field->text());
+    const std::optional<QDate> date = SQLDateFunctions::cvtDate(field->text(), App()->clock().today());
     if (!date)
         return false;
     field->setText(form(*date));

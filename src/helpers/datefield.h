@@ -7,8 +7,9 @@ class QLineEdit;
 
 // The handling shared by the date entry fields: the whole text is selected when the field gains
 // the focus, and an entry ends with Return, Enter or Tab, or when the field loses the focus. The
-// text then becomes the date it names (SQLDateFunctions::cvtDate) in the field's display form; a
-// text that names no date stays as typed, and an empty field stays empty.
+// text then becomes the date it names (SQLDateFunctions::cvtDate, read on the application's
+// clock) in the field's display form; a text that names no date stays as typed, and an empty
+// field stays empty.
 namespace DateField {
 
 using Form = QString (*)(const QDate &);

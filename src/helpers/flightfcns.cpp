@@ -1,6 +1,5 @@
 #include "helpers/flightfcns.h"
 
-#include "core/vexa.h"
 #include "platform/database.h"
 #include "platform/valstr.h"
 
@@ -139,13 +138,6 @@ double CalcAirMiles(Database &db, const QString &fromCode, const QString &toCode
     if ((from->lat == 0 && from->lon == 0) || (to->lat == 0 && to->lon == 0))
         return 0;
     return distance(QStringLiteral("mi"), from->lat, from->lon, to->lat, to->lon);
-}
-
-double CalcAirMiles(const QString &fromCode, const QString &toCode)
-{
-    if (!App() || !App()->VexaDB)
-        return 0;
-    return CalcAirMiles(*App()->VexaDB, fromCode, toCode);
 }
 
 } // namespace FlightFcns

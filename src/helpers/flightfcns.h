@@ -19,7 +19,5 @@ double distance(const QString &unit, double lat1, double lon1, double lat2, doub
 // kept). 0 when a code is not three characters long, the query fails, a code is not in the
 // table, or an airport has latitude and longitude both 0 (no position).
 double CalcAirMiles(Database &db, const QString &fromCode, const QString &toCode);
-// The same on the application's database; 0 when no application runs.
-double CalcAirMiles(const QString &fromCode, const QString &toCode);
 
 } // namespace FlightFcns

@@ -1,6 +1,5 @@
 #include "helpers/sqldatefunctions.h"
 
-#include "core/vexa.h"
 #include "platform/dateforms.h"
 
 #include <QStringList>
@@ -42,12 +41,6 @@ std::optional<QDate> cvtDate(const QString &s, const QDate &today)
         return sql;
     }
     return std::nullopt;
-}
-
-std::optional<QDate> cvtDate(const QString &s)
-{
-    const QDate today = App() ? App()->clock().today() : QDate::currentDate();
-    return cvtDate(s, today);
 }
 
 std::optional<QDate> SQLStringToDate(const QString &s)

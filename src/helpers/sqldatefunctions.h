@@ -16,8 +16,6 @@ namespace SQLDateFunctions {
 // "3/4/41" 2041, "3/4/2045" 2045). When the locale forms do not read the text, it is tried once
 // more as an SQL date (SQLStringToDate). std::nullopt when nothing reads: never an invented date.
 std::optional<QDate> cvtDate(const QString &s, const QDate &today);
-// The same with today from the application's clock (the system date when no application runs).
-std::optional<QDate> cvtDate(const QString &s);
 
 // An SQL date "yyyy-mm-dd": three fields joined by "-", month and day of one or two digits, the
 // year of four digits or two (read as 20yy). std::nullopt when the text is not one.

@@ -3,7 +3,7 @@
 #include "map/mapwindow.h"
 
 #include "core/menubar1.h"
-#include "core/vexa.h"
+#include "helpers/appservices.h"
 #include "map/mapdrawing.h"
 #include "map/worldmapcanvas.h"
 #include "platform/formattededit.h"
@@ -42,7 +42,7 @@ mapWindow::mapWindow(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("mapWindow"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setMenuBar(App()->menuBar().createFor(this));
+    setMenuBar(MenuBar1::shared()->createFor(this));
     setWindowTitle(QStringLiteral("Route Mapping"));
     buildLayout();
     setFixedSize(kContentSize.width(), kContentSize.height() + menuBar()->sizeHint().height());

@@ -4,7 +4,7 @@
 #include "map/mapwindow.h"
 
 #include "codes/airportwindow.h"
-#include "core/vexa.h"
+#include "helpers/appservices.h"
 #include "map/mapdrawing.h"
 #include "map/worldmapcanvas.h"
 #include "platform/database.h"

@@ -65,11 +65,11 @@ bool isChosen(const QString &heading)
 }
 
 // A period bound: "" when the field is empty, nullopt when it names no date.
-std::optional<QString> periodBound(const QString &text)
+std::optional<QString> periodBound(const QString &text, const QDate &today)
 {
     if (text.isEmpty())
         return QString();
-    const std::optional<QDate> date = SQLDateFunctions::cvtDate(text);
+    const std::optional<QDate> date = SQLDateFunctions::cvtDate(text, today);
     if (!date)
         return std::nullopt;
     return DateForms::sqlDate(*date);
@@ -116,12 +116,12 @@ ReportStatement buildReportStatement(const ReportPage &page)
     }
 
     // A period bound that names no date stops the report before anything else changes.
-    const std::optional<QString> start = page.specificPeriod ? periodBound(page.startDate) : QString();
+    const std::optional<QString> start = page.specificPeriod ? periodBound(page.startDate, page.today) : QString();
     if (!start) {
         s.outcome = ReportStatement::BadStartDate;
         return s;
     }
-    const std::optional<QString> end = page.specificPeriod ? periodBound(page.endDate) : QString();
+    const std::optional<QString> end = page.specificPeriod ? periodBound(page.endDate, page.today) : QString();
     if (!end) {
         s.outcome = ReportStatement::BadEndDate;
         return s;

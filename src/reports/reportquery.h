@@ -2,6 +2,7 @@
 
 #include "reports/reportcaptions.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,8 @@ struct ReportPage
     QString startDate, endDate;
     QString airlines, fromCities, toCities, classes, aircraft;
     QString sortBy1, sortDir1, sortBy2, sortDir2;
+    // The day a two-digit year in the period fields is read against.
+    QDate today = QDate::currentDate();
 };
 
 struct ReportStatement

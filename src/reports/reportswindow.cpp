@@ -4,7 +4,7 @@
 #include "reports/reportswindow.h"
 
 #include "core/menubar1.h"
-#include "core/vexa.h"
+#include "helpers/appservices.h"
 #include "platform/listbox.h"
 #include "platform/waitcursor.h"
 #include "reports/reportexport.h"
@@ -54,7 +54,7 @@ reportsWindow::reportsWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("reportsWindow"));
     setWindowTitle(QStringLiteral("Reports"));
-    setMenuBar(App()->menuBar().createFor(this));
+    setMenuBar(MenuBar1::shared()->createFor(this));
     buildLayout();
     // The content area is 640 x 480, at least 620 x 215; the menu bar comes on top.
     const int menuHeight = menuBar()->sizeHint().height();
@@ -204,6 +204,7 @@ void reportsWindow::viewReport_Action()
     page.dictionary = flightLogDictionary;
     page.countIt = countIt->isChecked();
     page.specificPeriod = specificPeriod->isChecked();
+    page.today = App()->clock().today();
     page.startDate = startDate->text();
     page.endDate = endDate->text();
     page.airlines = airlinesQ->text();

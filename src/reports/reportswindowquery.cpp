@@ -3,7 +3,7 @@
 
 #include "reports/reportswindow.h"
 
-#include "core/vexa.h"
+#include "helpers/appservices.h"
 #include "platform/listbox.h"
 #include "platform/waitcursor.h"
 #include "reports/querystopper.h"

@@ -2,7 +2,7 @@
 
 #include "reports/reportswindow.h"
 
-#include "core/vexa.h"
+#include "helpers/appservices.h"
 #include "platform/database.h"
 #include "platform/listbox.h"
 #include "platform/waitcursor.h"

@@ -3,8 +3,11 @@
 
 #include "utilities/dbutilswindow.h"
 
+#include "backup/backuptables.h"
+#include "backup/tablebackup.h"
+#include "backup/tablereload.h"
 #include "core/menubar1.h"
-#include "core/vexa.h"
+#include "helpers/appservices.h"
 #include "platform/listbox.h"
 #include "platform/textfile.h"
 #include "utilities/buttonbusy.h"
@@ -26,7 +29,7 @@ DBUtilsWindow::DBUtilsWindow(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Database Utilities"));
     // A document window with a close box only; it does not resize.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setMenuBar(App()->menuBar().createFor(this));
+    setMenuBar(MenuBar1::shared()->createFor(this));
     buildLayout();
     setFixedSize(620, 470 + menuBar()->sizeHint().height());
     connectHandlers();
@@ -84,18 +87,20 @@ void DBUtilsWindow::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-// Each table button starts its one method of the application, which asks and reports itself.
-void DBUtilsWindow::PushButton1_Action() { App()->loadAirports(); }
-void DBUtilsWindow::PushButton2_Action() { App()->loadAirlines(); }
-void DBUtilsWindow::PushButton3_Action() { App()->loadAircraft(); }
-void DBUtilsWindow::PushButton4_Action() { App()->loadClasses(); }
-void DBUtilsWindow::PushButton5_Action() { App()->backupAirports(); }
-void DBUtilsWindow::PushButton6_Action() { App()->backupAirlines(); }
-void DBUtilsWindow::PushButton7_Action() { App()->backupAircraft(); }
-void DBUtilsWindow::PushButton8_Action() { App()->backupClasses(); }
-void DBUtilsWindow::PushButton9_Action() { App()->backupFlightlog(); }
-void DBUtilsWindow::PushButton10_Action() { App()->loadFlightLog(); }
+// Each table button starts its table's reload or backup, which asks and reports itself.
+// clang-format off
+void DBUtilsWindow::PushButton1_Action() { reloadTable(BackupTables::airports()); }
+void DBUtilsWindow::PushButton2_Action() { reloadTable(BackupTables::airlines()); }
+void DBUtilsWindow::PushButton3_Action() { reloadTable(BackupTables::aircraft()); }
+void DBUtilsWindow::PushButton4_Action() { reloadTable(BackupTables::classes()); }
+void DBUtilsWindow::PushButton5_Action() { backupTable(BackupTables::airports()); }
+void DBUtilsWindow::PushButton6_Action() { backupTable(BackupTables::airlines()); }
+void DBUtilsWindow::PushButton7_Action() { backupTable(BackupTables::aircraft()); }
+void DBUtilsWindow::PushButton8_Action() { backupTable(BackupTables::classes()); }
+void DBUtilsWindow::PushButton9_Action() { backupTable(BackupTables::flightlog()); }
+void DBUtilsWindow::PushButton10_Action() { reloadTable(BackupTables::flightlog()); }
 void DBUtilsWindow::PushButton13_Action() { App()->recreateTables(); }
+// clang-format on
 
 void DBUtilsWindow::PushButton14_Action()
 {
@@ -116,7 +121,7 @@ void DBUtilsWindow::PushButton14_Action()
 
 void DBUtilsWindow::PushButton12_Action()
 {
-    Vexa &app = *App();
+    AppServices &app = *App();
     Prompts &prompts = app.prompts();
     Question question;
     question.message = QStringLiteral("Update GMT offset\n\nUpdate GMT offsets from tab separated textfile (airport code,offset)");

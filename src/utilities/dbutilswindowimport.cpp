@@ -3,7 +3,7 @@
 
 #include "utilities/dbutilswindow.h"
 
-#include "core/vexa.h"
+#include "helpers/appservices.h"
 #include "platform/listbox.h"
 #include "platform/textfile.h"
 #include "platform/valstr.h"
@@ -32,7 +32,7 @@ void DBUtilsWindow::setFileReady(bool ready)
 void DBUtilsWindow::selectDatafile_Action()
 {
     setFileReady(false);
-    Vexa &app = *App();
+    AppServices &app = *App();
     UserFlightlogFile = app.prompts().openFile(QStringLiteral("Select File"),
                                                QStringLiteral("Select the tab-separated flightlog file you wish to load load."),
                                                app.appDir(), kTextFileFilter);
@@ -133,7 +133,7 @@ void DBUtilsWindow::ImportFlightlog_Action()
 {
     if (m_importing)
         return;
-    Vexa &app = *App();
+    AppServices &app = *App();
     if (UserFlightlogFile.isEmpty()) {
         app.prompts().msgBox(QStringLiteral("User's flightlog file not selected. Please select file first."));
         return;

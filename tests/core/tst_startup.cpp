@@ -50,7 +50,7 @@ public:
     {
         FakePrompts::msgBox(text);
         if (messages.size() == 1)
-            App()->Quit();
+            Vexa::instance()->Quit();
     }
 };
 

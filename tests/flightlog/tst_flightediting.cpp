@@ -145,7 +145,7 @@ private slots:
         button("AddRec")->click();
         typeNewFlight();
         const QString miles = edit("fltMiles")->text();
-        QCOMPARE(miles, Str(FlightFcns::CalcAirMiles("LHR", "FRA")));
+        QCOMPARE(miles, Str(FlightFcns::CalcAirMiles(*App()->VexaDB, "LHR", "FRA")));
         QTest::keyClick(edit("fltSeat"), Qt::Key_Return);
 
         QCOMPARE(t->prompts->shown, QStringList());
@@ -176,7 +176,7 @@ private slots:
         button("SaveRec")->click();
 
         QCOMPARE(t->prompts->shown, QStringList());
-        const double miles = FlightFcns::CalcAirMiles("ORD", "FRA");
+        const double miles = FlightFcns::CalcAirMiles(*App()->VexaDB, "ORD", "FRA");
         QCOMPARE(flight(rowid), "2023-04-01|LH|432|ORD|17:40:00|23:59:00|FRA|08:50:00|00:30:00|Overnight|" +
                                     QVariant(miles).toString() + "|Y|31A|77W|D-ABYB|Border|4300|2023-04-02");
         QStringList others = table();

@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(text("ffMiles"), QString("4300"));
         QCOMPARE(control<FormattedEdit>("ffMiles")->displayText(), QString("4,300"));
         // The distance is computed from the airports, never the stored 4336.
-        const double miles = FlightFcns::CalcAirMiles("ORD", "FRA");
+        const double miles = FlightFcns::CalcAirMiles(*App()->VexaDB, "ORD", "FRA");
         QVERIFY(miles > 4000 && miles < 4500 && qRound(miles) != 4336);
         QCOMPARE(text("fltMiles"), Str(miles));
         QCOMPARE(text("fltKm"), " " + Format(miles * 1.609344, "#,##0") + " km");
@@ -357,7 +357,7 @@ private slots:
         // Completing the arrival code computes the distance and allows the route.
         type(to, "jfk");
         QCOMPARE(text("toCityLong"), QString("New York"));
-        const double miles = FlightFcns::CalcAirMiles("LHR", "JFK");
+        const double miles = FlightFcns::CalcAirMiles(*App()->VexaDB, "LHR", "JFK");
         QVERIFY(miles > 3400 && miles < 3500);
         QCOMPARE(text("fltMiles"), Str(miles));
         QCOMPARE(text("fltKm"), " " + Format(miles * 1.609344, "#,##0") + " km");

@@ -350,8 +350,8 @@ private slots:
 
         // From the menu.
         list->setListIndex(from);
-        App()->menuBar().refresh();
-        QAction *action = App()->menuBar().item(item);
+        MenuBar1::shared()->refresh();
+        QAction *action = MenuBar1::shared()->item(item);
         QVERIFY(action->isEnabled());
         action->trigger();
         QCOMPARE(list->listIndex(), to);
@@ -391,7 +391,7 @@ private slots:
     {
         openWindow();
         activate();
-        MenuBar1 &menus = App()->menuBar();
+        MenuBar1 &menus = *MenuBar1::shared();
         auto *add = w->findChild<QPushButton *>("AddRec");
         auto *del = w->findChild<QPushButton *>("DeleteRec");
         for (bool addOn : {true, false})

@@ -3,7 +3,6 @@
 #include "core/schema.h"
 #include "platform/database.h"
 #include "platform/valstr.h"
-#include "testapp.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -128,14 +127,6 @@ private slots:
         QVERIFY(empty.createDatabaseFile());
         QCOMPARE(CalcAirMiles(empty, QStringLiteral("AAA"), QStringLiteral("BBB")), 0.0);
         QVERIFY(empty.error());
-    }
-
-    void calcAirMilesUsesTheApplicationDatabase()
-    {
-        QCOMPARE(CalcAirMiles(QStringLiteral("AAA"), QStringLiteral("BBB")), 0.0); // no application
-        TestApp t;
-        t.connectDatabase(db.databaseFile());
-        QCOMPARE(Str(CalcAirMiles(QStringLiteral("AAA"), QStringLiteral("BBB"))), QStringLiteral("48.82312723361114"));
     }
 
     // Positions are read once and kept; any change to the airports table made through the

@@ -1,8 +1,10 @@
 #include "helpers/sqldatefunctions.h"
 
+#include "helpers/datefield.h"
 #include "platform/dateforms.h"
 #include "testapp.h"
 
+#include <QLineEdit>
 #include <QLocale>
 #include <QTest>
 
@@ -87,14 +89,20 @@ private slots:
         QVERIFY(!cvtDate(text, QDate(2026, 6, 15)).has_value());
     }
 
-    void cvtDateTakesTodayFromTheClock()
+    // A date field reads two-digit years against today on the application's clock.
+    void dateFieldTakesTodayFromTheClock()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         TestApp t;
+        QLineEdit field;
         t.clock->current = QDateTime(QDate(2026, 12, 31), QTime(12, 0));
-        QCOMPARE(cvtDate(QStringLiteral("3/4/41")), QDate(2041, 3, 4));
+        field.setText(QStringLiteral("3/4/41"));
+        QVERIFY(DateField::convert(&field, DateForms::sqlDate));
+        QCOMPARE(field.text(), QStringLiteral("2041-03-04"));
         t.clock->current = QDateTime(QDate(2025, 1, 1), QTime(12, 0));
-        QCOMPARE(cvtDate(QStringLiteral("3/4/41")), QDate(1941, 3, 4));
+        field.setText(QStringLiteral("3/4/41"));
+        QVERIFY(DateField::convert(&field, DateForms::sqlDate));
+        QCOMPARE(field.text(), QStringLiteral("1941-03-04"));
     }
 
     void sqlStringToDate_data()

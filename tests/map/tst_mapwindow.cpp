@@ -92,7 +92,7 @@ private slots:
     void routeMapsMenuOpensTheMap()
     {
         startWithDatabase();
-        QAction *item = App()->menuBar().item("UtilityRouteMaps");
+        QAction *item = MenuBar1::shared()->item("UtilityRouteMaps");
         QCOMPARE(item->shortcut(), QKeySequence("Ctrl+M"));
         item->trigger();
         m = WindowRegistry::existing<mapWindow>();
