@@ -235,6 +235,13 @@ private:
     // Fills an empty arrival date with the departure date, outside finding.
     void copyDepartureToArrival();
 
+    // After a listing that failed part-way: lists again what the list held, with that row
+    // selected and the list scrolled there.
+    void restoreListing(int selected, int scrolled);
+
+    // The last listing that filled the list, run again when a later one fails part-way.
+    QString m_listedSql;
+    QVariantList m_listedValues;
     // The stored flight shown in the form, as loaded; Save and Delete change it only while the
     // row still holds it.
     LoadedRecord m_shown;

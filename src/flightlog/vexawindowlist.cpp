@@ -100,29 +100,68 @@ ListRows listRows(Query &q)
     return rows;
 }
 
+// Empties the list and fills it with the statement's rows, with no change signal; false when the
+// statement failed part-way, leaving the list empty. The old rows go first, so that the list's
+// rows are never held twice.
+bool fillQuietly(ListBox &list, Query &q)
+{
+    {
+        const QSignalBlocker quiet(&list);
+        list.deleteAllRows();
+    }
+    ListRows rows = listRows(q);
+    if (!q.ok())
+        return false;
+    list.setRows(std::move(rows));
+    return true;
+}
+
 } // namespace
 
 void VexaWindow::getFlights(const QString &sql, const QVariantList &values)
 {
     Database &db = *App()->VexaDB;
     Query q = db.query(sql, values);
-    ListRows rows;
-    if (q.isValid())
-        rows = listRows(q);
-    if (q.ok()) {
-        // The listing holds every matching flight, so its size is their count: no second query.
-        const qsizetype count = rows.size();
-        queryListing->setRows(std::move(rows));
-        statusMsg->setText(QString::number(count) + QStringLiteral(" records found"));
-    } else if (auto counted = db.select(countStatement(sql), values)) {
+    if (q.isValid()) {
+        const int selected = queryListing->listIndex();
+        const int scrolled = queryListing->scrollPosition();
+        if (fillQuietly(*queryListing, q)) {
+            m_listedSql = sql;
+            m_listedValues = values;
+            // The listing holds every matching flight, so its size is their count: no second query.
+            const int count = queryListing->listCount();
+            statusMsg->setText(QString::number(count) + QStringLiteral(" records found"));
+            if (count > 0)
+                queryListing->setListIndex(0);
+            else if (selected >= 0)
+                emit queryListing->change(); // the selected row went with the old rows
+            return;
+        }
+        restoreListing(selected, scrolled);
+    }
+    if (auto counted = db.select(countStatement(sql), values)) {
         // A refused listing keeps its rows; the count of the matching flights still shows.
         statusMsg->setText(counted->idxField(1).stringValue() + QStringLiteral(" records found"));
-    } else {
-        // Both refused: the list, its selection and the status line stay as they were.
-        return;
+        if (queryListing->listCount() > 0)
+            queryListing->setListIndex(0);
     }
-    if (queryListing->listCount() > 0)
-        queryListing->setListIndex(0);
+    // Both refused: the list, its selection and the status line stay as they were.
+}
+
+void VexaWindow::restoreListing(int selected, int scrolled)
+{
+    bool restored = false;
+    if (!m_listedSql.isEmpty()) {
+        Query again = App()->VexaDB->query(m_listedSql, m_listedValues);
+        restored = again.isValid() && fillQuietly(*queryListing, again);
+    }
+    if (restored) {
+        const QSignalBlocker quiet(queryListing);
+        queryListing->setListIndex(selected);
+        queryListing->setScrollPosition(scrolled);
+    } else if (selected >= 0) {
+        emit queryListing->change(); // the selected row went with the old rows
+    }
 }
 
 void VexaWindow::FindAll_Action()
@@ -154,8 +193,6 @@ void VexaWindow::relistQuietly()
 {
     // The list's change handler would load a flight into the form: it does not run here.
     const QSignalBlocker quiet(queryListing);
-    // The old rows go before the new ones are read, so that both lists are never held at once.
-    queryListing->deleteAllRows();
     getFlights(findAllStatement());
     queryListing->setListIndex(-1);
 }

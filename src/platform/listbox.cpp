@@ -401,6 +401,7 @@ void ListBox::setRows(ListRows rows)
         // The old rows go first, so that the list never holds them and a third copy at once.
         m_model->rows.clear();
         m_model->rows = std::move(rows);
+        m_model->rows.squeeze();
     });
     syncChange();
     applyColumnWidths();

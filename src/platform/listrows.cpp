@@ -39,10 +39,10 @@ void ListRows::appendLength(size_t length)
 void ListRows::addRow(qint64 key)
 {
     Row row;
-    row.key = key;
     row.offset = m_bytes.size();
     row.cells = 0;
     m_rows.push_back(row);
+    m_keys.set(m_rows.size() - 1, key);
 }
 
 void ListRows::appendText(QByteArrayView utf8)
@@ -87,6 +87,14 @@ void ListRows::reserve(qsizetype rows, qsizetype bytes)
 {
     m_rows.reserve(size_t(rows));
     m_bytes.reserve(size_t(bytes));
+}
+
+void ListRows::squeeze()
+{
+    m_rows.squeeze();
+    m_bytes.squeeze();
+    m_keys.squeeze();
+    m_checks.squeeze();
 }
 
 const char *ListRows::cellAt(const Row &row, int column, size_t &length) const
@@ -184,40 +192,56 @@ void ListRows::setCell(qsizetype row, int column, const QString &text)
 void ListRows::insert(qsizetype row, const QStringList &cells, qint64 key)
 {
     Row r;
-    r.key = key;
     r.offset = 0;
     r.cells = 0;
     appendRow(cells, r);
-    m_rows.insert(m_rows.begin() + row, r);
+    put(size_t(row), {r, key, 0});
+}
+
+ListRows::WholeRow ListRows::take(size_t row)
+{
+    const WholeRow taken{m_rows[row], m_keys.at(row), m_checks.at(row)};
+    m_rows.erase(row);
+    m_keys.erase(row);
+    m_checks.erase(row);
+    return taken;
+}
+
+void ListRows::put(size_t row, const WholeRow &whole)
+{
+    m_rows.insert(row, whole.row);
+    m_keys.insert(row, whole.key);
+    m_checks.insert(row, whole.checks);
 }
 
 void ListRows::remove(qsizetype row)
 {
-    m_garbage += rowBytes(m_rows[size_t(row)]);
-    m_rows.erase(m_rows.begin() + row);
+    m_garbage += rowBytes(take(size_t(row)).row);
     dropGarbage();
 }
 
 void ListRows::move(qsizetype from, qsizetype to)
 {
-    const Row r = m_rows[size_t(from)];
-    m_rows.erase(m_rows.begin() + from);
-    m_rows.insert(m_rows.begin() + to, r);
+    put(size_t(to), take(size_t(from)));
 }
 
 void ListRows::reorder(const std::vector<int> &order)
 {
-    std::vector<Row> sorted;
+    PlainArray<Row> sorted;
     sorted.reserve(order.size());
     for (const int old : order)
         sorted.push_back(m_rows[size_t(old)]);
     m_rows = std::move(sorted);
+    m_keys.reorder(order);
+    m_checks.reorder(order);
 }
 
 void ListRows::clear()
 {
     m_rows = {};
     m_bytes = {};
+    m_keys.clear();
+    m_checks.clear();
     m_garbage = 0;
 }
 
@@ -225,9 +249,10 @@ void ListRows::dropGarbage()
 {
     if (m_garbage < 4096 || m_garbage * 2 < m_bytes.size())
         return;
-    Bytes bytes;
+    PlainArray<char> bytes;
     bytes.reserve(m_bytes.size() - m_garbage);
-    for (Row &r : m_rows) {
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        Row &r = m_rows[i];
         const size_t length = rowBytes(r);
         const size_t offset = bytes.size();
         bytes.append(m_bytes.data() + r.offset, length);

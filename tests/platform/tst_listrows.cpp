@@ -1,0 +1,145 @@
+#include "platform/listrows.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <numeric>
+
+// ListRows keeps keys and check boxes apart from the rows, and only once a row has one: every
+// change to the rows must carry them along. Each case runs random changes on a ListRows and on a
+// plain list of the same rows, and compares the two.
+class TestListRows : public QObject
+{
+    Q_OBJECT
+
+    struct Row
+    {
+        QStringList cells;
+        qint64 key = 0;
+        quint64 checks = 0;
+    };
+
+    static void compare(const ListRows &rows, const std::vector<Row> &expected)
+    {
+        QCOMPARE(rows.size(), qsizetype(expected.size()));
+        for (size_t r = 0; r < expected.size(); ++r) {
+            QCOMPARE(rows.cells(qsizetype(r)), expected[r].cells);
+            QCOMPARE(rows.key(qsizetype(r)), expected[r].key);
+            QCOMPARE(rows.checks(qsizetype(r)), expected[r].checks);
+        }
+    }
+
+private slots:
+    void changesCarryKeysAndChecks_data()
+    {
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<int>("keyedEvery"); // every n-th row starts with a key (0: none)
+        QTest::addColumn<int>("changes");
+        QTest::newRow("no keys, few rows") << 12 << 0 << 400;
+        QTest::newRow("keys on every row") << 12 << 1 << 400;
+        QTest::newRow("keys on some rows") << 40 << 7 << 800;
+        // Large enough for the row and text storage to move between the heap and their own pages.
+        QTest::newRow("many rows") << 150000 << 3 << 300;
+    }
+    void changesCarryKeysAndChecks()
+    {
+        QFETCH(int, rowCount);
+        QFETCH(int, keyedEvery);
+        QFETCH(int, changes);
+        QRandomGenerator random(uint(rowCount * 31 + keyedEvery));
+        ListRows rows;
+        std::vector<Row> expected;
+        for (int r = 0; r < rowCount; ++r) {
+            const qint64 key = keyedEvery > 0 && r % keyedEvery == 0 ? r + 1 : 0;
+            Row row{{QString::number(r), QStringLiteral("é%1").arg(r % 13), QString()}, key, 0};
+            rows.addRow(key);
+            for (const QString &cell : row.cells)
+                rows.addCell(QStringView(cell));
+            expected.push_back(row);
+        }
+        rows.squeeze();
+        compare(rows, expected);
+
+        const auto pick = [&] { return qsizetype(random.bounded(int(expected.size()))); };
+        for (int change = 0; change < changes; ++change) {
+            switch (random.bounded(8)) {
+            case 0: {
+                const qsizetype at = qsizetype(random.bounded(int(expected.size()) + 1));
+                const Row row{{QStringLiteral("new %1").arg(change)}, random.bounded(2) ? change + 100000 : 0, 0};
+                rows.insert(at, row.cells, row.key);
+                expected.insert(expected.begin() + at, row);
+                break;
+            }
+            case 1:
+                if (expected.size() > 1) {
+                    const qsizetype at = pick();
+                    rows.remove(at);
+                    expected.erase(expected.begin() + at);
+                }
+                break;
+            case 2: {
+                const qsizetype from = pick(), to = pick();
+                rows.move(from, to);
+                const Row row = expected[size_t(from)];
+                expected.erase(expected.begin() + from);
+                expected.insert(expected.begin() + to, row);
+                break;
+            }
+            case 3: {
+                const qsizetype at = pick();
+                const quint64 checks = random.bounded(3) == 0 ? 0 : random.generate64();
+                rows.setChecks(at, checks);
+                expected[size_t(at)].checks = checks;
+                break;
+            }
+            case 4: {
+                const qsizetype at = pick();
+                const qint64 key = random.bounded(2) ? 0 : qint64(random.generate64());
+                rows.setKey(at, key);
+                expected[size_t(at)].key = key;
+                break;
+            }
+            case 5: {
+                const qsizetype at = pick();
+                const int column = random.bounded(4);
+                const QString text = QStringLiteral("set %1").arg(change);
+                rows.setCell(at, column, text);
+                QStringList &cells = expected[size_t(at)].cells;
+                while (cells.size() <= column)
+                    cells.append(QString());
+                cells[column] = text;
+                break;
+            }
+            case 6: {
+                std::vector<int> order(expected.size());
+                std::iota(order.begin(), order.end(), 0);
+                std::shuffle(order.begin(), order.end(), random);
+                rows.reorder(order);
+                std::vector<Row> sorted;
+                for (const int old : order)
+                    sorted.push_back(expected[size_t(old)]);
+                expected = std::move(sorted);
+                break;
+            }
+            case 7:
+                rows.squeeze();
+                break;
+            }
+        }
+        compare(rows, expected);
+
+        // A copy holds the same rows; clearing leaves nothing behind.
+        const ListRows copy = rows;
+        compare(copy, expected);
+        rows.clear();
+        QCOMPARE(rows.size(), qsizetype(0));
+        rows.addRow();
+        rows.addCell(QStringView(u"again"));
+        QCOMPARE(rows.key(0), qint64(0));
+        QCOMPARE(rows.checks(0), quint64(0));
+        QCOMPARE(rows.cell(0, 0), QString("again"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestListRows)
+#include "tst_listrows.moc"
