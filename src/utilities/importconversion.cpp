@@ -1,6 +1,7 @@
 #include "utilities/importconversion.h"
 
 #include "helpers/flightfcns.h"
+#include "helpers/messagequote.h"
 #include "helpers/sqldatefunctions.h"
 #include "platform/database.h"
 #include "platform/valstr.h"
@@ -33,9 +34,10 @@ double coordinate(const QVariant &value)
     return value.typeId() == QMetaType::QString ? Val(value.toString()) : value.toDouble();
 }
 
+// A text of the file as a log line quotes it: between apostrophes, a long one shortened.
 QString quoted(const QString &s)
 {
-    return QLatin1Char('\'') + s + QLatin1Char('\'');
+    return QLatin1Char('\'') + MessageQuote::quoted(s) + QLatin1Char('\'');
 }
 
 ImportValue text(QByteArrayView utf8)
@@ -240,10 +242,10 @@ bool ImportLineConverter::addCategory(const QString &s, QString &problem)
     if (m_categoryRows.value(s) == 1)
         return true;
     if (!m_db.execute(QStringLiteral("insert into categories (category) values (?)"), {s})) {
-        m_failedStatement = m_db.lastStatement();
+        m_failedStatement = MessageQuote::quoted(m_db.lastStatement());
         return false;
     }
-    problem = QStringLiteral("  : Note: Category '") + s + QStringLiteral("'. Added to categories table");
+    problem = QStringLiteral("  : Note: Category ") + quoted(s) + QStringLiteral(". Added to categories table");
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "utilities/importdates.h"
 
+#include "helpers/messagequote.h"
 #include "platform/dateforms.h"
 #include "platform/valstr.h"
 
@@ -209,7 +210,7 @@ std::optional<QByteArray> departureDate(DateReader &dates, QByteArrayView field,
     const DateReader::Date &date = dates.read(field);
     if (date.accepted)
         return date.sql;
-    const QString text = QString::fromUtf8(field);
+    const QString text = MessageQuote::quoted(field);
     if (!date.read)
         log << QStringLiteral("  : Invalid date format. Could not convert. Date assigned as ") + text;
     log << QStringLiteral("  : Suspected non-flightlog record will not be imported ") + text;

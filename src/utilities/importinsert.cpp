@@ -1,5 +1,7 @@
 #include "utilities/importinsert.h"
 
+#include "helpers/messagequote.h"
+
 #include <sqlite3.h>
 
 namespace {
@@ -21,7 +23,7 @@ QString quotedValue(const ImportValue &v)
     case ImportValue::Kind::Text:
         break;
     }
-    QString s = QString::fromUtf8(v.text);
+    QString s = MessageQuote::quoted(v.text);
     s.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + s + QLatin1Char('\'');
 }

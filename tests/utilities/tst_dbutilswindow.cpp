@@ -434,6 +434,58 @@ private slots:
                  QStringList({"ORD|SFO", "SFO|ORD"}));
     }
 
+    // A field of a million characters is quoted in the log by its first 200 characters and "…",
+    // also inside the statement of a failing insert, and the message box stays short.
+    void hugeFieldsAreQuotedShort()
+    {
+        openWindow();
+        t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
+        alter(t->databasePath(), {"create trigger refuse before insert on flightlog when new.fltNum = 'BAD' "
+                                  "begin select raise(abort, 'refused'); end"});
+        w->TabPanel1->setCurrentIndex(2);
+        const QByteArray huge(1000000, 'x');
+        auto line = [](std::initializer_list<std::pair<int, QByteArray>> filled) {
+            QByteArrayList fields(kImportTargets);
+            for (const auto &[target, text] : filled)
+                fields[target] = text;
+            return fields.join('\t') + '\n';
+        };
+        QByteArrayList header;
+        for (int i = 0; i < kImportTargets; ++i)
+            header << "c" + QByteArray::number(i);
+        // Each target reads its own field: the departure date, then the codes, a time, the
+        // category and the remarks, then a flight the database refuses.
+        select(header.join('\t') + '\n' + line({{tFltDate, huge}})
+               + line({{tFltDate, "2009-03-01"},
+                       {tFltAirline, huge},
+                       {tFromCity, huge},
+                       {tFromScheduled, huge},
+                       {tFltClass, huge},
+                       {tAircraftCode, huge},
+                       {tFltCategory, huge},
+                       {tRemarks, huge}})
+               + line({{tFltDate, "2009-03-01"}, {tFltNum, "BAD"}, {tRemarks, huge}}));
+        w->ImportFlightlog->click();
+        QCOMPARE(t->prompts->shown, QStringList("Row 4 : refused"));
+        const QString q = QString(200, 'x') + QChar(0x2026);
+        QCOMPARE(QString::fromUtf8(readFile(t->path("FlightlogLogfile-2009-03-14.txt"))).split('\n', Qt::SkipEmptyParts),
+                 QStringList({
+                     "2  : Invalid date format. Could not convert. Date assigned as " + q,
+                     "2  : Suspected non-flightlog record will not be imported " + q,
+                     "3  :Neither probable IATA nor ICAO airline code not found for '" + q + "'. Assigned as '?\?'",
+                     "3  : fromCity airport code not found for '" + q + "'. Assigned as '??\?'",
+                     "3  : Invalid time format. Could not convert '" + q + "'. Time assigned as NULL",
+                     "3  : Class code not found for '" + q + "'. Assigned as '?'",
+                     "3  : IATA airline code not found for '" + q + "' from aircraft type. Assigned as 'x?\?'",
+                     "3  : Note: Category '" + q + "'. Added to categories table",
+                     "4  : Insert into database failed for query Insert into flightLog (fltDate,fltAirline,fltNum,fromCity,"
+                     "fromScheduled,fromActual,toCity,toScheduled,toActual,fltClass,fltSeat,aircraftCode,aircraftRegNum,"
+                     "fltCategory,remarks,ffmiles,fltMiles,toDate) values ('2009-03-01','','BAD','',NULL,NULL,'',NULL,NULL,'',"
+                     "'','','','','"
+                         + q + "',0.0,0.0,'2009-03-01')",
+                 }));
+    }
+
     // "Delete current contents first" with a file whose dates never read: the old flights stay and
     // the message says no flight came in.
     void replacingImportThatFindsNoFlight()
