@@ -2,13 +2,10 @@
 
 #include <QByteArrayView>
 #include <QString>
-#include <QStringList>
-#include <QVarLengthArray>
 #include <QVariant>
 
-// The line format of a table backup file: one row per line, fields joined by one tab, nothing
-// quoted. A tab inside a value is written as a blank and a line end as U+2028, which the reload
-// turns back into "\n", so that every value stays on its own line and in its own field.
+// What a table backup file's fields hold beyond the tab-delimited text (helpers/tabtext.h): the
+// number masks, the airport name field and the reading of numbers.
 namespace BackupFormat {
 
 // The number masks of the backup files.
@@ -22,19 +19,8 @@ inline constexpr QByteArrayView kNameSeparator(": ");
 // a name that holds ": "), else the piece after the first ": " up to the next, else the whole field.
 QByteArrayView airportName(QByteArrayView field);
 
-// The fields of a file line's UTF-8 bytes, as views of them (no U+2028 read back).
-using FieldViews = QVarLengthArray<QByteArrayView, 24>;
-void splitFields(QByteArrayView line, FieldViews &fields);
-
 // The start of a field that holds a number, as text: enough for Val() however long the field is.
 QString numberHead(QByteArrayView field);
-
-// The value as it may stand in a field: tabs as blanks, line ends (LF, CRLF, CR) as U+2028.
-QString escapeValue(const QString &value);
-// The fields of a file line, with each U+2028 read back as "\n".
-QStringList splitLine(const QString &line);
-// The fields escaped and joined with tabs.
-QString joinFields(const QStringList &fields);
 
 // A stored value taken as a number: NULL, empty text and text that is no number give 0; text
 // gives its leading number.

@@ -3,6 +3,7 @@
 #include "backup/backupformat.h"
 #include "helpers/databasefieldextensions.h"
 #include "helpers/messagequote.h"
+#include "helpers/tabtext.h"
 #include "platform/database.h"
 #include "platform/valstr.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 // Field i of a line as the load error names it, quoted: a message never holds more than the
 // start of a long value.
-QString shownField(const BackupFormat::FieldViews &fields, qsizetype i, FieldForm form)
+QString shownField(const TabText::FieldViews &fields, qsizetype i, FieldForm form)
 {
     const QByteArrayView field = i < fields.size() ? fields[i] : QByteArrayView();
     QString shown;
@@ -48,8 +49,8 @@ QString shownField(const BackupFormat::FieldViews &fields, qsizetype i, FieldFor
 
 QStringList lineTexts(const TableDescription &table, QByteArrayView line)
 {
-    BackupFormat::FieldViews fields;
-    BackupFormat::splitFields(line, fields);
+    TabText::FieldViews fields;
+    TabText::splitFields(line, fields);
     QStringList texts;
     for (qsizetype i = 0; i < table.fields.size(); ++i)
         texts << shownField(fields, i, table.fields.at(i).form);
@@ -64,33 +65,9 @@ RowWriter::RowWriter(const TableDescription &table, const Query &rows) : m_table
 
 namespace {
 
-// Appends a value's bytes as a field: only a value holding a tab or a line end is rewritten
-// (tab to a blank, LF, CRLF and CR to U+2028).
-void appendEscaped(QByteArray &line, QByteArrayView bytes)
-{
-    const char *p = bytes.data();
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n && p[i] != '\t' && p[i] != '\n' && p[i] != '\r')
-        ++i;
-    line.append(p, i);
-    for (; i < n; ++i) {
-        const char c = p[i];
-        if (c == '\t') {
-            line += ' ';
-        } else if (c == '\r' || c == '\n') {
-            line += "\xE2\x80\xA8";
-            if (c == '\r' && i + 1 < n && p[i + 1] == '\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
-}
-
 void appendText(QByteArray &line, const QString &text)
 {
-    appendEscaped(line, text.toUtf8());
+    TabText::appendEscaped(line, text.toUtf8());
 }
 
 // The value as text, as a record set's field gives it.
@@ -101,7 +78,7 @@ void appendStored(QByteArray &line, const Query &rows, int column, int type)
         break;
     case SQLITE_TEXT:
     case SQLITE_BLOB:
-        appendEscaped(line, rows.utf8(column));
+        TabText::appendEscaped(line, rows.utf8(column));
         break;
     case SQLITE_INTEGER: {
         char digits[24];
@@ -146,7 +123,7 @@ void RowWriter::line(QByteArray &out) const
                 for (qsizetype i = 0; ascii && i < head; ++i)
                     ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
                 if (ascii) {
-                    appendEscaped(out, bytes.first(head));
+                    TabText::appendEscaped(out, bytes.first(head));
                     break;
                 }
             }

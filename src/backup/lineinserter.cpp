@@ -2,6 +2,7 @@
 
 #include "backup/backupformat.h"
 #include "helpers/sqldatefunctions.h"
+#include "helpers/tabtext.h"
 #include "platform/valstr.h"
 
 #include <QByteArrayView>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr char kLineSeparator[] = "\xE2\x80\xA8"; // U+2028, a line end inside a value
 constexpr char kEmpty[] = "";
 
 } // namespace
@@ -40,8 +40,8 @@ LineInserter::~LineInserter()
 
 LineInserter::Result LineInserter::insert(const QByteArray &line)
 {
-    BackupFormat::FieldViews fields;
-    BackupFormat::splitFields(line, fields);
+    TabText::FieldViews fields;
+    TabText::splitFields(line, fields);
     if (fields.size() < m_table.requiredFields)
         return Result::ShortLine;
 
@@ -56,12 +56,7 @@ LineInserter::Result LineInserter::insert(const QByteArray &line)
         case FieldForm::Text:
         case FieldForm::TicketCode:
         case FieldForm::FlightDate:
-            if (field.indexOf(QByteArrayView(kLineSeparator)) >= 0) {
-                m_scratch[i] = field.toByteArray().replace(kLineSeparator, "\n");
-                bindText(place, m_scratch[i]);
-            } else {
-                bindText(place, field);
-            }
+            bindText(place, TabText::unescapedField(field, m_scratch[i]));
             break;
         case FieldForm::AirportName:
             bindText(place, BackupFormat::airportName(field));

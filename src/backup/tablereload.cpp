@@ -4,6 +4,7 @@
 #include "backup/backuprows.h"
 #include "backup/lineinserter.h"
 #include "helpers/appservices.h"
+#include "helpers/tabtext.h"
 #include "platform/textfile.h"
 #include "platform/waitcursor.h"
 
@@ -60,8 +61,8 @@ QString unreadableTimesNote(int count, qint64 firstLine)
 
 QString firstLineRefusal(const TableDescription &table, QByteArrayView line, const QString &fileName)
 {
-    BackupFormat::FieldViews fields;
-    BackupFormat::splitFields(line, fields);
+    TabText::FieldViews fields;
+    TabText::splitFields(line, fields);
     const QString subject = table.refusalNamesFile ? fileName : QStringLiteral("The file you selected");
     const QString notModified = QStringLiteral(" Please check it. %1 table not modified.").arg(table.word);
     const qsizetype count = fields.size();
