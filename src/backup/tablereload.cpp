@@ -14,20 +14,12 @@
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
-
 bool confirmed(const TableDescription &table)
 {
-    Question question;
-    question.message =
+    return App()->prompts().confirmDestructive(
         QStringLiteral("Reload %1 Table\n\nThe %2 table will be recreated from a backup file. Do you want to do this?")
-            .arg(table.word, table.table);
-    question.explanation = table.explanation;
-    question.actionCaption = kNo;
-    question.alternateCaption = kYes;
-    question.escapeCaption = kNo;
-    return App()->prompts().ask(question) == kYes;
+            .arg(table.word, table.table),
+        table.explanation);
 }
 
 // The line's values, then the database's reason when the insert itself failed.

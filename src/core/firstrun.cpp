@@ -102,18 +102,13 @@ bool Vexa::buildNewDatabase()
     VexaDB->execute(QStringLiteral("insert into categories (category, categoryName) values ('Business','Business')"));
     VexaDB->execute(QStringLiteral("insert into categories (category, categoryName) values ('Personal','Personal')"));
 
-    Question question;
-    question.message = QStringLiteral("Do you want to load the Vexa sample flights?\n\n"
-                                      "To load your own data instead, click No.\n"
-                                      "To load the sample flights, click Yes.");
-    question.explanation =
-        QStringLiteral("The sample flights let you use Vexa right away without having to load your own flights. "
-                       "You can delete them before you import your own data.");
-    question.actionCaption = QStringLiteral("No");
-    question.cancelCaption = QStringLiteral("Yes");
-    // Escape declines, as on every No/Yes question; the samples load only on an explicit "Yes".
-    question.escapeCaption = question.actionCaption;
-    if (m_prompts->ask(question) == question.cancelCaption) {
+    // The samples load only on an explicit "Yes".
+    if (m_prompts->confirmDestructive(
+            QStringLiteral("Do you want to load the Vexa sample flights?\n\n"
+                           "To load your own data instead, click No.\n"
+                           "To load the sample flights, click Yes."),
+            QStringLiteral("The sample flights let you use Vexa right away without having to load your own flights. "
+                           "You can delete them before you import your own data."))) {
         // The categories go in first, so that the flight window opened by the load lists them
         // and the reload's own rollback cannot undo them.
         if (!VexaDB->commit())

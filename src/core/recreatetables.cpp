@@ -60,15 +60,10 @@ const char *const kReport = " Please report this error to the developer.";
 
 void Vexa::recreateTables()
 {
-    Question question;
-    question.message =
-        QStringLiteral("Recreate main tables\n\n"
-                       "The main database tables will be deleted and recreated. Are you sure you want to do this?");
-    question.explanation = QStringLiteral("All data in them will be lost. (If you have any data, you should back up first)");
-    question.actionCaption = QStringLiteral("No");
-    question.alternateCaption = QStringLiteral("Yes");
-    question.escapeCaption = question.actionCaption;
-    if (m_prompts->ask(question) != question.alternateCaption)
+    if (!m_prompts->confirmDestructive(
+            QStringLiteral("Recreate main tables\n\n"
+                           "The main database tables will be deleted and recreated. Are you sure you want to do this?"),
+            QStringLiteral("All data in them will be lost. (If you have any data, you should back up first)")))
         return;
 
     // However the routine ends, the tables it re-created get their look-up indexes back, and an

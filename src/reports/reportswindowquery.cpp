@@ -183,13 +183,9 @@ void reportsWindow::queryPopup_Change(int row)
 {
     const QString chosen = queryPopup->itemText(row);
     if (chosen.compare(kClearQueries, Qt::CaseInsensitive) == 0) {
-        Question question;
-        question.message = QStringLiteral("Erase all the queries?");
-        question.explanation = QStringLiteral("You will have to retype any queries stored here if you do this.");
-        question.actionCaption = QStringLiteral("No");
-        question.alternateCaption = QStringLiteral("Yes");
-        question.escapeCaption = QStringLiteral("No");
-        if (App()->prompts().ask(question) == QLatin1String("Yes"))
+        if (App()->prompts().confirmDestructive(
+                QStringLiteral("Erase all the queries?"),
+                QStringLiteral("You will have to retype any queries stored here if you do this.")))
             resetHistory(queryPopup);
         else
             queryPopup->setCurrentIndex(0);

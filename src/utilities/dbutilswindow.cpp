@@ -123,13 +123,9 @@ void DBUtilsWindow::PushButton12_Action()
 {
     AppServices &app = *App();
     Prompts &prompts = app.prompts();
-    Question question;
-    question.message = QStringLiteral("Update GMT offset\n\nUpdate GMT offsets from tab separated textfile (airport code,offset)");
-    question.explanation = QStringLiteral("It is recommended that you backup the Airports table first and verify the data after updating.");
-    question.actionCaption = QStringLiteral("No");
-    question.alternateCaption = QStringLiteral("Yes");
-    question.escapeCaption = QStringLiteral("No");
-    if (prompts.ask(question) != QLatin1String("Yes"))
+    if (!prompts.confirmDestructive(
+            QStringLiteral("Update GMT offset\n\nUpdate GMT offsets from tab separated textfile (airport code,offset)"),
+            QStringLiteral("It is recommended that you backup the Airports table first and verify the data after updating.")))
         return;
     const QString path = prompts.openFile(QStringLiteral("Load GMT offset"), QStringLiteral("GMT offset."), app.appDir(),
                                           kTextFileFilter);

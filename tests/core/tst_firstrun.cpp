@@ -68,8 +68,10 @@ private slots:
                                          "To load the sample flights, click Yes."));
         QCOMPARE(sample.explanation, QString("The sample flights let you use Vexa right away without having to load your own flights. "
                                              "You can delete them before you import your own data."));
+        // The No/Yes question of every bulk load: only an explicit Yes loads.
         QCOMPARE(sample.actionCaption, QString("No"));
-        QCOMPARE(sample.cancelCaption, QString("Yes"));
+        QCOMPARE(sample.alternateCaption, QString("Yes"));
+        QCOMPARE(sample.cancelCaption, QString());
         QCOMPARE(sample.escapeCaption, QString("No"));
         QCOMPARE(t.prompts->fileDialogStarts, QStringList(5, t.app->appDir()));
         QCOMPARE(t.prompts->fileDialogTitles,
