@@ -51,7 +51,8 @@ int main(int argc, char *argv[])
     QVector<double> outside, inside;
     for (int r = 0; r < kRuns; ++r)
         outside.append(Bench::millis(run));
-    db.execute(QStringLiteral("insert into flightlog (fltNum) values ('x')")); // opens a transaction, rolled back below
+    // Opens a transaction, rolled back below.
+    Bench::require(db.execute(QStringLiteral("insert into flightlog (fltNum) values ('x')")), db, "the insert");
     for (int r = 0; r < kRuns; ++r)
         inside.append(Bench::millis(run));
     db.rollback();

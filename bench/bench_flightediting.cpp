@@ -71,9 +71,11 @@ bool measureWindow(const QString &folder, int flights, int runs, Figures &f)
     // the row does not hold: SQLite skips writing a row that would not change.
     for (int run = 0; run < runs; ++run)
         f.write << Bench::millis([&] {
-            vexa.VexaDB->execute(QStringLiteral("update flightlog set fltSeat = ? where rowid = ?"),
-                                 {QStringLiteral("V%1").arg(run), run + 1});
-            vexa.VexaDB->commit();
+            Database &db = *vexa.VexaDB;
+            Bench::require(db.execute(QStringLiteral("update flightlog set fltSeat = ? where rowid = ?"),
+                                      {QStringLiteral("V%1").arg(run), run + 1})
+                               && db.commit(),
+                           db, "the update");
         });
     window->close();
     QCoreApplication::processEvents();

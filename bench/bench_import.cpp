@@ -70,7 +70,7 @@ bool prepareDatabase(const QString &path)
                                 "('320','A320','Airbus A320',''),('788','B788','Boeing 787-8','')",
                                 "insert into categories values ('Business','Business')",
                                 "create table imp (c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,c13,c14,c15,c16,c17)"})
-            db.execute(QString::fromLatin1(sql));
+            Bench::require(db.execute(QString::fromLatin1(sql)), db, sql);
     });
 }
 

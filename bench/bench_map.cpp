@@ -68,8 +68,9 @@ int main(int argc, char *argv[])
     if (!app)
         return 1;
     Database &db = *app->VexaDB;
-    db.execute(QStringLiteral("create index if not exists airportsByCode on airports (airportCode)"));
-    db.commit();
+    Bench::require(db.execute(QStringLiteral("create index if not exists airportsByCode on airports (airportCode)"))
+                       && db.commit(),
+                   db, "the index");
 
     const int runs = Bench::runCount();
     std::printf("Route map, Multi Route of a chain of shipped airports; medians of %d runs\n", runs);

@@ -33,7 +33,7 @@ void addFlights(Database &db)
           "insert into airlines values ('British Airways','BA','BAW','125','SPEEDBIRD','','','')",
           "insert into airlines values ('Lufthansa','LH','DLH','220','LUFTHANSA','','','')",
           "insert into airlines values ('American Airlines','AA','AAL','001','AMERICAN','','','')"})
-        db.execute(QString::fromLatin1(sql));
+        Bench::require(db.execute(QString::fromLatin1(sql)), db, sql);
     PreparedStatement insert = db.prepare(QStringLiteral(
         "insert into flightlog (fltDate, fltAirline, fltNum, fromCity, fromScheduled, toCity, toDate, fltMiles, ffMiles, "
         "fltClass) values (?, ?, ?, ?, '08:25:00', ?, ?, ?, 500, 'Y')"));

@@ -43,7 +43,7 @@ int main(int argc, char *argv[])
         if (!app)
             return 1;
         for (const char *index : kIndexes)
-            app->VexaDB->execute(QString::fromLatin1(index));
+            Bench::require(app->VexaDB->execute(QString::fromLatin1(index)), *app->VexaDB, index);
         if (!app->VexaDB->commit())
             return 1;
 

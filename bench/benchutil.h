@@ -72,6 +72,16 @@ bool createDatabase(const QString &path, Fill &&fill)
     return ok;
 }
 
+// Ends the benchmark when a statement it needs failed: a figure measured on a database that
+// lacks what the statement was to do would mislead.
+inline void require(bool ok, const Database &db, const char *what)
+{
+    if (ok)
+        return;
+    std::fprintf(stderr, "%s failed: %s\n", what, qPrintable(db.errorMessage()));
+    std::exit(1);
+}
+
 inline bool createDatabase(const QString &path)
 {
     return createDatabase(path, [](Database &) {});

@@ -143,9 +143,11 @@ bool Vexa::upgradeArrivalDate(const QStringList &flightlogColumns)
                         return fileFailure(VexaDB->errorMessage());
                     failures << QStringLiteral("A new arrival date field could not be updated") + VexaDB->errorMessage()
                                     + Schema::pleaseReport;
-                    undo.execute({});
+                    if (!undo.execute({}))
+                        return fileFailure(VexaDB->errorMessage());
                 }
-                release.execute({});
+                if (!release.execute({}))
+                    return fileFailure(VexaDB->errorMessage());
                 wait.yield();
             }
         }

@@ -99,8 +99,10 @@ bool Vexa::buildNewDatabase()
     loadAircraft();
     loadClasses();
 
-    VexaDB->execute(QStringLiteral("insert into categories (category, categoryName) values ('Business','Business')"));
-    VexaDB->execute(QStringLiteral("insert into categories (category, categoryName) values ('Personal','Personal')"));
+    if (!VexaDB->execute(QStringLiteral("insert into categories (category, categoryName) values ('Business','Business')"))
+        || !VexaDB->execute(QStringLiteral("insert into categories (category, categoryName) values ('Personal','Personal')")))
+        return abandon(QStringLiteral("The default categories could not be stored. ") + VexaDB->errorMessage()
+                       + Schema::pleaseReport);
 
     // The samples load only on an explicit "Yes".
     if (m_prompts->confirmDestructive(

@@ -132,8 +132,10 @@ void Vexa::recreateTables()
         }
         kept << word;
     }
-    VexaDB->execute(QStringLiteral("drop table if exists ") + kPrevious);
-    VexaDB->commit();
+    // The copies live in the temporary database, which goes with the connection: one that cannot
+    // be dropped now costs nothing.
+    if (!VexaDB->execute(QStringLiteral("drop table if exists ") + kPrevious) || !VexaDB->commit())
+        VexaDB->rollback();
 
     if (!VexaDB->execute(QStringLiteral("drop table timePrefs"))) {
         m_prompts->msgBox(QStringLiteral("timePrefs table could not be dropped."));
@@ -158,8 +160,11 @@ void Vexa::recreateTables()
         m_prompts->msgBox(QStringLiteral("Time format could not be stored in table timePrefs. ") + error + Schema::pleaseReport);
         return;
     }
-    // Compaction runs only outside a transaction, so it comes after the commit.
-    VexaDB->execute(QStringLiteral("vacuum"));
+    // Compaction runs only outside a transaction, so it comes after the commit. The tables are
+    // re-created whether it works or not; a failure is only told.
+    const QString compaction = VexaDB->execute(QStringLiteral("vacuum"))
+                                   ? QString()
+                                   : QStringLiteral("\n\nThe database could not be compacted. ") + VexaDB->errorMessage();
 
     QString outcome;
     if (kept.isEmpty())
@@ -169,5 +174,5 @@ void Vexa::recreateTables()
     else
         outcome = QStringLiteral("The tables were recreated. Loaded from backup files: %1. Kept their previous rows: %2.")
                       .arg(joinedWords(loaded), joinedWords(kept));
-    m_prompts->msgBox(QStringLiteral("Finished\n\n") + outcome);
+    m_prompts->msgBox(QStringLiteral("Finished\n\n") + outcome + compaction);
 }

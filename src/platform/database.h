@@ -169,7 +169,7 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     int closeCount() const { return m_closeCount; }
 
-    bool execute(const QString &sql, const QVariantList &values = {});
+    [[nodiscard]] bool execute(const QString &sql, const QVariantList &values = {});
     // Rows changed by the last INSERT, UPDATE or DELETE that ran.
     int changes() const;
     std::unique_ptr<RecordSet> select(const QString &sql, const QVariantList &values = {});
@@ -177,7 +177,7 @@ public:
     Query query(const QString &sql, const QVariantList &values = {});
     PreparedStatement prepare(const QString &sql);
 
-    bool commit();
+    [[nodiscard]] bool commit();
     bool rollback();
     bool inTransaction() const;
 

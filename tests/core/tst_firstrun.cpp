@@ -191,6 +191,26 @@ private slots:
         QVERIFY(!WindowRegistry::existing<VexaWindow>());
     }
 
+    // Default categories that cannot be stored end the first run with the database's reason, as a
+    // table that cannot be created does.
+    void unstoredCategoriesEndTheFirstRun()
+    {
+        TestApp t;
+        t.prompts->answer("Continue");
+        for (int i = 0; i < 4; ++i)
+            t.prompts->answer("No");
+        t.prompts->whileShown = [&t](const QString &text) {
+            if (text.startsWith("Reload Classes Table"))
+                QVERIFY(t.db().execute("drop table categories"));
+        };
+        QVERIFY(!t.open());
+        QCOMPARE(t.prompts->messages, QStringList({kChooseFiles, "The default categories could not be stored. no such table: "
+                                                                 "categories\n\n Please report this error to the developer."}));
+        QVERIFY(t.app->quitCalled());
+        QVERIFY(!QFile::exists(t.databasePath()));
+        QVERIFY(!QFile::exists(t.app->newDatabasePath()));
+    }
+
     // Until the first run has ended there is no VexaDB.rbd: a run stopped at any question (here,
     // a process killed there leaves its half-built file behind) is asked again at the next start.
     void interruptedFirstRunIsAskedAgain()

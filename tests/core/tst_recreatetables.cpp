@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <sqlite3.h>
+
 namespace {
 
 const QStringList kMainTables = {"flightlog", "classes", "airports", "airlines", "aircraft"};
@@ -125,6 +127,28 @@ private slots:
         QCOMPARE(t->app->tFormat, format);
         // Compacted: no free pages left.
         QCOMPARE(rows(t->db(), "pragma freelist_count"), QStringList("0"));
+        QVERIFY(!t->db().inTransaction());
+    }
+
+    // A compaction that fails is told after the outcome; the tables are re-created all the same.
+    void failedCompactionIsTold()
+    {
+        sqlite3 *handle = t->db().handle();
+        t->db().setProgress([handle] {
+            for (sqlite3_stmt *s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s))
+                if (sqlite3_stmt_busy(s) && QByteArray(sqlite3_sql(s)).startsWith("vacuum"))
+                    return false;
+            return true;
+        });
+        t->prompts->answer("Yes");
+        for (int i = 0; i < 5; ++i)
+            t->prompts->answer("No");
+        t->app->recreateTables();
+        t->db().setProgress({});
+
+        QCOMPARE(t->prompts->messages, QStringList(kNoneLoaded + "\n\nThe database could not be compacted. interrupted"));
+        QCOMPARE(committed("select count(*) from flightlog"), QStringList("2000"));
+        QCOMPARE(committed("select timeFormat from timePrefs"), QStringList("24"));
         QVERIFY(!t->db().inTransaction());
     }
 

@@ -610,7 +610,7 @@ private slots:
         // No page beyond those the file has: the first write that needs one fails as on a full disk.
         const QString pages = committedRows(t->databasePath(), "pragma page_count").value(0);
         QVERIFY(t->db().execute("pragma max_page_count = " + pages));
-        t->db().commit();
+        QVERIFY(t->db().commit());
         writeFile(t->path("gmt.txt"), "AAA\t2\nLHR\t0\n");
         t->prompts->answer("Yes");
         t->prompts->chooseFile(t->path("gmt.txt"));
