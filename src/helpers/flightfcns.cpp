@@ -135,9 +135,14 @@ double CalcAirMiles(Database &db, const QString &fromCode, const QString &toCode
     const auto to = airportPosition(db, toCode);
     if (!to)
         return 0;
-    if ((from->lat == 0 && from->lon == 0) || (to->lat == 0 && to->lon == 0))
+    return airMiles(from->lat, from->lon, to->lat, to->lon);
+}
+
+double airMiles(double lat1, double lon1, double lat2, double lon2)
+{
+    if ((lat1 == 0 && lon1 == 0) || (lat2 == 0 && lon2 == 0))
         return 0;
-    return distance(QStringLiteral("mi"), from->lat, from->lon, to->lat, to->lon);
+    return distance(QStringLiteral("mi"), lat1, lon1, lat2, lon2);
 }
 
 } // namespace FlightFcns

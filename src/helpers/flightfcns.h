@@ -15,6 +15,10 @@ double rads(double degrees);
 // give half the circumference (10800 nm).
 double distance(const QString &unit, double lat1, double lon1, double lat2, double lon2);
 
+// Statute miles between two airports at these stored positions; 0 when either lies at latitude
+// and longitude both 0 (no position).
+double airMiles(double lat1, double lon1, double lat2, double lon2);
+
 // Statute miles between two airports of the airports table, looked up by code as given (case
 // kept). 0 when a code is not three characters long, the query fails, a code is not in the
 // table, or an airport has latitude and longitude both 0 (no position).

@@ -35,8 +35,8 @@ void drawRoute(QPainter &painter, const Route &route)
         painter.setPen(pen);
         if (line.size() > 1)
             painter.drawPolyline(line);
-        for (const QPoint &p : run.marks)
-            painter.fillRect(p.x(), p.y(), 2, 2, route.color);
+        for (qsizetype i = 0; i < run.markCount; ++i)
+            painter.fillRect(run.line[i].x(), run.line[i].y(), 2, 2, route.color);
     }
 }
 

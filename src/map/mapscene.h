@@ -1,5 +1,7 @@
 #pragma once
 
+#include "map/greatcircle.h"
+
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -24,12 +26,6 @@ inline const QColor kToColor{0x29, 0xFF, 0x00};    // arrival mark and label
 inline const QColor kRouteColor{0xFF, 0x00, 0xD8}; // single route
 inline const QColor kMultiColor{0xF1, 0xFF, 0x16}; // multi-route marks, labels and legs
 
-struct Position
-{
-    double lat = 0;
-    double lon = 0;
-};
-
 // An airport's mark: a 3 x 3 outline whose top-left corner is at, and the code written at labelAt
 // (the text's baseline).
 struct Mark
@@ -38,15 +34,6 @@ struct Mark
     QPoint at;
     QString label;
     QPoint labelAt;
-};
-
-// One run of a route: marks, a 2 x 2 square at each pixel a step of longitude lands on (a step
-// that lands where the step before did adds none), and the line drawn through them (the marks,
-// then the airport the run ends at).
-struct Run
-{
-    QList<QPoint> marks;
-    QList<QPoint> line;
 };
 
 struct Route
@@ -90,12 +77,6 @@ std::optional<Position> airportPosition(Database &db, const QString &code);
 // that is not in the table, or an airport with no known position.
 std::optional<Mark> plotCity(Database &db, const QString &code, const QColor &color, const QSize &canvas);
 
-// The great-circle route between two positions: a mark at every 0.001 radian of longitude
-// from the western to the eastern airport (one per pixel reached), in two runs when the route is shorter across the
-// 180th meridian (out to the right edge, in from the left edge). Equal longitudes give one run
-// with no marks whose line is the meridian between the two airports.
-QList<Run> greatCircleRuns(const Position &from, const Position &to, const QSize &canvas);
-
 // The route between two airports looked up exactly as given; none when either is not found.
 std::optional<Route> plotRoute(Database &db, const QString &fromCode, const QString &toCode,
                                const QColor &color, const QSize &canvas);
@@ -104,9 +85,17 @@ std::optional<Route> plotRoute(Database &db, const QString &fromCode, const QStr
 QString milesText(double miles);
 QString kilometresText(double miles);
 
-// The positions of these codes as airportPosition finds them, each distinct code looked up
-// once, by one statement for many codes.
-QHash<QString, std::optional<Position>> airportPositions(Database &db, const QStringList &codes);
+// An airport as the map reads it: its coordinates as stored (an empty value read as 0, as the
+// distances read it) and whether it has a known position to draw.
+struct StoredAirport
+{
+    Position coordinates;
+    bool placed = false;
+};
+
+// The airports of these codes that the table holds, each distinct code looked up once (the
+// first row of a code), by one statement for many codes.
+QHash<QString, StoredAirport> storedAirports(Database &db, const QStringList &codes);
 
 // Everything the painting draws for the window's state: each code is looked up once.
 Scene build(const State &state, Database &db, const QSize &canvas);

@@ -6,6 +6,7 @@
 
 #include "core/schema.h"
 #include "helpers/flightfcns.h"
+#include "helpers/flightprojection.h"
 #include "platform/database.h"
 
 #include <QImage>
@@ -25,7 +26,7 @@ int markCount(const QList<Run> &runs)
 {
     int n = 0;
     for (const Run &run : runs)
-        n += int(run.marks.size());
+        n += int(run.marks().size());
     return n;
 }
 
@@ -36,6 +37,54 @@ int largestStep(const QList<QPoint> &line)
     for (qsizetype i = 1; i < line.size(); ++i)
         step = std::max({step, std::abs(line[i].x() - line[i - 1].x()), std::abs(line[i].y() - line[i - 1].y())});
     return step;
+}
+
+// The marks of a route drawn with a mark at every 0.001 radian of longitude, each placed by the
+// arctangent of the great circle's formula: the dense picture the runs are drawn to match.
+QList<QList<QPoint>> denseMarks(const Position &from, const Position &to)
+{
+    const double l1 = FlightFcns::rads(from.lon), p1 = FlightFcns::rads(from.lat);
+    const double l2 = FlightFcns::rads(to.lon), p2 = FlightFcns::rads(to.lat);
+    if (std::sin(l1 - l2) == 0)
+        return {};
+    auto mark = [&](double lambda) {
+        const double tanLat =
+            (std::sin(p1) * std::cos(p2) * std::sin(lambda - l2) - std::sin(p2) * std::cos(p1) * std::sin(lambda - l1))
+            / (std::cos(p1) * std::cos(p2) * std::sin(l1 - l2));
+        return QPoint(FlightFcns::convLon(FlightFcns::degs(lambda), kCanvas.width()),
+                      FlightFcns::convLat(FlightFcns::degs(std::atan(tanLat)), kCanvas.height()));
+    };
+    constexpr double edge = 3.14159265359;
+    auto run = [&](double start, double end) {
+        QList<QPoint> marks;
+        for (double lambda = start; lambda <= end; lambda += 0.001)
+            marks << mark(lambda);
+        return marks;
+    };
+    const double lw = std::min(l1, l2), le = std::max(l1, l2);
+    if (std::abs(l2 - l1) / edge <= 1)
+        return {run(lw, le)};
+    return {run(le, edge), run(-edge, lw)};
+}
+
+// How far a pixel lies from a line through the points, in pixels, within a few columns; the
+// points' columns never go down along the line.
+double distanceFrom(const QPoint &p, const QList<QPoint> &line)
+{
+    double best = std::numeric_limits<double>::infinity();
+    auto i = std::lower_bound(line.begin(), line.end(), p.x() - 3, [](const QPoint &q, int x) { return q.x() < x; });
+    if (i != line.begin())
+        --i;
+    for (; i != line.end() && i->x() <= p.x() + 3; ++i) {
+        const QPointF a = *i;
+        const QPointF b = i + 1 != line.end() ? QPointF(*(i + 1)) : a;
+        const QPointF ab = b - a;
+        const double length2 = QPointF::dotProduct(ab, ab);
+        const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(QPointF(p) - a, ab) / length2, 0.0, 1.0) : 0.0;
+        const QPointF d = QPointF(p) - (a + t * ab);
+        best = std::min(best, std::hypot(d.x(), d.y()));
+    }
+    return best;
 }
 
 } // namespace
@@ -140,10 +189,10 @@ private slots:
         const QList<Run> r = runs("EQ1", "EQ2");
         QCOMPARE(r.size(), 1);
         // One mark per pixel the steps reach, although about eight steps land on each.
-        QCOMPARE(r[0].marks.size(), r[0].marks.last().x() - r[0].marks.first().x() + 1);
-        for (const QPoint &p : r[0].marks)
+        QCOMPARE(r[0].marks().size(), r[0].marks().last().x() - r[0].marks().first().x() + 1);
+        for (const QPoint &p : r[0].marks())
             QCOMPARE(p.y(), 200);
-        QCOMPARE(r[0].marks.first(), QPoint(422, 200));
+        QCOMPARE(r[0].marks().first(), QPoint(422, 200));
         QCOMPARE(r[0].line.last(), QPoint(533, 200)); // joined to the eastern airport
     }
 
@@ -152,13 +201,15 @@ private slots:
     {
         const QList<Run> r = runs("PA1", "PA2");
         QCOMPARE(r.size(), 2);
-        QCOMPARE(r[0].marks.size(), 101);
-        QCOMPARE(r[1].marks.size(), 65);
-        QCOMPARE(r[0].marks.first(), QPoint(711, 122)); // at the western airport
-        QCOMPARE(r[0].marks.last().x(), 799);
-        QCOMPARE(r[1].marks.first().x(), 0);
-        QCOMPARE(r[0].line.last(), r[0].marks.last());  // ends at the edge, not at an airport
-        QCOMPARE(r[1].line.first(), r[1].marks.first());
+        // One mark per pixel column: from the western airport's out to the last column, and from
+        // the first column in to the eastern airport's.
+        QCOMPARE(r[0].marks().size(), 799 - 711 + 1);
+        QCOMPARE(r[1].marks().size(), 48 + 1);
+        QCOMPARE(r[0].marks().first(), QPoint(711, 122)); // at the western airport
+        QCOMPARE(r[0].marks().last().x(), 799);
+        QCOMPARE(r[1].marks().first().x(), 0);
+        QCOMPARE(r[0].line.last(), r[0].marks().last()); // ends at the edge, not at an airport
+        QCOMPARE(r[1].line.first(), r[1].marks().first());
         QCOMPARE(r[1].line.last(), QPoint(48, 153));    // joined to the eastern airport
         for (const Run &run : r)
             QVERIFY(largestStep(run.line) <= 2);
@@ -180,20 +231,18 @@ private slots:
         const QList<Run> ba = greatCircleRuns(*airportPosition(db, b), *airportPosition(db, a), kCanvas);
         QCOMPARE(ab.size(), ba.size());
         for (qsizetype i = 0; i < ab.size(); ++i) {
-            QCOMPARE(ab[i].marks, ba[i].marks);
+            QCOMPARE(ab[i].marks(), ba[i].marks());
             QCOMPARE(ab[i].line, ba[i].line);
         }
     }
 
-    // Steep routes keep every mark and are joined up to the airport they end at.
+    // Steep routes are joined up to the airport they end at.
     void steepRoutesAreJoined()
     {
         const QList<Run> steep = runs("MA1", "MA2");
         QCOMPARE(steep.size(), 1);
-        QCOMPARE(steep[0].marks.size(), 9);
-        QVERIFY(largestStep(steep[0].marks) >= 20);
-        QCOMPARE(steep[0].line.first(), QPoint(400, 177));
-        QCOMPARE(steep[0].line.last(), QPoint(401, 66));
+        QCOMPARE(steep[0].line, (QList<QPoint>{QPoint(400, 177), QPoint(401, 66)}));
+        QCOMPARE(steep[0].markCount, 1);
 
         const QList<Run> accra = runs("LHR", "ACC");
         QCOMPARE(accra.size(), 1);
@@ -207,15 +256,52 @@ private slots:
         const QList<Run> r = runs("OP1", "OP2");
         QCOMPARE(r.size(), 1);
         QCOMPARE(r[0].line.first(), plotCity(db, "OP1", kFromColor, kCanvas)->at);
-        QCOMPARE(r[0].marks[1].y(), 0);
+        QCOMPARE(r[0].marks()[1].y(), 0);
         QCOMPARE(r[0].line.last(), plotCity(db, "OP2", kFromColor, kCanvas)->at);
+    }
+
+    // The runs draw the route of the dense marks: every dense mark lies on the drawn line, and
+    // every point of the line lies on the dense marks' line, within a pixel, for routes
+    // all over the map (across the 180th meridian, over a pole, along the equator, steep ones).
+    void sameRouteAsDenseMarks()
+    {
+        QList<std::pair<Position, Position>> routes;
+        for (const char *a : {"LHR", "JFK", "LAX", "ACC", "PA1", "PA2", "EQ1", "MA1", "MA2", "OP1", "OP2", "X51"})
+            for (const char *b : {"LHR", "JFK", "LAX", "ACC", "PA1", "PA2", "EQ2", "MA2", "OP2", "EDG", "X50"})
+                routes.append({at(a), at(b)});
+        quint32 seed = 12345;
+        auto next = [&seed](double range) {
+            seed = seed * 1664525u + 1013904223u;
+            return (double(seed) / 4294967296.0 - 0.5) * range;
+        };
+        for (int i = 0; i < 300; ++i)
+            routes.append({Position{next(178), next(360)}, Position{next(178), next(360)}});
+        double worst = 0;
+        for (const auto &[from, to] : routes) {
+            const QList<QList<QPoint>> dense = denseMarks(from, to);
+            const QList<Run> drawn = greatCircleRuns(from, to, kCanvas);
+            if (dense.isEmpty())
+                continue;
+            QCOMPARE(drawn.size(), dense.size());
+            for (qsizetype r = 0; r < dense.size(); ++r) {
+                // The dense line ends at the airport the run ends at, as the drawn one does.
+                QList<QPoint> denseLine = dense[r];
+                if (drawn[r].line.size() > drawn[r].markCount)
+                    denseLine << drawn[r].line.last();
+                for (const QPoint &p : dense[r])
+                    worst = std::max(worst, distanceFrom(p, drawn[r].line));
+                for (const QPoint &p : drawn[r].line)
+                    worst = std::max(worst, distanceFrom(p, denseLine));
+            }
+        }
+        QVERIFY2(worst <= 1, qPrintable(QString::number(worst)));
     }
 
     void equalLongitudesDrawTheMeridian()
     {
         const QList<Run> r = runs("ME1", "ME2");
         QCOMPARE(r.size(), 1);
-        QVERIFY(r[0].marks.isEmpty());
+        QVERIFY(r[0].marks().isEmpty());
         QCOMPARE(r[0].line, (QList<QPoint>{QPoint(411, 177), QPoint(411, 88)}));
         QVERIFY(runs("LHR", "LHR").isEmpty());
     }
@@ -367,7 +453,7 @@ private slots:
         const QRect text = painter.fontMetrics().boundingRect(mark.label).translated(mark.labelAt);
         // A route straight through the middle of the code's letters.
         const int row = text.center().y();
-        const Route route{kRouteColor, {Run{{}, {QPoint(0, row - 1), QPoint(199, row - 1)}}}};
+        const Route route{kRouteColor, {Run{{QPoint(0, row - 1), QPoint(199, row - 1)}, 0}}};
         draw(painter, Scene{{mark, route}, {}, {}, {}, {}, true});
         painter.end();
         int labelPixels = 0;

@@ -282,7 +282,7 @@ private slots:
 
         m->FromCity->setText("LHR");
         const auto route = MapScene::plotRoute(t->db(), "LHR", "JFK", kRouteColor, QSize(800, 400));
-        const QList<QPoint> &marks = route->runs.first().marks;
+        const QList<QPoint> &marks = route->runs.first().marks();
         image = paintedMap();
         for (const QPoint &p : {marks[marks.size() / 4], marks[marks.size() / 2], marks[3 * marks.size() / 4]})
             QCOMPARE(image.pixelColor(p), kRouteColor);
@@ -290,7 +290,7 @@ private slots:
         m->multiRoute->setText("LHR,LAX");
         m->PushButton1->click();
         const auto leg = MapScene::plotRoute(t->db(), "LAX", "LHR", kMultiColor, QSize(800, 400));
-        const QList<QPoint> &legMarks = leg->runs.first().marks;
+        const QList<QPoint> &legMarks = leg->runs.first().marks();
         image = paintedMap();
         QCOMPARE(image.pixelColor(legMarks[legMarks.size() / 2]), kMultiColor);
         QCOMPARE(image.pixelColor(markOf("LAX") + QPoint(2, 2)), kMultiColor);
