@@ -36,6 +36,7 @@ LAYER_RULES = [
     ("core/schema", "data"),
     ("core/timeformat", "data"),
     ("flightlog/flightstatements", "data"),
+    ("map/greatcircle", "data"),
     ("map/mapscene", "data"),
     ("reports/reportcaptions", "data"),
     ("reports/reportquery", "data"),
