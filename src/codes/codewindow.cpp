@@ -3,6 +3,7 @@
 
 #include "codes/codewindow.h"
 
+#include "codes/picktargets.h"
 #include "core/menubar1.h"
 #include "helpers/appservices.h"
 #include "platform/anchoredplacement.h"
@@ -305,7 +306,7 @@ void CodeWindow::resultDoubleClick(int row)
     const int served = CodeLookup::matchCaller(m_d.servedCallers, caller);
     if (served < 0 || row < 0 || row >= resultList->listCount())
         return;
-    const PickTarget target = deliverPickedCode(m_d.servedCallers.at(served), resultList->cell(row, m_d.codeColumn));
+    const PickTarget target = PickTargets::deliver(m_d.servedCallers.at(served), resultList->cell(row, m_d.codeColumn));
     if (!target.delivered)
         return;
     caller.clear();

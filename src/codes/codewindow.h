@@ -89,20 +89,6 @@ struct CodeWindowDescription
     QStringList servedCallers;
 };
 
-// What a delivered code went into: the field to focus afterwards (none for the category popup).
-struct PickTarget
-{
-    bool delivered = false;
-    QWidget *focus = nullptr;
-};
-
-// Writes a picked code into the field that servedCaller names (one of a window's served values),
-// opening that field's window when it is closed. The one place that knows every target.
-PickTarget deliverPickedCode(const QString &servedCaller, const QString &code);
-// The targets in the route map and in the reports window (their windows add their branches).
-PickTarget pickIntoMap(const QString &servedCaller, const QString &code);
-PickTarget pickIntoReports(const QString &servedCaller, const QString &code);
-
 // The frame shared by the five code windows: the single window with its menu bar, the look-up
 // row, the result list, its heading re-sort and shading, the pick-back, the confirmation dialog
 // and the editor's button states. Each window gives its description and adds its editor.

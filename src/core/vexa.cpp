@@ -33,6 +33,10 @@ Vexa::Vexa(const QString &appDir, std::unique_ptr<Prompts> prompts, std::unique_
         if (bringForward && !WindowRegistry::existing<VexaWindow>())
             WindowRegistry::instance<VexaWindow>()->show();
     });
+    // The fields that take a code picked in a code window, whether or not their window is open.
+    VexaWindow::registerPickTargets();
+    mapWindow::registerPickTargets();
+    reportsWindow::registerPickTargets();
     // No file the program writes may land on the database.
     TextFile::protectDatabase(databasePath());
     TextFile::protectDatabase(newDatabasePath());

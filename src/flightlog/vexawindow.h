@@ -36,6 +36,9 @@ class VexaWindow : public QMainWindow
 public:
     explicit VexaWindow(QWidget *parent = nullptr);
     ~VexaWindow() override;
+    // Registers the fields that take a code picked in a code window (airline, airports, aircraft,
+    // class, category).
+    static void registerPickTargets();
 
     // rowid of the flight shown in the form; 0 when the form holds no stored flight.
     qint64 rowidvalue() const { return m_shown.rowid(); }

@@ -27,6 +27,8 @@ public:
 
     // Makes the window visible and brings it to the front.
     void Show();
+    // Registers FromCity and ToCity as targets of the airport window's pick-back.
+    static void registerPickTargets();
 
     // FromCity and ToCity hold a code found in the airports table.
     bool fromCityExists = false;

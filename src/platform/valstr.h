@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The framework's number-to-text and text-to-number conversions. None of them uses QLocale for
-// the decimal point: texts that go into SQL or files always carry ".".
+// Val and Str: the number-to-text and text-to-number conversions the system relies on. None of
+// them uses QLocale for the decimal point: texts that go into SQL or files always carry ".".
 
 // The number written at the start of s: leading blanks and tabs skipped, an optional sign,
 // digits with at most one "." and an optional exponent. Reading stops at the first character

@@ -98,14 +98,6 @@ void reportsWindow::connectHandlers()
     }
 }
 
-bool reportsWindow::isCodeField(const QString &name)
-{
-    for (const char *field : {"airlinesQ", "fromCitiesQ", "toCitiesQ", "classesQ", "aircraftQ"})
-        if (name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 QLineEdit *reportsWindow::codeField(const QString &name) const
 {
     for (QLineEdit *field : {airlinesQ, fromCitiesQ, toCitiesQ, classesQ, aircraftQ})

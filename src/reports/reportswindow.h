@@ -40,8 +40,9 @@ public:
     static const QString kReportStopped;
 
     // The code-list fields a code window serves by their names (airlinesQ ...), case ignored.
-    static bool isCodeField(const QString &name);
     QLineEdit *codeField(const QString &name) const;
+    // Registers those fields as targets of the code windows' pick-back.
+    static void registerPickTargets();
 
     // Page 1, "User Selectable Reports".
     QTabWidget *TabPanel1 = nullptr;

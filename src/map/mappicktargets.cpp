@@ -1,0 +1,29 @@
+// The route map's fields that take an airport code picked in the airport window.
+
+#include "map/mapwindow.h"
+
+#include "codes/picktargets.h"
+#include "platform/windowregistry.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// Referring to the map opens it again when it was closed meanwhile; it comes to the front.
+mapWindow *shownMap()
+{
+    mapWindow *window = WindowRegistry::instance<mapWindow>();
+    window->Show();
+    return window;
+}
+
+} // namespace
+
+void mapWindow::registerPickTargets()
+{
+    using PickTargets::replaceText;
+    PickTargets::add(QStringLiteral("FromCity mapWindow"),
+                     [](const QString &code) { return replaceText(shownMap()->FromCity, code, 3); });
+    PickTargets::add(QStringLiteral("ToCity mapWindow"),
+                     [](const QString &code) { return replaceText(shownMap()->ToCity, code, 3); });
+}
