@@ -2,8 +2,9 @@
 // times, "1,234" miles) against the sqlite3 shell importing the same file into a table of its 17
 // columns (`.mode tabs`, `BEGIN; delete; .import; COMMIT`), at 20,000, 100,000 and 500,000 lines:
 // each side a cold process timed from its start to its end, several runs, medians: the ratio
-// compares those two. Ours runs the whole import (file, error log, look-ups in the shipped 5,614
-// airports, one transaction); the import's own time inside its process is shown beside it, with
+// compares those two. Ours is importrun, a program that only imports and links only Qt's core and
+// SQLite: it runs the whole import (file, error log, look-ups in the shipped 5,614 airports, one
+// transaction); the import's own time inside its process is shown beside it, with
 // no ratio, since the shell's .import cannot be timed apart from its process. Arguments: the line
 // counts; VEXA_BENCH_RUNS the runs.
 
@@ -74,42 +75,10 @@ bool prepareDatabase(const QString &path)
     });
 }
 
-// The child: imports the file into the database (replacing the flights it holds) and prints the
-// run's time and the number of flights added.
-int child(const QString &database, const QString &file)
-{
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    Database db;
-    db.setDatabaseFile(database);
-    if (!db.connect())
-        return 1;
-    ImportSettings settings;
-    settings.filePath = file;
-    for (int i = 0; i < kImportTargets; ++i)
-        settings.map.targets[i] = {i, true};
-    settings.ignoreHeaderRow = true;
-    settings.deleteCurContents = true;
-    settings.runStart = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
-    settings.logPath = QFileInfo(database).dir().filePath(importLogName(settings.runStart));
-    ImportOutcome outcome;
-    const double ms = Bench::millis([&] { outcome = importFlightlog(db, settings); });
-    if (!outcome.imported) {
-        std::fprintf(stderr, "the import failed: %s\n", qPrintable(outcome.message));
-        return 1;
-    }
-    std::printf("%.3f %d\n", ms, outcome.rows);
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // The import needs no widgets: the child starts only Qt's core, as a program that imports would.
-    if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
-        QCoreApplication core(argc, argv);
-        return child(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    }
     Bench::Application application(argc, argv);
     const QStringList args = application.arguments();
 
@@ -130,8 +99,7 @@ int main(int argc, char *argv[])
         QVector<double> step, process, shell;
         long oursPeak = 0, shellPeak = 0;
         for (int run = 0; run < runs; ++run) {
-            const Bench::ProcessRun mine =
-                Bench::runProcess(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), database, file});
+            const Bench::ProcessRun mine = Bench::runProcess(QStringLiteral(VEXA_IMPORT_RUN), {database, file});
             double ms = 0;
             int rows = 0;
             if (mine.status != 0 || std::sscanf(mine.out.constData(), "%lf %d", &ms, &rows) != 2 || rows != lines) {

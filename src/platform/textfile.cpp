@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <climits>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,7 +152,11 @@ bool LineReader::fill()
     if (m_atEnd)
         return false;
     if (m_pos > 0) {
-        m_buffer.remove(0, m_pos);
+        // Moved within the buffer, which keeps its allocation: a new one per chunk would touch
+        // fresh pages each time.
+        const qsizetype rest = m_buffer.size() - m_pos;
+        std::memmove(m_buffer.data(), m_buffer.constData() + m_pos, size_t(rest));
+        m_buffer.truncate(rest);
         m_scan -= m_pos;
         m_pos = 0;
     }

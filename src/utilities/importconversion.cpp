@@ -144,15 +144,13 @@ ImportLineConverter::Result ImportLineConverter::convert(QByteArrayView line, Im
         if (!problem.isEmpty())
             log << problem;
         const QByteArray value(category.data(), category.size());
-        settled = m_categories.known.insert(value, Converted{value, QString(), -1, 0});
+        settled = m_categories.known.insert(value, Converted{value, QString(), -1});
     }
     row[tFltCategory] = text(settled->value);
 
     row[tRemarks] = text(textOf(tRemarks));
     const QByteArrayView ff = textOf(tFfMiles);
-    row[tFfMiles] = real(ff.isEmpty() ? 0 : once(m_ffMiles, ff, [](QString s) {
-                                                return Converted{{}, {}, -1, Val(s.remove(u','))};
-                                            }).number);
+    row[tFfMiles] = real(ff.isEmpty() ? 0 : Val(QString::fromUtf8(ff).remove(u',')));
     row[tFfMiles + 1] = real(milesBetween(from, to));
     m_arrival = ImportDates::arrivalDate(m_dates, checked(tToDate), field(tToDate), m_departure, log);
     row[tToDate + 1] = text(m_arrival);
@@ -162,28 +160,28 @@ ImportLineConverter::Result ImportLineConverter::convert(QByteArrayView line, Im
 ImportLineConverter::Converted ImportLineConverter::airline(const QString &s) const
 {
     if (s.isEmpty() || s.size() == 2 || s.size() == 3)
-        return {s.toUtf8(), {}, -1, 0};
+        return {s.toUtf8(), {}, -1};
     const QString code = QStringLiteral("??");
     return {code.toUtf8(),
             QStringLiteral("  :Neither probable IATA nor ICAO airline code not found for ") + quoted(s)
                 + QStringLiteral(". Assigned as ") + quoted(code),
-            -1, 0};
+            -1};
 }
 
 ImportLineConverter::Converted ImportLineConverter::airport(const QString &s, int target)
 {
     if (s.isEmpty() || s.size() == 3)
-        return {s.toUtf8(), {}, positionOf(s), 0};
+        return {s.toUtf8(), {}, positionOf(s)};
     QString code = lookupOnce(m_byCity, QStringLiteral("select airportCode from airports where cityName like ? limit 2"), s, true);
     if (code.isEmpty())
         code = lookupOnce(m_byAirportName,
                           QStringLiteral("select airportCode from airports where airportName like ? limit 2"), s, true);
     if (!code.isEmpty())
-        return {code.toUtf8(), {}, positionOf(code), 0};
+        return {code.toUtf8(), {}, positionOf(code)};
     code = QStringLiteral("???");
     const QString what = target == tFromCity ? QStringLiteral("  : fromCity airport code not found for ")
                                              : QStringLiteral("  : ToCity field IATA airport code not found for ");
-    return {code.toUtf8(), what + quoted(s) + QStringLiteral(". Assigned as ") + quoted(code), positionOf(code), 0};
+    return {code.toUtf8(), what + quoted(s) + QStringLiteral(". Assigned as ") + quoted(code), positionOf(code)};
 }
 
 ImportLineConverter::Converted ImportLineConverter::time(const QString &s) const
@@ -193,41 +191,40 @@ ImportLineConverter::Converted ImportLineConverter::time(const QString &s) const
         return {{},
                 QStringLiteral("  : Invalid time format. Could not convert ") + quoted(s)
                     + QStringLiteral(". Time assigned as NULL"),
-                -1,
-                0};
+                -1};
     // An empty value stores NULL.
-    return {t.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 ? QByteArray() : t.toUtf8(), {}, -1, 0};
+    return {t.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 ? QByteArray() : t.toUtf8(), {}, -1};
 }
 
 ImportLineConverter::Converted ImportLineConverter::seatClass(const QString &s)
 {
     if (s.isEmpty() || s.size() == 1)
-        return {s.toUtf8(), {}, -1, 0};
+        return {s.toUtf8(), {}, -1};
     QString code = lookupOnce(m_byClassName, QStringLiteral("select class from classes where className like ? limit 2"), s, true);
     if (!code.isEmpty())
-        return {code.toUtf8(), {}, -1, 0};
+        return {code.toUtf8(), {}, -1};
     code = QStringLiteral("?");
     return {code.toUtf8(),
-            QStringLiteral("  : Class code not found for ") + quoted(s) + QStringLiteral(". Assigned as ") + quoted(code), -1, 0};
+            QStringLiteral("  : Class code not found for ") + quoted(s) + QStringLiteral(". Assigned as ") + quoted(code), -1};
 }
 
 ImportLineConverter::Converted ImportLineConverter::aircraft(const QString &s)
 {
     if (s.isEmpty() || s.size() == 3)
-        return {s.toUtf8(), {}, -1, 0};
+        return {s.toUtf8(), {}, -1};
     const bool icao = s.size() == 4;
     QString code = icao ? lookupOnce(m_byIcao,
                                      QStringLiteral("select iataAircraftCode from aircraft where icaoAircraftCode = ? limit 2"), s, false)
                         : lookupOnce(m_byType,
                                      QStringLiteral("select iataAircraftCode from aircraft where aircraftType like ? limit 2"), s, true);
     if (!code.isEmpty())
-        return {code.toUtf8(), {}, -1, 0};
+        return {code.toUtf8(), {}, -1};
     code = s.left(1) + QStringLiteral("??");
     return {code.toUtf8(),
             QStringLiteral("  : IATA airline code not found for ") + quoted(s)
                 + (icao ? QStringLiteral(" from ICAO code. Assigned as ") : QStringLiteral(" from aircraft type. Assigned as "))
                 + quoted(code),
-            -1, 0};
+            -1};
 }
 
 bool ImportLineConverter::addCategory(const QString &s, QString &problem)

@@ -74,7 +74,6 @@ private:
         QByteArray value;
         QString problem;
         int position = -1;
-        double number = 0;
     };
     struct Cache
     {
@@ -107,7 +106,7 @@ private:
     ImportColumnMap m_map;
     ImportDates::DateReader m_dates;
     QHash<QString, QString> m_byCity, m_byAirportName, m_byClassName, m_byIcao, m_byType;
-    Cache m_airlines, m_from, m_to, m_times, m_classes, m_aircraft, m_categories, m_ffMiles;
+    Cache m_airlines, m_from, m_to, m_times, m_classes, m_aircraft, m_categories;
     QHash<QString, int> m_categoryRows;
     bool m_categoriesLoaded = false;
     QHash<QString, int> m_positionIndex;
