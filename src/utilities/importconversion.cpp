@@ -8,6 +8,8 @@
 
 #include <QVarLengthArray>
 
+#include <sqlite3.h>
+
 const QString kImportInsert = QStringLiteral(
     "Insert into flightLog (fltDate,fltAirline,fltNum,fromCity,fromScheduled,fromActual,toCity,toScheduled,toActual,"
     "fltClass,fltSeat,aircraftCode,aircraftRegNum,fltCategory,remarks,ffmiles,fltMiles,toDate) "
@@ -249,11 +251,14 @@ bool ImportLineConverter::addCategory(const QString &s, QString &problem)
 QString ImportLineConverter::lookupOnce(QHash<QString, QString> &cache, const QString &sql, const QString &text,
                                         bool prefix)
 {
+    // A look-up that cannot run finds nothing. A prefix longer than SQLite takes in a like
+    // pattern cannot run: it is not sent (nor kept), which spares copies of a huge field.
+    if (prefix && text.size() >= sqlite3_limit(m_db.handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1))
+        return QString();
     const auto found = cache.constFind(text);
     if (found != cache.constEnd())
         return *found;
     QString code;
-    // A look-up that cannot run finds nothing.
     if (const auto rs = m_db.select(sql, {prefix ? text + QLatin1Char('%') : text}); rs && rs->recordCount() == 1)
         code = rs->value(0, 0).toString();
     cache.insert(text, code);
