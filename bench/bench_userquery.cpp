@@ -116,10 +116,18 @@ int main(int argc, char *argv[])
                                                                       "airports f  where fltAirline = iataCode and fromCity "
                                                                       "= f.airportCode"));
         }
+        // SQLite's own share: the same statement stepped through alone, its values read as text.
+        window->reportList->deleteAllRows();
+        QCoreApplication::processEvents();
+        const long beforeStep = Bench::selfStatusKb("VmRSS");
+        resetPeak();
         const qint64 reportBytes = resultTextBytes(*app->VexaDB, window->myQuery);
+        const long stepGrowthKb = Bench::selfStatusKb("VmHWM") - beforeStep;
         Bench::printRatio("report of every flight", flights, Bench::median(report), Bench::median(reportShell));
-        std::printf("%-34s %7d flights  peak growth %.1f MB  rows' text %.1f MB  ratio %.2f\n", "memory", flights,
-                    growthKb / 1024.0, reportBytes / 1048576.0, reportBytes > 0 ? growthKb * 1024.0 / reportBytes : 0.0);
+        std::printf("%-34s %7d flights  peak growth %.1f MB  rows' text %.1f MB  ratio %.2f; the statement stepped alone "
+                    "%.1f MB\n",
+                    "memory", flights, growthKb / 1024.0, reportBytes / 1048576.0,
+                    reportBytes > 0 ? growthKb * 1024.0 / reportBytes : 0.0, stepGrowthKb / 1024.0);
         delete window;
         app.reset();
         QFile::remove(path);

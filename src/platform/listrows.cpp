@@ -1,5 +1,8 @@
 #include "platform/listrows.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // Reads a length written by appendLength: seven bits a byte, lowest first.
@@ -27,6 +30,7 @@ QString cutAt(const QString &text, qsizetype maxChars)
 
 } // namespace
 
+// Writes a length in as few bytes as it takes: seven bits a byte, lowest first.
 void ListRows::appendLength(size_t length)
 {
     while (length >= 0x80) {
@@ -36,13 +40,20 @@ void ListRows::appendLength(size_t length)
     m_bytes.push_back(char(length));
 }
 
+void ListRows::setOffset(size_t row, size_t offset)
+{
+    m_rows[row].offset = quint32(offset);
+    m_high.set(row, quint32(offset >> 32));
+}
+
 void ListRows::addRow(qint64 key)
 {
-    Row row;
-    row.offset = m_bytes.size();
-    row.cells = 0;
-    m_rows.push_back(row);
-    m_keys.set(m_rows.size() - 1, key);
+    m_building = m_bytes.size();
+    m_rows.push_back(Row());
+    const size_t row = m_rows.size() - 1;
+    setOffset(row, m_building);
+    m_keys.set(row, key);
+    appendLength(0);
 }
 
 void ListRows::appendText(QByteArrayView utf8)
@@ -65,22 +76,38 @@ void ListRows::appendText(QStringView text)
         m_bytes.push_back(char(c.unicode()));
 }
 
+template <class Text>
+void ListRows::addCellText(Text text)
+{
+    // The row's cell count leads its text, in one byte below 128 cells and in more from then on:
+    // the row is the last text in the buffer, so only its own bytes move to make room.
+    const char *start = m_bytes.data() + m_building;
+    const char *p = start;
+    const size_t cells = readLength(p);
+    if (cells >= size_t(kMaxCells))
+        return;
+    const size_t width = size_t(p - start);
+    const size_t newWidth = cells + 1 < 0x80 ? 1 : cells + 1 < 0x4000 ? 2 : 3;
+    appendText(text);
+    if (newWidth > width) {
+        m_bytes.push_back(0);
+        char *data = m_bytes.data();
+        std::memmove(data + m_building + newWidth, data + m_building + width, m_bytes.size() - 1 - m_building - width);
+    }
+    char *q = m_bytes.data() + m_building;
+    size_t count = cells + 1;
+    for (size_t i = 0; i < newWidth; ++i, count >>= 7)
+        q[i] = char((count & 0x7F) | (i + 1 < newWidth ? 0x80 : 0));
+}
+
 void ListRows::addCell(QByteArrayView utf8)
 {
-    Row &row = m_rows.back();
-    if (row.cells == kMaxCells)
-        return;
-    appendText(utf8);
-    ++row.cells;
+    addCellText(utf8);
 }
 
 void ListRows::addCell(QStringView text)
 {
-    Row &row = m_rows.back();
-    if (row.cells == kMaxCells)
-        return;
-    appendText(text);
-    ++row.cells;
+    addCellText(text);
 }
 
 void ListRows::reserve(qsizetype rows, qsizetype bytes)
@@ -93,13 +120,23 @@ void ListRows::squeeze()
 {
     m_rows.squeeze();
     m_bytes.squeeze();
+    m_high.squeeze();
     m_keys.squeeze();
     m_checks.squeeze();
 }
 
-const char *ListRows::cellAt(const Row &row, int column, size_t &length) const
+int ListRows::cellCount(qsizetype row) const
 {
-    const char *p = m_bytes.data() + row.offset;
+    const char *p = m_bytes.data() + offset(size_t(row));
+    return int(readLength(p));
+}
+
+const char *ListRows::cellAt(size_t row, int column, size_t &length) const
+{
+    const char *p = m_bytes.data() + offset(row);
+    const size_t cells = readLength(p);
+    if (column < 0 || size_t(column) >= cells)
+        return nullptr;
     for (int c = 0;; ++c) {
         length = readLength(p);
         if (c == column)
@@ -110,21 +147,17 @@ const char *ListRows::cellAt(const Row &row, int column, size_t &length) const
 
 QString ListRows::cell(qsizetype row, int column) const
 {
-    const Row &r = m_rows[size_t(row)];
-    if (column < 0 || column >= int(r.cells))
-        return QString();
     size_t length = 0;
-    const char *p = cellAt(r, column, length);
-    return QString::fromUtf8(p, qsizetype(length));
+    const char *p = cellAt(size_t(row), column, length);
+    return p ? QString::fromUtf8(p, qsizetype(length)) : QString();
 }
 
 QString ListRows::cellPrefix(qsizetype row, int column, qsizetype maxChars) const
 {
-    const Row &r = m_rows[size_t(row)];
-    if (column < 0 || column >= int(r.cells))
-        return QString();
     size_t length = 0;
-    const char *p = cellAt(r, column, length);
+    const char *p = cellAt(size_t(row), column, length);
+    if (!p)
+        return QString();
     // maxChars characters take at most four bytes each: a longer cell is decoded only that far,
     // which always gives more than maxChars characters.
     const size_t limit = size_t(maxChars) * 4;
@@ -139,11 +172,11 @@ QString ListRows::cellPrefix(qsizetype row, int column, qsizetype maxChars) cons
 
 QStringList ListRows::cells(qsizetype row) const
 {
-    const Row &r = m_rows[size_t(row)];
+    const char *p = m_bytes.data() + offset(size_t(row));
+    const size_t cells = readLength(p);
     QStringList result;
-    result.reserve(int(r.cells));
-    const char *p = m_bytes.data() + r.offset;
-    for (int c = 0; c < int(r.cells); ++c) {
+    result.reserve(qsizetype(cells));
+    for (size_t c = 0; c < cells; ++c) {
         const size_t length = readLength(p);
         result.append(QString::fromUtf8(p, qsizetype(length)));
         p += length;
@@ -151,57 +184,50 @@ QStringList ListRows::cells(qsizetype row) const
     return result;
 }
 
-size_t ListRows::rowBytes(const Row &row) const
+size_t ListRows::rowBytes(size_t row) const
 {
-    if (row.cells == 0)
-        return 0;
-    size_t length = 0;
-    const char *last = cellAt(row, int(row.cells) - 1, length);
-    return size_t(last + length - (m_bytes.data() + row.offset));
+    const char *start = m_bytes.data() + offset(row);
+    const char *p = start;
+    const size_t cells = readLength(p);
+    for (size_t c = 0; c < cells; ++c)
+        p += readLength(p);
+    return size_t(p - start);
 }
 
-// Writes the cells at the end of the buffer and points the row at them.
-void ListRows::appendRow(const QStringList &cells, Row &row)
+size_t ListRows::appendRow(const QStringList &cells)
 {
-    row.offset = m_bytes.size();
-    row.cells = 0;
-    for (const QString &cell : cells) {
-        if (row.cells == kMaxCells)
-            break;
-        appendText(QStringView(cell));
-        ++row.cells;
-    }
+    const size_t start = m_bytes.size();
+    const qsizetype count = std::min<qsizetype>(cells.size(), kMaxCells);
+    appendLength(size_t(count));
+    for (qsizetype c = 0; c < count; ++c)
+        appendText(QStringView(cells.at(c)));
+    return start;
 }
 
 void ListRows::setCell(qsizetype row, int column, const QString &text)
 {
     if (column < 0 || column >= kMaxCells)
         return;
-    Row &r = m_rows[size_t(row)];
     QStringList cells = this->cells(row);
     while (cells.size() <= column)
         cells.append(QString());
     cells[column] = text;
-    m_garbage += rowBytes(r);
-    Row changed = r;
-    appendRow(cells, changed);
-    m_rows[size_t(row)] = changed;
+    m_garbage += rowBytes(size_t(row));
+    setOffset(size_t(row), appendRow(cells));
     dropGarbage();
 }
 
 void ListRows::insert(qsizetype row, const QStringList &cells, qint64 key)
 {
-    Row r;
-    r.offset = 0;
-    r.cells = 0;
-    appendRow(cells, r);
-    put(size_t(row), {r, key, 0});
+    const size_t start = appendRow(cells);
+    put(size_t(row), {Row{quint32(start)}, quint32(start >> 32), key, 0});
 }
 
 ListRows::WholeRow ListRows::take(size_t row)
 {
-    const WholeRow taken{m_rows[row], m_keys.at(row), m_checks.at(row)};
+    const WholeRow taken{m_rows[row], m_high.at(row), m_keys.at(row), m_checks.at(row)};
     m_rows.erase(row);
+    m_high.erase(row);
     m_keys.erase(row);
     m_checks.erase(row);
     return taken;
@@ -210,13 +236,15 @@ ListRows::WholeRow ListRows::take(size_t row)
 void ListRows::put(size_t row, const WholeRow &whole)
 {
     m_rows.insert(row, whole.row);
+    m_high.insert(row, whole.high);
     m_keys.insert(row, whole.key);
     m_checks.insert(row, whole.checks);
 }
 
 void ListRows::remove(qsizetype row)
 {
-    m_garbage += rowBytes(take(size_t(row)).row);
+    m_garbage += rowBytes(size_t(row));
+    take(size_t(row));
     dropGarbage();
 }
 
@@ -232,6 +260,7 @@ void ListRows::reorder(const std::vector<int> &order)
     for (const int old : order)
         sorted.push_back(m_rows[size_t(old)]);
     m_rows = std::move(sorted);
+    m_high.reorder(order);
     m_keys.reorder(order);
     m_checks.reorder(order);
 }
@@ -240,9 +269,11 @@ void ListRows::clear()
 {
     m_rows = {};
     m_bytes = {};
+    m_high.clear();
     m_keys.clear();
     m_checks.clear();
     m_garbage = 0;
+    m_building = 0;
 }
 
 void ListRows::dropGarbage()
@@ -251,12 +282,11 @@ void ListRows::dropGarbage()
         return;
     PlainArray<char> bytes;
     bytes.reserve(m_bytes.size() - m_garbage);
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        Row &r = m_rows[i];
-        const size_t length = rowBytes(r);
-        const size_t offset = bytes.size();
-        bytes.append(m_bytes.data() + r.offset, length);
-        r.offset = offset;
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        const size_t length = rowBytes(row);
+        const size_t start = bytes.size();
+        bytes.append(m_bytes.data() + offset(row), length);
+        setOffset(row, start);
     }
     m_bytes = std::move(bytes);
     m_garbage = 0;

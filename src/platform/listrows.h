@@ -10,8 +10,9 @@
 #include <vector>
 
 // The rows of a list, kept compact: every row's cells are UTF-8 text laid one after another in
-// one buffer (each cell after its length), and per row only its place in the buffer and its cell
-// count; a 64-bit key and check-box bits per row are kept apart, only by lists that set them. Rows are built at the end with addRow() and
+// one buffer (the row's cell count, then each cell after its length), and per row only the low
+// 32 bits of its place in the buffer; the higher bits (past 4 GB of text), a 64-bit key and
+// check-box bits per row are kept apart, only by lists that need them. Rows are built at the end with addRow() and
 // addCell(), straight from a statement's text without a QString per cell; a cell becomes a
 // QString only when it is read.
 class ListRows
@@ -27,7 +28,7 @@ public:
     bool isEmpty() const { return m_rows.empty(); }
 
     // Reading; row and column must exist (a missing column reads as "").
-    int cellCount(qsizetype row) const { return int(m_rows[size_t(row)].cells); }
+    int cellCount(qsizetype row) const;
     QString cell(qsizetype row, int column) const;
     // The cell's first maxChars characters, followed by "…" when the cell holds more; only that
     // much of the cell is read.
@@ -54,11 +55,10 @@ public:
     qsizetype bufferBytes() const { return qsizetype(m_bytes.size()); }
 
 private:
-    // A row's place in the buffer and its cell count: eight bytes a row.
+    // A row's place in the buffer, below 4 GB: four bytes a row.
     struct Row
     {
-        quint64 offset : 48;
-        quint64 cells : 16;
+        quint32 offset;
     };
     static constexpr int kMaxCells = 0xFFFF;
 
@@ -111,22 +111,31 @@ private:
     struct WholeRow
     {
         Row row;
+        quint32 high;
         qint64 key;
         quint64 checks;
     };
     WholeRow take(size_t row);
     void put(size_t row, const WholeRow &whole);
 
+    size_t offset(size_t row) const { return m_rows[row].offset | (size_t(m_high.at(row)) << 32); }
+    void setOffset(size_t row, size_t offset);
     void appendLength(size_t length);
     void appendText(QByteArrayView utf8);
     void appendText(QStringView text);
-    const char *cellAt(const Row &row, int column, size_t &length) const;
-    size_t rowBytes(const Row &row) const;
-    void appendRow(const QStringList &cells, Row &row);
+    template <class Text>
+    void addCellText(Text text);
+    // The cell's text and length, or nullptr when the row has no such cell.
+    const char *cellAt(size_t row, int column, size_t &length) const;
+    size_t rowBytes(size_t row) const;
+    // Writes a row of these cells at the end of the buffer; returns where it starts.
+    size_t appendRow(const QStringList &cells);
     void dropGarbage();
 
     PlainArray<Row> m_rows;
     PlainArray<char> m_bytes;
+    RowValues<quint32> m_high; // the row's place in the buffer from bit 32 on
+    size_t m_building = 0;     // where the row that addCell() adds to starts
     RowValues<qint64> m_keys;
     RowValues<quint64> m_checks; // bit c: the check box of column c is set
     size_t m_garbage = 0;        // bytes of the buffer that no row uses any more

@@ -39,6 +39,7 @@ public:
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
     const T *data() const { return m_data; }
+    T *data() { return m_data; }
     T &operator[](size_t i) { return m_data[i]; }
     const T &operator[](size_t i) const { return m_data[i]; }
     T &back() { return m_data[m_size - 1]; }

@@ -30,6 +30,38 @@ class TestListRows : public QObject
     }
 
 private slots:
+    // A row's cell count grows in place as cells are added, up to the most cells a row holds;
+    // the rows around it keep theirs.
+    void rowsOfManyCells_data()
+    {
+        QTest::addColumn<int>("added");
+        QTest::addColumn<int>("kept");
+        for (const int n : {0, 1, 127, 128, 16383, 16384, 65535})
+            QTest::newRow(qPrintable(QString::number(n))) << n << n;
+        QTest::newRow("beyond the most") << 70000 << 65535;
+    }
+    void rowsOfManyCells()
+    {
+        QFETCH(int, added);
+        QFETCH(int, kept);
+        ListRows rows;
+        rows.addRow(1);
+        rows.addCell(QStringView(u"before"));
+        rows.addRow(2);
+        for (int c = 0; c < added; ++c)
+            rows.addCell(QByteArrayView(QByteArray::number(c)));
+        rows.addRow(3);
+        rows.addCell(QStringView(u"after"));
+        QCOMPARE(rows.cellCount(1), kept);
+        for (const int c : {0, 127, 128, 16383, 16384, kept - 1})
+            if (c >= 0 && c < kept)
+                QCOMPARE(rows.cell(1, c), QString::number(c));
+        QCOMPARE(rows.cell(1, kept), QString());
+        QCOMPARE(rows.cells(0), QStringList{"before"});
+        QCOMPARE(rows.cells(2), QStringList{"after"});
+        QCOMPARE(rows.key(1), qint64(2));
+    }
+
     void changesCarryKeysAndChecks_data()
     {
         QTest::addColumn<int>("rowCount");
