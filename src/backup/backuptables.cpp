@@ -1,5 +1,7 @@
 #include "backup/backuptables.h"
 
+#include "helpers/flightcolumns.h"
+
 namespace BackupTables {
 
 namespace {
@@ -131,6 +133,32 @@ const TableDescription &classes()
     return table;
 }
 
+namespace {
+
+// How a flight log column stands in a backup file.
+FieldForm flightFieldForm(FlightColumns::Column column)
+{
+    switch (column) {
+    case FlightColumns::fltDate:
+        return FieldForm::FlightDate;
+    case FlightColumns::fromScheduled:
+    case FlightColumns::fromActual:
+    case FlightColumns::toScheduled:
+    case FlightColumns::toActual:
+        return FieldForm::Time;
+    case FlightColumns::fltMiles:
+        return FieldForm::Miles;
+    case FlightColumns::ffMiles:
+        return FieldForm::TypedMiles;
+    case FlightColumns::toDate:
+        return FieldForm::ArrivalDate;
+    default:
+        return FieldForm::Text;
+    }
+}
+
+} // namespace
+
 const TableDescription &flightlog()
 {
     static const TableDescription table = [] {
@@ -139,26 +167,8 @@ const TableDescription &flightlog()
         t.word = QStringLiteral("Flightlog");
         t.explanation = QStringLiteral(
             "All changes you made since last loading the table will be lost. (Unless you have no flights entered, backup first)");
-        t.fields = {
-            {QStringLiteral("fltDate"), FieldForm::FlightDate},
-            {QStringLiteral("fltAirline")},
-            {QStringLiteral("fltNum")},
-            {QStringLiteral("fromCity")},
-            {QStringLiteral("fromScheduled"), FieldForm::Time},
-            {QStringLiteral("fromActual"), FieldForm::Time},
-            {QStringLiteral("toCity")},
-            {QStringLiteral("toScheduled"), FieldForm::Time},
-            {QStringLiteral("toActual"), FieldForm::Time},
-            {QStringLiteral("remarks")},
-            {QStringLiteral("fltMiles"), FieldForm::Miles},
-            {QStringLiteral("fltClass")},
-            {QStringLiteral("fltSeat")},
-            {QStringLiteral("aircraftCode")},
-            {QStringLiteral("aircraftRegNum")},
-            {QStringLiteral("fltCategory")},
-            {QStringLiteral("ffMiles"), FieldForm::TypedMiles},
-            {QStringLiteral("toDate"), FieldForm::ArrivalDate},
-        };
+        for (const FlightColumns::Column column : FlightColumns::kRecordOrder)
+            t.fields.append({FlightColumns::name(column), flightFieldForm(column)});
         t.requiredFields = 11;
         t.firstLineMinFields = 17;
         t.oldFormFields = 17;

@@ -1,16 +1,14 @@
 #pragma once
 
+#include "helpers/flightcolumns.h"
+
 #include <QString>
 #include <QStringList>
 
 // The statements that create the tables, used unchanged by the first run, the start-up and the
 // table re-creation.
 namespace Schema {
-inline const QString flightlog =
-    QStringLiteral("create table flightlog (fltDate date, fltAirline VarChar, fltNum VarChar, fromCity VarChar, "
-                   "fromScheduled time, fromActual time, toCity VarChar, toScheduled time, toActual time, toDate date, "
-                   "remarks VarChar, fltMiles integer, ffMiles integer, fltClass VarChar, fltSeat VarChar, "
-                   "aircraftCode VarChar, aircraftRegNum VarChar, fltCategory VarChar)");
+inline const QString flightlog = FlightColumns::createStatement();
 inline const QString classes = QStringLiteral("create table classes (class VarChar, className VarChar, classRemarks VarChar)");
 inline const QString categories = QStringLiteral("create table categories (category VarChar, categoryName VarChar)");
 inline const QString airports =

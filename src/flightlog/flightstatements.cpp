@@ -1,5 +1,6 @@
 #include "flightlog/flightstatements.h"
 
+#include "helpers/flightcolumns.h"
 #include "helpers/sqldatefunctions.h"
 #include "platform/dateforms.h"
 
@@ -42,13 +43,7 @@ QString placeholders(qsizetype count)
 
 const QStringList &columns()
 {
-    static const QStringList names = {
-        QStringLiteral("fltDate"),    QStringLiteral("fltAirline"),   QStringLiteral("fltNum"),
-        QStringLiteral("fromCity"),   QStringLiteral("fromScheduled"), QStringLiteral("fromActual"),
-        QStringLiteral("toCity"),     QStringLiteral("toScheduled"),  QStringLiteral("toActual"),
-        QStringLiteral("remarks"),    QStringLiteral("fltMiles"),     QStringLiteral("fltClass"),
-        QStringLiteral("fltSeat"),    QStringLiteral("aircraftCode"), QStringLiteral("aircraftRegNum"),
-        QStringLiteral("fltCategory"), QStringLiteral("ffMiles"),     QStringLiteral("toDate")};
+    static const QStringList names = FlightColumns::names(FlightColumns::kRecordOrder);
     return names;
 }
 
@@ -209,8 +204,8 @@ FindResult findStatement(const FlightForm &form, const QString &category, const 
     if (category.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0)
         plain("fltCategory", category);
 
-    result.statement.sql = QStringLiteral("select fltDate,fltAirline,fltNum,fromCity,toCity,fromActual,toActual,"
-                                          "aircraftCode,aircraftRegNum,rowID,fltCategory,toDate from flightlog");
+    result.statement.sql = QStringLiteral("select ") + FlightColumns::names(FlightColumns::kListOrder).join(u',')
+                           + QStringLiteral(",rowID,fltCategory,toDate from flightlog");
     if (!criteria.isEmpty())
         result.statement.sql += QStringLiteral(" where ") + criteria.join(QStringLiteral(" and "));
     result.statement.sql += sortClause;

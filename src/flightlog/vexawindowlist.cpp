@@ -5,6 +5,7 @@
 
 #include "helpers/appservices.h"
 #include "helpers/databasefieldextensions.h"
+#include "helpers/flightcolumns.h"
 #include "helpers/flightfcns.h"
 #include "helpers/sqltextfunctions.h"
 #include "platform/database.h"
@@ -25,17 +26,11 @@ namespace {
 
 // The columns of the list statements, up to and including the table (the category choice and
 // Find All spell rowid differently; both name the same column).
-const QString kFindAllSelect = QStringLiteral(
-    "select fltDate,fltAirline,fltNum,fromCity,toCity,fromActual,toActual,aircraftCode,aircraftRegNum,rowid,fltCategory "
-    "from flightlog");
-const QString kCategorySelect = QStringLiteral(
-    "select fltDate,fltAirline,fltNum,fromCity,toCity,fromActual,toActual,aircraftCode,aircraftRegNum,rowID,fltCategory "
-    "from flightlog ");
+// A press on a shown heading sorts by its column.
+const QString kListColumns = FlightColumns::names(FlightColumns::kListOrder).join(u',');
+const QString kFindAllSelect = QStringLiteral("select ") + kListColumns + QStringLiteral(",rowid,fltCategory from flightlog");
+const QString kCategorySelect = QStringLiteral("select ") + kListColumns + QStringLiteral(",rowID,fltCategory from flightlog ");
 const QString kHeadingSelect = kFindAllSelect + QLatin1Char(' ');
-
-// The flightlog column that a press on each shown heading sorts by.
-const std::array<const char *, 9> kSortColumns = {"fltDate",    "fltAirline", "fltNum",       "fromCity",      "toCity",
-                                                  "fromActual", "toActual",   "aircraftCode", "aircraftRegNum"};
 
 // The count statement for a list statement: the same WHERE text without the closing ORDER BY.
 QString countStatement(const QString &sql)
@@ -56,11 +51,9 @@ QString countStatement(const QString &sql)
 // are written as a record set reads them.
 ListRows listRows(Query &q)
 {
-    static const char *const names[] = {"fltDate",    "fltAirline", "fltNum",       "fromCity",      "toCity",
-                                        "fromActual", "toActual",   "aircraftCode", "aircraftRegNum"};
-    std::array<int, 9> columns{};
-    for (int c = 0; c < 9; ++c)
-        columns[c] = q.columnIndex(QLatin1String(names[c]));
+    std::array<int, FlightColumns::kListOrder.size()> columns{};
+    for (size_t c = 0; c < columns.size(); ++c)
+        columns[c] = q.columnIndex(FlightColumns::name(FlightColumns::kListOrder[c]));
     const int rowidColumn = q.columnIndex(QStringLiteral("rowid"));
     ListRows rows;
     while (q.next()) {
@@ -68,14 +61,15 @@ ListRows listRows(Query &q)
                              : q.isInteger(rowidColumn)     ? q.integer(rowidColumn)
                                                             : q.value(rowidColumn).toLongLong();
         rows.addRow(rowid);
-        for (int c = 0; c < 9; ++c) {
+        for (size_t c = 0; c < columns.size(); ++c) {
             const int column = columns[c];
             const Query::Type type = column < 0 ? Query::Null : q.type(column);
             if (type == Query::Null) {
                 rows.addCell(QByteArrayView());
                 continue;
             }
-            const bool time = c == 5 || c == 6;
+            const bool time = FlightColumns::kListOrder[c] == FlightColumns::fromActual
+                              || FlightColumns::kListOrder[c] == FlightColumns::toActual;
             if (type != Query::Text && type != Query::Blob) {
                 const QVariant value = q.value(column);
                 rows.addCell(time ? databaseFieldExtensions::timeFormatted(DatabaseField(value)) : value.toString());
@@ -254,11 +248,11 @@ void VexaWindow::CatList_LostFocus()
 void VexaWindow::queryListing_HeaderPressed(int column, bool shift)
 {
     // The hidden rowid column has no sort column.
-    if (column < 0 || column >= int(kSortColumns.size()))
+    if (column < 0 || column >= int(FlightColumns::kListOrder.size()))
         return;
     mainquery = kHeadingSelect;
-    sortClause = QStringLiteral(" order by ") + QLatin1String(kSortColumns[column]) +
-                 (shift ? QStringLiteral(" desc") : QString());
+    sortClause = QStringLiteral(" order by ") + FlightColumns::name(FlightColumns::kListOrder[column])
+                 + (shift ? QStringLiteral(" desc") : QString());
     getFlights(mainquery + categoryCondition() + sortClause);
 }
 

@@ -1,30 +1,44 @@
 #include "reports/reportcaptions.h"
 
+#include "helpers/flightcolumns.h"
+
 namespace ReportCaptions {
 
 namespace {
 
-const QString kExpressions = QStringLiteral(
-    "'',fltDate,fltAirline,fltNum,ffMiles,fromCity,fromScheduled,fromActual,"
-    "toCity,toScheduled,toActual,fltMiles,fltClass,fltSeat,aircraftCode,aircraftRegNum,fltCategory,"
-    "'',airlineName,f.cityName,t.cityName,aircraftType,className");
-const QString kCaptions = QStringLiteral(
-    " ,Flight Date,Airline,Flight Number,Frequent Flyer Miles,Departure City,Scheduled Departure Time,"
-    "Actual Departure Time,Destination City,Scheduled Arrival Time,Actual Arrival Time,Flight Miles,Class,Seat No.,"
-    "Aircraft Type,Registration Number,Category,-,Airline Name,Departure City Name,Arrival City Name,"
-    "Aircraft Type Name,Class Name (Fare Basis)");
+using namespace FlightColumns;
+
+// The flight log columns the report offers, in menu order.
+constexpr Column kReportColumns[] = {fltDate,    fltAirline,   fltNum,         ffMiles,    fromCity, fromScheduled,
+                                     fromActual, toCity,       toScheduled,    toActual,   fltMiles, fltClass,
+                                     fltSeat,    aircraftCode, aircraftRegNum, fltCategory};
+
+// The names the report's joins add after the "-" row.
+const QStringList kNameCaptions = {QStringLiteral("Airline Name"), QStringLiteral("Departure City Name"),
+                                   QStringLiteral("Arrival City Name"), QStringLiteral("Aircraft Type Name"),
+                                   QStringLiteral("Class Name (Fare Basis)")};
+const QStringList kNameExpressions = {QStringLiteral("airlineName"), QStringLiteral("f.cityName"), QStringLiteral("t.cityName"),
+                                      QStringLiteral("aircraftType"), QStringLiteral("className")};
 
 } // namespace
 
 const QStringList &captions()
 {
-    static const QStringList list = kCaptions.split(QLatin1Char(','));
+    static const QStringList list = [] {
+        QStringList l{QStringLiteral(" ")};
+        for (const Column column : kReportColumns)
+            l << QString::fromLatin1(describe(column).caption);
+        return l << QStringLiteral("-") << kNameCaptions;
+    }();
     return list;
 }
 
 const QStringList &expressions()
 {
-    static const QStringList list = kExpressions.split(QLatin1Char(','));
+    static const QStringList list = [] {
+        const QString none = QStringLiteral("''");
+        return QStringList{none} << names(kReportColumns) << none << kNameExpressions;
+    }();
     return list;
 }
 

@@ -15,8 +15,8 @@ const QStringList &expressions();
 
 // Caption (in lower case: look-ups ignore case) to expression.
 using Dictionary = QHash<QString, QString>;
-// Builds the dictionary; *lengthsDiffer tells whether the two lists split into different numbers of
-// fields (the dictionary then holds one pair per expression).
+// Builds the dictionary; *lengthsDiffer tells whether the two lists hold different numbers of
+// entries (the dictionary then holds one pair per expression).
 Dictionary dictionary(bool *lengthsDiffer = nullptr);
 QString lookup(const Dictionary &dictionary, const QString &caption);
 

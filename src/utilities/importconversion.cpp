@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+// The flight log's columns (helpers/flightcolumns.h) in the order of the column map's rows, spelled
+// as the import's error log has always shown the statement.
 const QString kImportInsert = QStringLiteral(
     "Insert into flightLog (fltDate,fltAirline,fltNum,fromCity,fromScheduled,fromActual,toCity,toScheduled,toActual,"
     "fltClass,fltSeat,aircraftCode,aircraftRegNum,fltCategory,remarks,ffmiles,fltMiles,toDate) "
