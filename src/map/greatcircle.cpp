@@ -17,6 +17,19 @@ constexpr double kMeridian = 3.14159265359;
 // More marks than any run has; it stops a run whose stored coordinates lie far out of range.
 constexpr int kMaxMarks = 8000;
 
+// The row of a tangent of latitude, found from the row of a neighbouring point (between 0 and
+// the last row): one step up or down without a branch, as between most neighbouring columns,
+// then as many more as a steep route needs.
+inline int rowFrom(const double *rowTop, double tanLatitude, int row)
+{
+    row += int(tanLatitude <= rowTop[row + 1]) - int(tanLatitude > rowTop[row]);
+    while (tanLatitude > rowTop[row])
+        --row;
+    while (tanLatitude <= rowTop[row + 1])
+        ++row;
+    return row;
+}
+
 } // namespace
 
 // The great circle through two airports: at longitude lambda, the tangent of its latitude is
@@ -39,24 +52,17 @@ GreatCircles::GreatCircles(const QSize &canvas) : m_canvas(canvas)
     // A latitude falls in row r when its projected value lies in [r, r + 1), that is between
     // 90 - (r + 1) * 180 / height degrees (excluded) and 90 - r * 180 / height (included).
     const int height = std::max(canvas.height(), 0);
-    constexpr double infinity = std::numeric_limits<double>::infinity();
     m_rowTop.reserve(size_t(height) + 2);
-    m_rowTop.push_back(infinity);
+    m_rowTop.push_back(std::numeric_limits<double>::infinity());
     for (int r = 1; r <= height; ++r)
         m_rowTop.push_back(std::tan(FlightFcns::rads(90 - double(r) * 180 / height)));
-    m_rowTop.push_back(-infinity);
+    // Below the last row: a bound that no value, not even -infinity, lies at or below.
+    m_rowTop.push_back(std::numeric_limits<double>::quiet_NaN());
 }
 
 int GreatCircles::rowOf(double tanLatitude, int guess) const
 {
-    const int last = int(m_rowTop.size()) - 2;
-    int r = std::clamp(guess, 0, last);
-    // Neighbouring points lie in the same or nearby rows: a few steps from the last one.
-    while (tanLatitude > m_rowTop[size_t(r)])
-        --r;
-    while (tanLatitude <= m_rowTop[size_t(r) + 1])
-        ++r;
-    return r;
+    return rowFrom(m_rowTop.data(), tanLatitude, std::clamp(guess, 0, int(m_rowTop.size()) - 2));
 }
 
 Run GreatCircles::run(const Circle &circle, double start, const QPoint &first, double end, const Position *endsAt) const
@@ -103,12 +109,7 @@ QList<QPoint> GreatCircles::columnPoints(const Circle &circle, const QPoint &fir
     const double *rowTop = m_rowTop.data();
     int row = std::clamp(first.y(), 0, int(m_rowTop.size()) - 2);
     for (int i = 1; i <= columns; ++i) {
-        // Neighbouring columns lie in the same or nearby rows: a few steps from the last one.
-        const double tanLatitude = circle.bySin * s + circle.byCos * c;
-        while (tanLatitude > rowTop[row])
-            --row;
-        while (tanLatitude <= rowTop[row + 1])
-            ++row;
+        row = rowFrom(rowTop, circle.bySin * s + circle.byCos * c, row);
         *++point = QPoint(first.x() + i, row);
         const double turned = s * stepCos + c * stepSin;
         c = c * stepCos - s * stepSin;

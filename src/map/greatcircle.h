@@ -52,9 +52,9 @@ private:
     int rowOf(double tanLatitude, int guess) const;
 
     QSize m_canvas;
-    // The tangent of the latitude at the top of each row, from +infinity above row 0 to
-    // -infinity below the last row: a great circle's point lies in row r when its tangent lies in
-    // (m_rowTop[r + 1], m_rowTop[r]].
+    // The tangent of the latitude at the top of each row, from +infinity above row 0 to a bound
+    // below the last row that nothing passes: a great circle's point lies in row r when its
+    // tangent lies in (m_rowTop[r + 1], m_rowTop[r]], in the last row when at most its top.
     std::vector<double> m_rowTop;
 };
 
