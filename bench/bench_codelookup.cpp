@@ -109,7 +109,8 @@ int main(int argc, char *argv[])
         resort.push_back(paint.time([&] { window->resultHeaderPressed(1, true); }));
     }
 
-    const QString where = QStringLiteral("select airportCode,cityName,airportName,rowID from airports where AirportCode like '%%'");
+    const QString where =
+        QStringLiteral("select airportCode,cityName,airportName,rowID from airports where AirportCode like '%%'");
     const QString output = application.path(QStringLiteral("shell-output.txt"));
     std::vector<double> shellLookup, shellResort, stmtLookup, stmtResort;
     for (int run = 0; run < kRuns; ++run) {

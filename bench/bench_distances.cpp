@@ -38,8 +38,9 @@ int main(int argc, char *argv[])
     // Pairs spread over the whole table, a few of them unknown codes.
     QVector<QPair<QString, QString>> pairs;
     for (int i = 0; i < kCalls; ++i)
-        pairs.append({codes.at(int((i * 7919LL) % codes.size())),
-                      i % 50 == 0 ? QStringLiteral("Q%1").arg(i % 10, 2, 10, QLatin1Char('0')) : codes.at(int((i * 104729LL + 17) % codes.size()))});
+        pairs.append({codes.at(int((i * 7919LL) % codes.size())), i % 50 == 0
+                                                                      ? QStringLiteral("Q%1").arg(i % 10, 2, 10, QLatin1Char('0'))
+                                                                      : codes.at(int((i * 104729LL + 17) % codes.size()))});
 
     double sum = 0;
     auto run = [&] {
@@ -60,8 +61,10 @@ int main(int argc, char *argv[])
     std::printf("CalcAirMiles on %lld shipped airports (median of %d runs; first call, reading the positions: %.2f ms)\n",
                 qint64(codes.size()), kRuns, firstCall);
     const double a = Bench::median(outside), b = Bench::median(inside);
-    std::printf("%-40s %9.2f ms   limit %.0f ms   %s\n", "20,000 calls, no transaction open", a, kLimitMs, a < kLimitMs ? "ok" : "OVER");
-    std::printf("%-40s %9.2f ms   limit %.0f ms   %s\n", "20,000 calls inside a transaction", b, kLimitMs, b < kLimitMs ? "ok" : "OVER");
+    std::printf("%-40s %9.2f ms   limit %.0f ms   %s\n", "20,000 calls, no transaction open", a, kLimitMs,
+                a < kLimitMs ? "ok" : "OVER");
+    std::printf("%-40s %9.2f ms   limit %.0f ms   %s\n", "20,000 calls inside a transaction", b, kLimitMs,
+                b < kLimitMs ? "ok" : "OVER");
     std::printf("%-40s (checksum %.0f)\n", "", sum);
     return 0;
 }

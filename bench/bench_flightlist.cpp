@@ -231,8 +231,8 @@ int main(int argc, char *argv[])
                 stepMs << Bench::sqliteStepMillis(database, kOperations[i].sql);
             }
             Bench::printRatio(kOperations[i].what, flights, Bench::median(opMs[i]), Bench::median(shellMs));
-            std::printf("%-34s %7d flights  the same SELECT stepped in-process by SQLite %.1f ms: ratio %.2f; %d rows listed\n", "",
-                        flights, Bench::median(stepMs), Bench::median(opMs[i]) / std::max(0.001, Bench::median(stepMs)),
+            std::printf("%-34s %7d flights  the same SELECT stepped in-process by SQLite %.1f ms: ratio %.2f; %d rows listed\n",
+                        "", flights, Bench::median(stepMs), Bench::median(opMs[i]) / std::max(0.001, Bench::median(stepMs)),
                         listed[i]);
         }
         const ChildMemory after = memoryOf(child.out);

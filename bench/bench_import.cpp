@@ -23,8 +23,8 @@ namespace {
 // Writes the file: field i feeds target i, dates spread over nineteen years.
 bool writeImportFile(const QString &path, int count)
 {
-    static const char *const cities[] = {"London", "New York", "Frankfurt", "Sydney", "Tokyo", "Singapore", "Dubai",
-                                         "Los Angeles", "Paris", "Zurich", "LHR", "JFK"};
+    static const char *const cities[] = {"London", "New York",    "Frankfurt", "Sydney", "Tokyo", "Singapore",
+                                         "Dubai",  "Los Angeles", "Paris",     "Zurich", "LHR",   "JFK"};
     static const char *const airlines[] = {"BA", "LH", "QF", "SQ", "EK", "AA", "AF", "LX"};
     static const char *const classes[] = {"Economy", "Business", "First", "Y", "J"};
     static const char *const aircraft[] = {"744", "B738", "Airbus A320", "77W", "Boeing 787"};
@@ -36,18 +36,19 @@ bool writeImportFile(const QString &path, int count)
     const QDate first(1990, 1, 1);
     for (int i = 0; i < count; ++i) {
         const QDate date = first.addDays(qint64(i) * 6900 / count);
-        const QString time = QStringLiteral("%1:%2 %3").arg(1 + i % 12).arg(i % 60, 2, 10, QLatin1Char('0'))
+        const QString time = QStringLiteral("%1:%2 %3")
+                                 .arg(1 + i % 12)
+                                 .arg(i % 60, 2, 10, QLatin1Char('0'))
                                  .arg(i % 2 ? QStringLiteral("PM") : QStringLiteral("AM"));
         const QString usDate = QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
-        file.writeLine(QStringList{usDate, QString::fromLatin1(airlines[i % 8]), QString::number(100 + i % 900),
-                                   QString::fromLatin1(cities[i % 12]), time, i % 5 ? time : QString(),
-                                   QString::fromLatin1(cities[(i * 7 + 3) % 12]), time, i % 5 ? time : QString(),
-                                   QString::fromLatin1(classes[i % 5]), QStringLiteral("%1A").arg(10 + i % 40),
-                                   QString::fromLatin1(aircraft[i % 5]), QStringLiteral("G-EUYA"),
-                                   i % 3 ? QStringLiteral("Business") : QStringLiteral("Holiday"),
-                                   i % 4 == 0 ? QStringLiteral("Window seat, it's quiet") : QString(),
-                                   QStringLiteral("%1,%2").arg(1 + i % 9).arg(i % 1000, 3, 10, QLatin1Char('0')),
-                                   date.addDays(i % 7 == 0 ? 1 : 0).toString(Qt::ISODate)}
+        file.writeLine(QStringList{
+            usDate, QString::fromLatin1(airlines[i % 8]), QString::number(100 + i % 900), QString::fromLatin1(cities[i % 12]),
+            time, i % 5 ? time : QString(), QString::fromLatin1(cities[(i * 7 + 3) % 12]), time, i % 5 ? time : QString(),
+            QString::fromLatin1(classes[i % 5]), QStringLiteral("%1A").arg(10 + i % 40), QString::fromLatin1(aircraft[i % 5]),
+            QStringLiteral("G-EUYA"), i % 3 ? QStringLiteral("Business") : QStringLiteral("Holiday"),
+            i % 4 == 0 ? QStringLiteral("Window seat, it's quiet") : QString(),
+            QStringLiteral("%1,%2").arg(1 + i % 9).arg(i % 1000, 3, 10, QLatin1Char('0')),
+            date.addDays(i % 7 == 0 ? 1 : 0).toString(Qt::ISODate)}
                            .join(QLatin1Char('\t')));
     }
     return file.commit();
@@ -64,13 +65,15 @@ bool prepareDatabase(const QString &path)
         PreparedStatement insert = db.prepare(QStringLiteral("insert into airports values (?,?,?,?,?,?)"));
         for (const QString &line : std::as_const(airports)) {
             const QStringList f = line.split(QLatin1Char('\t'));
-            insert.execute({f.value(0), f.value(1), f.value(2), f.value(3).toDouble(), f.value(4).toDouble(), f.value(5).toDouble()});
+            insert.execute(
+                {f.value(0), f.value(1), f.value(2), f.value(3).toDouble(), f.value(4).toDouble(), f.value(5).toDouble()});
         }
-        for (const char *sql : {"insert into classes values ('Y','Economy',''),('J','Business',''),('F','First','')",
-                                "insert into aircraft values ('744','B744','Boeing 747-400',''),('738','B738','Boeing 737-800',''),"
-                                "('320','A320','Airbus A320',''),('788','B788','Boeing 787-8','')",
-                                "insert into categories values ('Business','Business')",
-                                "create table imp (c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,c13,c14,c15,c16,c17)"})
+        for (const char *sql :
+             {"insert into classes values ('Y','Economy',''),('J','Business',''),('F','First','')",
+              "insert into aircraft values ('744','B744','Boeing 747-400',''),('738','B738','Boeing 737-800',''),"
+              "('320','A320','Airbus A320',''),('788','B788','Boeing 787-8','')",
+              "insert into categories values ('Business','Business')",
+              "create table imp (c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,c13,c14,c15,c16,c17)"})
             Bench::require(db.execute(QString::fromLatin1(sql)), db, sql);
     });
 }

@@ -23,16 +23,14 @@ namespace {
 constexpr int kFlights = 20000;
 constexpr int kRuns = 7;
 
-
 void addFlights(Database &db)
 {
-    for (const char *sql :
-         {"insert into airports values ('LHR','Heathrow','London',51.4775,-0.461389,0)",
-          "insert into airports values ('JFK','Kennedy','New York',40.639751,-73.778925,-5)",
-          "insert into airports values ('FRA','Frankfurt am Main','Frankfurt',50.033333,8.570556,1)",
-          "insert into airlines values ('British Airways','BA','BAW','125','SPEEDBIRD','','','')",
-          "insert into airlines values ('Lufthansa','LH','DLH','220','LUFTHANSA','','','')",
-          "insert into airlines values ('American Airlines','AA','AAL','001','AMERICAN','','','')"})
+    for (const char *sql : {"insert into airports values ('LHR','Heathrow','London',51.4775,-0.461389,0)",
+                            "insert into airports values ('JFK','Kennedy','New York',40.639751,-73.778925,-5)",
+                            "insert into airports values ('FRA','Frankfurt am Main','Frankfurt',50.033333,8.570556,1)",
+                            "insert into airlines values ('British Airways','BA','BAW','125','SPEEDBIRD','','','')",
+                            "insert into airlines values ('Lufthansa','LH','DLH','220','LUFTHANSA','','','')",
+                            "insert into airlines values ('American Airlines','AA','AAL','001','AMERICAN','','','')"})
         Bench::require(db.execute(QString::fromLatin1(sql)), db, sql);
     PreparedStatement insert = db.prepare(QStringLiteral(
         "insert into flightlog (fltDate, fltAirline, fltNum, fromCity, fromScheduled, toCity, toDate, fltMiles, ffMiles, "
@@ -43,8 +41,7 @@ void addFlights(Database &db)
     for (int i = 0; i < kFlights; ++i) {
         const QString date = first.addDays(i / 2).toString(Qt::ISODate);
         insert.execute({date, QString::fromLatin1(airlines[i % 3]), QString::number(100 + i % 900),
-                        QString::fromLatin1(airports[i % 3]), QString::fromLatin1(airports[(i + 1) % 3]), date,
-                        400 + i % 3000});
+                        QString::fromLatin1(airports[i % 3]), QString::fromLatin1(airports[(i + 1) % 3]), date, 400 + i % 3000});
     }
 }
 

@@ -110,11 +110,11 @@ int main(int argc, char *argv[])
             });
             growthKb = qMax(growthKb, Bench::selfStatusKb("VmHWM") - before);
             const QString output = application.path(QStringLiteral("shell-output.txt"));
-            reportShell << Bench::shellStatementMs(path, output, window->myQuery) +
-                               Bench::shellStatementMs(path, output,
-                                                       QStringLiteral("select sum(fltMiles) from flightLog, airlines , "
-                                                                      "airports f  where fltAirline = iataCode and fromCity "
-                                                                      "= f.airportCode"));
+            reportShell << Bench::shellStatementMs(path, output, window->myQuery)
+                               + Bench::shellStatementMs(path, output,
+                                                         QStringLiteral("select sum(fltMiles) from flightLog, airlines , "
+                                                                        "airports f  where fltAirline = iataCode and fromCity "
+                                                                        "= f.airportCode"));
         }
         // SQLite's own share: the same statement stepped through alone, its values read as text.
         window->reportList->deleteAllRows();

@@ -56,8 +56,7 @@ inline QVector<QStringList> tableLines(const QString &name)
 }
 
 // Inserts a shipped table file's rows into its table, the fields in the order its backup writes them.
-inline bool loadTable(Database &db, const TableDescription &table, const QString &fileName,
-                      QVector<QStringList> *keep = nullptr)
+inline bool loadTable(Database &db, const TableDescription &table, const QString &fileName, QVector<QStringList> *keep = nullptr)
 {
     QStringList columns, marks;
     for (const FieldDescription &f : table.fields) {
@@ -99,13 +98,13 @@ inline bool fillFlightLog(Database &db, int flights)
 {
     using namespace LogGen;
     QVector<QStringList> airportLines, airlineLines, aircraftLines, classLines;
-    if (!loadTable(db, BackupTables::airports(), QStringLiteral("Airports.txt"), &airportLines) ||
-        !loadTable(db, BackupTables::airlines(), QStringLiteral("Airlines.txt"), &airlineLines) ||
-        !loadTable(db, BackupTables::aircraft(), QStringLiteral("Aircraft.txt"), &aircraftLines) ||
-        !loadTable(db, BackupTables::classes(), QStringLiteral("Classes.txt"), &classLines))
+    if (!loadTable(db, BackupTables::airports(), QStringLiteral("Airports.txt"), &airportLines)
+        || !loadTable(db, BackupTables::airlines(), QStringLiteral("Airlines.txt"), &airlineLines)
+        || !loadTable(db, BackupTables::aircraft(), QStringLiteral("Aircraft.txt"), &aircraftLines)
+        || !loadTable(db, BackupTables::classes(), QStringLiteral("Classes.txt"), &classLines))
         return false;
-    if (!db.execute(QStringLiteral("insert into categories values ('Business','Business')")) ||
-        !db.execute(QStringLiteral("insert into categories values ('Personal','Personal')")))
+    if (!db.execute(QStringLiteral("insert into categories values ('Business','Business')"))
+        || !db.execute(QStringLiteral("insert into categories values ('Personal','Personal')")))
         return false;
 
     // The places this log flies between: every 20th airport with a position (about 280), and of
@@ -130,9 +129,9 @@ inline bool fillFlightLog(Database &db, int flights)
         return false;
     airlines = airlines.mid(0, 60); // a flyer's log uses a few dozen airlines
 
-    static const char *const remarks[] = {"Window seat, quiet flight", "Upgraded at the gate", "Delayed by weather",
-                                          "Diverted, then on to the destination", "Crew: friendly; meal: pasta",
-                                          "Night flight, slept most of the way"};
+    static const char *const remarks[] = {"Window seat, quiet flight",   "Upgraded at the gate",
+                                          "Delayed by weather",          "Diverted, then on to the destination",
+                                          "Crew: friendly; meal: pasta", "Night flight, slept most of the way"};
     PreparedStatement insert = db.prepare(QStringLiteral(
         "insert into flightlog (fltDate, fltAirline, fltNum, fromCity, fromScheduled, fromActual, toCity, toScheduled, "
         "toActual, toDate, remarks, fltMiles, ffMiles, fltClass, fltSeat, aircraftCode, aircraftRegNum, fltCategory) "
@@ -142,7 +141,9 @@ inline bool fillFlightLog(Database &db, int flights)
     const int days = int(first.daysTo(QDate(2025, 12, 31)));
     int at = random.below(8); // the flyer starts at a hub and goes on from where the last flight landed
     auto time = [](int minutes) {
-        return QStringLiteral("%1:%2:00").arg(minutes / 60 % 24, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+        return QStringLiteral("%1:%2:00")
+            .arg(minutes / 60 % 24, 2, 10, QLatin1Char('0'))
+            .arg(minutes % 60, 2, 10, QLatin1Char('0'));
     };
     for (int i = 0; i < flights; ++i) {
         const int from = random.chance(85) ? at : random.below(int(places.size()));
@@ -175,8 +176,8 @@ inline bool fillFlightLog(Database &db, int flights)
             classes.at(random.below(int(classes.size()))),
             QStringLiteral("%1%2").arg(1 + random.below(45)).arg(QChar(u'A' + random.below(6))),
             aircraft.at(random.below(int(aircraft.size()))),
-            QStringLiteral("%1-%2").arg(QChar(u'A' + random.below(26))).arg(QChar(u'A' + random.below(26))) +
-                QString(QChar(u'A' + random.below(26))) + QChar(u'A' + random.below(26)) + QChar(u'A' + random.below(26)),
+            QStringLiteral("%1-%2").arg(QChar(u'A' + random.below(26))).arg(QChar(u'A' + random.below(26)))
+                + QString(QChar(u'A' + random.below(26))) + QChar(u'A' + random.below(26)) + QChar(u'A' + random.below(26)),
             random.chance(40) ? QStringLiteral("Business") : QStringLiteral("Personal"),
         };
         if (!insert.execute(values))

@@ -119,7 +119,8 @@ QImage landMask(const QString &path)
     painter.scale(kMaskWidth / 360.0, kMaskHeight / 180.0);
     painter.translate(180, 90);
     painter.scale(1, -1);
-    for (const QJsonValue &geometry : topology.value("objects").toObject().value("land").toObject().value("geometries").toArray()) {
+    for (const QJsonValue &geometry :
+         topology.value("objects").toObject().value("land").toObject().value("geometries").toArray()) {
         const QJsonObject g = geometry.toObject();
         QJsonArray polygons = g.value("arcs").toArray();
         if (g.value("type").toString() == "Polygon")
@@ -147,7 +148,7 @@ QVector3D unitVector(double latDeg, double lonDeg)
 struct View
 {
     QVector3D out = unitVector(kLat0, kLon0);
-    QVector3D east = QVector3D(float(-std::sin(kLon0 * kPi / 180)), float(std::cos(kLon0 * kPi / 180)), 0);
+    QVector3D east = QVector3D(float(-std::sin(kLon0 * kPi / 180)), float(std::cos(kLon0 *kPi / 180)), 0);
     QVector3D north = QVector3D::crossProduct(out, east);
 
     // Picture position of a point of the earth, and whether it faces the viewer.
@@ -220,8 +221,9 @@ void drawGlobe(QPainter &painter, const QImage &mask, const View &view)
                 }
             }
             if (cover > 0)
-                globe.setPixelColor(px, py, QColor::fromRgbF(float(r / cover), float(g / cover), float(b / cover),
-                                                             float(cover / (samples * samples))));
+                globe.setPixelColor(
+                    px, py,
+                    QColor::fromRgbF(float(r / cover), float(g / cover), float(b / cover), float(cover / (samples * samples))));
         }
     }
     // A thin glow around the globe.

@@ -64,8 +64,8 @@ aircraftWindow::aircraftWindow() : CodeWindow(describe())
     Line1->setStyleSheet(QStringLiteral("color: black"));
     placement()->place(Line1, QRect(296, 15, 1, 145));
     addLabel("StaticText2", QRect(305, 15, 76, 20), QStringLiteral("Aircraft Type"));
-    aircraftTypeFld = addField("aircraftTypeFld", QRect(390, 15, 217, 20),
-                               QStringLiteral("Type of aircraft (manufacturer and model(s))"));
+    aircraftTypeFld =
+        addField("aircraftTypeFld", QRect(390, 15, 217, 20), QStringLiteral("Type of aircraft (manufacturer and model(s))"));
     addLabel("StaticText4", QRect(316, 43, 65, 20), QStringLiteral("IATA Code"));
     iataAircraftCodeFld = addField("iataAircraftCodeFld", QRect(390, 43, 45, 20), QStringLiteral("IATA code for the aircraft"));
     addLabel("StaticText3", QRect(316, 71, 65, 20), QStringLiteral("ICAO Code"));
@@ -147,8 +147,8 @@ void aircraftWindow::saveRec_Action()
     QList<SqlStep> steps;
     if (!hasRecord()) {
         // Declining keeps what was typed.
-        if (!confirm(QStringLiteral("Do you wish to add the aircraft with IATA code\n\n'") + code +
-                         QStringLiteral("' to the database? "),
+        if (!confirm(QStringLiteral("Do you wish to add the aircraft with IATA code\n\n'") + code
+                         + QStringLiteral("' to the database? "),
                      QStringLiteral("Cancel this action if you are not trying to add a new aircraft to the database."),
                      QStringLiteral("Add it")))
             return;
@@ -156,8 +156,8 @@ void aircraftWindow::saveRec_Action()
                                      "aircraftRemarks) values (?,?,?,?)"),
                       {aircraftTypeFld->text(), code, icaoAircraftCodeFld->text(), aircraftRemarksFld->toPlainText()}});
     } else {
-        if (!confirm(QStringLiteral("Change existing aircraft entry\n\nAircraft with IATA code '") + code +
-                         QStringLiteral("' is already in the database. Do you want to change its entry?"),
+        if (!confirm(QStringLiteral("Change existing aircraft entry\n\nAircraft with IATA code '") + code
+                         + QStringLiteral("' is already in the database. Do you want to change its entry?"),
                      QStringLiteral("Cancel if you are NOT trying to update an already existing aircraft entry."),
                      QStringLiteral("Change it")))
             return;
@@ -189,8 +189,8 @@ void aircraftWindow::deleteRec_Action()
     // Nothing is deleted while the editor holds no stored aircraft type.
     if (!hasRecord())
         return;
-    if (confirm(QStringLiteral("Are you sure you want to delete the aircraft with IATA code '") +
-                    iataAircraftCodeFld->text() + QStringLiteral("' from the database? "),
+    if (confirm(QStringLiteral("Are you sure you want to delete the aircraft with IATA code '") + iataAircraftCodeFld->text()
+                    + QStringLiteral("' from the database? "),
                 QStringLiteral("Deleting from the database is permanent."), QStringLiteral("Delete it"))) {
         QString error;
         const Outcome outcome = write({recordDeletion()}, &error);

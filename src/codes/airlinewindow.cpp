@@ -46,18 +46,17 @@ CodeWindowDescription airlineWindow::describe()
                             {QStringLiteral("Ticket Code"), QStringLiteral("ticketCode")},
                             {QStringLiteral("Remarks"), QStringLiteral("airlineRemarks")}};
     d.lookup.sortItems = d.lookup.lookupItems.mid(0, 8);
-    d.lookup.conditionError =
-        QStringLiteral("Lookup condition popup value unhandled. Programming error lookUpCondition = ");
+    d.lookup.conditionError = QStringLiteral("Lookup condition popup value unhandled. Programming error lookUpCondition = ");
     d.picture = QStringLiteral(":/pictures/airlines.png");
     d.canvasRect = QRect(20, 130, 100, 80);
     d.listName = QStringLiteral("AirlineListbox");
     d.listRect = QRect(20, 216, 600, 164);
-    d.headings = {QStringLiteral("Airline Name"), QStringLiteral("IATA Code"), QStringLiteral("ICAO Code"),
+    d.headings = {QStringLiteral("Airline Name"), QStringLiteral("IATA Code"),   QStringLiteral("ICAO Code"),
                   QStringLiteral("Former IATA"),  QStringLiteral("Boeing Code"), QStringLiteral("Call Sign"),
                   QStringLiteral("Ticket Code"),  QStringLiteral("Remarks")};
-    d.fields = {QStringLiteral("airlineName"), QStringLiteral("iataCode"),   QStringLiteral("icaoCode"),
-                QStringLiteral("formerIataCode"), QStringLiteral("boeingCode"), QStringLiteral("callSign"),
-                QStringLiteral("ticketCode"),  QStringLiteral("airlineRemarks")};
+    d.fields = {QStringLiteral("airlineName"),    QStringLiteral("iataCode"),      QStringLiteral("icaoCode"),
+                QStringLiteral("formerIataCode"), QStringLiteral("boeingCode"),    QStringLiteral("callSign"),
+                QStringLiteral("ticketCode"),     QStringLiteral("airlineRemarks")};
     d.widths = QStringLiteral("22%,65,65,75,75,13%,12%,8*,0");
     d.keyPosition = 9;
     d.rowHeight = 16;
@@ -87,9 +86,8 @@ airlineWindow::airlineWindow() : CodeWindow(describe())
     ticketCodeFld->setFont(airlineNameFld->font());
     ticketCodeFld->setDisplayFormat(QStringLiteral("000;000;"));
     placement()->place(ticketCodeFld, QRect(501, 70, 32, 20));
-    formerIataCodeFld =
-        addField("formerIataCodeFld", QRect(563, 98, 32, 20),
-                 QStringLiteral("IATA Code for airlines no longer in business. Only use for this purpose."));
+    formerIataCodeFld = addField("formerIataCodeFld", QRect(563, 98, 32, 20),
+                                 QStringLiteral("IATA Code for airlines no longer in business. Only use for this purpose."));
     airlineRemarksFld = new QPlainTextEdit(content());
     airlineRemarksFld->setObjectName(QStringLiteral("airlineRemarksFld"));
     airlineRemarksFld->setToolTip(QStringLiteral("Your comments"));
@@ -190,13 +188,13 @@ void airlineWindow::saveRec_Action()
     const bool adding = !hasRecord();
     const QString name = airlineNameFld->text();
     const bool confirmed =
-        adding ? confirm(QStringLiteral("Do you wish to add \n\n'") + name + QStringLiteral("' in the database? "),
-                         QStringLiteral("Cancel this action if you are not trying to add a new airline."),
-                         QStringLiteral("Add it"))
-               : confirm(QStringLiteral("Change an existing airline\n\n'") + name +
-                             QStringLiteral("' is already in the database. Do you want to change its entry?"),
-                         QStringLiteral("Cancel if you are NOT trying to update an already existing airline."),
-                         QStringLiteral("Change it"));
+        adding
+            ? confirm(QStringLiteral("Do you wish to add \n\n'") + name + QStringLiteral("' in the database? "),
+                      QStringLiteral("Cancel this action if you are not trying to add a new airline."), QStringLiteral("Add it"))
+            : confirm(QStringLiteral("Change an existing airline\n\n'") + name
+                          + QStringLiteral("' is already in the database. Do you want to change its entry?"),
+                      QStringLiteral("Cancel if you are NOT trying to update an already existing airline."),
+                      QStringLiteral("Change it"));
     // Declining keeps what was typed.
     if (!confirmed || !save(adding))
         return;
@@ -239,8 +237,8 @@ void airlineWindow::deleteRec_Action()
     // Nothing is deleted while the editor holds no stored airline.
     if (!hasRecord())
         return;
-    if (confirm(QStringLiteral("Are you sure you want to delete '") + airlineNameFld->text() +
-                    QStringLiteral("' from the database? "),
+    if (confirm(QStringLiteral("Are you sure you want to delete '") + airlineNameFld->text()
+                    + QStringLiteral("' from the database? "),
                 QStringLiteral("Deleting from the database is permanent."), QStringLiteral("Delete it"))) {
         QString error;
         const Outcome outcome = write({recordDeletion()}, &error);

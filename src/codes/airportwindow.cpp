@@ -83,9 +83,8 @@ CodeWindowDescription airportWindow::describe()
     d.lookupAtActivation = CodeWindowDescription::Run::WhenCallerEmpty;
     d.disableSaveDeleteAtOpen = true;
     d.focusAfterLookup = false;
-    d.servedCallers = {QStringLiteral("FromCity"), QStringLiteral("FromCity mapWindow"), QStringLiteral("ToCity"),
-                       QStringLiteral("ToCity mapWindow"), QStringLiteral("fromCitiesQ"),
-                       QStringLiteral("toCitiesQ")};
+    d.servedCallers = {QStringLiteral("FromCity"),         QStringLiteral("FromCity mapWindow"), QStringLiteral("ToCity"),
+                       QStringLiteral("ToCity mapWindow"), QStringLiteral("fromCitiesQ"),        QStringLiteral("toCitiesQ")};
     return d;
 }
 
@@ -148,8 +147,7 @@ airportWindow::airportWindow() : CodeWindow(describe())
 
 void airportWindow::afterLookup()
 {
-    recCount->setText(Format(cityLookupResults->listCount(), QStringLiteral("#,###,##0")) +
-                      QStringLiteral(" records found"));
+    recCount->setText(Format(cityLookupResults->listCount(), QStringLiteral("#,###,##0")) + QStringLiteral(" records found"));
 }
 
 void airportWindow::clearFields()
@@ -223,8 +221,7 @@ void airportWindow::saveRec_Action()
             return;
         }
     }
-    if (!checkCoordinate(latitudeFld, QStringLiteral("Latitude")) ||
-        !checkCoordinate(longitudeFld, QStringLiteral("Longitude")))
+    if (!checkCoordinate(latitudeFld, QStringLiteral("Latitude")) || !checkCoordinate(longitudeFld, QStringLiteral("Longitude")))
         return;
     if (latitudeFld->text().isEmpty() || longitudeFld->text().isEmpty()) {
         message(QStringLiteral("It is highly recommendable that you add the decimal values for latitude and longitude. "
@@ -245,8 +242,7 @@ bool airportWindow::addAirport()
 {
     const QString code = airportCodeFld->text();
     if (!confirm(QStringLiteral("Do you wish to add airport \n\n'") + code + QStringLiteral("' to the database? "),
-                 QStringLiteral("Cancel this action if you are not trying to add a new airport."),
-                 QStringLiteral("Add it")))
+                 QStringLiteral("Cancel this action if you are not trying to add a new airport."), QStringLiteral("Add it")))
         return false;
     bool commitFailed = false;
     QString error;
@@ -257,17 +253,17 @@ bool airportWindow::addAirport()
               &error, &commitFailed)
         == Outcome::Done)
         return true;
-    message(QStringLiteral("Error. '") + code +
-            (commitFailed ? QStringLiteral("' commit failed.\n") : QStringLiteral("' not added to the airports database.\n")) +
-            error);
+    message(QStringLiteral("Error. '") + code
+            + (commitFailed ? QStringLiteral("' commit failed.\n") : QStringLiteral("' not added to the airports database.\n"))
+            + error);
     return false;
 }
 
 // Rewrites every column of the loaded airport after confirmation; true when it was stored.
 bool airportWindow::changeAirport()
 {
-    if (!confirm(QStringLiteral("Change an existing airport\n\n'") + airportCodeFld->text() +
-                     QStringLiteral("' is already in the database. Do you want to change its entry?"),
+    if (!confirm(QStringLiteral("Change an existing airport\n\n'") + airportCodeFld->text()
+                     + QStringLiteral("' is already in the database. Do you want to change its entry?"),
                  QStringLiteral("Cancel if you are NOT trying to update an already existing airport."),
                  QStringLiteral("Change it")))
         return false;
@@ -299,8 +295,8 @@ void airportWindow::deleteRec_Action()
     // Nothing is deleted while the editor holds no stored airport.
     if (!hasRecord())
         return;
-    if (confirm(QStringLiteral("Are you sure you want to delete airport '") + airportNameFld->text() +
-                    QStringLiteral("' with code '") + airportCodeFld->text() + QStringLiteral("' from the database? "),
+    if (confirm(QStringLiteral("Are you sure you want to delete airport '") + airportNameFld->text()
+                    + QStringLiteral("' with code '") + airportCodeFld->text() + QStringLiteral("' from the database? "),
                 QStringLiteral("Deleting from the database is permanent."), QStringLiteral("Delete it"))) {
         const qint64 rowid = record()->rowid();
         QString error;

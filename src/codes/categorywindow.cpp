@@ -139,12 +139,11 @@ void categoryWindow::SaveRec_Action()
     }
     const bool adding = !hasRecord();
     // Declining keeps what was typed.
-    if (adding ? !confirm(QStringLiteral("Do you wish to add category \n\n'") + code +
-                              QStringLiteral("' to the database? "),
+    if (adding ? !confirm(QStringLiteral("Do you wish to add category \n\n'") + code + QStringLiteral("' to the database? "),
                           QStringLiteral("Cancel this action if you are not trying to add a new category."),
                           QStringLiteral("Add it"))
-               : !confirm(QStringLiteral("Change an existing category\n\n'") + code +
-                              QStringLiteral("' is already in the database. Do you want to change its entry?"),
+               : !confirm(QStringLiteral("Change an existing category\n\n'") + code
+                              + QStringLiteral("' is already in the database. Do you want to change its entry?"),
                           QStringLiteral("Cancel if you are NOT trying to update an already existing category."),
                           QStringLiteral("Change it")))
         return;
@@ -177,14 +176,14 @@ void categoryWindow::DeleteRec_Action()
     // The row about to be deleted is named by its stored code, whatever was typed over it.
     const QString code = record()->value(QStringLiteral("category")).toString();
     bool written = false;
-    if (confirm(QStringLiteral("Are you sure you want to delete category '") + code +
-                    QStringLiteral("' from the database? This action is permanent."),
+    if (confirm(QStringLiteral("Are you sure you want to delete category '") + code
+                    + QStringLiteral("' from the database? This action is permanent."),
                 QString(), QStringLiteral("Delete it"))) {
-        auto inUse = App()->VexaDB->select(
-            QStringLiteral("select fltCategory from flightLog where fltCategory = ? limit 1"), {code});
+        auto inUse =
+            App()->VexaDB->select(QStringLiteral("select fltCategory from flightLog where fltCategory = ? limit 1"), {code});
         if (!inUse || !inUse->eof()) {
-            message(QStringLiteral("You cannot delete category '") + code +
-                    QStringLiteral("' from the categories table. It is being used in flightLog table."));
+            message(QStringLiteral("You cannot delete category '") + code
+                    + QStringLiteral("' from the categories table. It is being used in flightLog table."));
             return;
         }
         switch (write({recordDeletion()})) {

@@ -68,8 +68,8 @@ classesWindow::classesWindow() : CodeWindow(describe())
         placement()->place(field, rect);
         return field;
     };
-    classNameFld = multiLine("classNameFld", QRect(502, 101, 118, 42),
-                             QStringLiteral("Name or description of the class or fare basis"));
+    classNameFld =
+        multiLine("classNameFld", QRect(502, 101, 118, 42), QStringLiteral("Name or description of the class or fare basis"));
     addLabel("StaticText3", QRect(435, 101, 62, 20), QStringLiteral("Class Name"));
     classRemarksfld = multiLine("classRemarksfld", QRect(502, 153, 118, 84), QStringLiteral("Your comments"));
     addLabel("StaticText4", QRect(435, 153, 62, 20), QStringLiteral("Remarks"));
@@ -118,8 +118,8 @@ void classesWindow::classListbox_Change()
 {
     clickedRow = classListbox->listIndex();
     if (clickedRow >= 0) {
-        auto rs = App()->VexaDB->select(QStringLiteral("select * from classes where class = ?"),
-                                        {classListbox->cell(clickedRow, 0)});
+        auto rs =
+            App()->VexaDB->select(QStringLiteral("select * from classes where class = ?"), {classListbox->cell(clickedRow, 0)});
         if (rs && !rs->eof()) {
             classCodeFld->setText(rs->field(QStringLiteral("class")).stringValue());
             classNameFld->setPlainText(rs->field(QStringLiteral("className")).stringValue());
@@ -160,14 +160,13 @@ void classesWindow::AddOrUpdateRec()
     if (!existing) {
         // Declining keeps what was typed.
         if (!confirm(QStringLiteral("Do you wish to add class \n\n'") + code + QStringLiteral("' to the database? "),
-                     QStringLiteral("Cancel this action if you are not trying to add a new class."),
-                     QStringLiteral("Add it")))
+                     QStringLiteral("Cancel this action if you are not trying to add a new class."), QStringLiteral("Add it")))
             return;
-        steps.append({QStringLiteral("insert into classes (class,className,classRemarks) values (?,?,?)"),
-                      {code, name, remarks}});
+        steps.append(
+            {QStringLiteral("insert into classes (class,className,classRemarks) values (?,?,?)"), {code, name, remarks}});
     } else {
-        if (!confirm(QStringLiteral("Change an existing class\n\n'") + code + QStringLiteral("' - '") + name +
-                         QStringLiteral("' is already in the database. Do you want to change its entry?"),
+        if (!confirm(QStringLiteral("Change an existing class\n\n'") + code + QStringLiteral("' - '") + name
+                         + QStringLiteral("' is already in the database. Do you want to change its entry?"),
                      QStringLiteral("Cancel if you are NOT trying to update an already existing class."),
                      QStringLiteral("Change it")))
             return;
@@ -196,8 +195,8 @@ void classesWindow::DeleteRec_Action()
         return;
     }
     bool written = false;
-    if (confirm(QStringLiteral("Are you sure you want to delete class '") + code +
-                    QStringLiteral("' from the database? This action is permanent."),
+    if (confirm(QStringLiteral("Are you sure you want to delete class '") + code
+                    + QStringLiteral("' from the database? This action is permanent."),
                 QString(), QStringLiteral("Delete it"))) {
         QString error;
         if (write({{QStringLiteral("delete from classes where class = ?"), {code}}}, &error) != Outcome::Done) {

@@ -10,8 +10,8 @@ QString columnFor(const QList<Column> &columns, const QString &caption)
     return QString();
 }
 
-Statement build(const Texts &texts, const QString &itemText, const QString &conditionText,
-                const QString &sortText, const QString &value)
+Statement build(const Texts &texts, const QString &itemText, const QString &conditionText, const QString &sortText,
+                const QString &value)
 {
     Statement s;
     const QString programError = QStringLiteral("Program Error\n\n");

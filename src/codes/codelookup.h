@@ -45,8 +45,8 @@ QString columnFor(const QList<Column> &columns, const QString &caption);
 
 // The look-up statement for the popups' texts and the value. "is" compares exactly; the other
 // conditions are like patterns in which "%" and "_" typed in the value keep their meaning.
-Statement build(const Texts &texts, const QString &itemText, const QString &conditionText,
-                const QString &sortText, const QString &value);
+Statement build(const Texts &texts, const QString &itemText, const QString &conditionText, const QString &sortText,
+                const QString &value);
 
 // The heading re-sort of a last look-up: its statement ordered by the column, descending with Shift.
 QString resortSql(const QString &mainQuery, const QString &column, bool descending);

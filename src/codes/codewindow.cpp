@@ -42,14 +42,13 @@ CodeWindow::CodeWindow(const CodeWindowDescription &description) : m_d(descripti
     initCodePictures();
     setObjectName(m_d.name);
     setWindowTitle(m_d.title);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
     setMenuBar(MenuBar1::shared()->createFor(this));
     buildFrame();
     const int menuHeight = menuBar()->sizeHint().height();
     setMinimumSize(m_d.minimumSize + QSize(0, menuHeight));
-    setMaximumSize(m_d.maximumSize.boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX - menuHeight)) +
-                   QSize(0, menuHeight));
+    setMaximumSize(m_d.maximumSize.boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX - menuHeight)) + QSize(0, menuHeight));
     resize(m_d.size + QSize(0, menuHeight));
     connect(&App()->changes(), &ChangeNotice::codesReplaced, this, &CodeWindow::codesReplaced);
 }
@@ -81,10 +80,10 @@ void CodeWindow::buildFrame()
     };
 
     lookupItem = popup("lookupItem", m_d.lookupItemRect, captions(m_d.lookup.lookupItems), m_d.lookupItemTag);
-    lookupCondition = popup("lookupCondition", m_d.lookupConditionRect,
-                            {QStringLiteral("is"), QStringLiteral("contains"), QStringLiteral("begins with"),
-                             QStringLiteral("ends with")},
-                            m_d.lookupConditionTag);
+    lookupCondition =
+        popup("lookupCondition", m_d.lookupConditionRect,
+              {QStringLiteral("is"), QStringLiteral("contains"), QStringLiteral("begins with"), QStringLiteral("ends with")},
+              m_d.lookupConditionTag);
     lookupCondition->setCurrentIndex(1);
     lookupValue = addField("lookupValue", m_d.lookupValueRect, m_d.lookupValueTag);
     lookupButton = new QPushButton(QStringLiteral("Lookup"), m_content);
@@ -236,9 +235,8 @@ void CodeWindow::showWithLookupItem(int row)
 
 void CodeWindow::pushLookup()
 {
-    const CodeLookup::Statement s = CodeLookup::build(m_d.lookup, lookupItem->currentText(),
-                                                      lookupCondition->currentText(), sortField->currentText(),
-                                                      lookupValue->text());
+    const CodeLookup::Statement s = CodeLookup::build(m_d.lookup, lookupItem->currentText(), lookupCondition->currentText(),
+                                                      sortField->currentText(), lookupValue->text());
     if (!s.error.isEmpty()) {
         message(s.error);
         return;
@@ -318,8 +316,7 @@ void CodeWindow::resultDoubleClick(int row)
 void CodeWindow::activated()
 {
     using Run = CodeWindowDescription::Run;
-    if (m_d.lookupAtActivation == Run::Always ||
-        (m_d.lookupAtActivation == Run::WhenCallerEmpty && caller.isEmpty()))
+    if (m_d.lookupAtActivation == Run::Always || (m_d.lookupAtActivation == Run::WhenCallerEmpty && caller.isEmpty()))
         pushLookup();
     if (m_d.disableSaveDeleteAtActivation) {
         saveButton->setEnabled(false);

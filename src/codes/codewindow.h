@@ -27,14 +27,14 @@ class RecordSet;
 // list's double-click serves.
 struct CodeWindowDescription
 {
-    QString name;   // the window's objectName
+    QString name; // the window's objectName
     QString title;
     // The table the window keeps (its SQL name), and the stored columns of the record its editor
     // loads by rowid, which every UPDATE and DELETE of that record compares; none for a window
     // that finds its rows by their code.
     QString table;
     QStringList recordColumns;
-    QSize size;     // the content area as designed; the rectangles below are given in it
+    QSize size; // the content area as designed; the rectangles below are given in it
     QSize minimumSize;
     QSize maximumSize;
 
@@ -42,7 +42,7 @@ struct CodeWindowDescription
     QRect lookupItemRect;
     QRect lookupConditionRect;
     QRect lookupValueRect;
-    QString lookupButtonName;  // doLookup, doLookupAirline, doLookupAircraft
+    QString lookupButtonName; // doLookup, doLookupAirline, doLookupAircraft
     QRect lookupButtonRect;
     QRect sortLabelRect;
     QRect sortFieldRect;
@@ -68,9 +68,9 @@ struct CodeWindowDescription
     int rowHeight = 16;
     QString listTag;
     bool horizontalScrollBar = false;
-    bool listTiedToAllEdges = true;   // else to the left, top and bottom edges only
-    int codeColumn = 0;               // the column the pick-back delivers
-    QStringList headingSortColumns;   // the columns a heading press re-sorts by; empty: no re-sort
+    bool listTiedToAllEdges = true; // else to the left, top and bottom edges only
+    int codeColumn = 0;             // the column the pick-back delivers
+    QStringList headingSortColumns; // the columns a heading press re-sorts by; empty: no re-sort
 
     // The editor's three buttons: names (add, save, delete), rectangles and help tags.
     QStringList buttonNames;

@@ -22,11 +22,11 @@ aboutBox::aboutBox(QWidget *)
     StaticText1->setCursor(Qt::PointingHandCursor);
     StaticText1->setStyleSheet(QStringLiteral("color: #9fd0ff; background: transparent; text-decoration: underline;"));
     StaticText1->installEventFilter(this);
-    StaticText2 = addText(QStringLiteral("StaticText2"), QRect(28, 265, 308, 60), aboutCredits(), 9,
-                          Qt::AlignLeft | Qt::AlignTop, true);
+    StaticText2 =
+        addText(QStringLiteral("StaticText2"), QRect(28, 265, 308, 60), aboutCredits(), 9, Qt::AlignLeft | Qt::AlignTop, true);
     StaticText3 = addBigVersion(QStringLiteral("StaticText3"), QRect(214, 222, 100, 23));
-    verFld = addText(QStringLiteral("verFld"), QRect(199, 330, 130, 12), QStringLiteral("Version"), 9,
-                     Qt::AlignRight | Qt::AlignTop);
+    verFld =
+        addText(QStringLiteral("verFld"), QRect(199, 330, 130, 12), QStringLiteral("Version"), 9, Qt::AlignRight | Qt::AlignTop);
     Event_Open();
     show();
 }

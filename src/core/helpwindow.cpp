@@ -17,8 +17,8 @@ const QString kStartPage = QStringLiteral("Vexa Help/index.html");
 }
 
 helpWindow::helpWindow(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                              | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QStringLiteral("Help"));
@@ -40,7 +40,8 @@ helpWindow::helpWindow(QWidget *parent)
     Separator1->setObjectName(QStringLiteral("Separator1"));
     Separator1->setFrameShape(QFrame::HLine);
     Separator1->setFrameShadow(QFrame::Sunken);
-    placement->place(Separator1, QRect(0, 0, 640, 3), AnchoredPlacement::Left | AnchoredPlacement::Top | AnchoredPlacement::Right);
+    placement->place(Separator1, QRect(0, 0, 640, 3),
+                     AnchoredPlacement::Left | AnchoredPlacement::Top | AnchoredPlacement::Right);
     connect(helpViewer, &QTextBrowser::sourceChanged, this, [this] { helpViewer_TitleChanged(helpViewer->documentTitle()); });
 
     const int menuHeight = menuBar()->sizeHint().height();

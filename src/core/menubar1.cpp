@@ -18,7 +18,7 @@ namespace {
 
 const QStringList windowItems = {QStringLiteral("FileNewFlight"), QStringLiteral("EditDeleteFlight"),
                                  QStringLiteral("FlightNextFlight"), QStringLiteral("FlightPreviousFlight")};
-const QStringList editItems = {QStringLiteral("EditUndo"), QStringLiteral("EditCut"), QStringLiteral("EditCopy"),
+const QStringList editItems = {QStringLiteral("EditUndo"),  QStringLiteral("EditCut"),   QStringLiteral("EditCopy"),
                                QStringLiteral("EditPaste"), QStringLiteral("EditClear"), QStringLiteral("EditSelectAll")};
 
 bool hasSlot(QObject *object, const QString &name)
@@ -254,8 +254,7 @@ void MenuBar1::edit(const QString &name)
         if (auto *line = qobject_cast<QLineEdit *>(field)) {
             if (line->hasSelectedText())
                 line->del();
-        }
-        else if (auto *text = qobject_cast<QTextEdit *>(field))
+        } else if (auto *text = qobject_cast<QTextEdit *>(field))
             text->textCursor().removeSelectedText();
         else if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
             plain->textCursor().removeSelectedText();
@@ -267,8 +266,10 @@ void MenuBar1::edit(const QString &name)
         if (!data || data->formats().isEmpty())
             return;
     }
-    static const QHash<QString, const char *> editSlots = {
-        {QStringLiteral("EditUndo"), "undo"}, {QStringLiteral("EditCut"), "cut"}, {QStringLiteral("EditCopy"), "copy"},
-        {QStringLiteral("EditPaste"), "paste"}, {QStringLiteral("EditSelectAll"), "selectAll"}};
+    static const QHash<QString, const char *> editSlots = {{QStringLiteral("EditUndo"), "undo"},
+                                                           {QStringLiteral("EditCut"), "cut"},
+                                                           {QStringLiteral("EditCopy"), "copy"},
+                                                           {QStringLiteral("EditPaste"), "paste"},
+                                                           {QStringLiteral("EditSelectAll"), "selectAll"}};
     QMetaObject::invokeMethod(field, editSlots.value(name));
 }

@@ -22,7 +22,7 @@ class MenuBar1 : public QObject
 public:
     struct Entry
     {
-        const char *in;       // "" for the bar, else the name of the menu the entry goes into
+        const char *in; // "" for the bar, else the name of the menu the entry goes into
         const char *name;
         const char *caption;  // "-" for a separator
         const char *shortcut; // "" for none

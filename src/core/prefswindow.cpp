@@ -12,8 +12,8 @@
 #include <QMenuBar>
 
 prefsWindow::prefsWindow(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                              | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("prefsWindow"));
     setWindowTitle(QStringLiteral("Preferences"));
@@ -53,14 +53,14 @@ void prefsWindow::timeFmt_Change()
     app->tFormat = timeFmt->currentText();
     Database &db = *app->VexaDB;
     // Each step is checked; a failure rolls the change back, so the table keeps its last stored row.
-    const bool stored = db.execute(QStringLiteral("delete from timePrefs")) &&
-                        db.execute(QStringLiteral("insert into timePrefs (timeFormat) values (?)"), {app->tFormat}) &&
-                        db.commit();
+    const bool stored = db.execute(QStringLiteral("delete from timePrefs"))
+                        && db.execute(QStringLiteral("insert into timePrefs (timeFormat) values (?)"), {app->tFormat})
+                        && db.commit();
     if (!stored) {
         db.rollback();
         app->prompts().msgBox(QStringLiteral("Time format could not be stored in table timePrefs. Prefs routine.\n\n"
-                                             "The time format is ") +
-                              app->tFormat + QLatin1Char('.'));
+                                             "The time format is ")
+                              + app->tFormat + QLatin1Char('.'));
     }
 }
 

@@ -8,11 +8,8 @@
 
 QString versionLine(const QString &stageType)
 {
-    return QStringLiteral("Version %1.%2.%3 ")
-               .arg(VEXA_VERSION_MAJOR)
-               .arg(VEXA_VERSION_MINOR)
-               .arg(VEXA_VERSION_PATCH) +
-           stageType;
+    return QStringLiteral("Version %1.%2.%3 ").arg(VEXA_VERSION_MAJOR).arg(VEXA_VERSION_MINOR).arg(VEXA_VERSION_PATCH)
+           + stageType;
 }
 
 QString splashCredits()
@@ -50,8 +47,8 @@ SplashPicture::SplashPicture(const QString &objectName, Qt::WindowFlags flags) :
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
 }
 
-QLabel *SplashPicture::addText(const QString &name, const QRect &rect, const QString &text, int points,
-                               Qt::Alignment alignment, bool wrap)
+QLabel *SplashPicture::addText(const QString &name, const QRect &rect, const QString &text, int points, Qt::Alignment alignment,
+                               bool wrap)
 {
     auto *label = new QLabel(text, this);
     label->setObjectName(name);

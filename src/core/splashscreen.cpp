@@ -22,8 +22,8 @@ splashScreen::splashScreen(QWidget *)
     splashTimer->setObjectName(QStringLiteral("splashTimer"));
     splashTimer->setSingleShot(true);
     connect(splashTimer, &QTimer::timeout, this, &splashScreen::splashTimer_Action);
-    StaticText1 = addText(QStringLiteral("StaticText1"), QRect(30, 260, 301, 61), splashCredits(), 9,
-                          Qt::AlignLeft | Qt::AlignTop, true);
+    StaticText1 =
+        addText(QStringLiteral("StaticText1"), QRect(30, 260, 301, 61), splashCredits(), 9, Qt::AlignLeft | Qt::AlignTop, true);
     StaticText2 = addBigVersion(QStringLiteral("StaticText2"), QRect(213, 223, 100, 23));
 
     if (QScreen *screen = QGuiApplication::primaryScreen())

@@ -19,8 +19,7 @@ class Vexa : public AppServices
 
 public:
     // appDir is the folder that holds VexaDB.rbd, the shipped files and the help pages.
-    Vexa(const QString &appDir, std::unique_ptr<Prompts> prompts, std::unique_ptr<Clock> clock,
-         int stageCode = VEXA_STAGE_CODE);
+    Vexa(const QString &appDir, std::unique_ptr<Prompts> prompts, std::unique_ptr<Clock> clock, int stageCode = VEXA_STAGE_CODE);
     ~Vexa() override;
     // The application object of this run (the one holder of the services), while it exists.
     static Vexa *instance() { return static_cast<Vexa *>(App()); }

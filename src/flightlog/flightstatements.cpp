@@ -50,12 +50,14 @@ const QStringList &columns()
 std::optional<Refusal> checkSave(const FlightForm &form, const QDate &today)
 {
     if (form.fltDate.isEmpty() || form.fromCity.isEmpty() || form.toCity.isEmpty())
-        return Refusal{kErrorTitle + QStringLiteral("You must have at a flight date, departure and arrival cities "
-                                                    "entered to save a record."),
+        return Refusal{kErrorTitle
+                           + QStringLiteral("You must have at a flight date, departure and arrival cities "
+                                            "entered to save a record."),
                        QStringLiteral("fltDate")};
     if (form.fltAirline.size() != 2 && form.fltAirline.size() != 3)
-        return Refusal{kErrorTitle + QStringLiteral("You must use a valid two character IATA or ICAO Airline code "
-                                                    "to save a record."),
+        return Refusal{kErrorTitle
+                           + QStringLiteral("You must use a valid two character IATA or ICAO Airline code "
+                                            "to save a record."),
                        QStringLiteral("fltAirline")};
     if (departureSqlDate(form, today).isEmpty())
         return Refusal{kErrorTitle + QStringLiteral("Date is not a valid date."), QStringLiteral("fltDate")};
@@ -108,8 +110,8 @@ QVariantList flightValues(const FlightForm &form, const QVariant &miles, const Q
 
 Statement insertStatement(const FlightForm &form, const QDate &today)
 {
-    return {QStringLiteral("insert into flightlog (") + columns().join(QLatin1Char(',')) + QStringLiteral(") values(") +
-                placeholders(columns().size()) + QLatin1Char(')'),
+    return {QStringLiteral("insert into flightlog (") + columns().join(QLatin1Char(',')) + QStringLiteral(") values(")
+                + placeholders(columns().size()) + QLatin1Char(')'),
             flightValues(form, shownMiles(form.fltMiles), today)};
 }
 
@@ -164,8 +166,8 @@ FindResult findStatement(const FlightForm &form, const QString &category, const 
             return;
         const QString sqlDate = sqlDateOf(text, today);
         if (sqlDate.isEmpty()) {
-            result.refusal = Refusal{kErrorTitle + QLatin1String(name) + QStringLiteral(" is not a valid date."),
-                                     QLatin1String(field)};
+            result.refusal =
+                Refusal{kErrorTitle + QLatin1String(name) + QStringLiteral(" is not a valid date."), QLatin1String(field)};
             return;
         }
         criteria << QLatin1String(column) + QStringLiteral(" = ?");
@@ -184,8 +186,8 @@ FindResult findStatement(const FlightForm &form, const QString &category, const 
         list.remove(QLatin1String("<>"));
         list.remove(QLatin1Char(' '));
         const QStringList codes = list.split(QLatin1Char(','));
-        criteria << (exclude ? QStringLiteral("fltAirline not in (") : QStringLiteral("fltAirline in (")) +
-                        placeholders(codes.size()) + QLatin1Char(')');
+        criteria << (exclude ? QStringLiteral("fltAirline not in (") : QStringLiteral("fltAirline in ("))
+                        + placeholders(codes.size()) + QLatin1Char(')');
         for (const QString &code : codes)
             values << code;
     }

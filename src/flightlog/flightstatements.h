@@ -22,8 +22,8 @@ struct Statement
 // time or "NULL"), and the chosen category.
 struct FlightForm
 {
-    QString fltDate, fltAirline, fltNum, fromCity, fromScheduled, fromActual, toCity, toScheduled, toActual, remarks,
-        fltMiles, fltClass, fltSeat, aircraftCode, aircraftRegNum, fltCategory, ffMiles, toDate;
+    QString fltDate, fltAirline, fltNum, fromCity, fromScheduled, fromActual, toCity, toScheduled, toActual, remarks, fltMiles,
+        fltClass, fltSeat, aircraftCode, aircraftRegNum, fltCategory, ffMiles, toDate;
 };
 
 // Why the form cannot be saved or searched, and the field (objectName) that gets the focus.

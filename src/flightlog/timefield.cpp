@@ -58,12 +58,9 @@ void showMessage(const QString &text)
         app->prompts().msgBox(text);
 }
 
-}  // namespace
+} // namespace
 
-UpDownArrows::UpDownArrows(QWidget *parent)
-    : QWidget(parent)
-    , m_up(new QToolButton(this))
-    , m_down(new QToolButton(this))
+UpDownArrows::UpDownArrows(QWidget *parent) : QWidget(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this))
 {
     setFocusPolicy(Qt::NoFocus);
     m_up->setObjectName(QStringLiteral("UpArrow"));
@@ -85,8 +82,7 @@ void UpDownArrows::resizeEvent(QResizeEvent *)
     m_down->setGeometry(0, upHeight, width(), height() - upHeight);
 }
 
-TimeField::TimeField(QWidget *parent)
-    : QWidget(parent)
+TimeField::TimeField(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 
@@ -129,8 +125,7 @@ TimeField::~TimeField()
         field->removeEventFilter(this);
 }
 
-QLineEdit *TimeField::makeField(const QString &name, const QString &toolTip, Qt::Alignment alignment,
-                                const QString &text)
+QLineEdit *TimeField::makeField(const QString &name, const QString &toolTip, Qt::Alignment alignment, const QString &text)
 {
     auto *field = new QLineEdit(text, EditField1);
     field->setObjectName(name);
@@ -244,7 +239,7 @@ void TimeField::setTime(const QString &t)
             m_theTime = t;
         }
     } else {
-        failed = true;  // no time: shown as for a refused one, without a message
+        failed = true; // no time: shown as for a refused one, without a message
     }
     if (failed) {
         hrs->setText(kEmpty);
@@ -498,7 +493,7 @@ bool TimeField::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            break;  // shortcuts are not typing
+            break; // shortcuts are not typing
         if (field == hrs)
             hrs_KeyDown(key->text());
         else if (field == mins)
@@ -569,7 +564,7 @@ void TimeField::applyFont()
         }
         font.setPixelSize(pixels);
     }
-    for (QWidget *part : {static_cast<QWidget *>(hrs), static_cast<QWidget *>(separator1),
-                          static_cast<QWidget *>(mins), static_cast<QWidget *>(AmPm)})
+    for (QWidget *part : {static_cast<QWidget *>(hrs), static_cast<QWidget *>(separator1), static_cast<QWidget *>(mins),
+                          static_cast<QWidget *>(AmPm)})
         part->setFont(font);
 }

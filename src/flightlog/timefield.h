@@ -128,6 +128,6 @@ private:
     QString m_timeSeparator = QStringLiteral(":");
     QString m_textFont = QStringLiteral("SmallSystem");
     int m_textSize = 0;
-    QPointer<QLineEdit> m_focused;  // the part that has the focus; the arrows step it
-    int m_settingTime = 0;          // inside setTime: the parts' changes raise no TextChange
+    QPointer<QLineEdit> m_focused; // the part that has the focus; the arrows step it
+    int m_settingTime = 0;         // inside setTime: the parts' changes raise no TextChange
 };

@@ -242,8 +242,8 @@ void VexaWindow::airportChanged(QLineEdit *field, QLineEdit *other, QLabel *city
     }
     if (upperCaseInPlace(field))
         return;
-    auto rs = App()->VexaDB->select(
-        QStringLiteral("Select cityName,airportName,GMToffset from airports where airportCode = ?"), {field->text()});
+    auto rs = App()->VexaDB->select(QStringLiteral("Select cityName,airportName,GMToffset from airports where airportCode = ?"),
+                                    {field->text()});
     showDistance();
     cityLabel->setText(rs ? rs->field(QStringLiteral("cityName")).stringValue() : QString());
     airportLabel->setText(rs ? rs->field(QStringLiteral("airportName")).stringValue() : QString());

@@ -3,9 +3,9 @@
 
 #include "flightlog/vexawindow.h"
 
+#include "flightlog/timefield.h"
 #include "platform/anchoredplacement.h"
 #include "platform/formattededit.h"
-#include "flightlog/timefield.h"
 #include "platform/listbox.h"
 #include "platform/namelabel.h"
 
@@ -153,8 +153,8 @@ void VexaWindow::buildLayout()
     queryListing->setColumnCount(10);
     queryListing->setHeadings({QStringLiteral("Date"), QStringLiteral("Airline"), QStringLiteral("Flight"),
                                QStringLiteral("From"), QStringLiteral("To"), QStringLiteral("Actual Depart"),
-                               QStringLiteral("Actual Arrival"), QStringLiteral("Aircraft"),
-                               QStringLiteral("Reg. Number"), QString()});
+                               QStringLiteral("Actual Arrival"), QStringLiteral("Aircraft"), QStringLiteral("Reg. Number"),
+                               QString()});
     queryListing->setColumnWidths(QStringLiteral("78,43,48,38,38,80,80,65,135*,0"));
     queryListing->setDefaultRowHeight(15);
     queryListing->setShadeColor(QColor(0xDC, 0xDF, 0xFF));
@@ -333,8 +333,8 @@ void VexaWindow::buildLayout()
 
     // The controls of each tab page; the hidden ones of the first page never show.
     m_tabPages = {
-        {StaticText17, StaticText18, StaticText20, StaticText5, fromScheduled, StaticText8, toScheduled, toDate,
-         StaticText6, fromActual, StaticText9, toActual},
+        {StaticText17, StaticText18, StaticText20, StaticText5, fromScheduled, StaticText8, toScheduled, toDate, StaticText6,
+         fromActual, StaticText9, toActual},
         {StaticText14, fltClass, StaticText15, fltSeat, StaticText13, Remarks},
         {StaticText10, AircraftType, aircraftTypeDescrip, StaticText11, aircraftRegNum},
     };

@@ -57,9 +57,9 @@ ListRows listRows(Query &q)
     const int rowidColumn = q.columnIndex(QStringLiteral("rowid"));
     ListRows rows;
     while (q.next()) {
-        const qint64 rowid = rowidColumn < 0                ? 0
-                             : q.isInteger(rowidColumn)     ? q.integer(rowidColumn)
-                                                            : q.value(rowidColumn).toLongLong();
+        const qint64 rowid = rowidColumn < 0            ? 0
+                             : q.isInteger(rowidColumn) ? q.integer(rowidColumn)
+                                                        : q.value(rowidColumn).toLongLong();
         rows.addRow(rowid);
         for (size_t c = 0; c < columns.size(); ++c) {
             const int column = columns[c];

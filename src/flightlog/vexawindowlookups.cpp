@@ -42,8 +42,8 @@ public:
             return false;
         auto *press = static_cast<QMouseEvent *>(event);
         // The secondary button, or a click with Control held.
-        const bool contextual = press->button() == Qt::RightButton ||
-                                (press->button() == Qt::LeftButton && (press->modifiers() & Qt::ControlModifier));
+        const bool contextual = press->button() == Qt::RightButton
+                                || (press->button() == Qt::LeftButton && (press->modifiers() & Qt::ControlModifier));
         return m_handlers.value(watched)(press->globalPosition().toPoint(), contextual);
     }
 
@@ -53,8 +53,7 @@ private:
 
 // The steps every look-up shares: a contextual press shows the menu; the chosen item runs the
 // handler's steps and gives its result, a plain press or a dismissed menu gives false.
-bool offerLookup(const QPoint &globalPos, bool contextual, const QString &item, const std::function<void()> &steps,
-                 bool result)
+bool offerLookup(const QPoint &globalPos, bool contextual, const QString &item, const std::function<void()> &steps, bool result)
 {
     if (!contextual)
         return false;
@@ -72,8 +71,7 @@ void VexaWindow::connectLookups()
     presses->watch(fltAirline, [this](const QPoint &pos, bool contextual) { return fltAirline_MouseDown(pos, contextual); });
     presses->watch(FromCity, [this](const QPoint &pos, bool contextual) { return FromCity_MouseDown(pos, contextual); });
     presses->watch(ToCity, [this](const QPoint &pos, bool contextual) { return ToCity_MouseDown(pos, contextual); });
-    presses->watch(AircraftType,
-                   [this](const QPoint &pos, bool contextual) { return AircraftType_MouseDown(pos, contextual); });
+    presses->watch(AircraftType, [this](const QPoint &pos, bool contextual) { return AircraftType_MouseDown(pos, contextual); });
     // The class box's text is its line edit, which gets the presses.
     presses->watch(fltClass->lineEdit(),
                    [this](const QPoint &pos, bool contextual) { return fltClass_MouseDown(pos, contextual); });
@@ -81,35 +79,38 @@ void VexaWindow::connectLookups()
 
 bool VexaWindow::fltAirline_MouseDown(const QPoint &globalPos, bool contextual)
 {
-    return offerLookup(globalPos, contextual, QStringLiteral("Lookup Airline Code..."), [this] {
-        airlineWindow *window = WindowRegistry::instance<airlineWindow>();
-        if (!fltAirline->text().isEmpty()) {
-            // The code is looked up as an IATA code and the first airline found selected.
-            window->lookupValue->setText(fltAirline->text());
-            window->lookupItem->setCurrentIndex(1);
-            window->pushLookup();
-            window->lookupValue->setSelection(0, 2);
-            if (window->AirlineListbox->listCount() > 0)
-                window->AirlineListbox->setListIndex(0);
-        } else {
-            window->lookupItem->setCurrentIndex(0);
-        }
-        window->caller = QStringLiteral("fltAirline");
-        window->Show();
-        window->lookupValue->setFocus();
-    }, true);
+    return offerLookup(
+        globalPos, contextual, QStringLiteral("Lookup Airline Code..."),
+        [this] {
+            airlineWindow *window = WindowRegistry::instance<airlineWindow>();
+            if (!fltAirline->text().isEmpty()) {
+                // The code is looked up as an IATA code and the first airline found selected.
+                window->lookupValue->setText(fltAirline->text());
+                window->lookupItem->setCurrentIndex(1);
+                window->pushLookup();
+                window->lookupValue->setSelection(0, 2);
+                if (window->AirlineListbox->listCount() > 0)
+                    window->AirlineListbox->setListIndex(0);
+            } else {
+                window->lookupItem->setCurrentIndex(0);
+            }
+            window->caller = QStringLiteral("fltAirline");
+            window->Show();
+            window->lookupValue->setFocus();
+        },
+        true);
 }
 
 bool VexaWindow::FromCity_MouseDown(const QPoint &globalPos, bool contextual)
 {
-    return offerLookup(globalPos, contextual, QStringLiteral("Lookup Airport Code..."),
-                       [this] { airportLookup(FromCity); }, true);
+    return offerLookup(
+        globalPos, contextual, QStringLiteral("Lookup Airport Code..."), [this] { airportLookup(FromCity); }, true);
 }
 
 bool VexaWindow::ToCity_MouseDown(const QPoint &globalPos, bool contextual)
 {
-    return offerLookup(globalPos, contextual, QStringLiteral("Lookup Airport Code..."),
-                       [this] { airportLookup(ToCity); }, true);
+    return offerLookup(
+        globalPos, contextual, QStringLiteral("Lookup Airport Code..."), [this] { airportLookup(ToCity); }, true);
 }
 
 void VexaWindow::airportLookup(QLineEdit *field)
@@ -131,33 +132,39 @@ void VexaWindow::airportLookup(QLineEdit *field)
 
 bool VexaWindow::AircraftType_MouseDown(const QPoint &globalPos, bool contextual)
 {
-    return offerLookup(globalPos, contextual, QStringLiteral("Lookup Aircraft..."), [this] {
-        aircraftWindow *window = WindowRegistry::instance<aircraftWindow>();
-        if (!AircraftType->text().isEmpty()) {
-            window->lookupValue->setText(AircraftType->text());
-            window->lookupItem->setCurrentIndex(0);
-            window->pushLookup();
-            window->lookupValue->setSelection(0, 4);
-            window->lookupValue->setFocus();
-        }
-        window->caller = AircraftType->objectName();
-        window->Show();
-    }, false);
+    return offerLookup(
+        globalPos, contextual, QStringLiteral("Lookup Aircraft..."),
+        [this] {
+            aircraftWindow *window = WindowRegistry::instance<aircraftWindow>();
+            if (!AircraftType->text().isEmpty()) {
+                window->lookupValue->setText(AircraftType->text());
+                window->lookupItem->setCurrentIndex(0);
+                window->pushLookup();
+                window->lookupValue->setSelection(0, 4);
+                window->lookupValue->setFocus();
+            }
+            window->caller = AircraftType->objectName();
+            window->Show();
+        },
+        false);
 }
 
 bool VexaWindow::fltClass_MouseDown(const QPoint &globalPos, bool contextual)
 {
-    return offerLookup(globalPos, contextual, QStringLiteral("Lookup Class..."), [this] {
-        classesWindow *window = WindowRegistry::instance<classesWindow>();
-        const QString code = fltClass->currentText();
-        if (!code.isEmpty()) {
-            window->lookupValue->setText(code);
-            window->lookupItem->setCurrentIndex(0);
-            window->pushLookup();
-            window->lookupValue->selectAll();
-            window->lookupValue->setFocus();
-        }
-        window->caller = QStringLiteral("fltClass");
-        window->Show();
-    }, false);
+    return offerLookup(
+        globalPos, contextual, QStringLiteral("Lookup Class..."),
+        [this] {
+            classesWindow *window = WindowRegistry::instance<classesWindow>();
+            const QString code = fltClass->currentText();
+            if (!code.isEmpty()) {
+                window->lookupValue->setText(code);
+                window->lookupItem->setCurrentIndex(0);
+                window->pushLookup();
+                window->lookupValue->selectAll();
+                window->lookupValue->setFocus();
+            }
+            window->caller = QStringLiteral("fltClass");
+            window->Show();
+        },
+        false);
 }

@@ -164,8 +164,8 @@ void VexaWindow::saveChangedFlight(FlightForm form, const QDate &today)
             return;
         }
         if (written == LoadedRecord::Write::Failed) {
-            rollBackAndShow(db, QStringLiteral("Table flightlog: Error updating ") + columns()[i] +
-                                    QStringLiteral(": ") + db.errorMessage());
+            rollBackAndShow(db, QStringLiteral("Table flightlog: Error updating ") + columns()[i] + QStringLiteral(": ")
+                                    + db.errorMessage());
             return;
         }
     }
@@ -185,8 +185,8 @@ void VexaWindow::DeleteRec_Action()
     if (m_shown.isEmpty())
         return;
     Question confirm;
-    confirm.message = QStringLiteral("Are you sure you want to delete '") + fltDate->text() + QStringLiteral("  ") +
-                      fltAirline->text() + QLatin1Char(' ') + fltNum->text() + QStringLiteral("  from the database? ");
+    confirm.message = QStringLiteral("Are you sure you want to delete '") + fltDate->text() + QStringLiteral("  ")
+                      + fltAirline->text() + QLatin1Char(' ') + fltNum->text() + QStringLiteral("  from the database? ");
     confirm.explanation = QStringLiteral("Deleting from the database is permanent.");
     confirm.actionCaption = QStringLiteral("Cancel");
     confirm.alternateCaption = QStringLiteral("Delete it");
@@ -210,8 +210,8 @@ void VexaWindow::DeleteRec_Action()
             queryListing->viewport()->update();
         }
     }
-    const bool enable = !fltDate->text().isEmpty() &&
-                        (!fltAirline->text().isEmpty() || (!FromCity->text().isEmpty() && !ToCity->text().isEmpty()));
+    const bool enable = !fltDate->text().isEmpty()
+                        && (!fltAirline->text().isEmpty() || (!FromCity->text().isEmpty() && !ToCity->text().isEmpty()));
     DeleteRec->setEnabled(enable);
     SaveRec->setEnabled(enable);
     Event_EnableMenuItems();

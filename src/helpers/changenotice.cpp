@@ -2,8 +2,8 @@
 
 void ChangeNotice::replaceAll(bool bringForward)
 {
-    for (CodeTable table : {CodeTable::Airports, CodeTable::Airlines, CodeTable::Aircraft, CodeTable::Classes,
-                            CodeTable::Categories})
+    for (CodeTable table :
+         {CodeTable::Airports, CodeTable::Airlines, CodeTable::Aircraft, CodeTable::Classes, CodeTable::Categories})
         emit codesReplaced(table, nullptr);
     emit flightsReplaced(bringForward);
 }

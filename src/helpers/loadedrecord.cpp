@@ -2,8 +2,7 @@
 
 #include "platform/database.h"
 
-LoadedRecord::LoadedRecord(qint64 rowid, const QStringList &columns, const RecordSet &rs)
-    : m_rowid(rowid), m_columns(columns)
+LoadedRecord::LoadedRecord(qint64 rowid, const QStringList &columns, const RecordSet &rs) : m_rowid(rowid), m_columns(columns)
 {
     m_values.reserve(columns.size());
     for (const QString &column : columns)

@@ -59,8 +59,7 @@ void draw(QPainter &painter, const Scene &scene)
     painter.restore();
 }
 
-void drawNScale(QPainter &painter, const QPixmap *picture, const QSize &canvas, const QSize &area,
-                const QColor &background)
+void drawNScale(QPainter &painter, const QPixmap *picture, const QSize &canvas, const QSize &area, const QColor &background)
 {
     painter.fillRect(0, 0, area.width() - 1, area.height() - 1, background);
     if (!picture || picture->isNull())

@@ -14,7 +14,6 @@ void draw(QPainter &painter, const Scene &scene);
 
 // Fills the area with the background colour, then draws the picture fitted into the canvas
 // (fittedPictureRect); without a picture only the fill is done.
-void drawNScale(QPainter &painter, const QPixmap *picture, const QSize &canvas, const QSize &area,
-                const QColor &background);
+void drawNScale(QPainter &painter, const QPixmap *picture, const QSize &canvas, const QSize &area, const QColor &background);
 
 } // namespace MapScene

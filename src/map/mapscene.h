@@ -78,8 +78,8 @@ std::optional<Position> airportPosition(Database &db, const QString &code);
 std::optional<Mark> plotCity(Database &db, const QString &code, const QColor &color, const QSize &canvas);
 
 // The route between two airports looked up exactly as given; none when either is not found.
-std::optional<Route> plotRoute(Database &db, const QString &fromCode, const QString &toCode,
-                               const QColor &color, const QSize &canvas);
+std::optional<Route> plotRoute(Database &db, const QString &fromCode, const QString &toCode, const QColor &color,
+                               const QSize &canvas);
 
 // Statute miles as the distance fields show them, and the same distance in kilometres.
 QString milesText(double miles);

@@ -40,8 +40,8 @@ void setTextColor(QLineEdit *field, const QColor &color)
 mapWindow::mapWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("mapWindow"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
     setMenuBar(MenuBar1::shared()->createFor(this));
     setWindowTitle(QStringLiteral("Route Mapping"));
     buildLayout();

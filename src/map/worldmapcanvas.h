@@ -14,7 +14,11 @@ class WorldMapCanvas : public QWidget
 public:
     explicit WorldMapCanvas(QWidget *parent = nullptr);
 
-    void setBackdrop(const QPixmap &picture) { m_backdrop = picture; update(); }
+    void setBackdrop(const QPixmap &picture)
+    {
+        m_backdrop = picture;
+        update();
+    }
     const QPixmap &backdrop() const { return m_backdrop; }
     void setPaintHandler(std::function<void(QPainter &)> handler) { m_paint = std::move(handler); }
 

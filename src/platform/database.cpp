@@ -5,8 +5,8 @@
 #include <atomic>
 
 #include <fcntl.h>
-#include <unistd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,8 +40,8 @@ QVariant columnValue(sqlite3_stmt *stmt, int column)
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(stmt, column));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
-                                   sqlite3_column_bytes(stmt, column)));
+        return QVariant(
+            QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)), sqlite3_column_bytes(stmt, column)));
     case SQLITE_NULL:
         return QVariant();
     default:
@@ -75,10 +75,7 @@ qint64 DatabaseField::integerValue() const
     return m_value.isNull() ? 0 : m_value.toLongLong();
 }
 
-RecordSet::RecordSet(QStringList columns, QVector<QVariant> cells)
-    : m_columns(std::move(columns)), m_cells(std::move(cells))
-{
-}
+RecordSet::RecordSet(QStringList columns, QVector<QVariant> cells) : m_columns(std::move(columns)), m_cells(std::move(cells)) {}
 
 int RecordSet::columnIndex(const QString &name) const
 {

@@ -43,7 +43,11 @@ public:
     int recordCount() const { return m_columns.isEmpty() ? 0 : int(m_cells.size() / m_columns.size()); }
     int fieldCount() const { return int(m_columns.size()); }
     bool eof() const { return m_row >= recordCount(); }
-    void moveNext() { if (!eof()) ++m_row; }
+    void moveNext()
+    {
+        if (!eof())
+            ++m_row;
+    }
     void moveFirst() { m_row = 0; }
     int position() const { return int(m_row); }
 
@@ -51,7 +55,7 @@ public:
     // or for an unknown column, the field reads as NULL.
     DatabaseField field(const QString &name) const;
     DatabaseField idxField(int index) const;
-    QString columnName(int index) const; // 1-based
+    QString columnName(int index) const;        // 1-based
     int columnIndex(const QString &name) const; // 0-based, -1 when absent
 
     // Direct access for bulk fills: row and column both 0-based.
@@ -109,7 +113,7 @@ public:
     bool ok() const { return m_ok; }
 
     int columnCount() const;
-    QString columnName(int column) const; // 0-based
+    QString columnName(int column) const;       // 0-based
     int columnIndex(const QString &name) const; // 0-based, case ignored, -1 when absent
 
     // The current row's values, 0-based columns.
@@ -218,8 +222,7 @@ private:
 
     static void rowChanged(void *self, int operation, const char *database, const char *table, long long rowid);
     static void rolledBack(void *self);
-    static int authorize(void *self, int action, const char *arg1, const char *arg2, const char *database,
-                         const char *trigger);
+    static int authorize(void *self, int action, const char *arg1, const char *arg2, const char *database, const char *trigger);
     void watchChanges();
     void tablesChanged();
     void afterRun(bool statementTouches);
@@ -231,7 +234,7 @@ private:
         quint64 version;
     };
     std::vector<WatchedTable> m_watched;
-    int m_headerFile = -1;             // the database file opened for reading its change counter
+    int m_headerFile = -1; // the database file opened for reading its change counter
     quint32 m_lastChangeCounter = 0;
     bool m_touchesWatched = false; // the statement compiled last changes a watched table or the schema, or rolls back
 

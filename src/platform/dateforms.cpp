@@ -23,7 +23,10 @@ struct Token
     QString text;
 };
 
-bool isFieldLetter(QChar c) { return c == u'd' || c == u'M' || c == u'y'; }
+bool isFieldLetter(QChar c)
+{
+    return c == u'd' || c == u'M' || c == u'y';
+}
 
 QVector<Token> tokenize(const QString &format)
 {
@@ -164,7 +167,10 @@ QString rewrite(const QString &format, int how)
     return *found;
 }
 
-QString shortFormat() { return rewrite(QLocale().dateFormat(QLocale::ShortFormat), FourDigitYear); }
+QString shortFormat()
+{
+    return rewrite(QLocale().dateFormat(QLocale::ShortFormat), FourDigitYear);
+}
 
 QString abbreviatedFormat()
 {
@@ -219,13 +225,25 @@ bool hasNamedField(const QString &format)
 
 } // namespace
 
-QString sqlDate(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QString sqlDate(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
 
-QString shortDate(const QDate &d) { return QLocale().toString(d, shortFormat()); }
+QString shortDate(const QDate &d)
+{
+    return QLocale().toString(d, shortFormat());
+}
 
-QString abbreviatedDate(const QDate &d) { return QLocale().toString(d, abbreviatedFormat()); }
+QString abbreviatedDate(const QDate &d)
+{
+    return QLocale().toString(d, abbreviatedFormat());
+}
 
-QString longDate(const QDate &d) { return QLocale().toString(d, QLocale::LongFormat); }
+QString longDate(const QDate &d)
+{
+    return QLocale().toString(d, QLocale::LongFormat);
+}
 
 QString shortTime(const QTime &t)
 {
@@ -236,7 +254,10 @@ QString shortTime(const QTime &t)
     return locale.toString(t, locale.timeFormat(QLocale::ShortFormat).remove(seconds));
 }
 
-std::optional<QDate> parseDate(const QString &text) { return parseDate(text, nullptr); }
+std::optional<QDate> parseDate(const QString &text)
+{
+    return parseDate(text, nullptr);
+}
 
 std::optional<QDate> parseDate(const QString &input, bool *twoDigitYear)
 {

@@ -19,7 +19,11 @@ class FormattedEdit : public QLineEdit
 public:
     explicit FormattedEdit(QWidget *parent = nullptr) : QLineEdit(parent) {}
 
-    void setDisplayFormat(const QString &mask) { m_mask = mask; update(); }
+    void setDisplayFormat(const QString &mask)
+    {
+        m_mask = mask;
+        update();
+    }
     QString displayFormat() const { return m_mask; }
     // What the field shows while it does not have the focus.
     QString displayText() const;

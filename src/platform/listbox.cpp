@@ -30,8 +30,7 @@ public:
         if (!index.isValid() || index.row() >= rows.size())
             return {};
         switch (role) {
-        case Qt::DisplayRole:
-        {
+        case Qt::DisplayRole: {
             // A cell of millions of characters (a flight number from a foreign file) would take
             // seconds to measure and paint on every repaint: the list shows its start.
             const QString text = rows.cellPrefix(index.row(), index.column(), ListBox::kShownChars);
@@ -83,10 +82,7 @@ public:
         return formatter ? formatter(row, column, rows.cell(row, column)) : rows.cell(row, column);
     }
 
-    Qt::Alignment alignment(int column) const
-    {
-        return alignments.value(column, Qt::AlignLeft) | Qt::AlignVCenter;
-    }
+    Qt::Alignment alignment(int column) const { return alignments.value(column, Qt::AlignLeft) | Qt::AlignVCenter; }
 
     bool isCheckColumn(int column) const { return column >= 0 && column < 64 && ((checkColumns >> column) & 1); }
 
@@ -202,11 +198,9 @@ bool hidesColumn(const WidthEntry &e)
     return e.kind != WidthEntry::Share && e.value == 0;
 }
 
-}  // namespace
+} // namespace
 
-ListBox::ListBox(QWidget *parent)
-    : QTableView(parent)
-    , m_model(new ListBoxModel(this))
+ListBox::ListBox(QWidget *parent) : QTableView(parent), m_model(new ListBoxModel(this))
 {
     m_model->onUserToggle = [this](int row, int column) { emit cellAction(row, column); };
     setModel(m_model);
@@ -233,10 +227,8 @@ ListBox::ListBox(QWidget *parent)
     header->setMinimumSectionSize(0);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->viewport()->installEventFilter(this);
-    connect(header, &QHeaderView::sectionPressed, this,
-            [this](int column) { emit headerPressed(column, m_headerShift); });
-    connect(header, &QHeaderView::sectionResized, this,
-            [this](int column, int, int width) { noteUserWidth(column, width); });
+    connect(header, &QHeaderView::sectionPressed, this, [this](int column) { emit headerPressed(column, m_headerShift); });
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int width) { noteUserWidth(column, width); });
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListBox::syncChange);
     connect(this, &QAbstractItemView::doubleClicked, this,

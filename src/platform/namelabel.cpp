@@ -41,6 +41,6 @@ void NameLabel::paintEvent(QPaintEvent *event)
     }
     QPainter painter(this);
     drawFrame(&painter);
-    style()->drawItemText(&painter, contentsRect(), int(alignment()) & ~Qt::TextWordWrap, palette(), isEnabled(),
-                          shown, foregroundRole());
+    style()->drawItemText(&painter, contentsRect(), int(alignment()) & ~Qt::TextWordWrap, palette(), isEnabled(), shown,
+                          foregroundRole());
 }

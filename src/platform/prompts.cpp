@@ -78,7 +78,8 @@ void prepareFileDialog(QFileDialog &dialog)
     auto fit = [view] {
         QHeaderView *header = view->header();
         for (int column = 0; column < header->count(); ++column)
-            header->resizeSection(column, std::max(header->sectionSizeHint(column), static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column)));
+            header->resizeSection(column, std::max(header->sectionSizeHint(column),
+                                                   static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column)));
     };
     QObject::connect(model, &QFileSystemModel::directoryLoaded, view, fit);
     QObject::connect(model, &QFileSystemModel::layoutChanged, view, fit);

@@ -11,10 +11,10 @@ struct Question
 {
     QString message;
     QString explanation;
-    QString actionCaption;     // the default button
-    QString alternateCaption;  // "" when absent
-    QString cancelCaption;     // "" when absent
-    QString escapeCaption;     // what Escape or closing the dialog means
+    QString actionCaption;    // the default button
+    QString alternateCaption; // "" when absent
+    QString cancelCaption;    // "" when absent
+    QString escapeCaption;    // what Escape or closing the dialog means
 };
 
 // Every message box, question, file dialog, contextual menu and opened web address goes through
@@ -27,8 +27,7 @@ public:
     virtual void msgBox(const QString &text) = 0;
     virtual QString ask(const Question &question) = 0;
     // The chosen file's path, or "" when the dialog was cancelled. The prompt tells the user what to pick.
-    virtual QString openFile(const QString &title, const QString &prompt, const QString &startFolder,
-                             const QString &filter) = 0;
+    virtual QString openFile(const QString &title, const QString &prompt, const QString &startFolder, const QString &filter) = 0;
     virtual QString saveFile(const QString &defaultPath, const QString &filter) = 0;
     // The index of the chosen item, or -1 when the menu was dismissed. An item "-" shows as a
     // separator line: it cannot be chosen but counts in the indexes.
@@ -46,8 +45,7 @@ class QtPrompts : public Prompts
 public:
     void msgBox(const QString &text) override;
     QString ask(const Question &question) override;
-    QString openFile(const QString &title, const QString &prompt, const QString &startFolder,
-                     const QString &filter) override;
+    QString openFile(const QString &title, const QString &prompt, const QString &startFolder, const QString &filter) override;
     QString saveFile(const QString &defaultPath, const QString &filter) override;
     int popupMenu(const QStringList &items, const QPoint &globalPos) override;
     void openUrl(const QUrl &url) override;

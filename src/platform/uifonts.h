@@ -14,7 +14,13 @@ inline QFont uiFont(bool small, int size)
     return font;
 }
 
-inline QFont system(int size = 0) { return uiFont(false, size); }
-inline QFont smallSystem(int size = 0) { return uiFont(true, size); }
+inline QFont system(int size = 0)
+{
+    return uiFont(false, size);
+}
+inline QFont smallSystem(int size = 0)
+{
+    return uiFont(true, size);
+}
 
 } // namespace UiFonts

@@ -10,7 +10,10 @@
 
 namespace {
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 } // namespace
 
@@ -107,9 +110,9 @@ struct Section
     bool percent = false;
     bool point = false;
     bool hasSign = false;
-    int intMin = 0;    // integer placeholders from the first "0" on
-    int fracMin = 0;   // decimals up to the last "0"
-    int fracMax = 0;   // all decimal placeholders
+    int intMin = 0;  // integer placeholders from the first "0" on
+    int fracMin = 0; // decimals up to the last "0"
+    int fracMax = 0; // all decimal placeholders
 };
 
 // Splits the mask at ";" that are not escaped, keeping escapes in place.

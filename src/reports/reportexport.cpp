@@ -13,8 +13,7 @@ QString defaultName(const QString &prefix, const QDateTime &now)
     const QDate day = now.date();
     QString time = DateForms::shortTime(now.time());
     time.remove(QLatin1Char(':'));
-    return prefix + QString::number(day.month()) + QString::number(day.day()) + QLatin1Char('-') + time +
-           QStringLiteral(".txt");
+    return prefix + QString::number(day.month()) + QString::number(day.day()) + QLatin1Char('-') + time + QStringLiteral(".txt");
 }
 
 QString statPrefix(int popupIndex)
@@ -30,8 +29,8 @@ int lastChosenColumn(const QStringList &headings)
     return 0;
 }
 
-QStringList lines(const QString &title, const QDateTime &now, const QStringList &headings,
-                  const QVector<QStringList> &rows, int lastColumn, Ending ending)
+QStringList lines(const QString &title, const QDateTime &now, const QStringList &headings, const QVector<QStringList> &rows,
+                  int lastColumn, Ending ending)
 {
     // Cells are written as tab-delimited text (a tab as a blank, a line end as U+2028), so that
     // every row stays one line with its columns in place.

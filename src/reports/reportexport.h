@@ -26,8 +26,8 @@ enum class Ending { RowsOnly, LineAfterEmptyList };
 
 // The lines of the file for the columns 0 to lastColumn. With LineAfterEmptyList a list without rows
 // still ends with one empty line after the headings.
-QStringList lines(const QString &title, const QDateTime &now, const QStringList &headings,
-                  const QVector<QStringList> &rows, int lastColumn, Ending ending);
+QStringList lines(const QString &title, const QDateTime &now, const QStringList &headings, const QVector<QStringList> &rows,
+                  int lastColumn, Ending ending);
 
 // Offers the default name in a save dialog and writes the lines; "File written" once the whole file is
 // in place, the reason when it could not be written, nothing on Cancel. True when it was written.

@@ -35,13 +35,15 @@ struct SortKey
 const SortKey kSortKeys[] = {
     {"Flight Date", [](const QString &d) { return " order by fltDate " + d + ", fromScheduled " + d; },
      [](const QString &d) { return ", fltDate " + d + ", fromScheduled " + d; }},
-    {"Airline", [](const QString &d) { return " order by fltAirline " + d; }, [](const QString &d) { return ", fltAirline " + d; }},
+    {"Airline", [](const QString &d) { return " order by fltAirline " + d; },
+     [](const QString &d) { return ", fltAirline " + d; }},
     {"Class", [](const QString &d) { return " order by fltClass " + d; }, [](const QString &d) { return ", fltClass " + d; }},
     {"From City", [](const QString &d) { return " order by fromCity " + d; }, [](const QString &d) { return ", fromCity " + d; }},
     {"To City", [](const QString &d) { return " order by toCity " + d; }, [](const QString &d) { return ", toCity " + d; }},
     {"Aircraft Type", [](const QString &d) { return " order by aircraftCode " + d; },
      [](const QString &d) { return ", aircraftCode " + d; }},
-    {"Flight Miles", [](const QString &d) { return " order by fltMiles " + d; }, [](const QString &d) { return ", fltMiles " + d; }},
+    {"Flight Miles", [](const QString &d) { return " order by fltMiles " + d; },
+     [](const QString &d) { return ", fltMiles " + d; }},
     {"Frequent Flyer Miles", [](const QString &d) { return " order by ffMiles " + d; },
      [](const QString &d) { return ",  ffMiles " + d; }},
 };
@@ -79,8 +81,8 @@ std::optional<QString> periodBound(const QString &text, const QDate &today)
 
 QString ReportStatement::totalStatement(const QString &column) const
 {
-    return QStringLiteral("select sum(") + column + QStringLiteral(")") + kFlightLog + fromList.mid(kFlightLog.size()) +
-           whereText;
+    return QStringLiteral("select sum(") + column + QStringLiteral(")") + kFlightLog + fromList.mid(kFlightLog.size())
+           + whereText;
 }
 
 ReportStatement buildReportStatement(const ReportPage &page)
@@ -155,9 +157,11 @@ ReportStatement buildReportStatement(const ReportPage &page)
 
     // Code lists: each code a quoted literal, its quotes doubled, in capitals as every code is stored
     // and looked up ("ba, ib" finds the flights of BA and IB).
-    const std::pair<const char *, const QString *> codeLists[] = {
-        {"fltAirline in (", &page.airlines}, {"fromCity in (", &page.fromCities}, {"toCity in (", &page.toCities},
-        {"fltClass in (", &page.classes},    {"aircraftCode in (", &page.aircraft}};
+    const std::pair<const char *, const QString *> codeLists[] = {{"fltAirline in (", &page.airlines},
+                                                                  {"fromCity in (", &page.fromCities},
+                                                                  {"toCity in (", &page.toCities},
+                                                                  {"fltClass in (", &page.classes},
+                                                                  {"aircraftCode in (", &page.aircraft}};
     for (const auto &[prefix, text] : codeLists)
         if (!text->isEmpty())
             where += QLatin1String(prefix) + SQLTextFunctions::multiQuote(text->toUpper()) + QStringLiteral(") and ");

@@ -9,7 +9,7 @@
 // The user-selectable report: the page's state in, one SELECT statement over the flight log out.
 struct ReportPage
 {
-    QStringList headings;  // one per column of the report list
+    QStringList headings; // one per column of the report list
     ReportCaptions::Dictionary dictionary;
     bool countIt = false;
     bool specificPeriod = false;

@@ -127,8 +127,8 @@ ReportRows rows(const ReportStatement &statement, Query &q)
 
 namespace {
 
-void addTotal(ReportRows &report, int column, const QString &sumOf, const QString &label,
-              const ReportStatement &statement, Database &db, int columns)
+void addTotal(ReportRows &report, int column, const QString &sumOf, const QString &label, const ReportStatement &statement,
+              Database &db, int columns)
 {
     if (column < 0)
         return;
@@ -155,8 +155,8 @@ void addTotals(ReportRows &report, const ReportStatement &statement, Database &d
     const int columns = int(statement.headings.size());
     addTotal(report, report.milesColumn, QStringLiteral("fltMiles"), QStringLiteral("Total Flight Miles:"), statement, db,
              columns);
-    addTotal(report, report.ffMilesColumn, QStringLiteral("ffMiles"), QStringLiteral("Total Freq. Flyer Miles:"),
-             statement, db, columns);
+    addTotal(report, report.ffMilesColumn, QStringLiteral("ffMiles"), QStringLiteral("Total Freq. Flyer Miles:"), statement, db,
+             columns);
 }
 
 } // namespace ReportResults

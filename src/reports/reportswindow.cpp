@@ -88,9 +88,9 @@ void reportsWindow::connectHandlers()
     for (QLineEdit *field : {startDate, endDate})
         field->installEventFilter(this);
     const std::pair<QLineEdit *, bool (reportsWindow::*)(const QPoint &)> menus[] = {
-        {airlinesQ, &reportsWindow::airlinesQ_MouseDown},     {fromCitiesQ, &reportsWindow::fromCitiesQ_MouseDown},
-        {toCitiesQ, &reportsWindow::toCitiesQ_MouseDown},     {classesQ, &reportsWindow::classesQ_MouseDown},
-        {aircraftQ, &reportsWindow::aircraftQ_MouseDown},     {reportTitle, &reportsWindow::reportTitle_MouseDown}};
+        {airlinesQ, &reportsWindow::airlinesQ_MouseDown}, {fromCitiesQ, &reportsWindow::fromCitiesQ_MouseDown},
+        {toCitiesQ, &reportsWindow::toCitiesQ_MouseDown}, {classesQ, &reportsWindow::classesQ_MouseDown},
+        {aircraftQ, &reportsWindow::aircraftQ_MouseDown}, {reportTitle, &reportsWindow::reportTitle_MouseDown}};
     for (const auto &[field, handler] : menus) {
         field->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(field, &QWidget::customContextMenuRequested, this,
@@ -138,7 +138,7 @@ void reportsWindow::keyPressEvent(QKeyEvent *event)
 {
     // Return or Enter that no field took pushes the page's default button.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        QPushButton *button = TabPanel1->currentIndex() == 0 ? viewReport
+        QPushButton *button = TabPanel1->currentIndex() == 0   ? viewReport
                               : TabPanel1->currentIndex() == 2 ? runUserQuery
                                                                : nullptr;
         if (button && button->isEnabled()) {
@@ -234,9 +234,8 @@ void reportsWindow::viewReport_Action()
             ReportResults::addTotals(report, statement, db);
     }
     if (!ran) {
-        App()->prompts().msgBox(
-            QStringLiteral("Error processing the report query. Please report this error to the developer. ") +
-            viewReport->objectName());
+        App()->prompts().msgBox(QStringLiteral("Error processing the report query. Please report this error to the developer. ")
+                                + viewReport->objectName());
         return;
     }
     reportList->setRows(std::move(report.rows));

@@ -12,10 +12,10 @@
 #include "platform/dateforms.h"
 #include "platform/windowregistry.h"
 
-#include <QGroupBox>
-#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 

@@ -156,10 +156,10 @@ void reportsWindow::buildLayout()
     // The frame and the direction popups are a few pixels wider than the design (the page has room
     // to its right edge): with a size smaller font, the popups show "Descending" whole.
     sortBox = group("sortBox", QRect(374, 45, 237, 72), QStringLiteral("Sort"));
-    const QStringList sortItems = {QStringLiteral("Flight Date"),   QStringLiteral("Airline"),
-                                   QStringLiteral("Class"),         QStringLiteral("From City"),
-                                   QStringLiteral("To City"),       QStringLiteral("Aircraft Type"),
-                                   QStringLiteral("Flight Miles"),  QStringLiteral("Frequent Flyer Miles")};
+    const QStringList sortItems = {QStringLiteral("Flight Date"),  QStringLiteral("Airline"),
+                                   QStringLiteral("Class"),        QStringLiteral("From City"),
+                                   QStringLiteral("To City"),      QStringLiteral("Aircraft Type"),
+                                   QStringLiteral("Flight Miles"), QStringLiteral("Frequent Flyer Miles")};
     const QStringList directions = {QStringLiteral("Ascending"), QStringLiteral("Descending")};
     sortBy1 = popup("sortBy1", QRect(413, 66, 106, 22), sortItems, "Sort the report by this item first");
     sortBy2 = popup("sortBy2", QRect(413, 90, 106, 22), QStringList{QStringLiteral("---------")} + sortItems,
@@ -183,8 +183,7 @@ void reportsWindow::buildLayout()
     exportUserSelecRpt->setEnabled(false);
     countIt = new QCheckBox(QStringLiteral("Count, Group and Sort Columns"), content);
     place(countIt, "countIt", QRect(401, 146, 204, 20));
-    countIt->setToolTip(
-        QStringLiteral("Click this box if you wish to group, sort and count your data by the fields selected"));
+    countIt->setToolTip(QStringLiteral("Click this box if you wish to group, sort and count your data by the fields selected"));
     StaticText13 = label("StaticText13", QRect(14, 178, 72, 20), QStringLiteral("Report title"));
     reportTitle = edit("reportTitle", QRect(90, 178, 293, 20), "Title of the report to be included in the exported file");
 
@@ -200,8 +199,8 @@ void reportsWindow::buildLayout()
     userdefList = list("userdefList", QRect(26, 213, 581, 242), 14, UiFonts::system(10));
     userdefList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     userdefList->setToolTip(QStringLiteral("Your report"));
-    runUserQuery = button("runUserQuery", QRect(532, 185, 75, 20), QStringLiteral("Run Query"),
-                          QStringLiteral("Execute your query."));
+    runUserQuery =
+        button("runUserQuery", QRect(532, 185, 75, 20), QStringLiteral("Run Query"), QStringLiteral("Execute your query."));
     userQueryFld = new QPlainTextEdit(content);
     place(userQueryFld, "userQueryFld", QRect(200, 73, 407, 104));
     userQueryFld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -21,13 +21,13 @@ namespace {
 
 const QString kClearQueries = QStringLiteral("Clear Queries...");
 
-const QStringList kKeywords = {
-    QStringLiteral("select "), QStringLiteral(" from "),   QStringLiteral(" where "), QStringLiteral(" group by "),
-    QStringLiteral(" order by "), QStringLiteral(" desc "), QStringLiteral(" having "), QStringLiteral("-"),
-    QStringLiteral(" = "),      QStringLiteral(" <> "),   QStringLiteral(" like "),  QStringLiteral(" and "),
-    QStringLiteral(" or "),     QStringLiteral(" not "),  QStringLiteral(" in ( "),  QStringLiteral(" between "),
-    QStringLiteral("-"),        QStringLiteral(" || "),   QStringLiteral("-"),       QStringLiteral(" * "),
-    QStringLiteral(" count(*)")};
+const QStringList kKeywords = {QStringLiteral("select "),    QStringLiteral(" from "),     QStringLiteral(" where "),
+                               QStringLiteral(" group by "), QStringLiteral(" order by "), QStringLiteral(" desc "),
+                               QStringLiteral(" having "),   QStringLiteral("-"),          QStringLiteral(" = "),
+                               QStringLiteral(" <> "),       QStringLiteral(" like "),     QStringLiteral(" and "),
+                               QStringLiteral(" or "),       QStringLiteral(" not "),      QStringLiteral(" in ( "),
+                               QStringLiteral(" between "),  QStringLiteral("-"),          QStringLiteral(" || "),
+                               QStringLiteral("-"),          QStringLiteral(" * "),        QStringLiteral(" count(*)")};
 
 // The history's two fixed rows: a separator and "Clear Queries...".
 void resetHistory(QComboBox *popup)
@@ -84,8 +84,8 @@ void reportsWindow::tablePopup_Change()
 {
     tableList->deleteAllRows();
     // The table name is bound, never pasted into the statement.
-    const std::unique_ptr<RecordSet> columns = App()->VexaDB->select(
-        QStringLiteral("select name, type from pragma_table_info(?)"), {tablePopup->currentText()});
+    const std::unique_ptr<RecordSet> columns =
+        App()->VexaDB->select(QStringLiteral("select name, type from pragma_table_info(?)"), {tablePopup->currentText()});
     if (!columns) {
         tableList->addRow({QStringLiteral("Table not found")});
         return;

@@ -8,8 +8,8 @@ namespace UserQuery {
 bool accepted(const QString &text)
 {
     const QString start = text.trimmed().left(6);
-    return start.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0 ||
-           start.compare(QLatin1String("pragma"), Qt::CaseInsensitive) == 0;
+    return start.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0
+           || start.compare(QLatin1String("pragma"), Qt::CaseInsensitive) == 0;
 }
 
 UserQueryResult run(const QString &databaseFile, const QString &text, std::function<bool()> keepGoing)

@@ -12,9 +12,9 @@ struct UserQueryResult
 {
     enum Outcome { Refused, Failed, Stopped, Ran };
     Outcome outcome = Refused;
-    QString message;       // Refused: the page's message; Failed: the database's; Stopped: kStopped
-    QStringList headings;  // the result's column names; empty when no row came back
-    ListRows rows;         // each value a plain cell, straight from the statement
+    QString message;      // Refused: the page's message; Failed: the database's; Stopped: kStopped
+    QStringList headings; // the result's column names; empty when no row came back
+    ListRows rows;        // each value a plain cell, straight from the statement
 };
 
 namespace UserQuery {

@@ -42,13 +42,13 @@ void DBUtilsWindow::connectHandlers()
 {
     connect(TabPanel1, &QTabWidget::currentChanged, this, &DBUtilsWindow::showTabPage);
     const std::pair<QPushButton *, void (DBUtilsWindow::*)()> actions[] = {
-        {PushButton1, &DBUtilsWindow::PushButton1_Action},   {PushButton2, &DBUtilsWindow::PushButton2_Action},
-        {PushButton3, &DBUtilsWindow::PushButton3_Action},   {PushButton4, &DBUtilsWindow::PushButton4_Action},
-        {PushButton5, &DBUtilsWindow::PushButton5_Action},   {PushButton6, &DBUtilsWindow::PushButton6_Action},
-        {PushButton7, &DBUtilsWindow::PushButton7_Action},   {PushButton8, &DBUtilsWindow::PushButton8_Action},
-        {PushButton9, &DBUtilsWindow::PushButton9_Action},   {PushButton10, &DBUtilsWindow::PushButton10_Action},
-        {PushButton12, &DBUtilsWindow::PushButton12_Action}, {PushButton13, &DBUtilsWindow::PushButton13_Action},
-        {PushButton14, &DBUtilsWindow::PushButton14_Action}, {selectDatafile, &DBUtilsWindow::selectDatafile_Action},
+        {PushButton1, &DBUtilsWindow::PushButton1_Action},         {PushButton2, &DBUtilsWindow::PushButton2_Action},
+        {PushButton3, &DBUtilsWindow::PushButton3_Action},         {PushButton4, &DBUtilsWindow::PushButton4_Action},
+        {PushButton5, &DBUtilsWindow::PushButton5_Action},         {PushButton6, &DBUtilsWindow::PushButton6_Action},
+        {PushButton7, &DBUtilsWindow::PushButton7_Action},         {PushButton8, &DBUtilsWindow::PushButton8_Action},
+        {PushButton9, &DBUtilsWindow::PushButton9_Action},         {PushButton10, &DBUtilsWindow::PushButton10_Action},
+        {PushButton12, &DBUtilsWindow::PushButton12_Action},       {PushButton13, &DBUtilsWindow::PushButton13_Action},
+        {PushButton14, &DBUtilsWindow::PushButton14_Action},       {selectDatafile, &DBUtilsWindow::selectDatafile_Action},
         {ImportFlightlog, &DBUtilsWindow::ImportFlightlog_Action},
     };
     for (const auto &[button, action] : actions)
@@ -127,8 +127,8 @@ void DBUtilsWindow::PushButton12_Action()
             QStringLiteral("Update GMT offset\n\nUpdate GMT offsets from tab separated textfile (airport code,offset)"),
             QStringLiteral("It is recommended that you backup the Airports table first and verify the data after updating.")))
         return;
-    const QString path = prompts.openFile(QStringLiteral("Load GMT offset"), QStringLiteral("GMT offset."), app.appDir(),
-                                          kTextFileFilter);
+    const QString path =
+        prompts.openFile(QStringLiteral("Load GMT offset"), QStringLiteral("GMT offset."), app.appDir(), kTextFileFilter);
     if (path.isEmpty())
         return;
     TextFile::LineReader reader(path);

@@ -132,8 +132,7 @@ void DBUtilsWindow::buildLayout()
         widget->setToolTip(helpTag);
         return widget;
     };
-    auto button = [&](const char *name, QRect rect, const QString &caption, const QString &helpTag = QString(),
-                      int size = 0) {
+    auto button = [&](const char *name, QRect rect, const QString &caption, const QString &helpTag = QString(), int size = 0) {
         auto *b = new QPushButton(caption, content);
         b->setFont(smallSystemFont(size));
         b->setAutoDefault(false);
@@ -202,14 +201,14 @@ void DBUtilsWindow::buildLayout()
     }
 
     // Backup Tables.
-    PushButton5 = button("PushButton5", {30, 114, 125, 20}, QStringLiteral("Backup Airports"),
-                         QStringLiteral("Backup the airports table"));
-    PushButton6 = button("PushButton6", {30, 155, 125, 20}, QStringLiteral("Backup Airlines"),
-                         QStringLiteral("Backup the airlines table"));
-    PushButton7 = button("PushButton7", {30, 196, 125, 20}, QStringLiteral("Backup Aircraft"),
-                         QStringLiteral("Backup the aircraft table"));
-    PushButton8 = button("PushButton8", {30, 237, 125, 20}, QStringLiteral("Backup Classes"),
-                         QStringLiteral("Backup the classes table"));
+    PushButton5 =
+        button("PushButton5", {30, 114, 125, 20}, QStringLiteral("Backup Airports"), QStringLiteral("Backup the airports table"));
+    PushButton6 =
+        button("PushButton6", {30, 155, 125, 20}, QStringLiteral("Backup Airlines"), QStringLiteral("Backup the airlines table"));
+    PushButton7 =
+        button("PushButton7", {30, 196, 125, 20}, QStringLiteral("Backup Aircraft"), QStringLiteral("Backup the aircraft table"));
+    PushButton8 =
+        button("PushButton8", {30, 237, 125, 20}, QStringLiteral("Backup Classes"), QStringLiteral("Backup the classes table"));
     EditField2 = textField("EditField2", {165, 74, 364, 301}, kBackupText);
     StaticText2 = heading("StaticText2", {30, 74, 125, 20}, QStringLiteral("Backup Data"));
     PushButton9 = button("PushButton9", {30, 312, 125, 20}, QStringLiteral("Backup Flightlog"),
@@ -247,10 +246,10 @@ void DBUtilsWindow::buildLayout()
         list("flightLogColumns", {33, 109, 164, 321}, QStringLiteral("The data columns available in Moonvale Vexa."));
     flightLogColumns->setColumnCount(1);
     flightLogColumns->setHeadings({QStringLiteral("Flightlog Table Columns")});
-    for (const char *row : {"Flight Date", "Airline", "Flight Number", "From City", "Scheduled Departure Time",
-                            "Actual Departure Time", "To City", "Scheduled Arrival Time", "Actual Arrival Time", "Class",
-                            "Seat Number", "Aircraft Code", "Aircraft Registration No.", "Category", "Remarks",
-                            "Frequent Flyer Miles", "Arrival Date"})
+    for (const char *row :
+         {"Flight Date", "Airline", "Flight Number", "From City", "Scheduled Departure Time", "Actual Departure Time", "To City",
+          "Scheduled Arrival Time", "Actual Arrival Time", "Class", "Seat Number", "Aircraft Code", "Aircraft Registration No.",
+          "Category", "Remarks", "Frequent Flyer Miles", "Arrival Date"})
         flightLogColumns->addRow({QString::fromLatin1(row)});
     StaticText3 = label("StaticText3", {43, 54, 545, 30},
                         QStringLiteral("Import FlightLog is used to load data from external data files or from "
@@ -280,8 +279,8 @@ void DBUtilsWindow::buildLayout()
                                                 "importing. If it is not checked, the file will be added to the current "
                                                 "flightlog table."),
                                  false);
-    checkMsg = label("checkMsg", {198, 434, 188, 13}, QStringLiteral("Check only fields you wish to import."),
-                     smallSystemFont(9));
+    checkMsg =
+        label("checkMsg", {198, 434, 188, 13}, QStringLiteral("Check only fields you wish to import."), smallSystemFont(9));
     StaticText5 = boldLabel("StaticText5", {33, 89, 164, 16}, QStringLiteral("Vexa Flightlog Table"));
     StaticText6 = boldLabel("StaticText6", {198, 89, 154, 16}, QStringLiteral("Tab Separated Text File"));
 
@@ -300,8 +299,8 @@ void DBUtilsWindow::buildLayout()
     m_tabPages = {
         {PushButton5, PushButton6, PushButton7, PushButton8, EditField2, StaticText2, PushButton9},
         {PushButton1, PushButton2, PushButton3, PushButton4, EditField1, StaticText1, PushButton10, EditField3},
-        {userColumns, flightLogColumns, StaticText3, StaticText4, selectDatafile, ImportFlightlog, ignoreHeaderRow,
-         EditField4, ScrollBar1, deleteCurContents, checkMsg, StaticText5, StaticText6},
+        {userColumns, flightLogColumns, StaticText3, StaticText4, selectDatafile, ImportFlightlog, ignoreHeaderRow, EditField4,
+         ScrollBar1, deleteCurContents, checkMsg, StaticText5, StaticText6},
         {PushButton13, EditField5, StaticText7, PushButton14, Canvas1},
     };
     // PushButton12 belongs to no page's shown controls: it never shows.

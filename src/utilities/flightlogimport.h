@@ -38,8 +38,8 @@ QString openChosenFile(const QString &path, TextFile::LineReader &reader);
 QString readFailure(const QString &path, const TextFile::LineReader &reader);
 
 // What a run that was to replace the flight log but found no flight to import tells the user.
-inline const QString kNothingImported = QStringLiteral(
-    "No flight was imported, so the flight log was not changed.\n\nBe sure to check the logfile for any errors.");
+inline const QString kNothingImported =
+    QStringLiteral("No flight was imported, so the flight log was not changed.\n\nBe sure to check the logfile for any errors.");
 
 // The error log's name for a run that starts at that moment.
 QString importLogName(const QDateTime &runStart);

@@ -176,10 +176,11 @@ ImportLineConverter::Converted ImportLineConverter::airport(const QString &s, in
 {
     if (s.isEmpty() || s.size() == 3)
         return {s.toUtf8(), {}, positionOf(s)};
-    QString code = lookupOnce(m_byCity, QStringLiteral("select airportCode from airports where cityName like ? limit 2"), s, true);
+    QString code =
+        lookupOnce(m_byCity, QStringLiteral("select airportCode from airports where cityName like ? limit 2"), s, true);
     if (code.isEmpty())
-        code = lookupOnce(m_byAirportName,
-                          QStringLiteral("select airportCode from airports where airportName like ? limit 2"), s, true);
+        code = lookupOnce(m_byAirportName, QStringLiteral("select airportCode from airports where airportName like ? limit 2"), s,
+                          true);
     if (!code.isEmpty())
         return {code.toUtf8(), {}, positionOf(code)};
     code = QStringLiteral("???");
@@ -217,10 +218,11 @@ ImportLineConverter::Converted ImportLineConverter::aircraft(const QString &s)
     if (s.isEmpty() || s.size() == 3)
         return {s.toUtf8(), {}, -1};
     const bool icao = s.size() == 4;
-    QString code = icao ? lookupOnce(m_byIcao,
-                                     QStringLiteral("select iataAircraftCode from aircraft where icaoAircraftCode = ? limit 2"), s, false)
-                        : lookupOnce(m_byType,
-                                     QStringLiteral("select iataAircraftCode from aircraft where aircraftType like ? limit 2"), s, true);
+    QString code =
+        icao ? lookupOnce(m_byIcao, QStringLiteral("select iataAircraftCode from aircraft where icaoAircraftCode = ? limit 2"), s,
+                          false)
+             : lookupOnce(m_byType, QStringLiteral("select iataAircraftCode from aircraft where aircraftType like ? limit 2"), s,
+                          true);
     if (!code.isEmpty())
         return {code.toUtf8(), {}, -1};
     code = s.left(1) + QStringLiteral("??");
@@ -250,8 +252,7 @@ bool ImportLineConverter::addCategory(const QString &s, QString &problem)
     return true;
 }
 
-QString ImportLineConverter::lookupOnce(QHash<QString, QString> &cache, const QString &sql, const QString &text,
-                                        bool prefix)
+QString ImportLineConverter::lookupOnce(QHash<QString, QString> &cache, const QString &sql, const QString &text, bool prefix)
 {
     // A look-up that cannot run finds nothing. A prefix longer than SQLite takes in a like
     // pattern cannot run: it is not sent (nor kept), which spares copies of a huge field.

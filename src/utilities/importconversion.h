@@ -16,8 +16,23 @@ class Database;
 // The flight log columns an import can fill, in the order of the column map's rows.
 constexpr int kImportTargets = 17;
 enum ImportTargetIndex {
-    tFltDate, tFltAirline, tFltNum, tFromCity, tFromScheduled, tFromActual, tToCity, tToScheduled, tToActual,
-    tFltClass, tFltSeat, tAircraftCode, tAircraftRegNum, tFltCategory, tRemarks, tFfMiles, tToDate
+    tFltDate,
+    tFltAirline,
+    tFltNum,
+    tFromCity,
+    tFromScheduled,
+    tFromActual,
+    tToCity,
+    tToScheduled,
+    tToActual,
+    tFltClass,
+    tFltSeat,
+    tAircraftCode,
+    tAircraftRegNum,
+    tFltCategory,
+    tRemarks,
+    tFfMiles,
+    tToDate
 };
 
 // Where each target's text comes from: the position of a field in every line (0-based), and

@@ -79,12 +79,13 @@ private:
                     {"LHR", "Heathrow", "London", 51.4775, -0.461389, 0},
                     {"NRT", "成田国際空港", "東京", "35.7647", "140.386001", 9.25}});
         else if (name == "airlines")
-            insert("insert into airlines (airlineName, iataCode, icaoCode, ticketCode, callSign, boeingCode, formerIataCode, airlineRemarks) "
-                   "values (?,?,?,?,?,?,?,?)",
-                   {{"Cathay's", "C'X", "CPA", 160, "CATHAY", "B'", "", "it's\r\nthe \"best\""},
-                    {"Aer Lingus", "EI", "EIN", "053", "SHAMROCK", "", "", "Irish\nflag\rcarrier"},
-                    {"Zeta", null, null, "abc", null, null, null, null},
-                    {"Öresund Air", "ÖA", "ORE", 0, "ØRE", "", "", "tab\tinside"}});
+            insert(
+                "insert into airlines (airlineName, iataCode, icaoCode, ticketCode, callSign, boeingCode, formerIataCode, airlineRemarks) "
+                "values (?,?,?,?,?,?,?,?)",
+                {{"Cathay's", "C'X", "CPA", 160, "CATHAY", "B'", "", "it's\r\nthe \"best\""},
+                 {"Aer Lingus", "EI", "EIN", "053", "SHAMROCK", "", "", "Irish\nflag\rcarrier"},
+                 {"Zeta", null, null, "abc", null, null, null, null},
+                 {"Öresund Air", "ÖA", "ORE", 0, "ØRE", "", "", "tab\tinside"}});
         else if (name == "aircraft")
             insert("insert into aircraft values (?,?,?,?)",
                    {{"74'", "B74'", "Boeing 747's", ""}, {"320", "A320", "Airbus\tA320", "remarks are backed up"}});
@@ -97,8 +98,8 @@ private:
                      "Seat 12'A, \"exit\" row\nsecond line", 3440, "J", "12'A", "77W", "G-ST'BA", "Mum's", 5160, "2024-03-01"},
                     {"2023-12-31", "QF", "1", "SYD", null, null, "LHR", null, null, "Ümlaut ☃ 東京\ttab", 10573, "F", "1A", "388",
                      "VH-OQA", "Personal", 0, "2024-01-01"},
-                    {"2024-03-01", "AA", "100", "JFK", "18:00:00", "18:10:00", "LHR", "06:00:00", "06:20:00", "", 3440.5, "Y",
-                     "", "", "", "Business", 12.25, "2024-03-02"}});
+                    {"2024-03-01", "AA", "100", "JFK", "18:00:00", "18:10:00", "LHR", "06:00:00", "06:20:00", "", 3440.5, "Y", "",
+                     "", "", "Business", 12.25, "2024-03-02"}});
     }
 
 private slots:
@@ -108,6 +109,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("expected");
+        // clang-format off
         QTest::newRow("airports") << "airports"
                                   << QByteArray("LHR\tHeathrow\tLondon\t51.477500\t-0.461389\t0.000\n"
                                                 "NRT\t成田国際空港\t東京\t35.764700\t140.386001\t9.250\n"
@@ -129,6 +131,7 @@ private slots:
                                    << QByteArray("2023-12-31\tQF\t1\tSYD\tNULL\tNULL\tLHR\tNULL\tNULL\tÜmlaut ☃ 東京 tab\t10573\tF\t1A\t388\tVH-OQA\tPersonal\t0\t2024-01-01\n"
                                                  "2024-03-01\tBA\t117\tLHR\t08:25:00\tNULL\tJFK\t11:20:00\t11:05:00\tSeat 12'A, \"exit\" row\u2028second line\t3440\tJ\t12'A\t77W\tG-ST'BA\tMum's\t5160\t2024-03-01\n"
                                                  "2024-03-01\tAA\t100\tJFK\t18:00:00\t18:10:00\tLHR\t06:00:00\t06:20:00\t\t3440.5\tY\t\t\t\tBusiness\t12.25\t2024-03-02\n");
+        // clang-format on
     }
 
     // A backup, reloaded and backed up again, gives the same bytes; an existing file is replaced.
@@ -147,8 +150,9 @@ private slots:
         reload(m, first);
         backup(m, second);
         QCOMPARE(readFile(second), expected);
-        QCOMPARE(t->prompts->messages, QStringList({m.word + "\n\nTable backup complete.", m.tableWord + "\n\nTable load complete.",
-                                                    m.word + "\n\nTable backup complete."}));
+        QCOMPARE(t->prompts->messages,
+                 QStringList({m.word + "\n\nTable backup complete.", m.tableWord + "\n\nTable load complete.",
+                              m.word + "\n\nTable backup complete."}));
         QVERIFY(!QApplication::overrideCursor());
     }
 
@@ -158,9 +162,10 @@ private slots:
         const QString fresh = t->path("fresh.txt");
         backup(member("flightlog"), fresh);
         // toDate last, as the start-up's upgrade leaves it.
-        QVERIFY(t->db().execute("create table upgraded as select fltDate, fltAirline, fltNum, fromCity, fromScheduled, fromActual, toCity, "
-                                "toScheduled, toActual, remarks, fltMiles, ffMiles, fltClass, fltSeat, aircraftCode, aircraftRegNum, "
-                                "fltCategory, toDate from flightlog order by rowid"));
+        QVERIFY(t->db().execute(
+            "create table upgraded as select fltDate, fltAirline, fltNum, fromCity, fromScheduled, fromActual, toCity, "
+            "toScheduled, toActual, remarks, fltMiles, ffMiles, fltClass, fltSeat, aircraftCode, aircraftRegNum, "
+            "fltCategory, toDate from flightlog order by rowid"));
         QVERIFY(t->db().execute("drop table flightlog"));
         QVERIFY(t->db().execute("alter table upgraded rename to flightlog"));
         QVERIFY(t->db().commit());
@@ -182,11 +187,13 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("defaultName");
+        // clang-format off
         QTest::newRow("airports") << "airports" << "AirportsBackup-2026-12-14.txt";
         QTest::newRow("airlines") << "airlines" << "AirlinesBackup-2026-12-14.txt";
         QTest::newRow("aircraft") << "aircraft" << "AircraftBackup-2026-12-14.txt";
         QTest::newRow("classes") << "classes" << "ClassesBackup-2026-12-14.txt";
         QTest::newRow("flightlog") << "flightlog" << "FlightlogBackup-2026-12-14.txt";
+        // clang-format on
     }
 
     void cancelWritesNothing()
@@ -225,9 +232,8 @@ private slots:
         const QString path = t->path("old.txt");
         writeFile(path, "keep me\n");
         backup(m, path);
-        QCOMPARE(t->prompts->messages,
-                 QStringList("no such table: " + (name == "flightlog" ? QString("flightLog") : m.table)
-                             + " : Backup process query error. " + m.tableWord + " table not backed up."));
+        QCOMPARE(t->prompts->messages, QStringList("no such table: " + (name == "flightlog" ? QString("flightLog") : m.table)
+                                                   + " : Backup process query error. " + m.tableWord + " table not backed up."));
         QCOMPARE(readFile(path), QByteArray("keep me\n"));
         QVERIFY(!QApplication::overrideCursor());
     }
@@ -246,10 +252,12 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("cause");
+        // clang-format off
         QTest::newRow("full disk") << "tmpfs"
                                    << "No space left on device";
         QTest::newRow("file size limit") << "rlimit"
                                          << "File too large";
+        // clang-format on
     }
 
     void writeFailureNamesTheCause()
@@ -296,9 +304,11 @@ private slots:
     void backupOverTheDatabaseIsRefused_data()
     {
         QTest::addColumn<QString>("target");
+        // clang-format off
         QTest::newRow("database") << "VexaDB.rbd";
         QTest::newRow("journal") << "VexaDB.rbd-journal";
         QTest::newRow("a dangling link to the journal") << "journal-link.txt";
+        // clang-format on
     }
 
     void backupOverTheDatabaseIsRefused()
@@ -325,11 +335,13 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("file");
+        // clang-format off
         QTest::newRow("airports") << "airports" << "Airports.txt";
         QTest::newRow("airlines") << "airlines" << "Airlines.txt";
         QTest::newRow("aircraft") << "aircraft" << "Aircraft.txt";
         QTest::newRow("classes") << "classes" << "Classes.txt";
         QTest::newRow("flightlog") << "flightlog" << "Flightlog Sample.txt";
+        // clang-format on
     }
 
     void shippedFilesComeBackUnchanged()

@@ -24,7 +24,9 @@ private slots:
         for (const QString &file : files) {
             const QString reader = file.section('-', 0, 0);
             QVERIFY2(readers.contains(reader), qPrintable("no reader for " + file));
+            // clang-format off
             QTest::newRow(qPrintable(file)) << reader << dir.filePath(file);
+            // clang-format on
         }
     }
 

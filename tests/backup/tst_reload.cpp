@@ -1,8 +1,8 @@
+#include "apptest.h"
+#include "dbfixtures.h"
 #include "flightlog/vexawindow.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
-#include "apptest.h"
-#include "dbfixtures.h"
 #include "testfiles.h"
 
 #include <QApplication>
@@ -34,7 +34,8 @@ Member member(const QString &name)
     return {&Vexa::loadFlightLog, "flightlog", "Flightlog", "fltDate"};
 }
 
-const QByteArray kFlight = "2024-03-01\tBA\t117\tLHR\t08:25:00\tNULL\tJFK\t11:20:00\t11:05:00\tremarks\t3440\tJ\t12A\t77W\tG-STBA\tBusiness\t5160\t2024-03-01\n";
+const QByteArray kFlight =
+    "2024-03-01\tBA\t117\tLHR\t08:25:00\tNULL\tJFK\t11:20:00\t11:05:00\tremarks\t3440\tJ\t12A\t77W\tG-STBA\tBusiness\t5160\t2024-03-01\n";
 
 } // namespace
 
@@ -82,7 +83,9 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("explanation");
-        const QString lastLoadingThe = "All changes you made since last loading the table will be lost. (Unless it is your first run, backup first)";
+        const QString lastLoadingThe =
+            "All changes you made since last loading the table will be lost. (Unless it is your first run, backup first)";
+        // clang-format off
         QTest::newRow("airports") << "airports" << "Reload Airports Table\n\nThe airports table will be recreated from a backup file. Do you want to do this?" << lastLoadingThe;
         QTest::newRow("airlines") << "airlines" << "Reload Airlines Table\n\nThe airlines table will be recreated from a backup file. Do you want to do this?" << lastLoadingThe;
         QTest::newRow("aircraft") << "aircraft" << "Reload Aircraft Table\n\nThe aircraft table will be recreated from a backup file. Do you want to do this?"
@@ -91,6 +94,7 @@ private slots:
                                  << "All changes you made since loading this table will be lost. (Unless it is your first run, backup first)";
         QTest::newRow("flightlog") << "flightlog" << "Reload Flightlog Table\n\nThe flightlog table will be recreated from a backup file. Do you want to do this?"
                                    << "All changes you made since last loading the table will be lost. (Unless you have no flights entered, backup first)";
+        // clang-format on
     }
 
     // Only an explicit "Yes" goes on: "No", Escape (which answers "No") and closing the dialog
@@ -138,15 +142,21 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
-        const QString airportsCount = "The file you selected has the wrong number of elements. Please check it. Airports table not modified.";
-        const QString airportsFormat = "The file you selected is not of the proper format. Please check it. Airports table not modified.";
+        const QString airportsCount =
+            "The file you selected has the wrong number of elements. Please check it. Airports table not modified.";
+        const QString airportsFormat =
+            "The file you selected is not of the proper format. Please check it. Airports table not modified.";
+        // clang-format off
         QTest::newRow("airports, 3 fields") << "airports" << QByteArray("LHR\tHeathrow\tLondon\n") << airportsCount;
         QTest::newRow("airports, 8 fields") << "airports" << QByteArray("LHR\tHeathrow\tLondon\t51\t0\t0\tx\ty\n") << airportsCount;
         QTest::newRow("airports, four-letter code") << "airports" << QByteArray("EGLL\tHeathrow\tLondon\t51\t0\t0\n") << airportsFormat;
         QTest::newRow("airports, latitude no number") << "airports" << QByteArray("LHR\tHeathrow\tLondon\tnorth\t0\t0\n") << airportsFormat;
         QTest::newRow("airports, longitude no number") << "airports" << QByteArray("LHR\tHeathrow\tLondon\t51\t12x\t0\n") << airportsFormat;
         QTest::newRow("airports, 4 fields") << "airports" << QByteArray("LHR\tHeathrow\tLondon\t51\n") << airportsFormat;
-        const QString airlinesCount = "The file you selected has the wrong number of elements. Please check it. Airlines table not modified.";
+        // clang-format on
+        const QString airlinesCount =
+            "The file you selected has the wrong number of elements. Please check it. Airlines table not modified.";
+        // clang-format off
         QTest::newRow("airlines, 7 fields") << "airlines" << QByteArray("Aer Lingus\tSHAMROCK\tEI\tEIN\t053\t\t\n") << airlinesCount;
         QTest::newRow("airlines, 9 fields") << "airlines" << QByteArray("Aer Lingus\tSHAMROCK\tEI\tEIN\t053\t\t\tIreland\tx\n")
                                             << airlinesCount;
@@ -172,6 +182,7 @@ private slots:
                                                    << "in.txt has the wrong number of elements. Please check it. Aircraft table not modified.";
         QTest::newRow("flightlog, BOM and a line end") << "flightlog" << QByteArray("\xEF\xBB\xBF\n")
                                                        << "The file you selected has the wrong number of elements. Please check it. Flightlog table not modified.";
+        // clang-format on
     }
 
     void firstLineRefusals()
@@ -191,6 +202,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("select");
         QTest::addColumn<QStringList>("stored");
+        // clang-format off
         QTest::newRow("airports, no coordinates, names holding \": \"")
             << "airports" << QByteArray("0A\tAirstrip\tNowhere\t\t\t\nB\t: Fort: Worth: East\tX\t1\t\t-3\n")
             << "select airportCode, airportName, quote(latitude), quote(longitude), quote(GMToffset) from airports"
@@ -230,6 +242,7 @@ private slots:
         QTest::newRow("empty lines skipped")
             << "classes" << QByteArray("\nF\tFirst\t\n\n\nY\tEconomy\t\n\n")
             << "select class from classes" << QStringList({"F", "Y"});
+        // clang-format on
     }
 
     void acceptedFiles()
@@ -252,6 +265,7 @@ private slots:
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QString>("note"); // after "Table load complete."
         // fltDate|fltNum|fromScheduled|fromActual|toScheduled|toActual|fltMiles|ffMiles|toDate|fltSeat|remarks|aircraftRegNum|fltCategory
+        // clang-format off
         QTest::newRow("times")
             << QByteArray(
                    "2024-03-01\tBA\t117\tLHR\t08:25:00\tnull\tJFK\tNull\t\tr\t3440\tJ\t12A\t77W\tG\tBusiness\t5160\t2024-03-02\n")
@@ -297,6 +311,7 @@ private slots:
             << QByteArray("2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\tline 1\xE2\x80\xA8line "
                           "2\t1\tJ\t\t\t\t\t1\t2024-03-01\n")
             << QStringList{"2024-03-01|117|<NULL>|<NULL>|<NULL>|<NULL>|1|1|2024-03-01||line 1\nline 2||"} << QString("");
+        // clang-format on
     }
 
     void flightFields()
@@ -319,21 +334,23 @@ private slots:
         QByteArray second = oldForm;
         second.replace("2024-03-01", "2024-04-05");
         reload(member("flightlog"), oldForm + second);
-        QCOMPARE(t->prompts->messages,
-                 QStringList({"Importing from an old backup that doesn't include the arrival date. "
-                              "The departure date will be assigned as the arrival date for all records.",
-                              "Flightlog\n\nTable load complete."}));
-        QCOMPARE(rows(t->db(), "select fltDate, toDate from flightlog"), QStringList({"2024-03-01|2024-03-01", "2024-04-05|2024-04-05"}));
+        QCOMPARE(t->prompts->messages, QStringList({"Importing from an old backup that doesn't include the arrival date. "
+                                                    "The departure date will be assigned as the arrival date for all records.",
+                                                    "Flightlog\n\nTable load complete."}));
+        QCOMPARE(rows(t->db(), "select fltDate, toDate from flightlog"),
+                 QStringList({"2024-03-01|2024-03-01", "2024-04-05|2024-04-05"}));
     }
 
     void lineEndsAndBomReadAlike_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        // clang-format off
         QTest::newRow("LF") << QByteArray("LHR\tHeathrow\tLondon\t51\t0\t0\nZRH\tZ\xC3\xBCrich\tZ\xC3\xBCrich\t47\t8\t1\n");
         QTest::newRow("CRLF") << QByteArray("LHR\tHeathrow\tLondon\t51\t0\t0\r\nZRH\tZ\xC3\xBCrich\tZ\xC3\xBCrich\t47\t8\t1\r\n");
         QTest::newRow("CR") << QByteArray("LHR\tHeathrow\tLondon\t51\t0\t0\rZRH\tZ\xC3\xBCrich\tZ\xC3\xBCrich\t47\t8\t1\r");
         QTest::newRow("BOM") << QByteArray("\xEF\xBB\xBFLHR\tHeathrow\tLondon\t51\t0\t0\nZRH\tZ\xC3\xBCrich\tZ\xC3\xBCrich\t47\t8\t1\n");
         QTest::newRow("no final line end") << QByteArray("LHR\tHeathrow\tLondon\t51\t0\t0\nZRH\tZ\xC3\xBCrich\tZ\xC3\xBCrich\t47\t8\t1");
+        // clang-format on
     }
 
     void lineEndsAndBomReadAlike()
@@ -366,9 +383,11 @@ private slots:
     void onlyRegularFilesAreRead_data()
     {
         QTest::addColumn<QString>("path");
+        // clang-format off
         QTest::newRow("device") << "/dev/zero";
         QTest::newRow("folder") << "";
         QTest::newRow("fifo") << "fifo";
+        // clang-format on
     }
 
     void onlyRegularFilesAreRead()
@@ -384,7 +403,8 @@ private slots:
         t->prompts->chooseFile(path);
         t->app->loadAirports();
         QCOMPARE(t->prompts->messages.size(), 1);
-        QVERIFY2(t->prompts->messages.first().startsWith("The file could not be read: "), qPrintable(t->prompts->messages.first()));
+        QVERIFY2(t->prompts->messages.first().startsWith("The file could not be read: "),
+                 qPrintable(t->prompts->messages.first()));
         QVERIFY(t->prompts->messages.first().endsWith("It is not a regular file: only plain text files can be read."));
         verifyUntouched(member("airports"));
     }
@@ -393,8 +413,8 @@ private slots:
     void eachLineHasItsOwnEncoding()
     {
         reload(member("airports"), QByteArray("ZRH\tZ\xC3\xBCrich\tZ\xC3\xBCrich\t47\t8\t1\n"
-                                               "MUC\tM\xFCnchen\tM\xFCnchen\t48\t11\t1\n"
-                                               "GVA\tGen\xC3\xA8ve\tGen\xC3\xA8ve\t46\t6\t1\n"));
+                                              "MUC\tM\xFCnchen\tM\xFCnchen\t48\t11\t1\n"
+                                              "GVA\tGen\xC3\xA8ve\tGen\xC3\xA8ve\t46\t6\t1\n"));
         QCOMPARE(rows(t->db(), "select airportName from airports"), QStringList({"Zürich", "München", "Genève"}));
     }
 
@@ -405,6 +425,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
         const QString notPerformed = "\n\nLoad not performed.";
+        // clang-format off
         QTest::newRow("airports, insert refused")
             << "airports" << "airportCode = 'ZRH'"
             << QByteArray("LHR\tHeathrow\tLondon\t51.4775\t-0.461389\t0\nZRH\tZurich: Kloten\tZurich\t47.5\t8.55\t1\nAAA\tx\ty\t1\t1\t1\n")
@@ -433,6 +454,7 @@ private slots:
             << "flightlog" << ""
             << kFlight + QByteArray("2024-01-02\tQF\t1\tSYD\t\t\tLHR\t\t\tremarks\n")
             << "Flightlog table load error. line : 2024-01-02 QF 1" + notPerformed;
+        // clang-format on
     }
 
     void failingLineRollsBack()
@@ -444,7 +466,8 @@ private slots:
         const Member m = member(name);
         if (!refuse.isEmpty()) {
             QVERIFY(t->db().execute(QString("create trigger refuse before insert on %1 when new.%2 "
-                                            "begin select raise(abort, 'refused'); end").arg(m.table, refuse)));
+                                            "begin select raise(abort, 'refused'); end")
+                                        .arg(m.table, refuse)));
             QVERIFY(t->db().commit());
         }
         reload(m, bytes);
@@ -473,7 +496,8 @@ private slots:
         QVERIFY(t->db().execute("create trigger orphan after insert on classes begin insert into child values (new.class); end"));
         QVERIFY(t->db().commit());
         reload(member("classes"), "F\tFirst\t\n");
-        QCOMPARE(t->prompts->messages, QStringList("Classes table load error. FOREIGN KEY constraint failed\n\nLoad not performed."));
+        QCOMPARE(t->prompts->messages,
+                 QStringList("Classes table load error. FOREIGN KEY constraint failed\n\nLoad not performed."));
         verifyUntouched(member("classes"));
     }
 
@@ -492,8 +516,8 @@ private slots:
         QCOMPARE(window->queryListing->listCount(), 2);
 
         // The refresh selects again the row position selected before it, as Find All does.
-        const QByteArray threeFlights = kFlight + QByteArray(kFlight).replace("\t117\t", "\t118\t")
-                                        + QByteArray(kFlight).replace("\t117\t", "\t119\t");
+        const QByteArray threeFlights =
+            kFlight + QByteArray(kFlight).replace("\t117\t", "\t118\t") + QByteArray(kFlight).replace("\t117\t", "\t119\t");
         reload(member("flightlog"), threeFlights);
         QCOMPARE(window->queryListing->listCount(), 3);
         window->queryListing->setListIndex(2);

@@ -5,10 +5,10 @@
 #include "platform/listbox.h"
 
 #include <QComboBox>
-#include <QRect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QStringList>
 #include <QTest>
 
@@ -44,7 +44,9 @@ inline void formColumns()
 
 inline void formRow(const char *name, const QRect &rect, const char *caption, const char *tag)
 {
+    // clang-format off
     QTest::newRow(name) << QString::fromLatin1(name) << rect << QString::fromUtf8(caption) << QString::fromUtf8(tag);
+    // clang-format on
 }
 
 // A table of look-ups: the popups' texts, the value, and the codes found (first column).
@@ -58,8 +60,7 @@ inline void lookupColumns()
 
 // The window's control with that objectName stands at its rectangle with its caption (a button's,
 // a label's, a popup's chosen row or a field's text) and its help tag.
-inline void checkControl(QWidget *window, const QString &name, const QRect &rect, const QString &caption,
-                         const QString &tag)
+inline void checkControl(QWidget *window, const QString &name, const QRect &rect, const QString &caption, const QString &tag)
 {
     auto *control = window->findChild<QWidget *>(name);
     QVERIFY2(control, qPrintable(name));
@@ -80,28 +81,27 @@ inline void checkControl(QWidget *window, const QString &name, const QRect &rect
 // Aircraft types, classes (the code C stored twice) and a category used by flights.
 inline void loadTypeFixture(const QString &databasePath)
 {
-    alter(databasePath,
-          {
-              QStringLiteral("delete from aircraft"),
-              QStringLiteral("delete from classes"),
-              QStringLiteral("insert into aircraft values ('77W','B77W','Boeing 777-300ER','')"),
-              QStringLiteral("insert into aircraft values ('320','A320','Airbus A320','Short haul')"),
-              QStringLiteral("insert into aircraft values ('DH8','DH8D','De Havilland''s Dash 8',NULL)"),
-              QStringLiteral("insert into aircraft values ('XXX','XLONG','Test_type 100%','')"),
-              QStringLiteral("insert into classes values ('F','First','')"),
-              QStringLiteral("insert into classes values ('Y','Economy','Back of the plane')"),
-              QStringLiteral("insert into classes values ('C','Business','Old')"),
-              QStringLiteral("insert into classes values ('C','Club','Duplicate')"),
-              QStringLiteral("insert into classes values ('Q','Tom''s fare','50% off')"),
-              QStringLiteral("delete from categories"),
-              QStringLiteral("insert into categories values ('Business','Business')"),
-              QStringLiteral("insert into categories values ('Personal','Personal')"),
-              QStringLiteral("insert into categories values ('Tom''s','Tom''s trips')"),
-              QStringLiteral("insert into flightlog (fltDate,fltAirline,fromCity,toCity,fltCategory,fltClass) "
-                             "values ('2024-01-01','BA','LHR','JFK','Business','C')"),
-              QStringLiteral("insert into flightlog (fltDate,fltAirline,fromCity,toCity,fltCategory,fltClass) "
-                             "values ('2024-02-01','BA','JFK','LHR','Tom''s','Y')"),
-          });
+    alter(databasePath, {
+                            QStringLiteral("delete from aircraft"),
+                            QStringLiteral("delete from classes"),
+                            QStringLiteral("insert into aircraft values ('77W','B77W','Boeing 777-300ER','')"),
+                            QStringLiteral("insert into aircraft values ('320','A320','Airbus A320','Short haul')"),
+                            QStringLiteral("insert into aircraft values ('DH8','DH8D','De Havilland''s Dash 8',NULL)"),
+                            QStringLiteral("insert into aircraft values ('XXX','XLONG','Test_type 100%','')"),
+                            QStringLiteral("insert into classes values ('F','First','')"),
+                            QStringLiteral("insert into classes values ('Y','Economy','Back of the plane')"),
+                            QStringLiteral("insert into classes values ('C','Business','Old')"),
+                            QStringLiteral("insert into classes values ('C','Club','Duplicate')"),
+                            QStringLiteral("insert into classes values ('Q','Tom''s fare','50% off')"),
+                            QStringLiteral("delete from categories"),
+                            QStringLiteral("insert into categories values ('Business','Business')"),
+                            QStringLiteral("insert into categories values ('Personal','Personal')"),
+                            QStringLiteral("insert into categories values ('Tom''s','Tom''s trips')"),
+                            QStringLiteral("insert into flightlog (fltDate,fltAirline,fromCity,toCity,fltCategory,fltClass) "
+                                           "values ('2024-01-01','BA','LHR','JFK','Business','C')"),
+                            QStringLiteral("insert into flightlog (fltDate,fltAirline,fromCity,toCity,fltCategory,fltClass) "
+                                           "values ('2024-02-01','BA','JFK','LHR','Tom''s','Y')"),
+                        });
 }
 
 // The first row of the list whose first cell is text, or -1.

@@ -1,11 +1,11 @@
 // The aircraft window: its form, look-up, heading re-sort, record selection and editor.
 
-#include "codes/aircraftwindow.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
 #include "apptest.h"
 #include "codefixture.h"
+#include "codes/aircraftwindow.h"
 #include "controls.h"
+#include "platform/listbox.h"
+#include "platform/windowregistry.h"
 
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -92,6 +92,7 @@ private slots:
     void lookups_data()
     {
         lookupColumns();
+        // clang-format off
         QTest::newRow("is") << "ICAO Code" << "is" << "A320" << QStringList{"320"};
         QTest::newRow("is compares case") << "ICAO Code" << "is" << "a320" << QStringList{};
         QTest::newRow("contains") << "Aircraft Type" << "contains" << "BOEING" << QStringList{"77W"};
@@ -101,6 +102,7 @@ private slots:
         QTest::newRow("apostrophe") << "Aircraft Type" << "contains" << "d's" << QStringList{"DH8"};
         QTest::newRow("percent") << "Aircraft Type" << "ends with" << "100%" << QStringList{"XXX"};
         QTest::newRow("underscore") << "Aircraft Type" << "begins with" << "a_r" << QStringList{"320"};
+        // clang-format on
     }
 
     void lookups()
@@ -117,8 +119,7 @@ private slots:
         w->doLookupAircraft->click();
         w->lookupValue->setText("Boeing");
         w->resultHeaderPressed(2, true);
-        QCOMPARE(listColumn(w->aircraftListbox, 2),
-                 QStringList({"De Havilland's Dash 8", "Boeing 777-300ER", "Airbus A320"}));
+        QCOMPARE(listColumn(w->aircraftListbox, 2), QStringList({"De Havilland's Dash 8", "Boeing 777-300ER", "Airbus A320"}));
         w->resultHeaderPressed(1, false);
         QCOMPARE(codes(), QStringList({"320", "77W", "DH8"}));
         QCOMPARE(w->sortField->currentText(), QString("IATA Code"));

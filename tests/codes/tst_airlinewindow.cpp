@@ -1,12 +1,12 @@
 // The airline window: its form, look-up, heading re-sort, record selection and editor.
 
+#include "apptest.h"
+#include "codefixture.h"
 #include "codes/airlinewindow.h"
+#include "controls.h"
 #include "platform/formattededit.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
-#include "apptest.h"
-#include "codefixture.h"
-#include "controls.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -58,7 +58,7 @@ class TestAirlineWindow : public AppTest
 
     void fill(const QStringList &values) // name, iata, icao, boeing, call sign, ticket, former, remarks
     {
-        QLineEdit *fields[] = {w->airlineNameFld, w->iataCodeFld,  w->icaoCodeFld,      w->boeingCodeFld,
+        QLineEdit *fields[] = {w->airlineNameFld, w->iataCodeFld,   w->icaoCodeFld,      w->boeingCodeFld,
                                w->callSignFld,    w->ticketCodeFld, w->formerIataCodeFld};
         for (int i = 0; i < 7; ++i)
             fields[i]->setText(values.value(i));
@@ -129,6 +129,7 @@ private slots:
     void lookups_data()
     {
         lookupColumns();
+        // clang-format off
         QTest::newRow("is") << "IATA Code" << "is" << "QF" << QStringList{"Qantas"};
         QTest::newRow("is compares case") << "IATA Code" << "is" << "qf" << QStringList{};
         QTest::newRow("contains") << "Airline Name" << "contains" << "AIR" << QStringList{"British Airways", "O'Connor Air"};
@@ -141,6 +142,7 @@ private slots:
         QTest::newRow("call sign, row 3") << "Call Sign" << "contains" << "CONNOR" << QStringList{"O'Connor Air"};
         QTest::newRow("former IATA") << "Former IATA Code" << "is" << "PA" << QStringList{"Pan Am"};
         QTest::newRow("boeing") << "Boeing Code" << "is" << "PA" << QStringList{"Pan Am"};
+        // clang-format on
     }
 
     void lookups()

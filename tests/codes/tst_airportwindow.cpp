@@ -1,14 +1,14 @@
 // The airport window: its form, look-up, record count, heading re-sort, record selection and
 // editor, as a user drives them.
 
+#include "apptest.h"
+#include "codefixture.h"
 #include "codes/airportwindow.h"
+#include "controls.h"
 #include "platform/formattededit.h"
 #include "platform/listbox.h"
 #include "platform/valstr.h"
 #include "platform/windowregistry.h"
-#include "apptest.h"
-#include "codefixture.h"
-#include "controls.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -54,8 +54,8 @@ class TestAirportWindow : public AppTest
     QStringList stored(const QString &where = "1")
     {
         return committedRows(t->databasePath(),
-                             "select airportCode,airportName,cityName,latitude,longitude,GMToffset from airports where " +
-                                 where + " order by rowid");
+                             "select airportCode,airportName,cityName,latitude,longitude,GMToffset from airports where " + where
+                                 + " order by rowid");
     }
 
     bool buttons(bool add, bool save, bool del) const
@@ -75,7 +75,8 @@ private slots:
         row("StaticText1", {20, 90, 79, 20}, "Sort by:", "");
         row("sortField", {111, 90, 135, 20}, "Airport Code", "Sort the list by this item");
         row("Canvas1", {20, 130, 100, 80}, "", "");
-        row("cityLookupResults", {20, 225, 600, 155}, "", "Airports in the airports table or those matching your search criteria");
+        row("cityLookupResults", {20, 225, 600, 155}, "",
+            "Airports in the airports table or those matching your search criteria");
         row("recCount", {478, 384, 142, 11}, "", "");
         row("addRec", {309, 190, 55, 20}, "Add", "Erase fields to add a new record");
         row("deleteRec", {432, 190, 55, 20}, "Delete", "Delete the record");
@@ -134,6 +135,7 @@ private slots:
     void lookups_data()
     {
         lookupColumns();
+        // clang-format off
         QTest::newRow("is") << "Airport Code" << "is" << "LHR" << QStringList{"LHR"};
         QTest::newRow("is compares case") << "Airport Code" << "is" << "lhr" << QStringList{};
         QTest::newRow("contains ignores case") << "City Name" << "contains" << "lon" << QStringList{"LGW", "LHR"};
@@ -145,6 +147,7 @@ private slots:
         QTest::newRow("underscore") << "City Name" << "begins with" << "L_N" << QStringList{"LGW", "LHR"};
         QTest::newRow("percent") << "Airport Name" << "contains" << "100%" << QStringList{"XYZ"};
         QTest::newRow("percent alone") << "Airport Name" << "is" << "%" << QStringList{};
+        // clang-format on
     }
 
     void lookups()
@@ -163,8 +166,7 @@ private slots:
         w->lookupItem->setCurrentText("City Name");
         w->lookupValue->setText("o");
         w->sortField->setCurrentText("City Name");
-        QCOMPARE(listColumn(w->cityLookupResults, 1),
-                 QStringList({"Chicago", "London", "London", "New York", "Nowhere"}));
+        QCOMPARE(listColumn(w->cityLookupResults, 1), QStringList({"Chicago", "London", "London", "New York", "Nowhere"}));
         w->lookupValue->setText("Syd");
         w->lookupValue->setFocus();
         QTest::keyClick(w->lookupValue, Qt::Key_Return);
@@ -252,7 +254,8 @@ private slots:
         select("LHR");
         QCOMPARE(t->prompts->messages,
                  QStringList{"The selected airport is not in the database. Please report this error to the developer.\n"
-                             "RowID = " + QString::number(key)});
+                             "RowID = "
+                             + QString::number(key)});
         QCOMPARE(w->airportCodeFld->text(), QString());
         QVERIFY(!w->hasRecord());
         QVERIFY(buttons(true, false, false));
@@ -263,6 +266,7 @@ private slots:
         QTest::addColumn<QStringList>("fields"); // code, name, city, latitude, longitude
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
+        // clang-format off
         QTest::newRow("all empty") << QStringList{"", "", "", "", ""}
                                    << "Airport Code must have a value in order to save the record." << "airportCodeFld";
         QTest::newRow("no name") << QStringList{"ABC", "", "City", "1", "2"}
@@ -283,6 +287,7 @@ private slots:
         QTest::newRow("overflowing longitude")
             << QStringList{"ABC", "Name", "City", "1", "1e999"} << "Longitude must be a number."
             << "longitudeFld";
+        // clang-format on
     }
 
     // A refused save shows one message, focuses the field, asks nothing and writes nothing.
@@ -350,8 +355,11 @@ private slots:
         alter(t->databasePath(),
               {"create trigger noAdd before insert on airports begin select raise(abort, 'no new airports'); end"});
         QTest::mouseClick(w->addRec, Qt::LeftButton);
-        for (auto [field, text] : {std::pair{w->airportCodeFld, "ZZZ"}, {w->airportNameFld, "Z"}, {w->cityNameFld, "Z"},
-                                   {w->latitudeFld, "1"}, {w->longitudeFld, "2"}})
+        for (auto [field, text] : {std::pair{w->airportCodeFld, "ZZZ"},
+                                   {w->airportNameFld, "Z"},
+                                   {w->cityNameFld, "Z"},
+                                   {w->latitudeFld, "1"},
+                                   {w->longitudeFld, "2"}})
             field->setText(text);
         const QStringList listed = codes();
         t->prompts->answer("Add it");
@@ -400,7 +408,8 @@ private slots:
         t->prompts->answer("Cancel");
         QTest::mouseClick(w->deleteRec, Qt::LeftButton);
         const Question q = t->prompts->questions.first();
-        QCOMPARE(q.message, QString("Are you sure you want to delete airport 'John F Kennedy' with code 'JFK' from the database? "));
+        QCOMPARE(q.message,
+                 QString("Are you sure you want to delete airport 'John F Kennedy' with code 'JFK' from the database? "));
         QCOMPARE(q.explanation, QString("Deleting from the database is permanent."));
         QCOMPARE(q.alternateCaption, QString("Delete it"));
         QCOMPARE(stored().size(), 6);
@@ -449,8 +458,11 @@ private slots:
     {
         openAirports();
         QTest::mouseClick(w->addRec, Qt::LeftButton);
-        for (auto [field, text] : {std::pair{w->airportCodeFld, "qqq"}, {w->airportNameFld, "Nowhere Field"},
-                                   {w->cityNameFld, "Nowhere"}, {w->latitudeFld, "1"}, {w->longitudeFld, "2"}})
+        for (auto [field, text] : {std::pair{w->airportCodeFld, "qqq"},
+                                   {w->airportNameFld, "Nowhere Field"},
+                                   {w->cityNameFld, "Nowhere"},
+                                   {w->latitudeFld, "1"},
+                                   {w->longitudeFld, "2"}})
             field->setText(text);
         t->prompts->answer("Add it");
         w->saveRec_Action();

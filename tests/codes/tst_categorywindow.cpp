@@ -1,12 +1,12 @@
 // The category window: its form, look-up, editor (a category that flights use stays), the refill
 // of the flight window's category lists, and the "Edit..." row of the flight form's popup.
 
-#include "codes/categorywindow.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
 #include "apptest.h"
 #include "codefixture.h"
+#include "codes/categorywindow.h"
 #include "controls.h"
+#include "platform/listbox.h"
+#include "platform/windowregistry.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -110,6 +110,7 @@ private slots:
     void lookups_data()
     {
         lookupColumns();
+        // clang-format off
         QTest::newRow("is") << "Category" << "is" << "Business" << QStringList{"Business"};
         QTest::newRow("is compares case") << "Category" << "is" << "business" << QStringList{};
         QTest::newRow("contains") << "Category" << "contains" << "bus" << QStringList{"Business"};
@@ -119,6 +120,7 @@ private slots:
         QTest::newRow("apostrophe") << "Category" << "is" << "Tom's" << QStringList{"Tom's"};
         QTest::newRow("underscore") << "Category" << "contains" << "_" << QStringList{"Business", "Personal", "Tom's"};
         QTest::newRow("percent") << "Category Name" << "contains" << "%" << QStringList{"Business", "Personal", "Tom's"};
+        // clang-format on
     }
 
     void lookups()
@@ -176,9 +178,11 @@ private slots:
     {
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("typed");
+        // clang-format off
         QTest::newRow("as loaded") << "Business" << "";
         QTest::newRow("another code typed over it") << "Business" << "Personal";
         QTest::newRow("apostrophe") << "Tom's" << "";
+        // clang-format on
     }
 
     void deleteRefusedWhileFlightsUseIt()
@@ -193,8 +197,8 @@ private slots:
         QTest::mouseClick(c->DeleteRec, Qt::LeftButton);
         QCOMPARE(t->prompts->questions.last().message,
                  "Are you sure you want to delete category '" + category + "' from the database? This action is permanent.");
-        QCOMPARE(t->prompts->messages, QStringList{"You cannot delete category '" + category +
-                                                   "' from the categories table. It is being used in flightLog table."});
+        QCOMPARE(t->prompts->messages, QStringList{"You cannot delete category '" + category
+                                                   + "' from the categories table. It is being used in flightLog table."});
         QCOMPARE(stored().size(), 3);
         QVERIFY(popupRows().contains(category));
     }

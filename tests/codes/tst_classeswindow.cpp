@@ -1,13 +1,13 @@
 // The classes window: its form, look-up, editor, the refill of the flight window's class list
 // and the pick-back into the flight form's class field.
 
-#include "codes/categorywindow.h"
-#include "codes/classeswindow.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
 #include "apptest.h"
 #include "codefixture.h"
+#include "codes/categorywindow.h"
+#include "codes/classeswindow.h"
 #include "controls.h"
+#include "platform/listbox.h"
+#include "platform/windowregistry.h"
 
 #include <QComboBox>
 #include <QMenuBar>
@@ -118,6 +118,7 @@ private slots:
     void lookups_data()
     {
         lookupColumns();
+        // clang-format off
         QTest::newRow("is") << "Class Code" << "is" << "Y" << QStringList{"Y"};
         QTest::newRow("is compares case") << "Class Code" << "is" << "y" << QStringList{};
         QTest::newRow("contains ignores case") << "Class Code" << "contains" << "y" << QStringList{"Y"};
@@ -128,6 +129,7 @@ private slots:
         QTest::newRow("apostrophe") << "Class Name" << "contains" << "Tom's" << QStringList{"Q"};
         QTest::newRow("percent") << "Remarks" << "contains" << "50%" << QStringList{"Q"};
         QTest::newRow("underscore") << "Class Name" << "begins with" << "_c" << QStringList{"Y"};
+        // clang-format on
     }
 
     void lookups()
@@ -163,9 +165,8 @@ private slots:
         QTest::mouseClick(c->SaveRec, Qt::LeftButton);
         c->classCodeFld->setText("W");
         QTest::mouseClick(c->SaveRec, Qt::LeftButton);
-        QCOMPARE(t->prompts->messages,
-                 QStringList({"Class code (fare basis code) must have a value in order to save the record.",
-                              "Class Name must have a value in order to save the record."}));
+        QCOMPARE(t->prompts->messages, QStringList({"Class code (fare basis code) must have a value in order to save the record.",
+                                                    "Class Name must have a value in order to save the record."}));
         c->classNameFld->setPlainText("Premium's");
         t->prompts->answer("Cancel");
         QTest::mouseClick(c->SaveRec, Qt::LeftButton);
@@ -280,12 +281,12 @@ private slots:
         QCOMPARE(list->listIndex(), selected);
         QCOMPARE(w->fltClass->currentText(), shownClass);
         QCOMPARE(w->Category->currentText(), shownCategory);
-        const QStringList before = committedRows(t->databasePath(),
-                                                 QString("select fltClass,fltCategory from flightlog where rowid = %1").arg(flight));
+        const QStringList before =
+            committedRows(t->databasePath(), QString("select fltClass,fltCategory from flightlog where rowid = %1").arg(flight));
         QTest::mouseClick(w->SaveRec, Qt::LeftButton);
-        QCOMPARE(committedRows(t->databasePath(),
-                               QString("select fltClass,fltCategory from flightlog where rowid = %1").arg(flight)),
-                 before);
+        QCOMPARE(
+            committedRows(t->databasePath(), QString("select fltClass,fltCategory from flightlog where rowid = %1").arg(flight)),
+            before);
     }
 };
 

@@ -46,6 +46,7 @@ private slots:
         QTest::addColumn<QString>("before"); // the field's text, the cursor at its end
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("after");
+        // clang-format off
         QTest::newRow("aircraft IATA code") << "aircraftWindow"
                                             << "iataAircraftCodeFld"
                                             << ""
@@ -81,6 +82,7 @@ private slots:
                                         << "Work"
                                         << " trips"
                                         << "Work trips";
+        // clang-format on
     }
 
     void pasteKeepsTheLimit()

@@ -33,6 +33,7 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("bound");
         const QString prefix = "select airportCode from airports where ";
+        // clang-format off
         QTest::newRow("is") << "Airport Code" << "is" << "Airport Code" << "LHR"
                             << prefix + "AirportCode = ? order by airportCode" << "LHR";
         QTest::newRow("contains") << "City Name" << "contains" << "Airport Code" << "lon"
@@ -54,6 +55,7 @@ private slots:
         // Two rows with one caption: the first one's column.
         QTest::newRow("repeated caption") << "City Name" << "is" << "Call Sign" << "x"
                                           << prefix + "CityName = ? order by callSign" << "x";
+        // clang-format on
     }
 
     void statement()
@@ -78,6 +80,7 @@ private slots:
         QTest::addColumn<QString>("condition");
         QTest::addColumn<QString>("sort");
         QTest::addColumn<QString>("error");
+        // clang-format off
         QTest::newRow("item") << "Remarks" << "sounds like" << "Nothing"
                               << "Program Error\n\nLookup item popup undefined. Programming error value: Remarks";
         QTest::newRow("sort") << "City Name" << "sounds like" << "Nothing"
@@ -86,6 +89,7 @@ private slots:
                                    << "Program Error\n\nLookup condition popup value unhandled. Programming error value: sounds like";
         QTest::newRow("empty condition row") << "City Name" << "" << "Airport Code"
                                              << "Program Error\n\nLookup condition popup value unhandled. Programming error value: ";
+        // clang-format on
     }
 
     void programErrors()
@@ -109,12 +113,14 @@ private slots:
     {
         QTest::addColumn<QString>("caller");
         QTest::addColumn<int>("index");
+        // clang-format off
         QTest::newRow("exact") << "ToCity" << 2;
         QTest::newRow("case ignored") << "fromcity" << 0;
         QTest::newRow("map field") << "FROMCITY MAPWINDOW" << 1;
         QTest::newRow("empty") << "" << -1;
         QTest::newRow("not served") << "reportTitle" << -1;
         QTest::newRow("no partial match") << "FromCity " << -1;
+        // clang-format on
     }
 
     void callers()
@@ -129,12 +135,14 @@ private slots:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("result");
+        // clang-format off
         QTest::newRow("empty list") << "" << "LHR" << "LHR";
         QTest::newRow("one code") << "LHR" << "JFK" << "LHR,JFK";
         QTest::newRow("ends with a comma") << "LHR," << "JFK" << "LHR,JFK";
         QTest::newRow("blank after the comma") << "LHR, " << "JFK" << "LHR, ,JFK";
         QTest::newRow("empty code") << "LHR" << "" << "LHR,";
         QTest::newRow("empty code, empty list") << "" << "" << "";
+        // clang-format on
     }
 
     void commaRule()

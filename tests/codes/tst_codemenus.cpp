@@ -1,10 +1,10 @@
 // The Code References rows of the menu bar, and Close / Open Vexa Window with a code window open.
 
+#include "apptest.h"
 #include "codes/airlinewindow.h"
 #include "codes/airportwindow.h"
 #include "core/menubar1.h"
 #include "platform/windowregistry.h"
-#include "apptest.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,12 +23,17 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("again"); // the choice after the row is chosen on an open window
-        QTest::newRow("airlines") << "CodesReferencesAirlineCodes" << "airlineWindow" << "Airline Name" << "Airline Name";
+        QTest::newRow("airlines") << "CodesReferencesAirlineCodes"
+                                  << "airlineWindow"
+                                  << "Airline Name"
+                                  << "Airline Name";
+        // clang-format off
         QTest::newRow("airports") << "CodesReferencesAirportCodes" << "airportWindow" << "City Name" << "City Name";
         QTest::newRow("aircraft") << "CodesReferencesAircraftCodes" << "aircraftWindow" << "Aircraft Type" << "Aircraft Type";
         QTest::newRow("classes") << "CodesReferencesClassCodes" << "classesWindow" << "Class Name" << "Class Name";
         // Flight Categories only shows its window.
         QTest::newRow("categories") << "UtilityFlightCategories" << "categoryWindow" << "Category" << "Category Name";
+        // clang-format on
     }
 
     void rows()

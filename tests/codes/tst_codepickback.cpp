@@ -1,15 +1,15 @@
 // Picking a code into the flight form: the contextual look-ups of its airline and airport fields
 // and the code windows' double-click.
 
+#include "apptest.h"
+#include "codefixture.h"
 #include "codes/aircraftwindow.h"
 #include "codes/airlinewindow.h"
 #include "codes/airportwindow.h"
+#include "controls.h"
 #include "platform/formattededit.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
-#include "apptest.h"
-#include "codefixture.h"
-#include "controls.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -66,8 +66,10 @@ private slots:
     void emptiedHourOrMinuteIsNoTime_data()
     {
         QTest::addColumn<QString>("part");
+        // clang-format off
         QTest::newRow("hours") << "hrs";
         QTest::newRow("minutes") << "mins";
+        // clang-format on
     }
 
     void emptiedHourOrMinuteIsNoTime()

@@ -1,9 +1,9 @@
 #include "core/schema.h"
+#include "dbfixtures.h"
 #include "flightlog/vexawindow.h"
 #include "platform/textfile.h"
 #include "platform/windowregistry.h"
 #include "reports/statreports.h"
-#include "dbfixtures.h"
 #include "testapp.h"
 #include "testfiles.h"
 
@@ -25,7 +25,8 @@ int lineCount(const QString &path)
 const QStringList kTables = {"flightlog", "classes", "categories", "airports", "airlines", "aircraft"};
 const QStringList kCategories = {"Business|Business", "Personal|Personal"};
 const QString kChooseFiles = "In the next dialogs, choose the backup files that came with Vexa.";
-const QString kChooseSample = "In the next dialogs, click Yes and then choose the 'Flightlog Sample.txt' file that came with Vexa.";
+const QString kChooseSample =
+    "In the next dialogs, click Yes and then choose the 'Flightlog Sample.txt' file that came with Vexa.";
 
 } // namespace
 
@@ -59,31 +60,34 @@ private slots:
         t.prompts->chooseFile(data.filePath(files.last()));
         QVERIFY(t.open());
 
-        QCOMPARE(t.prompts->messages, QStringList({kChooseFiles, "Airports\n\nTable load complete.", "Airlines\n\nTable load complete.",
-                                                   "Aircraft\n\nTable load complete.", "Classes\n\nTable load complete.", kChooseSample,
-                                                   "Flightlog\n\nTable load complete."}));
+        QCOMPARE(t.prompts->messages,
+                 QStringList({kChooseFiles, "Airports\n\nTable load complete.", "Airlines\n\nTable load complete.",
+                              "Aircraft\n\nTable load complete.", "Classes\n\nTable load complete.", kChooseSample,
+                              "Flightlog\n\nTable load complete."}));
         QCOMPARE(t.prompts->questions.size(), 7);
         const Question &sample = t.prompts->questions.at(5);
-        QCOMPARE(sample.message, QString("Do you want to load the Vexa sample flights?\n\nTo load your own data instead, click No.\n"
-                                         "To load the sample flights, click Yes."));
-        QCOMPARE(sample.explanation, QString("The sample flights let you use Vexa right away without having to load your own flights. "
-                                             "You can delete them before you import your own data."));
+        QCOMPARE(sample.message,
+                 QString("Do you want to load the Vexa sample flights?\n\nTo load your own data instead, click No.\n"
+                         "To load the sample flights, click Yes."));
+        QCOMPARE(sample.explanation,
+                 QString("The sample flights let you use Vexa right away without having to load your own flights. "
+                         "You can delete them before you import your own data."));
         // The No/Yes question of every bulk load: only an explicit Yes loads.
         QCOMPARE(sample.actionCaption, QString("No"));
         QCOMPARE(sample.alternateCaption, QString("Yes"));
         QCOMPARE(sample.cancelCaption, QString());
         QCOMPARE(sample.escapeCaption, QString("No"));
         QCOMPARE(t.prompts->fileDialogStarts, QStringList(5, t.app->appDir()));
-        QCOMPARE(t.prompts->fileDialogTitles,
-                 QStringList({"Load Airports\nSelect a valid airports file you wish to load.",
-                              "Load Airlines\nSelect a valid airlines file you wish to load.",
-                              "Load Aircraft\nSelect a valid aircraft file you wish to load.",
-                              "Load Classes\nSelect a valid classes file you wish to load.",
-                              "Load Flightlog\nSelect a valid flightlog file you wish to load."}));
+        QCOMPARE(t.prompts->fileDialogTitles, QStringList({"Load Airports\nSelect a valid airports file you wish to load.",
+                                                           "Load Airlines\nSelect a valid airlines file you wish to load.",
+                                                           "Load Aircraft\nSelect a valid aircraft file you wish to load.",
+                                                           "Load Classes\nSelect a valid classes file you wish to load.",
+                                                           "Load Flightlog\nSelect a valid flightlog file you wish to load."}));
 
         const QStringList tables = {"airports", "airlines", "aircraft", "classes", "flightlog"};
         for (int i = 0; i < tables.size(); ++i)
-            QCOMPARE(rows(t.db(), "select count(*) from " + tables[i]), QStringList(QString::number(lineCount(data.filePath(files[i])))));
+            QCOMPARE(rows(t.db(), "select count(*) from " + tables[i]),
+                     QStringList(QString::number(lineCount(data.filePath(files[i])))));
         QCOMPARE(rows(t.db(), "select * from categories order by rowid"), kCategories);
         // Each sample flight's airline code names one airline: the flight window shows its name and
         // the reports, which join airlines by code, count the flight once.
@@ -116,8 +120,10 @@ private slots:
     {
         QTest::addColumn<QStringList>("sampleAnswers");
         QTest::addColumn<QStringList>("messages");
+        // clang-format off
         QTest::newRow("sample flights: No") << QStringList("No") << QStringList(kChooseFiles);
         QTest::newRow("sample flights: Yes, reload: No") << QStringList({"Yes", "No"}) << QStringList({kChooseFiles, kChooseSample});
+        // clang-format on
     }
 
     void declinedLoadsLeaveEmptyTables()
@@ -151,7 +157,8 @@ private slots:
         const QString airports = t.path("airports.txt");
         const QString flights = t.path("flights.txt");
         QVERIFY(TextFile::writeLines(airports, {"LHR\tHeathrow\tLondon\t51\t0\t0", "ZRH\tZurich"}));
-        QVERIFY(TextFile::writeLines(flights, {"2024-03-01\tBA\t117\tLHR\t\t\tJFK\t\t\t\t0\tJ\t\t\t\t\t0\t2024-03-01", "2024-03-02\tBA"}));
+        QVERIFY(TextFile::writeLines(flights,
+                                     {"2024-03-01\tBA\t117\tLHR\t\t\tJFK\t\t\t\t0\tJ\t\t\t\t\t0\t2024-03-01", "2024-03-02\tBA"}));
         t.prompts->answer("Continue");
         t.prompts->answer("Yes");
         t.prompts->chooseFile(airports);
@@ -163,8 +170,8 @@ private slots:
         QVERIFY(t.open());
 
         QCOMPARE(t.prompts->messages,
-                 QStringList({kChooseFiles, "Airports table load error. line : /ZRH/Zurich////\n\nLoad not performed.", kChooseSample,
-                              "Flightlog table load error. line : 2024-03-02 BA \n\nLoad not performed."}));
+                 QStringList({kChooseFiles, "Airports table load error. line : /ZRH/Zurich////\n\nLoad not performed.",
+                              kChooseSample, "Flightlog table load error. line : 2024-03-02 BA \n\nLoad not performed."}));
         QCOMPARE(rows(t.db(), "select count(*) from airports"), QStringList("0"));
         QCOMPARE(rows(t.db(), "select count(*) from flightlog"), QStringList("0"));
         QCOMPARE(rows(t.db(), "select * from categories order by rowid"), kCategories);

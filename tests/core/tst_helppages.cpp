@@ -22,7 +22,8 @@ class TestHelpPages : public QObject
     static QStringList links(const QString &html)
     {
         QStringList found;
-        static const QRegularExpression href(QStringLiteral("<a\\s[^>]*href=\"([^\"]*)\""), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression href(QStringLiteral("<a\\s[^>]*href=\"([^\"]*)\""),
+                                             QRegularExpression::CaseInsensitiveOption);
         for (auto it = href.globalMatch(html); it.hasNext();)
             found << it.next().captured(1);
         return found;
@@ -41,9 +42,9 @@ private slots:
 
     void everyPageHasATitleAndOnlyRenderedTags()
     {
-        static const QSet<QString> rendered = {"html", "head", "meta", "title", "style", "body", "h1", "h2", "h3", "p",
-                                               "a", "ul", "ol", "li", "b", "i", "em", "strong", "code", "pre", "br",
-                                               "table", "tr", "th", "td", "!doctype"};
+        static const QSet<QString> rendered = {"html", "head", "meta", "title", "style", "body", "h1", "h2",      "h3",
+                                               "p",    "a",    "ul",   "ol",    "li",    "b",    "i",  "em",      "strong",
+                                               "code", "pre",  "br",   "table", "tr",    "th",   "td", "!doctype"};
         static const QRegularExpression title(QStringLiteral("<title>([^<]+)</title>"));
         static const QRegularExpression tag(QStringLiteral("<(/?)([!a-zA-Z0-9]+)"));
         for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
@@ -78,12 +79,18 @@ private slots:
     void everyWindowOfTheMenusHasItsPage()
     {
         const QHash<QString, QString> pageOf = {
-            {"FileOpenVexaWindow", "flightwindow.html"},      {"UtilityFlightCategories", "categories.html"},
-            {"UtilityAboutVexa", "about.html"},               {"CodesReferencesAircraftCodes", "aircraft.html"},
-            {"CodesReferencesAirlineCodes", "airlines.html"}, {"CodesReferencesAirportCodes", "airports.html"},
-            {"CodesReferencesClassCodes", "classes.html"},    {"UtilityReports", "reports.html"},
-            {"UtilityDatabaseUtilities", "utilities.html"},   {"HelpVexaHelp", "index.html"},
-            {"UtilityPreferences", "preferences.html"},       {"UtilityRouteMaps", "routemap.html"},
+            {"FileOpenVexaWindow", "flightwindow.html"},
+            {"UtilityFlightCategories", "categories.html"},
+            {"UtilityAboutVexa", "about.html"},
+            {"CodesReferencesAircraftCodes", "aircraft.html"},
+            {"CodesReferencesAirlineCodes", "airlines.html"},
+            {"CodesReferencesAirportCodes", "airports.html"},
+            {"CodesReferencesClassCodes", "classes.html"},
+            {"UtilityReports", "reports.html"},
+            {"UtilityDatabaseUtilities", "utilities.html"},
+            {"HelpVexaHelp", "index.html"},
+            {"UtilityPreferences", "preferences.html"},
+            {"UtilityRouteMaps", "routemap.html"},
         };
         const QMetaObject &app = Vexa::staticMetaObject;
         for (const MenuBar1::Entry &entry : MenuBar1::entries()) {

@@ -69,10 +69,12 @@ private slots:
     {
         QTest::addColumn<QStringList>("pages");
         QTest::addColumn<QString>("title");
+        // clang-format off
         QTest::newRow("both places") << QStringList({"resources", "beside"}) << "From Resources";
         QTest::newRow("beside only") << QStringList("beside") << "Beside";
         QTest::newRow("Resources without its start page") << QStringList({"resources other page", "beside"}) << "Beside";
         QTest::newRow("neither") << QStringList("resources other page") << "";
+        // clang-format on
     }
 
     void startPageFromTheFirstPlaceThatHasIt()
@@ -126,7 +128,8 @@ private slots:
         app->menuBar().refresh();
         app->menuBar().item("EditSelectAll")->trigger();
         app->menuBar().item("EditCopy")->trigger();
-        QVERIFY2(QApplication::clipboard()->text().contains("Welcome to the help."), qPrintable(QApplication::clipboard()->text()));
+        QVERIFY2(QApplication::clipboard()->text().contains("Welcome to the help."),
+                 qPrintable(QApplication::clipboard()->text()));
 
         // A followed link retitles the window: Tab reaches the link, Return follows it.
         help->helpViewer->moveCursor(QTextCursor::Start);

@@ -36,9 +36,9 @@ QStringList menuTree(QMenu *menu)
             rows << QString("%1>%2").arg(menu->objectName(), action->objectName());
             rows << menuTree(action->menu());
         } else {
-            rows << QString("%1>%2|%3|%4").arg(menu->objectName(), action->objectName(),
-                                              action->isSeparator() ? "-" : action->text(),
-                                              action->shortcut().toString(QKeySequence::PortableText));
+            rows << QString("%1>%2|%3|%4")
+                        .arg(menu->objectName(), action->objectName(), action->isSeparator() ? "-" : action->text(),
+                             action->shortcut().toString(QKeySequence::PortableText));
         }
     }
     return rows;

@@ -1,8 +1,8 @@
+#include "apptest.h"
 #include "core/prefswindow.h"
+#include "dbfixtures.h"
 #include "flightlog/timefield.h"
 #include "platform/windowregistry.h"
-#include "apptest.h"
-#include "dbfixtures.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -22,16 +22,18 @@ class TestPrefsWindow : public FlightWindowTest
     QList<TimeField *> timeFields() const { return {w->fromActual, w->toActual, w->fromScheduled, w->toScheduled}; }
     static QString shown(TimeField *field)
     {
-        return field->findChild<QLineEdit *>("hrs")->text() + ":" + field->findChild<QLineEdit *>("mins")->text() + " " +
-               field->findChild<QLineEdit *>("AmPm")->text();
+        return field->findChild<QLineEdit *>("hrs")->text() + ":" + field->findChild<QLineEdit *>("mins")->text() + " "
+               + field->findChild<QLineEdit *>("AmPm")->text();
     }
 
 private slots:
     void opensOnTheSettingAndStoresNothing_data()
     {
         QTest::addColumn<QString>("format");
+        // clang-format off
         QTest::newRow("24") << "24";
         QTest::newRow("12") << "12";
+        // clang-format on
     }
 
     void opensOnTheSettingAndStoresNothing()
@@ -68,8 +70,10 @@ private slots:
     void failedStoreKeepsTheStoredRow_data()
     {
         QTest::addColumn<QString>("trigger");
+        // clang-format off
         QTest::newRow("delete fails") << "create trigger refuse before delete on timePrefs begin select raise(abort, 'refused'); end";
         QTest::newRow("insert fails") << "create trigger refuse before insert on timePrefs begin select raise(abort, 'refused'); end";
+        // clang-format on
     }
 
     void failedStoreKeepsTheStoredRow()
@@ -94,9 +98,11 @@ private slots:
         QTest::addColumn<QStringList>("display");
         QTest::addColumn<QStringList>("redrawn"); // the fields whose text changed, in order
         const QStringList all = {"fromActual", "toActual", "fromScheduled", "toScheduled"};
+        // clang-format off
         QTest::newRow("24 to 12") << "24" << "12" << QStringList({"1:05 PM", "11:40 PM", "12:00 AM", "6:15 PM"}) << all;
         QTest::newRow("12 to 24") << "12" << "24" << QStringList({"13:05 ", "23:40 ", "0:00 ", "18:15 "}) << all;
         QTest::newRow("no change") << "24" << "" << QStringList({"13:05 ", "23:40 ", "0:00 ", "18:15 "}) << QStringList();
+        // clang-format on
     }
 
     void closingHandsTheFormatToTheTimeFields()

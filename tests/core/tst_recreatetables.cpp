@@ -64,8 +64,10 @@ private slots:
     void declinedChangesNothing_data()
     {
         QTest::addColumn<QString>("answer");
+        // clang-format off
         QTest::newRow("No") << "No";
         QTest::newRow("dialog closed") << "";
+        // clang-format on
     }
 
     void declinedChangesNothing()
@@ -75,7 +77,10 @@ private slots:
         t->app->recreateTables();
         QCOMPARE(t->prompts->questions.size(), 1);
         const Question &q = t->prompts->questions.first();
-        QCOMPARE(q.message, QString("Recreate main tables\n\nThe main database tables will be deleted and recreated. Are you sure you want to do this?"));
+        QCOMPARE(
+            q.message,
+            QString(
+                "Recreate main tables\n\nThe main database tables will be deleted and recreated. Are you sure you want to do this?"));
         QCOMPARE(q.explanation, QString("All data in them will be lost. (If you have any data, you should back up first)"));
         QCOMPARE(q.actionCaption, QString("No"));
         QCOMPARE(q.alternateCaption, QString("Yes"));
@@ -90,8 +95,10 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("format");
+        // clang-format off
         QTest::newRow("en_US") << "en_US" << "12";
         QTest::newRow("de_DE") << "de_DE" << "24";
+        // clang-format on
     }
 
     void everyReloadDeclined()
@@ -112,8 +119,8 @@ private slots:
         QStringList asked;
         for (const Question &q : t->prompts->questions)
             asked << q.message.section('\n', 0, 0);
-        QCOMPARE(asked, QStringList({"Recreate main tables", "Reload Flightlog Table", "Reload Classes Table", "Reload Airports Table",
-                                     "Reload Airlines Table", "Reload Aircraft Table"}));
+        QCOMPARE(asked, QStringList({"Recreate main tables", "Reload Flightlog Table", "Reload Classes Table",
+                                     "Reload Airports Table", "Reload Airlines Table", "Reload Aircraft Table"}));
         QCOMPARE(t->prompts->messages, QStringList(kNoneLoaded));
         // Every table kept its rows.
         QCOMPARE(committed("select count(*) from flightlog"), QStringList("500"));
@@ -180,7 +187,8 @@ private slots:
     // brings the old table back.
     void tablesReloadedAsAnswered()
     {
-        const QString flights = file("flights.txt", {"2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t3440\tJ\t\t\t\tBusiness\t0\t2024-03-01"});
+        const QString flights = file(
+            "flights.txt", {"2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t3440\tJ\t\t\t\tBusiness\t0\t2024-03-01"});
         const QString classes = file("classes.txt", {"F\tFirst\t", "Y\tEconomy\t"});
         const QString airports = file("airports.txt", {"LHR\tHeathrow\tLondon\t51\t0\t0", "ZRH"});
         t->prompts->answer("Yes");
@@ -238,7 +246,8 @@ private slots:
         QVERIFY(t->db().commit());
         t->prompts->answer("Yes");
         t->prompts->answer("Yes");
-        t->prompts->chooseFile(file("flights.txt", {"2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t0\tJ\t\t\t\t\t0\t"}));
+        t->prompts->chooseFile(
+            file("flights.txt", {"2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t0\tJ\t\t\t\t\t0\t"}));
         t->app->recreateTables();
 
         QCOMPARE(t->prompts->messages, QStringList({"Flightlog\n\nTable load complete.", "Classes table could not be dropped."}));

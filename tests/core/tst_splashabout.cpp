@@ -27,9 +27,11 @@ private slots:
     {
         QTest::addColumn<QString>("stage");
         QTest::addColumn<QString>("line");
+        // clang-format off
         QTest::newRow("Dev") << "Dev" << "Version 2.0.0 Dev";
         QTest::newRow("Final") << "Final" << "Version 2.0.0 Final";
         QTest::newRow("no stage") << "" << "Version 2.0.0 ";
+        // clang-format on
     }
 
     void versionLine()
@@ -43,8 +45,10 @@ private slots:
     {
         QTest::addColumn<QString>("configured");
         QTest::addColumn<QUrl>("address");
+        // clang-format off
         QTest::newRow("configured") << "https://vexa.example.org/" << QUrl("https://vexa.example.org/");
         QTest::newRow("none: the help start page") << "" << QUrl::fromLocalFile("/opt/vexa/Vexa Help/index.html");
+        // clang-format on
     }
 
     void makerAddress()
@@ -75,8 +79,10 @@ private slots:
     void splashClosesOnItsTimerOrAClick_data()
     {
         QTest::addColumn<bool>("click");
+        // clang-format off
         QTest::newRow("timer") << false;
         QTest::newRow("click") << true;
+        // clang-format on
     }
 
     void splashClosesOnItsTimerOrAClick()
@@ -154,8 +160,10 @@ private slots:
     void aboutClosesWithItsKeys_data()
     {
         QTest::addColumn<QKeyCombination>("keys");
+        // clang-format off
         QTest::newRow("Escape") << QKeyCombination(Qt::Key_Escape);
         QTest::newRow("Ctrl+W") << QKeyCombination(Qt::ControlModifier, Qt::Key_W);
+        // clang-format on
     }
 
     void aboutClosesWithItsKeys()

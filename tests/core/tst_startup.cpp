@@ -54,7 +54,8 @@ public:
     }
 };
 
-const QString kOldVersion = "This VexaDB is an old version.\n\nThe new Arrival Date (toDate) column will be added to the flightlog table.";
+const QString kOldVersion =
+    "This VexaDB is an old version.\n\nThe new Arrival Date (toDate) column will be added to the flightlog table.";
 const QString kArrivalDatesAssigned = "Arrival dates have been assigned the value of the Departure date. "
                                       "You can manually update records where this is not the case.";
 
@@ -124,11 +125,13 @@ private slots:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("stage");
+        // clang-format off
         QTest::newRow("final") << 3 << "Final";
         QTest::newRow("beta") << 2 << "Beta";
         QTest::newRow("alpha") << 1 << "Alpha";
         QTest::newRow("dev") << 0 << "Dev";
         QTest::newRow("other") << 7 << "";
+        // clang-format on
     }
 
     void stageNames()
@@ -162,9 +165,11 @@ private slots:
     void storedValueIsTakenUnchanged_data()
     {
         QTest::addColumn<QString>("stored");
+        // clang-format off
         QTest::newRow("24") << "24";
         QTest::newRow("12") << "12";
         QTest::newRow("unexpected") << "13";
+        // clang-format on
     }
 
     void storedValueIsTakenUnchanged()
@@ -182,10 +187,12 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<bool>("dropTable");
         QTest::addColumn<QString>("expected");
+        // clang-format off
         QTest::newRow("en_US, no table") << "en_US" << true << "12";
         QTest::newRow("en_US, empty table") << "en_US" << false << "12";
         QTest::newRow("de_DE, no table") << "de_DE" << true << "24";
         QTest::newRow("en_GB, empty table") << "en_GB" << false << "24";
+        // clang-format on
     }
 
     void missingOrEmptyTimePrefsGetsTheDefault()
@@ -208,15 +215,17 @@ private slots:
     {
         TestApp t;
         t.createCurrentDatabase();
-        alter(t.databasePath(), {"drop table flightlog",
-                                 "create table flightlog (fltDate date, fltAirline VarChar, fromCity VarChar)",
-                                 "insert into flightlog (fltDate, fltAirline) values ('2001-05-06', 'BA')",
-                                 "insert into flightlog (fltDate, fltAirline) values ('2010-01-02', 'BA')",
-                                 "insert into flightlog (fltDate, fltAirline) values ('2024-12-31', 'BA')"});
+        alter(t.databasePath(),
+              {"drop table flightlog", "create table flightlog (fltDate date, fltAirline VarChar, fromCity VarChar)",
+               "insert into flightlog (fltDate, fltAirline) values ('2001-05-06', 'BA')",
+               "insert into flightlog (fltDate, fltAirline) values ('2010-01-02', 'BA')",
+               "insert into flightlog (fltDate, fltAirline) values ('2024-12-31', 'BA')"});
         QVERIFY(t.open());
-        QCOMPARE(t.prompts->messages,
-                 QStringList({"This VexaDB is an old version.\n\nThe new Arrival Date (toDate) column will be added to the flightlog table.",
-                              "Arrival dates have been assigned the value of the Departure date. You can manually update records where this is not the case."}));
+        QCOMPARE(
+            t.prompts->messages,
+            QStringList(
+                {"This VexaDB is an old version.\n\nThe new Arrival Date (toDate) column will be added to the flightlog table.",
+                 "Arrival dates have been assigned the value of the Departure date. You can manually update records where this is not the case."}));
         t.app.reset();
 
         // A restart finds the column, filled, and says nothing.
@@ -252,8 +261,10 @@ private slots:
     void unfillableRowIsReportedAndTheOthersFilled_data()
     {
         QTest::addColumn<QString>("resolution");
+        // clang-format off
         QTest::newRow("abort") << "abort";
         QTest::newRow("fail") << "fail";
+        // clang-format on
     }
 
     void unfillableRowIsReportedAndTheOthersFilled()
@@ -261,13 +272,13 @@ private slots:
         QFETCH(QString, resolution);
         TestApp t;
         t.createCurrentDatabase();
-        alter(t.databasePath(), {"drop table flightlog",
-                                 "create table flightlog (fltDate date, fltAirline VarChar)",
-                                 "insert into flightlog (fltDate) values ('2001-05-06')",
-                                 "insert into flightlog (fltDate) values ('2010-01-02')",
-                                 "insert into flightlog (fltDate) values ('2024-12-31')",
-                                 "create trigger refuse before update on flightlog when old.fltDate = '2010-01-02' "
-                                 "begin select raise(" + resolution + ", 'row locked'); end"});
+        alter(t.databasePath(),
+              {"drop table flightlog", "create table flightlog (fltDate date, fltAirline VarChar)",
+               "insert into flightlog (fltDate) values ('2001-05-06')", "insert into flightlog (fltDate) values ('2010-01-02')",
+               "insert into flightlog (fltDate) values ('2024-12-31')",
+               "create trigger refuse before update on flightlog when old.fltDate = '2010-01-02' "
+               "begin select raise("
+                   + resolution + ", 'row locked'); end"});
         t.app.reset();
         auto prompts = std::make_unique<PointerPrompts>();
         PointerPrompts *fake = prompts.get();
@@ -289,10 +300,12 @@ private slots:
     {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("cause");
+        // clang-format off
         QTest::newRow("disk full") << "disk full"
                                    << "database or disk is full";
         QTest::newRow("transaction rolled back") << "rollback"
                                                  << "flight 700 is locked";
+        // clang-format on
     }
 
     void failureThatEndsTheUpgradeLeavesTheOldVersion()
@@ -364,8 +377,10 @@ private slots:
     void startUpAddsTheLookupIndexes_data()
     {
         QTest::addColumn<bool>("oldVersion");
+        // clang-format off
         QTest::newRow("current") << false;
         QTest::newRow("old version") << true;
+        // clang-format on
     }
 
     void startUpAddsTheLookupIndexes()
@@ -430,7 +445,8 @@ private slots:
         QCOMPARE(fake->messages, QStringList(kOldVersion));
         QCOMPARE(app.VexaDB->closeCount(), 1);
         QVERIFY(!WindowRegistry::existing<VexaWindow>());
-        QCOMPARE(committedRows(t.databasePath(), "select count(*) from sqlite_master where sql like '%toDate%'"), QStringList("0"));
+        QCOMPARE(committedRows(t.databasePath(), "select count(*) from sqlite_master where sql like '%toDate%'"),
+                 QStringList("0"));
     }
 
     // A file that SQLite opens but that holds no flight log is not taken for an old version:
@@ -441,11 +457,13 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString notVexa = "The VexaDB.rbd file in the folder with Vexa is not a Vexa database. no such table: flightlog\n\n"
                                 " Please move it out of the folder with Vexa.";
+        // clang-format off
         QTest::newRow("zero bytes") << QStringList() << notVexa;
         QTest::newRow("no flightlog table") << QStringList({"drop table flightlog", "drop table timePrefs"}) << notVexa;
         QTest::newRow("flightlog cannot be read")
             << QStringList({"drop table flightlog", "create table other (a)", "create view flightlog as select a, b from other"})
             << "The VexaDB.rbd database could not be read. no such column: b\n\n Please report this error to the developer.";
+        // clang-format on
     }
 
     void foreignOrUnreadableFileEndsTheRunUnwritten()
@@ -478,11 +496,12 @@ private slots:
             Database db;
             db.setDatabaseFile(t.databasePath());
             QVERIFY(db.connect());
-            QVERIFY(db.execute("create table filler (a)")); // the flights' pages come after page 2
+            QVERIFY(db.execute("create table filler (a)"));    // the flights' pages come after page 2
             for (const QString &index : Schema::lookupIndexes) // so that the start-up has nothing to add
                 QVERIFY(db.execute(index));
             for (int i = 0; i < 300; ++i)
-                QVERIFY(db.execute("insert into flightlog (fltDate, remarks) values ('2024-01-01', ?)", {QString(200, QChar('r'))}));
+                QVERIFY(
+                    db.execute("insert into flightlog (fltDate, remarks) values ('2024-01-01', ?)", {QString(200, QChar('r'))}));
             QVERIFY(db.commit());
         }
         QByteArray bytes = readFile(t.databasePath());

@@ -59,7 +59,7 @@ class TestFlightEditing : public FlightWindowTest
     {
         QString states;
         for (QWidget *widget : std::initializer_list<QWidget *>{button("AddRec"), button("SaveRec"), button("DeleteRec"),
-                                                                 button("findRecs"), button("FindAll")})
+                                                                button("findRecs"), button("FindAll")})
             states += widget->isEnabled() ? '+' : '-';
         states += button("Cancel")->isVisible() ? '+' : '-';
         states += list->isEnabled() ? '+' : '-';
@@ -152,9 +152,8 @@ private slots:
         const QStringList after = table();
         QCOMPARE(after.size(), before.size() + 1);
         QCOMPARE(after.mid(0, before.size()), before);
-        QCOMPARE(after.last().section('|', 1),
-                 "2026-12-14|BA|555|LHR|23:10:00|<NULL>|FRA|<NULL>|01:40:00|Late one|" + miles +
-                     "|J|2A|320|G-EUYC|Personal|1500|2026-12-15");
+        QCOMPARE(after.last().section('|', 1), "2026-12-14|BA|555|LHR|23:10:00|<NULL>|FRA|<NULL>|01:40:00|Late one|" + miles
+                                                   + "|J|2A|320|G-EUYC|Personal|1500|2026-12-15");
         QVERIFY(!t->db().inTransaction());
         QCOMPARE(status(), QString("New record created. 7 records found"));
         QCOMPARE(list->listCount(), 7);
@@ -177,8 +176,8 @@ private slots:
 
         QCOMPARE(t->prompts->shown, QStringList());
         const double miles = FlightFcns::CalcAirMiles(*App()->VexaDB, "ORD", "FRA");
-        QCOMPARE(flight(rowid), "2023-04-01|LH|432|ORD|17:40:00|23:59:00|FRA|08:50:00|00:30:00|Overnight|" +
-                                    QVariant(miles).toString() + "|Y|31A|77W|D-ABYB|Border|4300|2023-04-02");
+        QCOMPARE(flight(rowid), "2023-04-01|LH|432|ORD|17:40:00|23:59:00|FRA|08:50:00|00:30:00|Overnight|"
+                                    + QVariant(miles).toString() + "|Y|31A|77W|D-ABYB|Border|4300|2023-04-02");
         QStringList others = table();
         others.removeAt(3);
         QStringList othersBefore = before;
@@ -233,12 +232,14 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
+        // clang-format off
         QTest::newRow("no arrival airport") << "ToCity" << "" << "Error\n\nYou must have at a flight date, departure and "
                                                                 "arrival cities entered to save a record." << "fltDate";
         QTest::newRow("airline of four") << "fltAirline" << "bawx" << "Error\n\nYou must use a valid two character IATA "
                                                                       "or ICAO Airline code to save a record." << "fltAirline";
         QTest::newRow("date no date") << "fltDate" << "someday" << "Error\n\nDate is not a valid date." << "fltDate";
         QTest::newRow("arrival no date") << "toDate" << "later" << "Error\n\nArrival Date is not a valid date." << "toDate";
+        // clang-format on
     }
 
     void refusedSave()
@@ -265,9 +266,11 @@ private slots:
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("selected");
+        // clang-format off
         QTest::newRow("first") << 0 << 0;
         QTest::newRow("inside") << 2 << 2;
         QTest::newRow("last") << 5 << 0;
+        // clang-format on
     }
 
     void deleteSelectsTheNextFlight()
@@ -284,8 +287,8 @@ private slots:
         button("DeleteRec")->click();
         QCOMPARE(t->prompts->questions.size(), 1);
         const Question asked = t->prompts->questions.first();
-        QCOMPARE(asked.message, "Are you sure you want to delete '" + date + "  " + airline + " " + number +
-                                    "  from the database? ");
+        QCOMPARE(asked.message,
+                 "Are you sure you want to delete '" + date + "  " + airline + " " + number + "  from the database? ");
         QCOMPARE(asked.explanation, QString("Deleting from the database is permanent."));
         QCOMPARE(asked.actionCaption, QString("Cancel"));
         QCOMPARE(asked.alternateCaption, QString("Delete it"));
@@ -318,9 +321,11 @@ private slots:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("airline");
         QTest::addColumn<bool>("enabled");
+        // clang-format off
         QTest::newRow("date and airline") << "Apr 1, 2023" << "LH" << true;
         QTest::newRow("date and airports") << "Apr 1, 2023" << "" << true;
         QTest::newRow("no date") << "" << "LH" << false;
+        // clang-format on
     }
 
     void declinedDeleteAppliesTheEnableRule()
@@ -368,6 +373,7 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("stored");
+        // clang-format off
         QTest::newRow("apostrophe in the flight number") << "fltNum" << "4'31" << "fltNum" << "4'31";
         QTest::newRow("SQL in the flight number") << "fltNum" << "x' where 1=1 --" << "fltNum" << "x' where 1=1 --";
         QTest::newRow("apostrophe in the airline") << "fltAirline" << "Q'" << "fltAirline" << "Q'";
@@ -385,6 +391,7 @@ private slots:
         QTest::newRow("emptied time") << "fromActual" << "NULL" << "fromActual" << "<NULL>";
         QTest::newRow("two-digit year") << "fltDate" << "3/4/07" << "fltDate" << "2007-03-04";
         QTest::newRow("emptied arrival date") << "toDate" << "" << "toDate" << "2023-04-01";
+        // clang-format on
     }
 
     void awkwardValues()
@@ -449,7 +456,8 @@ private slots:
     void refusedInsert()
     {
         openActive();
-        alter(t->databasePath(), {"create trigger noAdd before insert on flightlog begin select raise(abort, 'no new flights'); end"});
+        alter(t->databasePath(),
+              {"create trigger noAdd before insert on flightlog begin select raise(abort, 'no new flights'); end"});
         button("AddRec")->click();
         typeNewFlight();
         edit("fltNum")->setText("5'5");
@@ -589,9 +597,11 @@ private slots:
     void findByDepartureDateKeepsOvernightFlights_data()
     {
         QTest::addColumn<int>("key");
+        // clang-format off
         QTest::newRow("Tab") << int(Qt::Key_Tab);
         QTest::newRow("Return") << int(Qt::Key_Return);
         QTest::newRow("leaving the field") << 0;
+        // clang-format on
     }
 
     void findByDepartureDateKeepsOvernightFlights()

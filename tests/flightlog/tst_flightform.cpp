@@ -1,14 +1,14 @@
 // The flight form: loading a flight, emptying the form, the kilometres, the two date fields and
 // the names shown for typed codes.
 
-#include "platform/formattededit.h"
+#include "apptest.h"
 #include "flightlog/timefield.h"
 #include "flightlog/vexawindow.h"
 #include "helpers/flightfcns.h"
+#include "platform/formattededit.h"
 #include "platform/listbox.h"
 #include "platform/namelabel.h"
 #include "platform/valstr.h"
-#include "apptest.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -86,12 +86,14 @@ private slots:
     {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QStringList>("times");
+        // clang-format off
         QTest::newRow("24-hour") << "24"
                                  << QStringList{"17|40| = 17:40:00", "23|59| = 23:59:00", "8|50| = 08:50:00",
                                                 "0|30| = 00:30:00"};
         QTest::newRow("12-hour") << "12"
                                  << QStringList{"5|40|PM = 17:40:00", "11|59|PM = 23:59:00", "8|50|AM = 08:50:00",
                                                 "12|30|AM = 00:30:00"};
+        // clang-format on
     }
 
     void loadsTheSelectedFlight()
@@ -155,9 +157,9 @@ private slots:
         openWindow();
         selectFlight("431");
         list->setListIndex(-1);
-        for (const char *name : {"fltDate", "fltNum", "fltAirline", "fltairlineLong", "fltMiles", "ffMiles", "fltKm",
-                                 "FromCity", "fromCityLong", "fromAirport", "ToCity", "toCityLong", "toAirport", "toDate",
-                                 "AircraftType", "aircraftTypeDescrip", "aircraftRegNum", "fltSeat"})
+        for (const char *name : {"fltDate", "fltNum", "fltAirline", "fltairlineLong", "fltMiles", "ffMiles", "fltKm", "FromCity",
+                                 "fromCityLong", "fromAirport", "ToCity", "toCityLong", "toAirport", "toDate", "AircraftType",
+                                 "aircraftTypeDescrip", "aircraftRegNum", "fltSeat"})
             QVERIFY2(text(name).isEmpty(), name);
         QCOMPARE(control<QPlainTextEdit>("Remarks")->toPlainText(), QString());
         QCOMPARE(control<QComboBox>("fltClass")->currentText(), QString());
@@ -172,12 +174,14 @@ private slots:
     {
         QTest::addColumn<QString>("miles");
         QTest::addColumn<QString>("km");
+        // clang-format off
         QTest::newRow("500") << "500" << " 805 km";
         QTest::newRow("thousands") << "1234" << " 1,986 km";
         QTest::newRow("fraction") << "12.6" << " 20 km";
         QTest::newRow("no number") << "abc" << "";
         QTest::newRow("no distance") << "0" << "";
         QTest::newRow("leading number") << "2-" << " 3 km";
+        // clang-format on
     }
 
     void kilometres()
@@ -199,6 +203,7 @@ private slots:
         QTest::addColumn<QString>("arrivalBefore");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("arrival");
+        // clang-format off
         QTest::newRow("short date, Tab") << "3/4/2007" << int(Qt::Key_Tab) << "" << "Mar 4, 2007" << "Mar 4, 2007";
         QTest::newRow("two-digit year, Return") << "3/4/07" << int(Qt::Key_Return) << "" << "Mar 4, 2007" << "Mar 4, 2007";
         QTest::newRow("year moved back, Enter") << "3/4/45" << int(Qt::Key_Enter) << "" << "Mar 4, 1945" << "Mar 4, 1945";
@@ -209,6 +214,7 @@ private slots:
         QTest::newRow("no date, Return") << "13/45/2007" << int(Qt::Key_Return) << "" << "13/45/2007" << "";
         QTest::newRow("empty") << "" << int(Qt::Key_Return) << "" << "" << "";
         QTest::newRow("other key") << "3/4/2007" << int(Qt::Key_Space) << "" << "3/4/2007 " << "";
+        // clang-format on
     }
 
     void departureDate()
@@ -247,8 +253,8 @@ private slots:
             visited << name;
         }
         QCOMPARE(visited, (QStringList{"ffMiles", "fltAirline", "fltNum", "FromCity", "ToCity", "fromScheduled.hrs",
-                                       "fromScheduled.mins", "toScheduled.hrs", "toScheduled.mins", "toDate",
-                                       "fromActual.hrs", "fromActual.mins", "toActual.hrs", "toActual.mins"}));
+                                       "fromScheduled.mins", "toScheduled.hrs", "toScheduled.mins", "toDate", "fromActual.hrs",
+                                       "fromActual.mins", "toActual.hrs", "toActual.mins"}));
     }
 
     void leavingTheDateFieldsNormalises()
@@ -295,6 +301,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("name");
+        // clang-format off
         QTest::newRow("IATA") << "ba" << "BA" << "British Airways";
         QTest::newRow("ICAO") << "dlh" << "DLH" << "Lufthansa";
         QTest::newRow("four characters") << "bawx" << "BAWX" << "";
@@ -305,6 +312,7 @@ private slots:
         QTest::newRow("apostrophe, IATA") << "q'" << "Q'" << "Apostrophe Air";
         QTest::newRow("apostrophe, ICAO") << "qq'" << "QQ'" << "Apostrophe Air";
         QTest::newRow("apostrophe, SQL text") << "' or 1=1 --" << "' OR 1=1 --" << "";
+        // clang-format on
     }
 
     void airlineCodes()
@@ -435,11 +443,13 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("type");
+        // clang-format off
         QTest::newRow("two characters") << "7w" << "7w" << "";
         QTest::newRow("lower case") << "77w" << "77W" << "Boeing 777-300ER";
         QTest::newRow("digits") << "320" << "320" << "Airbus A320";
         QTest::newRow("unknown") << "xyz" << "XYZ" << "";
         QTest::newRow("apostrophe") << "7'w" << "7'W" << "";
+        // clang-format on
     }
 
     void aircraftCodes()
@@ -462,10 +472,12 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("tag");
+        // clang-format off
         QTest::newRow("empty") << "" << kClassTag;
         QTest::newRow("known") << "J" << kClassTag + ". J - Business";
         QTest::newRow("unknown") << "X" << kClassTag;
         QTest::newRow("apostrophe") << "J'" << kClassTag;
+        // clang-format on
     }
 
     void classHelpTag()

@@ -1,12 +1,12 @@
 // The flight list: its rows and keys, Find All, the category filter, sorting by a heading,
 // shading, and stepping through the flights from the menu and the keyboard.
 
+#include "apptest.h"
+#include "controls.h"
 #include "core/menubar1.h"
 #include "flightlog/vexawindow.h"
 #include "platform/dateforms.h"
 #include "platform/listbox.h"
-#include "apptest.h"
-#include "controls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -81,8 +81,10 @@ private slots:
         w->getFlights("select nope from flightlog where fltCategory = 'Business' order by fltDate");
         QCOMPARE(list->listCount(), kNewestFirst.size());
         QCOMPARE(list->listIndex(), 0);
-        QCOMPARE(status->text(), QString::number(t->db().select("select count(*) from flightlog where fltCategory = 'Business'")
-                                                     ->idxField(1).integerValue()) + " records found");
+        QCOMPARE(status->text(),
+                 QString::number(
+                     t->db().select("select count(*) from flightlog where fltCategory = 'Business'")->idxField(1).integerValue())
+                     + " records found");
     }
 
     // When the count is refused too, nothing changes: no row is selected anew.
@@ -118,26 +120,34 @@ private slots:
     void cellsOfEveryStoredType_data()
     {
         QTest::addColumn<QVariant>("stored");
-        QTest::addColumn<QString>("number");  // the value in fltNum
-        QTest::addColumn<QString>("time");    // the value in fromActual
-        QTest::newRow("integer") << QVariant(qint64(123456)) << "123456" << "12345";
+        QTest::addColumn<QString>("number"); // the value in fltNum
+        QTest::addColumn<QString>("time");   // the value in fromActual
+        QTest::newRow("integer") << QVariant(qint64(123456)) << "123456"
+                                 << "12345";
+        // clang-format off
         QTest::newRow("real") << QVariant(0.1) << "0.1" << "0.1";
         QTest::newRow("large real") << QVariant(1e21) << "1.0e+21" << "1e+21"; // text as SQLite stores it; a real
         QTest::newRow("blob") << QVariant(QByteArray("08:15:00")) << "08:15:00" << "08:15";
         QTest::newRow("text") << QVariant("23:59:00") << "23:59:00" << "23:59";
         QTest::newRow("short text") << QVariant("7") << "7" << "7";
-        const QString accents = QString::fromUtf8("\xc3\xa4" "1:2\xc3\xa9" ":00"); // "ä1:2é:00"
+        // clang-format on
+        const QString accents = QString::fromUtf8("\xc3\xa4"
+                                                  "1:2\xc3\xa9"
+                                                  ":00"); // "ä1:2é:00"
         QTest::newRow("accents") << QVariant(accents) << accents << accents.left(5);
+        // clang-format off
         QTest::newRow("beyond the BMP") << QVariant(QString::fromUtf8("\xf0\x9f\x9b\xa9 12:00")) << QString::fromUtf8("\xf0\x9f\x9b\xa9 12:00")
                                         << QString::fromUtf8("\xf0\x9f\x9b\xa9 12");
         QTest::newRow("long text") << QVariant(QString(300, QChar(u'x'))) << QString(300, QChar(u'x')) << "xxxxx";
+        // clang-format on
     }
     void cellsOfEveryStoredType()
     {
         QFETCH(QVariant, stored);
         openWindow();
-        QVERIFY(t->db().execute("insert into flightlog (fltDate, fltNum, fromActual, fromCity) values ('2030-01-01', ?, ?, 'LHR')",
-                                {stored, stored}));
+        QVERIFY(
+            t->db().execute("insert into flightlog (fltDate, fltNum, fromActual, fromCity) values ('2030-01-01', ?, ?, 'LHR')",
+                            {stored, stored}));
         QVERIFY(t->db().commit());
         w->FindAll_Action();
         QCOMPARE(list->cell(0, 0), QString("2030-01-01"));
@@ -185,12 +195,14 @@ private slots:
         QTest::addColumn<int>("selected");
         QTest::addColumn<int>("flightsRemoved");
         QTest::addColumn<int>("expected");
+        // clang-format off
         QTest::newRow("fourth row") << 3 << 0 << 3;
         QTest::newRow("last row") << 5 << 0 << 5;
         QTest::newRow("first row") << 0 << 0 << 0;
         QTest::newRow("no row") << -1 << 0 << 0;
         QTest::newRow("list now shorter") << 5 << 2 << 0;
         QTest::newRow("same position, other flight") << 2 << 1 << 2;
+        // clang-format on
     }
 
     void findAllKeepsThePosition()
@@ -202,7 +214,8 @@ private slots:
         list->setListIndex(selected);
         if (flightsRemoved) {
             QVERIFY(t->db().execute(QString("delete from flightlog where rowid in (select rowid from flightlog order by "
-                                             "fltDate limit %1)").arg(flightsRemoved)));
+                                            "fltDate limit %1)")
+                                        .arg(flightsRemoved)));
             QVERIFY(t->db().commit());
         }
         w->findChild<QPushButton *>("FindAll")->click();
@@ -221,11 +234,13 @@ private slots:
     {
         QTest::addColumn<QString>("category");
         QTest::addColumn<QStringList>("dates");
+        // clang-format off
         QTest::newRow("Business") << "Business" << QStringList{"2023-01-16"};
         QTest::newRow("apostrophe") << "O'Hare Trips" << QStringList{"2023-03-05"};
         QTest::newRow("value holding 'order'") << "Border" << QStringList{"2023-04-01"};
         QTest::newRow("Personal") << "Personal" << QStringList{"2022-12-24"};
         QTest::newRow("All") << "All" << kNewestFirst;
+        // clang-format on
     }
 
     void categoryFilter()
@@ -332,12 +347,14 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
+        // clang-format off
         QTest::newRow("next") << "FlightNextFlight" << 2 << 3;
         QTest::newRow("next from the last") << "FlightNextFlight" << 5 << 0;
         QTest::newRow("next from none") << "FlightNextFlight" << -1 << 0;
         QTest::newRow("previous") << "FlightPreviousFlight" << 3 << 2;
         QTest::newRow("previous from the first") << "FlightPreviousFlight" << 0 << 5;
         QTest::newRow("previous from none") << "FlightPreviousFlight" << -1 << 5;
+        // clang-format on
     }
 
     void nextAndPrevious()

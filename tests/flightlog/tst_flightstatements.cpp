@@ -85,6 +85,7 @@ private slots:
         QTest::addColumn<QString>("focus");
         const QString cities = "Error\n\nYou must have at a flight date, departure and arrival cities entered to save a record.";
         const QString airline = "Error\n\nYou must use a valid two character IATA or ICAO Airline code to save a record.";
+        // clang-format off
         QTest::newRow("no date") << "fltDate" << "" << cities << "fltDate";
         QTest::newRow("no departure airport") << "fromCity" << "" << cities << "fltDate";
         QTest::newRow("no arrival airport") << "toCity" << "" << cities << "fltDate";
@@ -98,6 +99,7 @@ private slots:
         QTest::newRow("arrival is no date") << "toDate" << "13/45/2025" << "Error\n\nArrival Date is not a valid date."
                                             << "toDate";
         QTest::newRow("no arrival passes") << "toDate" << "" << "" << "";
+        // clang-format on
     }
 
     void checks()
@@ -107,7 +109,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         FlightForm form = ordinaryFlight();
-        QString *target = field == "fltDate" ? &form.fltDate
+        QString *target = field == "fltDate"    ? &form.fltDate
                           : field == "fromCity" ? &form.fromCity
                           : field == "toCity"   ? &form.toCity
                           : field == "toDate"   ? &form.toDate
@@ -135,11 +137,13 @@ private slots:
         QTest::addColumn<QString>("toDate");
         QTest::addColumn<QVariant>("miles");
         QTest::addColumn<QString>("arrival");
+        // clang-format off
         QTest::newRow("empty miles store 0") << "" << "12/14/25" << QVariant(0) << "2025-12-14";
         QTest::newRow("miles with commas") << "1,234" << "12/14/25" << QVariant(1234.0) << "2025-12-14";
         QTest::newRow("empty arrival takes the departure") << "10" << "" << QVariant(10.0) << "2025-12-13";
         QTest::newRow("SQL arrival date") << "10" << "2025-12-15" << QVariant(10.0) << "2025-12-15";
         QTest::newRow("two-digit year far ahead goes back a century") << "10" << "1/2/50" << QVariant(10.0) << "1950-01-02";
+        // clang-format on
     }
 
     void valueForms()
@@ -179,6 +183,7 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("where");
+        // clang-format off
         QTest::newRow("no criterion") << "" << "" << "All" << "";
         QTest::newRow("no category row") << "" << "" << "" << "";
         QTest::newRow("category") << "" << "" << "O'Hare Trips" << " where fltCategory = 'O''Hare Trips'";
@@ -194,6 +199,7 @@ private slots:
         QTest::newRow("no time") << "fromScheduled" << "NULL" << "All" << "";
         QTest::newRow("remarks ignored") << "remarks" << "note" << "All" << "";
         QTest::newRow("miles ignored") << "ffMiles" << "500" << "All" << "";
+        // clang-format on
     }
 
     void find()
@@ -214,7 +220,8 @@ private slots:
         QVERIFY(!find.refusal);
         QCOMPARE(expanded(find.statement),
                  "select fltDate,fltAirline,fltNum,fromCity,toCity,fromActual,toActual,aircraftCode,aircraftRegNum,"
-                 "rowID,fltCategory,toDate from flightlog" + where + " order by fltDate desc");
+                 "rowID,fltCategory,toDate from flightlog"
+                     + where + " order by fltDate desc");
     }
 
     void findWorkedExample()

@@ -1,11 +1,11 @@
 // The refills of the category popup, the category filter and the class list: what they hold, what
 // they select, and that they leave the flight on display and the flight list alone.
 
-#include "flightlog/vexawindow.h"
-#include "platform/listbox.h"
 #include "apptest.h"
 #include "controls.h"
 #include "dbfixtures.h"
+#include "flightlog/vexawindow.h"
+#include "platform/listbox.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -44,8 +44,7 @@ private slots:
         w->FillCatPoplist();
         w->FillClassPoplist();
 
-        QCOMPARE(comboRows(category),
-                 (QStringList{"Business", "Personal", "O'Hare Trips", "Border", "Family", "", "Edit..."}));
+        QCOMPARE(comboRows(category), (QStringList{"Business", "Personal", "O'Hare Trips", "Border", "Family", "", "Edit..."}));
         QCOMPARE(listColumn(catList, 0), (QStringList{"All", "Business", "Personal", "O'Hare Trips", "Border", "Family"}));
         QCOMPARE(comboRows(fltClass), (QStringList{"J", "W", "Y"}));
         // The "Y" row is chosen in the list, the field keeps the flight's class.
@@ -67,6 +66,7 @@ private slots:
         QTest::addColumn<QStringList>("statements");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("borderRows");
+        // clang-format off
         QTest::newRow("chosen and still listed") << "2023-04-01" << QStringList{} << "Border" << 1;
         QTest::newRow("none chosen takes Business") << "" << QStringList{} << "Business" << 1;
         QTest::newRow("business in small letters") << ""
@@ -84,6 +84,7 @@ private slots:
                                             << 1;
         QTest::newRow("stored, listed now") << "2023-05-01" << QStringList{"insert into categories values ('gone','')"} << "gone"
                                             << 1;
+        // clang-format on
     }
 
     void chosenCategory()

@@ -77,8 +77,10 @@ private slots:
     void compressKeepsTheShownFlight_data()
     {
         QTest::addColumn<bool>("save");
+        // clang-format off
         QTest::newRow("save") << true;
         QTest::newRow("delete") << false;
+        // clang-format on
     }
 
     void compressKeepsTheShownFlight()
@@ -116,10 +118,12 @@ private slots:
         QTest::addColumn<bool>("save");
         const QString removed = "delete from flightlog where fltNum = '431'";
         const QString changed = "update flightlog set remarks = 'theirs' where fltNum = '431'";
+        // clang-format off
         QTest::newRow("removed, save") << removed << true;
         QTest::newRow("removed, delete") << removed << false;
         QTest::newRow("changed, save") << changed << true;
         QTest::newRow("changed, delete") << changed << false;
+        // clang-format on
     }
 
     void shownFlightChangedElsewhere()

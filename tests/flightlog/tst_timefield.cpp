@@ -57,7 +57,7 @@ struct FocusWindow
     }
 };
 
-}  // namespace
+} // namespace
 
 class TestTimeField : public QObject
 {
@@ -133,6 +133,7 @@ void TestTimeField::setTime_data()
     const QStringList none;
     const QString hour = "Error: Hour out of range. Hour > 23.";
 
+    // clang-format off
     QTest::newRow("empty") << "24" << "" << "--" << "--" << kNoAmPm << kNoTime << none;
     QTest::newRow("NULL, any case") << "12" << "null" << "--" << "--" << kNoAmPm << kNoTime << none;
     QTest::newRow("24: 07:05:00") << "24" << "07:05:00" << "7" << "05" << kNoAmPm << "07:05:00" << none;
@@ -164,6 +165,7 @@ void TestTimeField::setTime_data()
     QTest::newRow("a minus sign is an invalid character")
         << "24" << "-1:30" << "--" << "--" << kNoAmPm << kNoTime
         << QStringList{"Error: '-1:30' Contains invalid characters."};
+    // clang-format on
 }
 
 void TestTimeField::setTime()
@@ -202,6 +204,7 @@ void TestTimeField::typing_data()
     QTest::addColumn<QString>("amPm");
     QTest::addColumn<QString>("value");
 
+    // clang-format off
     QTest::newRow("24: single digits are never negative") << "24" << "" << "7" << "5" << "-7" << "-5" << kNoAmPm << "07:05:00";
     QTest::newRow("24: two digits each") << "24" << "" << "07" << "45" << "07" << "45" << kNoAmPm << "07:45:00";
     QTest::newRow("24: 31 keeps its 1") << "24" << "" << "31" << "30" << "1" << "30" << kNoAmPm << "01:30:00";
@@ -219,6 +222,7 @@ void TestTimeField::typing_data()
     QTest::newRow("12: 12 PM is hour 12") << "12" << "12:00:00" << "" << "15" << "12" << "15" << "PM" << "12:15:00";
     QTest::newRow("12: 3 PM is hour 15") << "12" << "15:00:00" << "" << "15" << "3" << "15" << "PM" << "15:15:00";
     QTest::newRow("12: typing an hour keeps PM") << "12" << "15:00:00" << "1" << "" << "1" << "00" << "PM" << "13:00:00";
+    // clang-format on
 }
 
 void TestTimeField::typing()
@@ -249,11 +253,12 @@ void TestTimeField::arrows_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("preset");
     QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("keys");    // typed into the field first
-    QTest::addColumn<QString>("clicks");  // u: Up, d: Down
-    QTest::addColumn<QStringList>("texts");  // the field's text after each click
+    QTest::addColumn<QString>("keys");      // typed into the field first
+    QTest::addColumn<QString>("clicks");    // u: Up, d: Down
+    QTest::addColumn<QStringList>("texts"); // the field's text after each click
     QTest::addColumn<QString>("value");
 
+    // clang-format off
     QTest::newRow("24: hours wrap up through --") << "24" << "23:10:00" << "hrs" << "" << "uu" << QStringList{"--", "0"} << "00:10:00";
     QTest::newRow("24: hours wrap down through --") << "24" << "00:10:00" << "hrs" << "" << "dd" << QStringList{"--", "23"} << "23:10:00";
     QTest::newRow("24: hours step") << "24" << "09:10:00" << "hrs" << "" << "uud" << QStringList{"10", "11", "10"} << "10:10:00";
@@ -270,6 +275,7 @@ void TestTimeField::arrows_data()
     QTest::newRow("12: -0 steps down to --") << "12" << "" << "hrs" << "0" << "d" << QStringList{"--"} << kNoTime;
     QTest::newRow("minutes -0 step down to --") << "24" << "" << "mins" << "0" << "d" << QStringList{"--"} << kNoTime;
     QTest::newRow("minutes -5 step up to 06") << "24" << "07:05:00" << "mins" << "-5" << "u" << QStringList{"06"} << "07:06:00";
+    // clang-format on
 }
 
 void TestTimeField::arrows()
@@ -291,7 +297,7 @@ void TestTimeField::arrows()
         w.click(clicks.at(i) == QLatin1Char('u'));
         QCOMPARE(part(*w.tf, field)->text(), texts.at(i));
     }
-    QVERIFY(part(*w.tf, field)->hasFocus());  // the arrows leave the focus where it was
+    QVERIFY(part(*w.tf, field)->hasFocus()); // the arrows leave the focus where it was
     QCOMPARE(w.tf->theTime(), value);
 }
 
@@ -349,14 +355,14 @@ void TestTimeField::textChangeFollowsTheValue()
 {
     TimeField tf;
     tf.setTFormat("24");
-    QStringList seen;  // theTime at each TextChange
+    QStringList seen; // theTime at each TextChange
     connect(&tf, &TimeField::TextChange, &tf, [&] { seen << tf.theTime(); });
 
     tf.setTime("07:05:00");
     QCOMPARE(seen, QStringList{"07:05:00"});
 
     seen.clear();
-    QTest::keyClicks(part(tf, "hrs"), "9");  // "7" then "79": corrected to "--"
+    QTest::keyClicks(part(tf, "hrs"), "9"); // "7" then "79": corrected to "--"
     QVERIFY(!seen.isEmpty());
     QCOMPARE(seen.last(), kNoTime);
     QCOMPARE(tf.theTime(), kNoTime);
@@ -367,7 +373,7 @@ void TestTimeField::textChangeFollowsTheValue()
 
     seen.clear();
     tf.setTime("07:05:00");
-    tf.setTime("07:05:00");  // the parts do not change: no event
+    tf.setTime("07:05:00"); // the parts do not change: no event
     tf.setTime("");
     tf.setTime("");
     QCOMPARE(seen, (QStringList{"07:05:00", kNoTime}));
@@ -389,12 +395,14 @@ void TestTimeField::getTimeType_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<int>("expected");
 
+    // clang-format off
     QTest::newRow("12 whatever the system") << "12" << "de_DE" << 12;
     QTest::newRow("24 whatever the system") << "24" << "en_US" << 24;
     QTest::newRow("empty, system with PM") << "" << "en_US" << 12;
     QTest::newRow("empty, system on 24 hours") << "" << "de_DE" << 24;
     QTest::newRow("other text, system with PM") << "abc" << "en_US" << 12;
     QTest::newRow("almost 12 follows the system") << "12 " << "de_DE" << 24;
+    // clang-format on
 }
 
 void TestTimeField::getTimeType()
@@ -412,8 +420,10 @@ void TestTimeField::getTimeType()
 void TestTimeField::partsFitTheControl_data()
 {
     QTest::addColumn<QSize>("size");
+    // clang-format off
     QTest::newRow("design size") << QSize(85, 25);
     QTest::newRow("flight window") << QSize(80, 20);
+    // clang-format on
 }
 
 void TestTimeField::partsFitTheControl()

@@ -1,12 +1,12 @@
 // The flight window as it opens: its controls and their places, the tab pages, resizing, and
 // what the opening fills in.
 
+#include "apptest.h"
+#include "controls.h"
 #include "flightlog/timefield.h"
 #include "flightlog/vexawindow.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
-#include "apptest.h"
-#include "controls.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -56,7 +56,9 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("helpTag");
         auto row = [](const char *name, const char *cls, QRect rect, const char *caption = "", const char *tag = "") {
+            // clang-format off
             QTest::newRow(name) << name << cls << rect << QString::fromUtf8(caption) << QString::fromUtf8(tag);
+            // clang-format on
         };
         row("Category", "QComboBox", {20, 11, 103, 20}, "", "Category of the flight");
         row("findRecs", "QPushButton", {20, 80, 62, 20}, "Find...",
@@ -85,7 +87,8 @@ private slots:
         row("fltNum", "QLineEdit", {418, 37, 45, 20}, "", "Flight Number");
         row("showRoute", "QPushButton", {600, 37, 80, 20}, "Show Route");
         row("StaticText4", "QLabel", {117, 69, 44, 18}, "From");
-        row("FromCity", "QLineEdit", {167, 69, 38, 20}, "", "Airport code for departure city. Contextual click to look up codes.");
+        row("FromCity", "QLineEdit", {167, 69, 38, 20}, "",
+            "Airport code for departure city. Contextual click to look up codes.");
         row("fromCityLong", "QLabel", {210, 68, 173, 13}, "", "Departure city");
         row("fromAirport", "QLabel", {210, 85, 173, 13}, "", "Departure airport");
         row("GMToffsetF", "QLineEdit", {167, 91, 38, 11});
@@ -115,7 +118,8 @@ private slots:
         row("StaticText15", "QLabel", {176, 166, 50, 18}, "Seat");
         row("fltSeat", "QLineEdit", {232, 166, 45, 20}, "", "Seat number");
         row("StaticText13", "QLabel", {302, 130, 60, 16}, "Remarks");
-        row("Remarks", "QPlainTextEdit", {370, 130, 291, 70}, "", "Your comments about the flight. Not used in the find command.");
+        row("Remarks", "QPlainTextEdit", {370, 130, 291, 70}, "",
+            "Your comments about the flight. Not used in the find command.");
         row("StaticText10", "QLabel", {178, 140, 82, 20}, "Aircraft Type");
         row("AircraftType", "QLineEdit", {268, 140, 102, 20}, "",
             "IATA aircraft code for the type of aircraft used on the segment. Contextual click to look up aircraft codes.");
@@ -176,8 +180,8 @@ private slots:
         auto *list = control<ListBox>("queryListing");
         QCOMPARE(list->columnCount(), 10);
         QCOMPARE(list->columnWidths(), QString("78,43,48,38,38,80,80,65,135*,0"));
-        const QStringList headings = {"Date", "Airline", "Flight", "From", "To", "Actual Depart", "Actual Arrival",
-                                      "Aircraft", "Reg. Number", ""};
+        const QStringList headings = {"Date",          "Airline",        "Flight",   "From",        "To",
+                                      "Actual Depart", "Actual Arrival", "Aircraft", "Reg. Number", ""};
         for (int c = 0; c < 10; ++c)
             QCOMPARE(list->heading(c), headings[c]);
         QVERIFY(list->isColumnHidden(9) || list->columnWidth(9) == 0);
@@ -191,6 +195,7 @@ private slots:
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<QStringList>("shown");
+        // clang-format off
         QTest::newRow("Flight Times") << 0
                                       << QStringList{"StaticText17", "StaticText18", "StaticText20", "StaticText5",
                                                      "fromScheduled", "StaticText8", "toScheduled", "toDate",
@@ -200,6 +205,7 @@ private slots:
         QTest::newRow("Aircraft") << 2
                                   << QStringList{"StaticText10", "AircraftType", "aircraftTypeDescrip", "StaticText11",
                                                  "aircraftRegNum"};
+        // clang-format on
     }
 
     void tabPages()
@@ -212,10 +218,11 @@ private slots:
         tabs->setCurrentIndex((page + 1) % 3);
         tabs->setCurrentIndex(page);
         const QStringList pageControls = {
-            "StaticText17", "StaticText18", "StaticText20", "StaticText5", "fromScheduled", "StaticText8", "toScheduled",
-            "toDate", "StaticText6", "fromActual", "StaticText9", "toActual", "StaticText14", "fltClass", "StaticText15",
-            "fltSeat", "StaticText13", "Remarks", "StaticText10", "AircraftType", "aircraftTypeDescrip", "StaticText11",
-            "aircraftRegNum", "StaticText19", "schDTime", "actualDTime", "GMToffsetF", "GMToffsetT"};
+            "StaticText17", "StaticText18", "StaticText20",        "StaticText5",  "fromScheduled",  "StaticText8",
+            "toScheduled",  "toDate",       "StaticText6",         "fromActual",   "StaticText9",    "toActual",
+            "StaticText14", "fltClass",     "StaticText15",        "fltSeat",      "StaticText13",   "Remarks",
+            "StaticText10", "AircraftType", "aircraftTypeDescrip", "StaticText11", "aircraftRegNum", "StaticText19",
+            "schDTime",     "actualDTime",  "GMToffsetF",          "GMToffsetT"};
         QStringList visible;
         for (const QString &name : pageControls)
             if (control(qPrintable(name))->isVisible())
@@ -321,8 +328,10 @@ private slots:
     void startUpHandsOverTheTimeFormat_data()
     {
         QTest::addColumn<QString>("format");
+        // clang-format off
         QTest::newRow("12") << "12";
         QTest::newRow("24") << "24";
+        // clang-format on
     }
 
     void startUpHandsOverTheTimeFormat()

@@ -23,7 +23,7 @@ private slots:
         QVERIFY(db.createDatabaseFile());
         QVERIFY(db.execute(Schema::airports));
         const QVariantList rows[] = {
-            {"AAA", 45.0, 10.0}, {"BBB", 45.0, 11.0}, {"O'H", 45.0, 11.0},  {"NUL", 0.0, 0.0},
+            {"AAA", 45.0, 10.0}, {"BBB", 45.0, 11.0}, {"O'H", 45.0, 11.0}, {"NUL", 0.0, 0.0},
             {"EQA", 0.0, 1.0},   {"EQB", 0.0, 2.0},   {"MER", 1.0, 0.0},
         };
         for (const QVariantList &row : rows)
@@ -46,6 +46,7 @@ private slots:
         QTest::addColumn<QPointF>("to");
         QTest::addColumn<QString>("expected");
         const QPointF origin(0, 0);
+        // clang-format off
         QTest::newRow("1 degree nm") << "nm" << origin << QPointF(0, 1) << "59.99999999999999";
         QTest::newRow("1 degree km") << "km" << origin << QPointF(0, 1) << "111.11999999999999";
         QTest::newRow("1 degree mi") << "mi" << origin << QPointF(0, 1) << "69.04676688141254";
@@ -60,6 +61,7 @@ private slots:
         QTest::newRow("unknown unit") << "miles" << origin << QPointF(0, 1) << "-1";
         QTest::newRow("empty unit") << "" << origin << QPointF(0, 1) << "-1";
         QTest::newRow("same place") << "nm" << QPointF(51.4775, -0.461389) << QPointF(51.4775, -0.461389) << "0";
+        // clang-format on
     }
     void distanceExact()
     {
@@ -73,10 +75,12 @@ private slots:
     {
         QTest::addColumn<QPointF>("from");
         QTest::addColumn<QPointF>("to");
+        // clang-format off
         QTest::newRow("equator") << QPointF(0, 0) << QPointF(0, 180);
         QTest::newRow("poles") << QPointF(90, 0) << QPointF(-90, 0);
         QTest::newRow("oblique") << QPointF(45, 10) << QPointF(-45, -170);
         QTest::newRow("odd angles") << QPointF(33.9425, -118.408) << QPointF(-33.9425, 61.592);
+        // clang-format on
     }
     void antipodesGiveHalfTheCircumference()
     {
@@ -92,6 +96,7 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("expected");
+        // clang-format off
         QTest::newRow("two airports") << "AAA" << "BBB" << "48.82312723361114";
         QTest::newRow("code with a quote") << "AAA" << "O'H" << "48.82312723361114";
         QTest::newRow("same airport") << "AAA" << "AAA" << "0";
@@ -104,6 +109,7 @@ private slots:
         QTest::newRow("four letters") << "AAA" << "BBBB" << "0";
         QTest::newRow("empty") << "" << "" << "0";
         QTest::newRow("injection of the right length") << "' o" << "AAA" << "0";
+        // clang-format on
     }
     void calcAirMiles()
     {
@@ -134,11 +140,12 @@ private slots:
     void calcAirMilesFollowsChangesToTheAirports_data()
     {
         QTest::addColumn<QStringList>("statements");
-        QTest::addColumn<bool>("commit"); // false: roll back after the statements
-        QTest::addColumn<QString>("expected"); // AAA to BBB afterwards
+        QTest::addColumn<bool>("commit");          // false: roll back after the statements
+        QTest::addColumn<QString>("expected");     // AAA to BBB afterwards
         const QString moved = "48.82312723361114"; // unchanged
         QTest::newRow("position updated") << QStringList{"update airports set longitude = 12 where airportCode = 'BBB'"} << true
                                           << Str(distance("mi", 45, 10, 45, 12));
+        // clang-format off
         QTest::newRow("airport deleted") << QStringList{"delete from airports where airportCode = 'BBB'"} << true << "0";
         QTest::newRow("table emptied") << QStringList{"delete from airports"} << true << "0";
         QTest::newRow("emptied and reloaded")
@@ -159,6 +166,7 @@ private slots:
             << true << moved;
         QTest::newRow("other table changed") << QStringList{"create table other (x)", "insert into other values (1)"} << true
                                              << moved;
+        // clang-format on
     }
     void calcAirMilesFollowsChangesToTheAirports()
     {

@@ -19,6 +19,7 @@ private slots:
         QTest::addColumn<bool>("latitude");
         QTest::addColumn<double>("degrees");
         QTest::addColumn<int>("pixel");
+        // clang-format off
         QTest::newRow("lon -180") << false << -180.0 << 0;
         QTest::newRow("lon 0") << false << 0.0 << 400;
         QTest::newRow("lon 180") << false << 180.0 << 800;
@@ -35,6 +36,7 @@ private slots:
         QTest::newRow("infinite lon held") << false << std::numeric_limits<double>::infinity() << 100000;
         QTest::newRow("infinite lat held") << true << std::numeric_limits<double>::infinity() << -100000;
         QTest::newRow("nan off the map") << false << std::numeric_limits<double>::quiet_NaN() << -100000;
+        // clang-format on
     }
     void projects()
     {

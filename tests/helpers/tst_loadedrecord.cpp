@@ -24,8 +24,8 @@ class TstLoadedRecord : public QObject
     QString names()
     {
         QStringList out;
-        for (auto rs = m_db.select(QStringLiteral("select code || '=' || ifnull(name, '-') from t order by rowid"));
-             !rs->eof(); rs->moveNext())
+        for (auto rs = m_db.select(QStringLiteral("select code || '=' || ifnull(name, '-') from t order by rowid")); !rs->eof();
+             rs->moveNext())
             out << rs->idxField(1).stringValue();
         return out.join(QLatin1Char(' '));
     }
@@ -39,8 +39,9 @@ private slots:
         QVERIFY(m_db.createDatabaseFile());
         QVERIFY(m_db.execute(QStringLiteral("create table t (code varchar, name varchar, lat double)")));
         for (const char *row : {"LHR", "LHS", "JFK"})
-            QVERIFY(m_db.execute(QStringLiteral("insert into t values (?, ?, 51.4775)"),
-                                 {QString::fromLatin1(row), row == QByteArray("LHS") ? QVariant() : QVariant(QStringLiteral("x"))}));
+            QVERIFY(
+                m_db.execute(QStringLiteral("insert into t values (?, ?, 51.4775)"),
+                             {QString::fromLatin1(row), row == QByteArray("LHS") ? QVariant() : QVariant(QStringLiteral("x"))}));
         QVERIFY(m_db.commit());
     }
 

@@ -11,6 +11,7 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
+        // clang-format off
         QTest::newRow("short") << "LHR"
                                << "LHR";
         QTest::newRow("exactly the length") << QString(10, u'x') << QString(10, u'x');
@@ -18,6 +19,7 @@ private slots:
         // A character outside the basic plane is never cut in half.
         QTest::newRow("surrogate pair at the cut") << QString(9, u'x') + QString::fromUtf8("😀😀") << QString(9, u'x') + u'…';
         QTest::newRow("non-ASCII") << QString::fromUtf8("ÄÖÜäöüßÄÖÜäöü") << QString::fromUtf8("ÄÖÜäöüßÄÖÜ…");
+        // clang-format on
     }
 
     // Text and its UTF-8 bytes are quoted alike.

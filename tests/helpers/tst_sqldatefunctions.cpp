@@ -24,6 +24,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDate>("expected");
         const QDate in2026(2026, 6, 15);
+        // clang-format off
         QTest::newRow("two digits far ahead go back") << "en_US" << in2026 << "3/4/45" << QDate(1945, 3, 4);
         QTest::newRow("fifteen years ahead stays") << "en_US" << in2026 << "3/4/41" << QDate(2041, 3, 4);
         QTest::newRow("sixteen years ahead goes back") << "en_US" << in2026 << "3/4/42" << QDate(1942, 3, 4);
@@ -37,6 +38,7 @@ private slots:
         QTest::newRow("de_DE") << "de_DE" << in2026 << "4.3.45" << QDate(1945, 3, 4);
         QTest::newRow("de_DE abbreviated 1935") << "de_DE" << in2026 << "4. März 1935" << QDate(1935, 3, 4);
         QTest::newRow("fallback: SQL date with two-digit year") << "en_US" << in2026 << "07-03-04" << QDate(2007, 3, 4);
+        // clang-format on
     }
     void cvtDateCenturyRule()
     {
@@ -54,9 +56,11 @@ private slots:
     void cvtDateIsStableOnItsOwnForms_data()
     {
         QTest::addColumn<QString>("locale");
+        // clang-format off
         QTest::newRow("en_US") << "en_US";
         QTest::newRow("en_GB") << "en_GB";
         QTest::newRow("de_DE") << "de_DE";
+        // clang-format on
     }
     void cvtDateIsStableOnItsOwnForms()
     {
@@ -75,12 +79,14 @@ private slots:
     void cvtDateRefusesNonDates_data()
     {
         QTest::addColumn<QString>("text");
+        // clang-format off
         QTest::newRow("empty") << "";
         QTest::newRow("word") << "yesterday";
         QTest::newRow("no such day") << "2/30/2007";
         QTest::newRow("no such SQL day") << "2007-02-30";
         QTest::newRow("nonsense numbers") << "13/13/13";
         QTest::newRow("dashes only") << "--";
+        // clang-format on
     }
     void cvtDateRefusesNonDates()
     {
@@ -109,6 +115,7 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDate>("expected");
+        // clang-format off
         QTest::newRow("SQL date") << "2007-03-04" << QDate(2007, 3, 4);
         QTest::newRow("unpadded") << "2007-3-4" << QDate(2007, 3, 4);
         QTest::newRow("two-digit year") << "45-03-04" << QDate(2045, 3, 4);
@@ -118,6 +125,7 @@ private slots:
         QTest::newRow("letters") << "2007-Mar-04" << QDate();
         QTest::newRow("three-digit year") << "207-03-04" << QDate();
         QTest::newRow("empty") << "" << QDate();
+        // clang-format on
     }
     void sqlStringToDate()
     {
@@ -134,6 +142,7 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
+        // clang-format off
         QTest::newRow("h:mm") << "9:05" << "09:05:00";
         QTest::newRow("PM") << "09:05 PM" << "21:05:00";
         QTest::newRow("pm lower case") << "9:05 pm" << "21:05:00";
@@ -209,6 +218,7 @@ private slots:
         QTest::newRow("Arabic-Indic digits") << "\u0669:\u0660\u0665"
                                              << "";
         QTest::newRow("long text") << QString(100000, u'1') << "";
+        // clang-format on
     }
     void timeToSQLTime()
     {

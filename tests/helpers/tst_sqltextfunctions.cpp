@@ -13,11 +13,13 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
+        // clang-format off
         QTest::newRow("one quote") << "O'Hare" << "O''Hare";
         QTest::newRow("two quotes") << "''" << "''''";
         QTest::newRow("empty") << "" << "";
         QTest::newRow("no quote") << "Heathrow" << "Heathrow";
         QTest::newRow("typographic quote untouched") << "O\u2019Hare" << "O\u2019Hare";
+        // clang-format on
     }
     void reQuoteDoublesQuotes()
     {
@@ -29,6 +31,7 @@ private slots:
     {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("expected");
+        // clang-format off
         QTest::newRow("blanks around commas") << "AA, UA,DL" << "'AA','UA','DL'";
         QTest::newRow("one code") << "LHR" << "'LHR'";
         QTest::newRow("empty") << "" << "''";
@@ -38,6 +41,7 @@ private slots:
         QTest::newRow("tab kept") << "AA,\tUA" << "'AA','\tUA'";
         QTest::newRow("quote doubled inside item") << "O'H, AA" << "'O''H','AA'";
         QTest::newRow("break-out attempt stays a literal") << "x') or ('1'='1" << "'x'')or(''1''=''1'";
+        // clang-format on
     }
     void multiQuote()
     {

@@ -115,21 +115,33 @@ private slots:
         QVERIFY(db.createDatabaseFile());
         QVERIFY(db.execute(Schema::airports));
         const QVariantList rows[] = {
-            {"LHR", "London", 51.4775, -0.461389},  {"JFK", "New York", 40.639751, -73.778925},
-            {"LAX", "Los Angeles", 33.9425, -118.408}, {"ACC", "Accra", 5.605186, -0.166786},
-            {"PA1", "West Pacific", 35.0, 140.0},   {"PA2", "East Pacific", 21.0, -158.0},
-            {"EQ1", "Equator A", 0.0, 10.0},        {"EQ2", "Equator B", 0.0, 60.0},
-            {"NUL", "Nowhere", 0.0, 0.0},           {"EDG", "Date line", 10.0, 180.0},
-            {"X50", "Column 750", 10.0, 157.5},     {"X51", "Column 751", 10.0, 157.95},
-            {"MA1", "Steep A", 10.0, 0.0},          {"MA2", "Steep B", 60.0, 0.5},
-            {"ME1", "Meridian A", 10.0, 5.0},       {"ME2", "Meridian B", 50.0, 5.0},
-            {"OP1", "Half round A", 30.0, -60.0},   {"OP2", "Half round B", 40.0, 120.0},
-            {"Q'T", "Quote", 10.0, 10.0},           {"TXT", "Text coordinates", "12.5", "-20"},
-            {"HU1", "Far out A", 10.0, 1e20},       {"HU2", "Far out B", 20.0, 1.0000001e20},
+            {"LHR", "London", 51.4775, -0.461389},
+            {"JFK", "New York", 40.639751, -73.778925},
+            {"LAX", "Los Angeles", 33.9425, -118.408},
+            {"ACC", "Accra", 5.605186, -0.166786},
+            {"PA1", "West Pacific", 35.0, 140.0},
+            {"PA2", "East Pacific", 21.0, -158.0},
+            {"EQ1", "Equator A", 0.0, 10.0},
+            {"EQ2", "Equator B", 0.0, 60.0},
+            {"NUL", "Nowhere", 0.0, 0.0},
+            {"EDG", "Date line", 10.0, 180.0},
+            {"X50", "Column 750", 10.0, 157.5},
+            {"X51", "Column 751", 10.0, 157.95},
+            {"MA1", "Steep A", 10.0, 0.0},
+            {"MA2", "Steep B", 60.0, 0.5},
+            {"ME1", "Meridian A", 10.0, 5.0},
+            {"ME2", "Meridian B", 50.0, 5.0},
+            {"OP1", "Half round A", 30.0, -60.0},
+            {"OP2", "Half round B", 40.0, 120.0},
+            {"Q'T", "Quote", 10.0, 10.0},
+            {"TXT", "Text coordinates", "12.5", "-20"},
+            {"HU1", "Far out A", 10.0, 1e20},
+            {"HU2", "Far out B", 20.0, 1.0000001e20},
         };
         for (const QVariantList &row : rows)
             QVERIFY2(db.execute(QStringLiteral("insert into airports (airportCode, cityName, latitude, longitude) "
-                                               "values (?, ?, ?, ?)"), row),
+                                               "values (?, ?, ?, ?)"),
+                                row),
                      qPrintable(db.errorMessage()));
         QVERIFY(db.execute(QStringLiteral("insert into airports (airportCode, latitude, longitude) values ('INF', 1e999, 10)")));
         // Saved without coordinates, as the airport window saves them when left empty, and as text.
@@ -147,6 +159,7 @@ private slots:
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<QPoint>("labelAt");
         QTest::addColumn<QString>("label");
+        // clang-format off
         QTest::newRow("LHR") << "LHR" << true << QPoint(398, 85) << QPoint(403, 85) << "LHR";
         QTest::newRow("lower case found, labelled upper") << "lhr" << true << QPoint(398, 85) << QPoint(403, 85) << "LHR";
         QTest::newRow("0/0 is no position: no mark") << "NUL" << false << QPoint() << QPoint() << "";
@@ -165,6 +178,7 @@ private slots:
         QTest::newRow("blank counts") << " LH" << false << QPoint() << QPoint() << "";
         QTest::newRow("empty") << "" << false << QPoint() << QPoint() << "";
         QTest::newRow("quote not found") << "O'H" << false << QPoint() << QPoint() << "";
+        // clang-format on
     }
     void marks()
     {
@@ -210,7 +224,7 @@ private slots:
         QCOMPARE(r[1].marks().first().x(), 0);
         QCOMPARE(r[0].line.last(), r[0].marks().last()); // ends at the edge, not at an airport
         QCOMPARE(r[1].line.first(), r[1].marks().first());
-        QCOMPARE(r[1].line.last(), QPoint(48, 153));    // joined to the eastern airport
+        QCOMPARE(r[1].line.last(), QPoint(48, 153)); // joined to the eastern airport
         for (const Run &run : r)
             QVERIFY(largestStep(run.line) <= 2);
     }
@@ -219,9 +233,11 @@ private slots:
     {
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
+        // clang-format off
         QTest::newRow("LHR JFK") << "LHR" << "JFK";
         QTest::newRow("Pacific") << "PA1" << "PA2";
         QTest::newRow("LAX LHR") << "LAX" << "LHR";
+        // clang-format on
     }
     void sameMarksEitherWay()
     {
@@ -340,6 +356,7 @@ private slots:
         QTest::addColumn<QList<QColor>>("colours");
         QTest::addColumn<int>("routeRuns");
         QTest::addColumn<bool>("distance");
+        // clang-format off
         QTest::newRow("nothing") << false << false << "JFK" << QList<QColor>{} << 0 << false;
         QTest::newRow("departure only") << true << false << "JFK" << QList<QColor>{kFromColor} << 0 << false;
         QTest::newRow("both") << true << true << "JFK" << QList<QColor>{kFromColor, kToColor, kRouteColor} << 1 << true;
@@ -347,6 +364,7 @@ private slots:
                                          << true;
         QTest::newRow("arrival saved without a position") << true << true << "NOP" << QList<QColor>{kFromColor} << 0
                                                           << true;
+        // clang-format on
     }
     void singleRoute()
     {
@@ -385,8 +403,9 @@ private slots:
     {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QStringList>("marked");
-        QTest::addColumn<QStringList>("legs");   // "later-earlier" pairs
+        QTest::addColumn<QStringList>("legs"); // "later-earlier" pairs
         QTest::newRow("one code") << "LHR" << QStringList{"LHR"} << QStringList{};
+        // clang-format off
         QTest::newRow("two with blanks") << " LHR ,  JFK " << QStringList{"LHR", "JFK"} << QStringList{"JFK-LHR"};
         QTest::newRow("chain") << "LHR,JFK,LAX" << QStringList{"LHR", "JFK", "LAX"} << QStringList{"JFK-LHR", "LAX-JFK"};
         QTest::newRow("empty element breaks the chain") << "LHR,,JFK" << QStringList{"LHR", "JFK"} << QStringList{};
@@ -394,6 +413,7 @@ private slots:
         QTest::newRow("two letters break the chain") << "LHR,LH,JFK" << QStringList{"LHR", "JFK"} << QStringList{};
         QTest::newRow("lower case marked, no legs") << "lhr,jfk" << QStringList{"LHR", "JFK"} << QStringList{};
         QTest::newRow("empty field") << "" << QStringList{} << QStringList{};
+        // clang-format on
     }
     void multiRoute()
     {
@@ -429,9 +449,11 @@ private slots:
     {
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<QRect>("placed");
+        // clang-format off
         QTest::newRow("small, centred") << QSize(400, 200) << QRect(200, 100, 400, 200);
         QTest::newRow("wide, halved") << QSize(1600, 400) << QRect(0, 100, 800, 200);
         QTest::newRow("exact fit") << QSize(800, 400) << QRect(0, 0, 800, 400);
+        // clang-format on
     }
     void fitsPicture()
     {

@@ -66,7 +66,10 @@ class TestMapWindow : public FlightWindowTest
 
     QImage paintedMap() const { return m->worldmap->grab().toImage(); }
 
-    QPoint markOf(const char *code) const { return plotCity(t->db(), QString::fromLatin1(code), kFromColor, QSize(800, 400))->at; }
+    QPoint markOf(const char *code) const
+    {
+        return plotCity(t->db(), QString::fromLatin1(code), kFromColor, QSize(800, 400))->at;
+    }
 
 private slots:
     void layout()
@@ -129,12 +132,14 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("city");
         QTest::addColumn<bool>("exists");
+        // clang-format off
         QTest::newRow("found") << "jfk" << "JFK" << "New York" << true;
         QTest::newRow("unknown") << "XXX" << "XXX" << "" << false;
         QTest::newRow("quote") << "o'h" << "O'H" << "Quote City" << true;
         QTest::newRow("quote unknown") << "a'b" << "A'B" << "" << false;
         QTest::newRow("too short") << "JF" << "JF" << "" << false;
         QTest::newRow("longer text") << "jfkx" << "JFKX" << "" << false;
+        // clang-format on
     }
     void lookUpOutcomes()
     {
@@ -188,8 +193,10 @@ private slots:
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QStringList>("listed");
+        // clang-format off
         QTest::newRow("empty field") << "" << 1 << "" << QStringList{};
         QTest::newRow("filled field") << "lgw" << 0 << "LGW" << QStringList{"LGW"};
+        // clang-format on
     }
     void contextLookUp()
     {
@@ -381,8 +388,8 @@ private slots:
         m->close();
         QTRY_VERIFY(!m);
         m = WindowRegistry::instance<mapWindow>();
-        for (QLineEdit *field : std::initializer_list<QLineEdit *>{m->FromCity, m->ToCity, m->multiRoute, m->distMiS,
-                                                                   m->distkmS, m->distMi, m->distkm})
+        for (QLineEdit *field : std::initializer_list<QLineEdit *>{m->FromCity, m->ToCity, m->multiRoute, m->distMiS, m->distkmS,
+                                                                   m->distMi, m->distkm})
             QCOMPARE(field->text(), QString());
         QVERIFY(!m->fromCityExists && !m->toCityExists && !m->plotTheRoute && !m->cityExists);
         QCOMPARE(m->fromCityLong->text(), QString());

@@ -49,10 +49,12 @@ private slots:
     {
         QTest::addColumn<double>("lat");
         QTest::addColumn<double>("lon");
+        // clang-format off
         QTest::newRow("17S 120W") << -17.0 << -120.0;
         QTest::newRow("17S 80E") << -17.0 << 80.0;
         QTest::newRow("70N 0") << 70.0 << 0.0;
         QTest::newRow("65S 100W") << -65.0 << -100.0;
+        // clang-format on
     }
     void seaWhereASmearWouldCross()
     {
@@ -61,7 +63,8 @@ private slots:
         const QPoint p = project(lat, lon);
         for (int dy = -3; dy <= 3; ++dy)
             for (int dx = -3; dx <= 3; ++dx)
-                QVERIFY2(!isLand(p.x() + dx, p.y() + dy), qPrintable(QStringLiteral("land at %1,%2").arg(p.x() + dx).arg(p.y() + dy)));
+                QVERIFY2(!isLand(p.x() + dx, p.y() + dy),
+                         qPrintable(QStringLiteral("land at %1,%2").arg(p.x() + dx).arg(p.y() + dy)));
     }
 
     void antarcticaBelowArcticOceanAbove()
@@ -77,11 +80,13 @@ private slots:
     {
         QTest::addColumn<double>("lat");
         QTest::addColumn<double>("lon");
+        // clang-format off
         QTest::newRow("SFO") << 37.618972 << -122.374889;
         QTest::newRow("LIS") << 38.781311 << -9.135919;
         QTest::newRow("CPT") << -33.964806 << 18.601667;
         QTest::newRow("SYD") << -33.946111 << 151.177222;
         QTest::newRow("NRT") << 35.764722 << 140.386389;
+        // clang-format on
     }
     void coastalAirportsOnTheCoast()
     {

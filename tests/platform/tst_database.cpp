@@ -36,10 +36,12 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<bool>("ok");
+        // clang-format off
         QTest::newRow("two statements") << "insert into t values ('x',1); delete from t" << false;
         QTest::newRow("injected drop") << "insert into t values ('x',1);drop table t" << false;
         QTest::newRow("trailing semicolons and blanks") << "insert into t values ('x',1) ; ;  " << true;
         QTest::newRow("trailing comments") << "insert into t values ('x',1); -- note\n/* more */" << true;
+        // clang-format on
     }
 
     void secondStatementIsRefusedAndNothingRuns()

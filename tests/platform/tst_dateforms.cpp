@@ -19,10 +19,12 @@ private slots:
         QTest::addColumn<QString>("shortText");
         QTest::addColumn<QString>("abbreviated");
         QTest::addColumn<QString>("longText");
+        // clang-format off
         QTest::newRow("en_US") << "en_US" << QDate(2007, 3, 4) << "3/4/2007" << "Mar 4, 2007" << "Sunday, March 4, 2007";
         QTest::newRow("en_GB") << "en_GB" << QDate(2007, 3, 4) << "04/03/2007" << "4 Mar 2007" << "Sunday, 4 March 2007";
         QTest::newRow("de_DE") << "de_DE" << QDate(2007, 3, 4) << "04.03.2007" << "4. März 2007" << "Sonntag, 4. März 2007";
         QTest::newRow("de_DE 1935") << "de_DE" << QDate(1935, 10, 1) << "01.10.1935" << "1. Okt. 1935" << "Dienstag, 1. Oktober 1935";
+        // clang-format on
     }
     void forms()
     {
@@ -40,8 +42,8 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QDate>("date");
-        const QDate dates[] = {QDate(1935, 1, 31), QDate(2045, 12, 25), QDate(2007, 3, 4), QDate(2000, 2, 29),
-                               QDate(2024, 9, 4), QDate(1999, 5, 9)};
+        const QDate dates[] = {QDate(1935, 1, 31), QDate(2045, 12, 25), QDate(2007, 3, 4),
+                               QDate(2000, 2, 29), QDate(2024, 9, 4),   QDate(1999, 5, 9)};
         for (const char *locale : {"en_US", "en_GB", "de_DE", "fr_FR", "es_ES", "ja_JP"})
             for (const QDate &d : dates)
                 QTest::addRow("%s %s", locale, qPrintable(d.toString(Qt::ISODate))) << QString::fromLatin1(locale) << d;
@@ -66,6 +68,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDate>("expected");
         QTest::addColumn<bool>("twoDigitYear");
+        // clang-format off
         QTest::newRow("en_US two-digit year") << "en_US" << "3/4/45" << QDate(2045, 3, 4) << true;
         QTest::newRow("en_US two-digit 1935 reads 2035") << "en_US" << "1/31/35" << QDate(2035, 1, 31) << true;
         QTest::newRow("en_US leap day of 2000") << "en_US" << "2/29/00" << QDate(2000, 2, 29) << true;
@@ -79,6 +82,7 @@ private slots:
         QTest::newRow("de_DE two-digit year") << "de_DE" << "4.3.45" << QDate(2045, 3, 4) << true;
         QTest::newRow("de_DE unpadded") << "de_DE" << "4.3.2007" << QDate(2007, 3, 4) << false;
         QTest::newRow("de_DE SQL date") << "de_DE" << "2007-03-04" << QDate(2007, 3, 4) << false;
+        // clang-format on
     }
     void parses()
     {
@@ -97,6 +101,7 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
+        // clang-format off
         QTest::newRow("empty") << "en_US" << "";
         QTest::newRow("blank") << "en_US" << "   ";
         QTest::newRow("word") << "en_US" << "tomorrow";
@@ -111,6 +116,7 @@ private slots:
         QTest::newRow("other locale's separator") << "de_DE" << "3/4/2007";
         QTest::newRow("other locale's month name") << "de_DE" << "4. Mar 2007";
         QTest::newRow("leap day of 1900") << "en_GB" << "29/02/1900";
+        // clang-format on
     }
     void refuses()
     {
@@ -125,6 +131,7 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("shown");
+        // clang-format off
         QTest::newRow("en_US") << "en_US"
                                << "9:05 PM";
         QTest::newRow("de_DE") << "de_DE"
@@ -134,6 +141,7 @@ private slots:
         QTest::newRow("fi_FI") << "fi_FI"
                                << "21.05";
         QTest::newRow("ko_KR") << "ko_KR" << QLocale("ko_KR").toString(QTime(21, 5), "AP h:mm");
+        // clang-format on
     }
 
     void shortTimeFollowsLocale()

@@ -46,6 +46,7 @@ private slots:
         const QString narrow(kNarrow);
         // clang-format off
         // What the map puts into its distance fields: the text the mask writes.
+        // clang-format off
         QTest::newRow("en_US map distance") << "en_US" << "#,##0" << "3,440" << "3440" << "3,440";
         QTest::newRow("de_DE map distance") << "de_DE" << "#,##0" << "3.440" << "3440" << "3.440";
         QTest::newRow("fr_FR map distance") << "fr_FR" << "#,##0" << "3" + narrow + "440" << "3440" << "3" + narrow + "440";
@@ -76,6 +77,7 @@ private slots:
         QTest::newRow("nan") << "de_DE" << "###,###" << "nan" << "none" << "nan";
         QTest::newRow("empty") << "fr_FR" << "###,###" << "" << "none" << "";
         // clang-format on
+        // clang-format on
     }
 
     void readsAndShows()
@@ -99,11 +101,13 @@ private slots:
     void readsBackWhatItShows_data()
     {
         QTest::addColumn<QString>("locale");
+        // clang-format off
         QTest::newRow("en_US") << "en_US";
         QTest::newRow("de_DE") << "de_DE";
         QTest::newRow("fr_FR") << "fr_FR";
         QTest::newRow("es_ES") << "es_ES";
         QTest::newRow("de_CH") << "de_CH";
+        // clang-format on
     }
 
     void readsBackWhatItShows()

@@ -18,8 +18,8 @@ private:
         FlightList()
         {
             list.setColumnCount(10);
-            list.setHeadings({"Date", "Airline", "Flight", "From", "To", "Actual Depart", "Actual Arrival",
-                              "Aircraft", "Reg. Number", ""});
+            list.setHeadings(
+                {"Date", "Airline", "Flight", "From", "To", "Actual Depart", "Actual Arrival", "Aircraft", "Reg. Number", ""});
             list.setColumnWidths("78,43,48,38,38,80,80,65,135*,0");
             list.resize(700, 227);
             for (int r = 0; r < 3; ++r)
@@ -64,10 +64,10 @@ void TestListBox::fillKeysAndClear()
     QCOMPARE(list.listCount(), 3);
     QCOMPARE(list.cell(0, 0), QString("first"));
     QCOMPARE(list.cell(1, 2), QString("c"));
-    QCOMPARE(list.cell(2, 1), QString());  // a row holds the cells it was given
+    QCOMPARE(list.cell(2, 1), QString()); // a row holds the cells it was given
     QCOMPARE(list.rowKey(1), qint64(7));
     QCOMPARE(list.rowKey(2), Q_INT64_C(9000000000));
-    QCOMPARE(list.cell(5, 0), QString());  // out of range reads as empty, never crashes
+    QCOMPARE(list.cell(5, 0), QString()); // out of range reads as empty, never crashes
     QCOMPARE(list.rowKey(-1), qint64(0));
 
     list.removeRow(0);
@@ -83,7 +83,7 @@ void TestListBox::cellsAreSetOneByOne()
 {
     ListBox list;
     list.setColumnCount(3);
-    list.addRow({"one\ttwo", "x"}, 1);  // a tab inside a value stays in its cell
+    list.addRow({"one\ttwo", "x"}, 1); // a tab inside a value stays in its cell
     list.setCell(0, 2, "later");
     QCOMPARE(list.cell(0, 0), QString("one\ttwo"));
     QCOMPARE(list.cell(0, 1), QString("x"));
@@ -97,6 +97,7 @@ void TestListBox::columnWidths_data()
     QTest::addColumn<int>("total");
     QTest::addColumn<QVector<int>>("expected");
 
+    // clang-format off
     QTest::newRow("flight list: the share column takes the rest")
         << "78,43,48,38,38,80,80,65,135*,0" << 10 << 570 << QVector<int>{78, 43, 48, 38, 38, 80, 80, 65, 100, 0};
     QTest::newRow("flight list too narrow: the share column gets nothing")
@@ -109,6 +110,7 @@ void TestListBox::columnWidths_data()
     QTest::newRow("no text: equal shares") << "" << 3 << 300 << QVector<int>{100, 100, 100};
     QTest::newRow("more entries than columns") << "10,20,30" << 2 << 100 << QVector<int>{10, 20};
     QTest::newRow("unreadable entry counts as a share") << "abc,40" << 2 << 100 << QVector<int>{60, 40};
+    // clang-format on
 }
 
 void TestListBox::columnWidths()
@@ -144,8 +146,10 @@ void TestListBox::shading_data()
 {
     QTest::addColumn<QColor>("shade");
     QTest::addColumn<bool>("setShade");
+    // clang-format off
     QTest::newRow("default") << QColor(0xE8, 0xE9, 0xFF) << false;
     QTest::newRow("flight list") << QColor(0xDC, 0xDF, 0xFF) << true;
+    // clang-format on
 }
 
 void TestListBox::shading()
@@ -158,7 +162,7 @@ void TestListBox::shading()
         list.setShadeColor(shade);
     for (int r = 0; r < 4; ++r)
         list.addRow({"x", "y", "z"}, r);
-    list.setListIndex(1);  // the selection does not change the shading underneath
+    list.setListIndex(1); // the selection does not change the shading underneath
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 3; ++c) {
             const QBrush brush = list.model()->data(list.model()->index(r, c), Qt::BackgroundRole).value<QBrush>();
@@ -171,8 +175,10 @@ void TestListBox::headerPress_data()
 {
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<bool>("shift");
+    // clang-format off
     QTest::newRow("plain") << Qt::KeyboardModifiers() << false;
     QTest::newRow("with Shift") << Qt::KeyboardModifiers(Qt::ShiftModifier) << true;
+    // clang-format on
 }
 
 void TestListBox::headerPress()
@@ -210,7 +216,7 @@ void TestListBox::listIndexAndChange()
     QCOMPARE(change.count(), 1);
     QCOMPARE(list.text(), QString("2024-01-03"));
 
-    list.setListIndex(2);  // no change, no signal
+    list.setListIndex(2); // no change, no signal
     QCOMPARE(change.count(), 1);
 
     list.setListIndex(-1);
@@ -218,7 +224,7 @@ void TestListBox::listIndexAndChange()
     QCOMPARE(change.count(), 2);
 
     list.setListIndex(0);
-    list.setListIndex(3);  // a row that does not exist leaves no row selected
+    list.setListIndex(3); // a row that does not exist leaves no row selected
     QCOMPARE(list.listIndex(), -1);
     QCOMPARE(change.count(), 4);
 
@@ -291,7 +297,7 @@ void TestListBox::checkCells()
     list.setCellCheck(1, 0, true);
     QVERIFY(list.cellCheck(1, 0));
     QVERIFY(!list.cellCheck(0, 0));
-    QCOMPARE(action.count(), 0);  // code does not raise the user's toggle
+    QCOMPARE(action.count(), 0); // code does not raise the user's toggle
     QCOMPARE(list.model()->data(list.model()->index(1, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
     QVERIFY(!list.model()->data(list.model()->index(1, 1), Qt::CheckStateRole).isValid());
     QVERIFY(list.model()->flags(list.model()->index(0, 0)) & Qt::ItemIsUserCheckable);
@@ -348,14 +354,14 @@ void TestListBox::bulkFillKeepsEveryRow()
     QVector<QStringList> rows;
     QVector<qint64> keys;
     for (int r = 0; r < 20000; ++r) {
-        rows.append({"2024-01-01", "LH", QString::number(r), "FRA", "JFK", "10:05", "13:40", "744", "D-ABCD",
-                     QString::number(r + 1)});
+        rows.append(
+            {"2024-01-01", "LH", QString::number(r), "FRA", "JFK", "10:05", "13:40", "744", "D-ABCD", QString::number(r + 1)});
         keys.append(r + 1);
     }
     // How long the fill takes is measured in bench/ (bench_flightlist), not held to a limit here.
     list.setRows(rows, keys);
     list.setListIndex(0);
-    QCoreApplication::processEvents();  // includes the repaint of the visible rows
+    QCoreApplication::processEvents(); // includes the repaint of the visible rows
     QCOMPARE(list.listCount(), 20000);
     QCOMPARE(list.rowKey(19999), qint64(20000));
 }
@@ -365,6 +371,7 @@ void TestListBox::sortByColumn_data()
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<Qt::SortOrder>("order");
     QTest::addColumn<QStringList>("expected");
+    // clang-format off
     QTest::newRow("numbers as numbers") << QStringList{"10", "9", "100", "-1.5", "0"} << Qt::AscendingOrder
                                         << QStringList{"-1.5", "0", "9", "10", "100"};
     QTest::newRow("descending") << QStringList{"10", "9", "100"} << Qt::DescendingOrder << QStringList{"100", "10", "9"};
@@ -377,6 +384,7 @@ void TestListBox::sortByColumn_data()
                                   << QStringList{"9", "10", "", "10a", "abc"};
     QTest::newRow("mixed descending") << QStringList{"10a", "9", "10"} << Qt::DescendingOrder
                                       << QStringList{"10a", "10", "9"};
+    // clang-format on
 }
 
 void TestListBox::sortByColumn()

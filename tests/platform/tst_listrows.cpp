@@ -38,7 +38,9 @@ private slots:
         QTest::addColumn<int>("kept");
         for (const int n : {0, 1, 127, 128, 16383, 16384, 65535})
             QTest::newRow(qPrintable(QString::number(n))) << n << n;
+        // clang-format off
         QTest::newRow("beyond the most") << 70000 << 65535;
+        // clang-format on
     }
     void rowsOfManyCells()
     {
@@ -67,11 +69,13 @@ private slots:
         QTest::addColumn<int>("rowCount");
         QTest::addColumn<int>("keyedEvery"); // every n-th row starts with a key (0: none)
         QTest::addColumn<int>("changes");
+        // clang-format off
         QTest::newRow("no keys, few rows") << 12 << 0 << 400;
         QTest::newRow("keys on every row") << 12 << 1 << 400;
         QTest::newRow("keys on some rows") << 40 << 7 << 800;
         // Large enough for the row and text storage to move between the heap and their own pages.
         QTest::newRow("many rows") << 150000 << 3 << 300;
+        // clang-format on
     }
     void changesCarryKeysAndChecks()
     {

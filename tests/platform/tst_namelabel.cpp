@@ -19,11 +19,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("whole");
         const QString longName = "Boeing 737 MAX 8 with split scimitar winglets and a long name";
+        // clang-format off
         QTest::newRow("short, one line") << false << 20 << "Boeing 777" << true;
         QTest::newRow("long, one line") << false << 20 << longName << false;
         QTest::newRow("long, wrapped over room for three lines") << true << 60 << longName << true;
         QTest::newRow("long, wrapped over room for one line") << true << 14 << longName << false;
         QTest::newRow("empty") << false << 20 << "" << true;
+        // clang-format on
     }
 
     void fitting()

@@ -83,6 +83,7 @@ private slots:
         QTest::addColumn<Question>("question");
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("answer");
+        // clang-format off
         QTest::newRow("destructive, Escape") << destructive() << "Escape" << "No";
         QTest::newRow("destructive, closed") << destructive() << "close" << "No";
         QTest::newRow("destructive, Return") << destructive() << "Return" << "No";
@@ -93,6 +94,7 @@ private slots:
         QTest::newRow("sample flights, Escape") << sampleFlights() << "Escape" << "No";
         QTest::newRow("sample flights, closed") << sampleFlights() << "close" << "No";
         QTest::newRow("sample flights, Yes clicked") << sampleFlights() << "Yes" << "Yes";
+        // clang-format on
     }
 
     void answers()
@@ -110,11 +112,13 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("confirmed");
+        // clang-format off
         QTest::newRow("Escape") << "Escape" << false;
         QTest::newRow("closed") << "close" << false;
         QTest::newRow("Return") << "Return" << false;
         QTest::newRow("No clicked") << "No" << false;
         QTest::newRow("Yes clicked") << "Yes" << true;
+        // clang-format on
     }
 
     void confirmDestructive()
@@ -152,8 +156,10 @@ private slots:
     void fileDialogsShowTheirColumnsWhole_data()
     {
         QTest::addColumn<bool>("save");
+        // clang-format off
         QTest::newRow("open") << false;
         QTest::newRow("save") << true;
+        // clang-format on
     }
 
     void fileDialogsShowTheirColumnsWhole()
@@ -176,7 +182,8 @@ private slots:
                     if (header->isSectionHidden(column))
                         continue;
                     const int size = header->sectionSize(column);
-                    if (size < header->sectionSizeHint(column) || size < static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column))
+                    if (size < header->sectionSizeHint(column)
+                        || size < static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column))
                         return QString("column %1 is cut").arg(column);
                     total += size;
                 }
@@ -187,8 +194,9 @@ private slots:
             static_cast<QDialog *>(dialog)->reject();
         });
         QtPrompts prompts;
-        const QString chosen = save ? prompts.saveFile(dir.filePath("ClassesBackup-2026-12-14.txt"), kTextFileFilter)
-                                    : prompts.openFile("Load Classes", "Select a valid classes file you wish to load.", dir.path(), kTextFileFilter);
+        const QString chosen =
+            save ? prompts.saveFile(dir.filePath("ClassesBackup-2026-12-14.txt"), kTextFileFilter)
+                 : prompts.openFile("Load Classes", "Select a valid classes file you wish to load.", dir.path(), kTextFileFilter);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(chosen, QString());
     }

@@ -22,6 +22,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("lines");
         const QStringList two = {"LHR\tHeathrow", "ZRH\tZürich"};
+        // clang-format off
         QTest::newRow("LF") << QByteArray("LHR\tHeathrow\nZRH\tZ\xC3\xBCrich\n") << two;
         QTest::newRow("CRLF") << QByteArray("LHR\tHeathrow\r\nZRH\tZ\xC3\xBCrich\r\n") << two;
         QTest::newRow("CR") << QByteArray("LHR\tHeathrow\rZRH\tZ\xC3\xBCrich\r") << two;
@@ -29,6 +30,7 @@ private slots:
         QTest::newRow("Latin-1") << QByteArray("LHR\tHeathrow\nZRH\tZ\xFCrich\n") << two;
         QTest::newRow("empty lines kept") << QByteArray("a\n\nb\n") << QStringList({"a", "", "b"});
         QTest::newRow("empty file") << QByteArray() << QStringList();
+        // clang-format on
     }
 
     void linesAreSplitAtEveryKindOfLineEnd()
@@ -47,9 +49,11 @@ private slots:
     {
         QTest::addColumn<int>("firstLength");
         QTest::addColumn<QByteArray>("lineEnd");
+        // clang-format off
         QTest::newRow("long line, LF") << 600 * 1024 << QByteArray("\n");
         QTest::newRow("CRLF split at the buffer's end") << 256 * 1024 - 1 << QByteArray("\r\n");
         QTest::newRow("lone CR at the buffer's end") << 256 * 1024 - 1 << QByteArray("\r");
+        // clang-format on
     }
 
     void linesAcrossReads()
@@ -93,6 +97,7 @@ private slots:
     void writerRefusesTheDatabase_data()
     {
         QTest::addColumn<QString>("target");
+        // clang-format off
         QTest::newRow("database") << "VexaDB.rbd";
         QTest::newRow("journal") << "VexaDB.rbd-journal";
         QTest::newRow("wal") << "VexaDB.rbd-wal";
@@ -100,6 +105,7 @@ private slots:
         QTest::newRow("through a link") << "link.rbd";
         QTest::newRow("through a dangling link") << "wal-link.txt";
         QTest::newRow("through a dangling relative link") << "relative-link.txt";
+        // clang-format on
     }
 
     void writerRefusesTheDatabase()
@@ -121,7 +127,8 @@ private slots:
         const bool written = TextFile::writeLines(dir.filePath(target), {"backup"}, &error);
         TextFile::unprotectDatabase(database);
         QVERIFY(!written);
-        QVERIFY2(error.endsWith("belongs to the Vexa database and is never written over. Please choose another file."), qPrintable(error));
+        QVERIFY2(error.endsWith("belongs to the Vexa database and is never written over. Please choose another file."),
+                 qPrintable(error));
         QCOMPARE(readFile(database), QByteArray("SQLite format 3"));
         QCOMPARE(readFile(database + "-journal"), QByteArray("journal"));
         QVERIFY(!QFile::exists(database + "-wal"));

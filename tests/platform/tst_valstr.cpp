@@ -17,6 +17,7 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("expected");
+        // clang-format off
         QTest::newRow("empty") << "" << 0.0;
         QTest::newRow("no number") << "abc" << 0.0;
         QTest::newRow("lone sign") << "-" << 0.0;
@@ -34,6 +35,7 @@ private slots:
         QTest::newRow("time text") << "12:30" << 12.0;
         QTest::newRow("overflow") << "1e999" << 0.0;
         QTest::newRow("long fraction") << "69.04676688141254" << 69.04676688141254;
+        // clang-format on
     }
     void val()
     {
@@ -53,6 +55,7 @@ private slots:
     {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("expected");
+        // clang-format off
         QTest::newRow("distance") << 69.04676688141254 << "69.04676688141254";
         QTest::newRow("integer") << 3.0 << "3";
         QTest::newRow("minus one") << -1.0 << "-1";
@@ -64,6 +67,7 @@ private slots:
         QTest::newRow("small") << 1.5e-7 << "1.5e-07";
         QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "INF";
         QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << "NAN";
+        // clang-format on
     }
     void str()
     {
@@ -90,6 +94,7 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("expected");
+        // clang-format off
         QTest::newRow("###,##0 zero") << 0.0 << "###,##0" << "0";
         QTest::newRow("###,##0 rounds down") << 1234.4 << "###,##0" << "1,234";
         QTest::newRow("###,##0 rounds half up") << 1234.5 << "###,##0" << "1,235";
@@ -124,6 +129,7 @@ private slots:
         QTest::newRow("percent") << 0.256 << "#0%" << "26%";
         QTest::newRow("plus sign") << 3.0 << "+0" << "+3";
         QTest::newRow("escaped section separator") << 3.0 << "0\\;" << "3;";
+        // clang-format on
     }
     void format()
     {
@@ -138,9 +144,11 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("expected");
+        // clang-format off
         QTest::newRow("en_US") << "en_US" << "1,234,567";
         QTest::newRow("en_GB") << "en_GB" << "1,234,567";
         QTest::newRow("de_DE") << "de_DE" << "1.234.567";
+        // clang-format on
     }
     void formatGroupsWithLocale()
     {

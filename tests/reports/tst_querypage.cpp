@@ -90,8 +90,8 @@ private slots:
         for (int i = 0; i < w->tablePopup->count(); ++i)
             tables << w->tablePopup->itemText(i);
         QCOMPARE(tables, (QStringList{"aircraft", "airlines", "airports", "categories", "classes", "flightlog", "timePrefs"}));
-        QCOMPARE(listColumn(w->tableList, 0), (QStringList{"iataAircraftCode", "icaoAircraftCode", "aircraftType",
-                                                           "aircraftRemarks"}));
+        QCOMPARE(listColumn(w->tableList, 0),
+                 (QStringList{"iataAircraftCode", "icaoAircraftCode", "aircraftType", "aircraftRemarks"}));
         QCOMPARE(w->tableList->cell(0, 1), QStringLiteral("VarChar"));
 
         choose(w->tablePopup, 5);
@@ -207,8 +207,7 @@ private slots:
 
         // A double-click below the last row inserts nothing.
         w->tableList->scrollToBottom();
-        QTest::mouseDClick(w->tableList->viewport(), Qt::LeftButton, {},
-                           QPoint(10, w->tableList->viewport()->height() - 2));
+        QTest::mouseDClick(w->tableList->viewport(), Qt::LeftButton, {}, QPoint(10, w->tableList->viewport()->height() - 2));
         QCOMPARE(w->userQueryFld->toPlainText(), QStringLiteral("select fltDate,fltAirline"));
 
         // The keyword menu: 21 items with separators; a keyword replaces the selection.
@@ -235,9 +234,9 @@ private slots:
         run(QStringLiteral("select fltNum, fltMiles from flightlog"));
         QHeaderView *header = w->userdefList->horizontalHeader();
         auto press = [&](int column) {
-            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                              QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                                     header->height() / 2));
+            QTest::mouseClick(
+                header->viewport(), Qt::LeftButton, {},
+                QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
         };
         press(0);
         QCOMPARE(listColumn(w->userdefList, 0), (QStringList{"7", "117", "430", "431", "902", "903"}));
@@ -274,8 +273,10 @@ private slots:
         QTest::addColumn<bool>("escape");
         const QString counting = QStringLiteral("from (with recursive c(x) as (select 1 union all select x + 1 from c) "
                                                 "select x from c)");
+        // clang-format off
         QTest::newRow("rows, Escape") << "select x " + counting << true;
         QTest::newRow("no rows, Stop") << "select count(*) " + counting << false;
+        // clang-format on
     }
 
     void stopsAQueryThatNeverEnds()

@@ -51,81 +51,105 @@ private slots:
 
         ReportPage p = page({"Flight Date", "Airline Name", "Flight Miles"});
         p.classes = QStringLiteral("F, J");
+        // clang-format off
         QTest::newRow("names, class list") << p
             << "select fltDate,airlineName,fltMiles from flightLog, airlines  where fltAirline = iataCode and fltClass in "
                "('F','J')  order by fltDate asc, fromScheduled asc";
+        // clang-format on
 
         p = page({"Airline Name", "Departure City Name"});
         p.countIt = true;
         p.specificPeriod = true;
         p.startDate = QStringLiteral("1/1/2007");
+        // clang-format off
         QTest::newRow("count and period") << p
             << "select airlineName,f.cityName,count(*) from flightLog, airlines , airports f  where fltAirline = iataCode and "
                "fromCity = f.airportCode and fltDate >= '2007-01-01'  group by airlineName,f.cityName order by "
                "airlineName,f.cityName";
+        // clang-format on
 
         p = page({"Flight Date", "Airline"});
         p.sortBy1 = QStringLiteral("Airline");
         p.sortDir1 = QStringLiteral("Descending");
         p.sortBy2 = QStringLiteral("Flight Miles");
+        // clang-format off
         QTest::newRow("two keys") << p << "select fltDate,fltAirline from flightLog order by fltAirline  desc , fltMiles ";
 
         QTest::newRow("flight date alone") << page({"Flight Date"})
                                            << "select fltDate from flightLog order by fltDate asc, fromScheduled asc";
+        // clang-format on
 
         p = page({"Flight Date", "Count"});
+        // clang-format off
         QTest::newRow("stale count blanked") << p << "select fltDate from flightLog order by fltDate asc, fromScheduled asc";
+        // clang-format on
 
         p = page({"Class"});
         p.classes = QStringLiteral("F, J,");
         p.sortBy1 = QStringLiteral("Class");
+        // clang-format off
         QTest::newRow("empty last code, class key")
             << p << "select fltClass from flightLog where fltClass in ('F','J','')  order by fltClass asc";
+        // clang-format on
 
         p = page({"Airline"});
         p.sortBy2 = QStringLiteral("Frequent Flyer Miles");
         p.sortDir2 = QStringLiteral("Descending");
+        // clang-format off
         QTest::newRow("second key ffMiles") << p
             << "select fltAirline from flightLog order by fltDate asc, fromScheduled asc,  ffMiles  desc ";
+        // clang-format on
 
         p = page({"Airline"});
         p.sortBy1 = QStringLiteral("Airline");
         p.sortBy2 = QStringLiteral("Flight Date");
         p.sortDir2 = QStringLiteral("Descending");
+        // clang-format off
         QTest::newRow("airline then date desc")
             << p << "select fltAirline from flightLog order by fltAirline asc, fltDate  desc , fromScheduled  desc ";
+        // clang-format on
 
         p = page({"Airline"});
         p.sortBy1 = QStringLiteral("Class");
         p.sortBy2 = QStringLiteral("Class");
+        // clang-format off
         QTest::newRow("class as both keys") << p << "select fltAirline from flightLog order by fltClass asc, fltClass ";
+        // clang-format on
 
         p = page({"Airline"});
         p.startDate = QStringLiteral("not a date");
         p.endDate = QStringLiteral("1/1/2009");
+        // clang-format off
         QTest::newRow("period ignored while clear")
             << p << "select fltAirline from flightLog order by fltDate asc, fromScheduled asc";
+        // clang-format on
 
         p = page({"Airline"});
         p.specificPeriod = true;
         p.endDate = QStringLiteral("2009-12-31");
         p.airlines = QStringLiteral("BA");
         p.aircraft = QStringLiteral("77W");
+        // clang-format off
         QTest::newRow("end date, codes in order")
             << p << "select fltAirline from flightLog where fltDate <= '2009-12-31' and fltAirline in ('BA') and "
                     "aircraftCode in ('77W')  order by fltDate asc, fromScheduled asc";
+        // clang-format on
 
         p = page({"Airline"});
         p.airlines = QStringLiteral("x');delete from flightlog;--");
+        // clang-format off
         QTest::newRow("quote in a code stays inside its literal")
             << p << "select fltAirline from flightLog where fltAirline in ('X'');DELETEFROMFLIGHTLOG;--')  order by fltDate "
                     "asc, fromScheduled asc";
+        // clang-format on
 
         p = page({"Aircraft Type Name", "Class Name (Fare Basis)", "Arrival City Name"});
+        // clang-format off
         QTest::newRow("every join in column order")
             << p << "select aircraftType,className,t.cityName from flightLog, aircraft , classes , airports t  where "
                     "aircraftCode = iataAircraftCode and fltClass = class and toCity = t.airportCode  order by fltDate asc, "
                     "fromScheduled asc";
+        // clang-format on
     }
 
     void statements()
@@ -143,11 +167,13 @@ private slots:
         QTest::addColumn<int>("countColumn");
         QTest::addColumn<QString>("selectList");
 
+        // clang-format off
         QTest::newRow("seven columns") << QStringList{"Airline", "Class", "Flight Number", "Departure City", "Destination City",
                                                       "Aircraft Type", "Category", " "}
                                        << 7 << "fltAirline,fltClass,fltNum,fromCity,toCity,aircraftCode,fltCategory,count(*)";
         QTest::newRow("gap takes the count, not a chosen column")
             << QStringList{"Airline", " ", "Class", " ", " ", " ", " ", " "} << 1 << "fltAirline,fltClass,count(*)";
+        // clang-format on
     }
 
     void countColumn()
@@ -173,16 +199,22 @@ private slots:
         QTest::addColumn<ReportPage>("page");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("message");
+        // clang-format off
         QTest::newRow("no column") << page({}) << int(ReportStatement::NoColumns)
                                    << "You must select some flightLog table columns in the header of the report list to "
                                       "create a report.\n\nNo columns selected to report.";
+        // clang-format on
         ReportPage p = page({"Airline"});
         p.specificPeriod = true;
         p.startDate = QStringLiteral("31/31/2009");
+        // clang-format off
         QTest::newRow("bad start") << p << int(ReportStatement::BadStartDate) << "Error\n\nStart Date is not a valid date.";
+        // clang-format on
         p.startDate = QString();
         p.endDate = QStringLiteral("soon");
+        // clang-format off
         QTest::newRow("bad end") << p << int(ReportStatement::BadEndDate) << "Error\n\nEnd Date is not a valid date.";
+        // clang-format on
     }
 
     void stops()

@@ -3,12 +3,12 @@
 
 #include "apptest.h"
 #include "codes/codewindow.h"
+#include "controls.h"
 #include "dbfixtures.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
 #include "reports/reportcaptions.h"
 #include "reports/reportswindow.h"
-#include "controls.h"
 #include "testfiles.h"
 
 #include <QCheckBox>
@@ -49,8 +49,9 @@ class TestReportsWindow : public AppTest
         QVERIFY2(index >= 0, qPrintable(caption));
         t->prompts->choosePopup(index);
         QHeaderView *header = w->reportList->horizontalHeader();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
         QCOMPARE(w->reportList->heading(column), caption);
     }
 
@@ -86,8 +87,8 @@ private slots:
         QCOMPARE(w->TabPanel1->currentIndex(), 0);
         QCOMPARE(w->TabPanel1->count(), 3);
         QCOMPARE(w->TabPanel1->tabText(2), QStringLiteral("User Defined Query"));
-        for (QLineEdit *field : {w->startDate, w->endDate, w->airlinesQ, w->fromCitiesQ, w->toCitiesQ, w->classesQ,
-                                 w->aircraftQ, w->reportTitle})
+        for (QLineEdit *field :
+             {w->startDate, w->endDate, w->airlinesQ, w->fromCitiesQ, w->toCitiesQ, w->classesQ, w->aircraftQ, w->reportTitle})
             QVERIFY(field->text().isEmpty());
         QVERIFY(!w->specificPeriod->isChecked());
         QVERIFY(!w->countIt->isChecked());
@@ -154,6 +155,7 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QList<int>>("rightAligned");
 
+        // clang-format off
         QTest::newRow("dates, codes, miles and their total")
             << QStringList{"Flight Date", "Airline", "Flight Miles"} << "LH" << false
             << QStringList{"3/5/2023|LH|4,336", "4/1/2023|LH|4,336", "", "Total Flight Miles:||8,672"} << QList<int>{2};
@@ -178,6 +180,7 @@ private slots:
             << QStringList{"British Airways", "British Airways|07:15:00", "British Airways|08:25:00",
                            "British Airways|12:00:00"}
             << QList<int>{};
+        // clang-format on
     }
 
     void viewReport()
@@ -290,12 +293,14 @@ private slots:
         QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("startShown");
         QTest::addColumn<QString>("endShown");
+        // clang-format off
         QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "1/1/09" << "12/31/2009" << "1/1/2009"
                                << "12/31/2009";
         QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "1/1/09" << "31/12/09"
                                << "01/01/2009" << "31/12/2009";
         QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "1.1.09" << "31.12.2009" << "01.01.2009"
                                << "31.12.2009";
+        // clang-format on
     }
 
     void periodDates()
@@ -405,9 +410,11 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
+        // clang-format off
         QTest::newRow("SQL date") << "2009-03-04" << "3/4/2009";
         QTest::newRow("no date stays as typed") << "next week" << "next week";
         QTest::newRow("empty") << "" << "";
+        // clang-format on
     }
 
     void dateTexts()
@@ -431,6 +438,7 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<bool>("closeReports");
         QTest::addColumn<QString>("after");
+        // clang-format off
         QTest::newRow("airline into an empty field") << "airlinesQ" << "Add Airline Code..." << "airlineWindow" << 0
                                                      << "British" << "BA" << "" << false << "BA";
         QTest::newRow("airline after a code") << "airlinesQ" << "Add Airline Code..." << "airlineWindow" << 0 << "British"
@@ -447,6 +455,7 @@ private slots:
                                   << "320" << false << "320,77W";
         QTest::newRow("reports closed meanwhile: a new window") << "toCitiesQ" << "Add City Code..." << "airportWindow" << 1
                                                                 << "Frank" << "FRA" << "ORD" << true << "FRA";
+        // clang-format on
     }
 
     void codeMenuAndPickBack()
@@ -544,9 +553,9 @@ private slots:
         t->prompts->chooseFile(path);
         w->exportUserSelecRpt->click();
         QCOMPARE(t->prompts->messages, QStringList{"File written"});
-        QCOMPARE(QString::fromUtf8(readFile(path)),
-                 w->myQuery + "\n" + generated + "\n\nAirline\t \tFlight Miles\nLH\t\t4,336\nLH\t\t4,336\n\t\t\n"
-                                                 "Total Flight Miles:\t\t8,672\n");
+        QCOMPARE(QString::fromUtf8(readFile(path)), w->myQuery + "\n" + generated
+                                                        + "\n\nAirline\t \tFlight Miles\nLH\t\t4,336\nLH\t\t4,336\n\t\t\n"
+                                                          "Total Flight Miles:\t\t8,672\n");
 
         w->reportTitle->setText(QStringLiteral("Lufthansa flights"));
         t->prompts->chooseFile(path);
@@ -562,9 +571,9 @@ private slots:
         w->exportStatRpt->click();
         QCOMPARE(t->prompts->fileDialogStarts.last(), QStringLiteral("StatRept09-1213-1405.txt"));
         const QStringList lines = QString::fromUtf8(readFile(path)).split(QLatin1Char('\n'));
-        QCOMPARE(lines.mid(0, 5), (QStringList{"Routes Flown by Distance", "Generated by Moonvale Vexa on Sunday, 13 December 2026",
-                                               "", "Route\tFrom\tTo\tMiles\tKilometers",
-                                               "ORD - FRA\tChicago\tFrankfurt\t4336\t6978"}));
+        QCOMPARE(lines.mid(0, 5),
+                 (QStringList{"Routes Flown by Distance", "Generated by Moonvale Vexa on Sunday, 13 December 2026", "",
+                              "Route\tFrom\tTo\tMiles\tKilometers", "ORD - FRA\tChicago\tFrankfurt\t4336\t6978"}));
         QCOMPARE(lines.size(), 5 + w->statList->listCount());
         QVERIFY(lines.last().isEmpty());
     }

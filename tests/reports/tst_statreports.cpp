@@ -95,6 +95,7 @@ private slots:
         QTest::addColumn<QList<int>>("right");
         QTest::addColumn<QStringList>("rows");
 
+        // clang-format off
         QTest::newRow("aircraft") << 0 << QStringList{"Aircraft Type", "Number of Flights"} << "50%" << QList<int>{}
                                   << QStringList{"Airbus A320|2", "Boeing 777-300ER|3"};
         QTest::newRow("airline, by the code as logged")
@@ -133,6 +134,7 @@ private slots:
             << QList<int>{3, 4}
             << QStringList{"12 2007|British Airways|J|3440|5536", "01 2008|British Airways|J|3440|5536",
                            "01 2008|Lufthansa|Y|4257|6851", "02 2008|British Airways|F|0|0"};
+        // clang-format on
     }
 
     void reports()
@@ -206,9 +208,9 @@ private slots:
 
     void largeCountHasNoSeparator()
     {
-        openWindow(kLog.mid(0, 9) +
-                   QStringList{"with recursive n(i) as (select 1 union all select i + 1 from n where i < 1234) insert into "
-                               "flightlog (fltDate, aircraftCode) select '2009-01-01', '320' from n"});
+        openWindow(kLog.mid(0, 9)
+                   + QStringList{"with recursive n(i) as (select 1 union all select i + 1 from n where i < 1234) insert into "
+                                 "flightlog (fltDate, aircraftCode) select '2009-01-01', '320' from n"});
         QCOMPARE(listRows(), QStringList{"Airbus A320|1234"});
     }
 };

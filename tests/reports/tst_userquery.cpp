@@ -17,21 +17,26 @@ class TestUserQuery : public AppTest
         loadFixture(t->databasePath());
     }
 
-    QString state() { return rows(t->db(), QStringLiteral("select count(*), sum(fltMiles) from flightlog")).join(QString()) +
-                             rows(t->db(), QStringLiteral("pragma user_version")).join(QString()) +
-                             rows(t->db(), QStringLiteral("pragma schema_version")).join(QString()); }
+    QString state()
+    {
+        return rows(t->db(), QStringLiteral("select count(*), sum(fltMiles) from flightlog")).join(QString())
+               + rows(t->db(), QStringLiteral("pragma user_version")).join(QString())
+               + rows(t->db(), QStringLiteral("pragma schema_version")).join(QString());
+    }
 
 private slots:
     void acceptance_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("accepted");
+        // clang-format off
         QTest::newRow("capitals and blanks") << "  SELECT * FROM airlines  " << true;
         QTest::newRow("pragma") << "Pragma table_info(flightlog)" << true;
         QTest::newRow("selection") << "selection" << true;
         QTest::newRow("delete") << "delete from flightlog" << false;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("with") << "with x as (select 1) select * from x" << false;
+        // clang-format on
     }
 
     void acceptance()
@@ -47,6 +52,7 @@ private slots:
         QTest::addColumn<QStringList>("headings");
         QTest::addColumn<int>("rowCount");
         QTest::addColumn<QString>("firstRow");
+        // clang-format off
         QTest::newRow("select") << "  SELECT iataCode, airlineName FROM airlines order by iataCode  "
                                 << QStringList{"iataCode", "airlineName"} << 3 << "BA|British Airways";
         QTest::newRow("own limit, semicolon, comment") << "select fltNum from flightlog order by fltNum limit 2; -- two"
@@ -58,6 +64,7 @@ private slots:
         QTest::newRow("reals plain, NULL empty") << "select 1234567.5, 0.1 + 0.2, null, 3440 * 1.609343994"
                                                  << QStringList{"1234567.5", "0.1 + 0.2", "null", "3440 * 1.609343994"} << 1
                                                  << "1234567.5|0.30000000000000004||5536.14333936";
+        // clang-format on
     }
 
     void runs()
@@ -81,6 +88,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         const QString refused = UserQuery::kRefused;
+        // clang-format off
         QTest::newRow("delete") << "delete from flightlog" << refused;
         QTest::newRow("user_version") << "pragma user_version=7" << refused;
         QTest::newRow("journal_mode") << "pragma journal_mode=off" << refused;
@@ -90,6 +98,7 @@ private slots:
         QTest::newRow("selection") << "selection" << "";
         QTest::newRow("writable_schema") << "pragma writable_schema=1" << "";
         QTest::newRow("query_only") << "pragma query_only=1" << "";
+        // clang-format on
     }
 
     void hostile()

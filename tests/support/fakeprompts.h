@@ -36,8 +36,7 @@ public:
 
     void msgBox(const QString &text) override;
     QString ask(const Question &question) override;
-    QString openFile(const QString &title, const QString &prompt, const QString &startFolder,
-                     const QString &filter) override;
+    QString openFile(const QString &title, const QString &prompt, const QString &startFolder, const QString &filter) override;
     QString saveFile(const QString &defaultPath, const QString &filter) override;
     int popupMenu(const QStringList &items, const QPoint &globalPos) override;
     void openUrl(const QUrl &url) override;

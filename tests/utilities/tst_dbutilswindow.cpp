@@ -4,14 +4,14 @@
 #include "utilities/dbutilswindow.h"
 #include "utilities/importconversion.h"
 
+#include "apptest.h"
+#include "controls.h"
 #include "core/menubar1.h"
+#include "dbfixtures.h"
 #include "flightlog/vexawindow.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
 #include "reports/reportswindow.h"
-#include "apptest.h"
-#include "controls.h"
-#include "dbfixtures.h"
 #include "testfiles.h"
 
 #include <QAction>
@@ -138,7 +138,9 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("first"); // the method's question, or the save dialog's default name
-        QTest::newRow("load airports") << "PushButton1" << "Reload Airports Table";
+        QTest::newRow("load airports") << "PushButton1"
+                                       << "Reload Airports Table";
+        // clang-format off
         QTest::newRow("load airlines") << "PushButton2" << "Reload Airlines Table";
         QTest::newRow("load aircraft") << "PushButton3" << "Reload Aircraft Table";
         QTest::newRow("load classes") << "PushButton4" << "Reload Classes Table";
@@ -149,6 +151,7 @@ private slots:
         QTest::newRow("backup aircraft") << "PushButton7" << "AircraftBackup-2026-12-14.txt";
         QTest::newRow("backup classes") << "PushButton8" << "ClassesBackup-2026-12-14.txt";
         QTest::newRow("backup flight log") << "PushButton9" << "FlightlogBackup-2026-12-14.txt";
+        // clang-format on
     }
     void tableButtonsStartTheirMethods()
     {
@@ -162,7 +165,8 @@ private slots:
         w->findChild<QPushButton *>(button)->click();
         if (first.endsWith(".txt")) {
             QCOMPARE(t->prompts->fileDialogStarts.size(), 1);
-            QVERIFY2(t->prompts->fileDialogStarts.first().endsWith("/" + first), qPrintable(t->prompts->fileDialogStarts.first()));
+            QVERIFY2(t->prompts->fileDialogStarts.first().endsWith("/" + first),
+                     qPrintable(t->prompts->fileDialogStarts.first()));
             QVERIFY(t->prompts->shown.isEmpty());
         } else {
             QCOMPARE(t->prompts->questions.size(), 1);
@@ -218,23 +222,27 @@ private slots:
     void selectionFillsTheColumnMap_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QStringList>("texts");   // userColumns' first rows
+        QTest::addColumn<QStringList>("texts"); // userColumns' first rows
         QTest::addColumn<QStringList>("indexes");
         QTest::addColumn<QStringList>("marks");
-        QTest::addColumn<int>("rows");           // of both lists
+        QTest::addColumn<int>("rows"); // of both lists
         QTest::newRow("three names") << QByteArray("Date\tFrom\tTo\r\n2009-03-14\tLHR\tJFK\r\n")
                                      << QStringList({"Date", "From", "To", ""}) << QStringList({"0", "1", "2", "3"})
                                      << QStringList({"x", "x", "x", "-"}) << 19;
+        // clang-format off
         QTest::newRow("empty middle field") << QByteArray("Date\t\tTo")
                                             << QStringList({"Date", "", "To", ""}) << QStringList({"0", "1", "2", "3"})
                                             << QStringList({"x", "-", "x", "-"}) << 19;
         QTest::newRow("empty file") << QByteArray() << QStringList({"", "", "", ""})
                                     << QStringList({"0", "1", "2", "3"}) << QStringList({"-", "-", "-", "-"}) << 19;
+        // clang-format on
         QByteArray wide;
         for (int k = 0; k < 25; ++k)
             wide += (k ? "\tf" : "f") + QByteArray::number(k);
+        // clang-format off
         QTest::newRow("25 fields") << wide << QStringList({"f0", "f1", "f2", "f3"}) << QStringList({"0", "1", "2", "3"})
                                    << QStringList({"x", "x", "x", "x"}) << 25;
+        // clang-format on
     }
     void selectionFillsTheColumnMap()
     {
@@ -280,9 +288,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
+        // clang-format off
         QTest::newRow("two fields") << QByteArray("Date\tFrom\n") << "log.txt does not seem to be a tab separated flight log file.";
         QTest::newRow("one field") << QByteArray("Date\n") << "log.txt does not seem to be a tab separated flight log file.";
         QTest::newRow("empty first line") << QByteArray("\nDate\tFrom\tTo\n") << "log.txt does not seem to be a tab separated flight log file.";
+        // clang-format on
     }
     void refusedSelections()
     {
@@ -404,8 +414,9 @@ private slots:
     {
         openWindow();
         t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
-        alter(t->databasePath(), {"insert into airports values ('ORD','Chicago O''Hare International Airport','Chicago',41.9786,-87.9048,-6)",
-                                  "insert into airports values ('SFO','San Francisco International Airport','San Francisco',37.619,-122.375,-8)"});
+        alter(t->databasePath(),
+              {"insert into airports values ('ORD','Chicago O''Hare International Airport','Chicago',41.9786,-87.9048,-6)",
+               "insert into airports values ('SFO','San Francisco International Airport','San Francisco',37.619,-122.375,-8)"});
         w->TabPanel1->setCurrentIndex(2);
         select("When\tAirline\tFlight\tFrom\tTo\n"
                "3/1/2009\tUA\t1\tChicago\tSan Francisco\n"
@@ -568,6 +579,7 @@ private slots:
         QTest::addColumn<QStringList>("offsets"); // LHR, JFK, BOM afterwards
         const QString cancelled = "Airports table GMT offset update\n\nError updating table. : %1  Changes cancelled.";
         const QStringList before({"1", "-4", "5"});
+        // clang-format off
         QTest::newRow("three lines") << QByteArray("LHR\t0\nJFK\t-5\r\nBOM\t5.5\tIST\n") << "GMT offsets updated from file."
                                      << QStringList({"0", "-5", "5.5"});
         QTest::newRow("empty lines and unknown codes") << QByteArray("\nQQQ\t3\n\nJFK\t-5\n") << "GMT offsets updated from file."
@@ -577,6 +589,7 @@ private slots:
         QTest::newRow("no offset") << QByteArray("LHR\t0\nJFK\n") << cancelled.arg("JFK") << before;
         QTest::newRow("offset that is SQL") << QByteArray("LHR\t0 where 1=1 --\n") << cancelled.arg("LHR") << before;
         QTest::newRow("code with a quote") << QByteArray("LHR' or '1'='1\t0\n") << "GMT offsets updated from file." << before;
+        // clang-format on
     }
     void gmtOffsets()
     {

@@ -1,13 +1,13 @@
 // The flight log import without its window: dates, field conversion and code resolution, and
 // whole runs with their error log, on a clock in 2009.
 
-#include "helpers/flightfcns.h"
-#include "platform/dateforms.h"
-#include "utilities/flightlogimport.h"
-#include "utilities/importdates.h"
 #include "apptest.h"
 #include "dbfixtures.h"
+#include "helpers/flightfcns.h"
+#include "platform/dateforms.h"
 #include "testfiles.h"
+#include "utilities/flightlogimport.h"
+#include "utilities/importdates.h"
 
 #include <QLocale>
 #include <QTest>
@@ -89,28 +89,32 @@ private slots:
     void init()
     {
         startWithDatabase();
-        alter(t->databasePath(), {
-            "insert into airports values ('LHR','London Heathrow Airport','London',51.4706,-0.461941,0)",
-            "insert into airports values ('LGW','Gatwick Airport','London',51.148102,-0.190278,0)",
-            "insert into airports values ('JFK','John F Kennedy International Airport','New York',40.639801,-73.7789,-5)",
-            "insert into airports values ('ORD','Chicago O''Hare International Airport','Chicago',41.9786,-87.9048,-6)",
-            "insert into airports values ('SFO','San Francisco International Airport','San Francisco','37.619','-122.375',-8)",
-            "insert into airports values ('ZZZ','Nowhere','Nowhere',0,0,0)",
-            "insert into classes values ('Y','Economy','')",
-            "insert into classes values ('W','Premium Economy','')",
-            "insert into classes values ('J','Business','')",
-            "insert into classes values ('C','Business discounted','')",
-            "insert into aircraft values ('744','B744','Boeing 747-400','')",
-            "insert into aircraft values ('738','B738','Boeing 737-800','')",
-            "insert into aircraft values ('320','A320','Airbus A320','')",
-        });
+        alter(
+            t->databasePath(),
+            {
+                "insert into airports values ('LHR','London Heathrow Airport','London',51.4706,-0.461941,0)",
+                "insert into airports values ('LGW','Gatwick Airport','London',51.148102,-0.190278,0)",
+                "insert into airports values ('JFK','John F Kennedy International Airport','New York',40.639801,-73.7789,-5)",
+                "insert into airports values ('ORD','Chicago O''Hare International Airport','Chicago',41.9786,-87.9048,-6)",
+                "insert into airports values ('SFO','San Francisco International Airport','San Francisco','37.619','-122.375',-8)",
+                "insert into airports values ('ZZZ','Nowhere','Nowhere',0,0,0)",
+                "insert into classes values ('Y','Economy','')",
+                "insert into classes values ('W','Premium Economy','')",
+                "insert into classes values ('J','Business','')",
+                "insert into classes values ('C','Business discounted','')",
+                "insert into aircraft values ('744','B744','Boeing 747-400','')",
+                "insert into aircraft values ('738','B738','Boeing 737-800','')",
+                "insert into aircraft values ('320','A320','Airbus A320','')",
+            });
     }
 
     void cvtDate_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("date"); // "" for no date
-        QTest::newRow("sql") << "2009-03-14" << "2009-03-14";
+        QTest::newRow("sql") << "2009-03-14"
+                             << "2009-03-14";
+        // clang-format off
         QTest::newRow("short, four-digit year") << "3/14/2009" << "2009-03-14";
         QTest::newRow("short, two-digit year as 20yy") << "3/14/85" << "2085-03-14";
         QTest::newRow("abbreviated") << "Mar 14, 2009" << "2009-03-14";
@@ -123,6 +127,7 @@ private slots:
         QTest::newRow("other locale") << "14.03.2009" << "";
         QTest::newRow("blanks") << "   " << "";
         QTest::newRow("heading") << "Date" << "";
+        // clang-format on
     }
     void cvtDate()
     {
@@ -192,6 +197,7 @@ private slots:
         QTest::addColumn<QStringList>("log");
         const QString invalid = "  : Invalid date format. Could not convert. Date assigned as ";
         const QString suspected = "  : Suspected non-flightlog record will not be imported ";
+        // clang-format off
         QTest::newRow("this year") << "2009-03-14" << "2009-03-14" << QStringList();
         QTest::newRow("first accepted") << "1920-01-01" << "1920-01-01" << QStringList();
         QTest::newRow("last accepted") << "2009-12-31" << "2009-12-31" << QStringList();
@@ -204,6 +210,7 @@ private slots:
         QTest::newRow("blanks") << "  " << "" << QStringList({invalid + "  ", suspected + "  "});
         QTest::newRow("empty") << "" << "2999-01-01"
                                << QStringList("  : Blank date. Not allowed. Date assigned as 2999-01-01");
+        // clang-format on
     }
     void departureDate()
     {
@@ -223,12 +230,14 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("log");
         const QString bad = "  : Suspected bad date. Will be assigned as departure date 2009-03-14";
+        // clang-format off
         QTest::newRow("read") << true << "2009-03-15" << "2009-03-15" << QStringList();
         QTest::newRow("unchecked") << false << "2009-03-15" << "2009-03-14" << QStringList();
         QTest::newRow("empty") << true << "" << "2009-03-14" << QStringList();
         QTest::newRow("out of range") << true << "1900-01-01" << "2009-03-14" << QStringList(bad);
         QTest::newRow("letters") << true << "soon" << "2009-03-14"
                                  << QStringList({"  : Invalid date format. Could not convert. Date assigned as 2009-03-14", bad});
+        // clang-format on
     }
     void arrivalDate()
     {
@@ -249,7 +258,9 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("log");
         auto row = [](const char *name, int target, const QString &text, const QString &stored, const QStringList &log = {}) {
+            // clang-format off
             QTest::newRow(name) << target << text << stored << log;
+            // clang-format on
         };
         row("airline IATA", tFltAirline, "BA", "BA");
         row("airline ICAO", tFltAirline, "BAW", "BAW");
@@ -335,8 +346,8 @@ private slots:
         QStringList texts;
         for (const ImportValue &v : values)
             texts << shown(v);
-        QCOMPARE(texts, QStringList({"2009-03-14", "", "", "", "<NULL>", "<NULL>", "", "<NULL>", "<NULL>", "", "", "", "",
-                                     "", "", "0", "0", "2009-03-14"}));
+        QCOMPARE(texts, QStringList({"2009-03-14", "", "", "", "<NULL>", "<NULL>", "", "<NULL>", "<NULL>", "", "", "", "", "", "",
+                                     "0", "0", "2009-03-14"}));
         QVERIFY(problems.isEmpty());
     }
 
@@ -344,12 +355,14 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
+        // clang-format off
         QTest::newRow("two airports") << "LHR" << "JFK";
         QTest::newRow("coordinates stored as text") << "SFO" << "ORD";
         QTest::newRow("lower case") << "lhr" << "JFK";
         QTest::newRow("no position") << "ZZZ" << "JFK";
         QTest::newRow("unknown") << "???" << "JFK";
         QTest::newRow("empty") << "" << "JFK";
+        // clang-format on
     }
     void milesFollowTheDistanceRules()
     {
@@ -366,7 +379,9 @@ private slots:
         QTest::addColumn<bool>("ignoreHeader");
         QTest::addColumn<int>("first"); // line number of the first data line
         QTest::newRow("header ignored") << true << 2;
+        // clang-format off
         QTest::newRow("header read") << false << 1;
+        // clang-format on
     }
     void runWithItsLog()
     {
@@ -380,10 +395,15 @@ private slots:
                  "\t \t\n"
                  "3/2/2009\tBRIT\t119\tParis\t\t\tLHR\t\t\t\t\t\t\tHoliday\n"
                  "\tUA\t1\tORD\t\t\tSFO\n"
-                 + lineOf({{tFltDate, "2009-03-05"}, {tFromCity, "LHR"}, {tFromScheduled, "99:99"}, {tToCity, "Paris"},
-                           {tFltClass, "Sleeper"}, {tAircraftCode, "B999"}, {tToDate, "1900-01-01"}}).toUtf8()
-                 + "\n"
-                 + lineOf({{tFltDate, "2009-03-06"}, {tAircraftCode, "Concorde"}, {tToDate, "soon"}}).toUtf8();
+                 + lineOf({{tFltDate, "2009-03-05"},
+                           {tFromCity, "LHR"},
+                           {tFromScheduled, "99:99"},
+                           {tToCity, "Paris"},
+                           {tFltClass, "Sleeper"},
+                           {tAircraftCode, "B999"},
+                           {tToDate, "1900-01-01"}})
+                       .toUtf8()
+                 + "\n" + lineOf({{tFltDate, "2009-03-06"}, {tAircraftCode, "Concorde"}, {tToDate, "soon"}}).toUtf8();
         const ImportOutcome outcome = importFlightlog(t->db(), settings(bytes, ignoreHeader));
         QVERIFY(outcome.imported);
         QVERIFY(outcome.message.isEmpty());
@@ -391,22 +411,22 @@ private slots:
         const QString n = QString::number(first);
         auto at = [first](int offset) { return QString::number(first + offset); };
         QCOMPARE(logLines(), QStringList({
-            n + "  : Note: Category 'Holiday'. Added to categories table",
-            at(1) + "  : Suspected non-flightlog record will not be imported 2011-05-01",
-            at(2) + "  : Suspected non-flightlog record will not be imported ",
-            at(3) + "  :Neither probable IATA nor ICAO airline code not found for 'BRIT'. Assigned as '?\?'",
-            at(3) + "  : fromCity airport code not found for 'Paris'. Assigned as '??\?'",
-            at(4) + "  : Blank date. Not allowed. Date assigned as 2999-01-01",
-            at(5) + "  : Invalid time format. Could not convert '99:99'. Time assigned as NULL",
-            at(5) + "  : ToCity field IATA airport code not found for 'Paris'. Assigned as '??\?'",
-            at(5) + "  : Class code not found for 'Sleeper'. Assigned as '?'",
-            at(5) + "  : IATA airline code not found for 'B999' from ICAO code. Assigned as 'B?\?'",
-            at(5) + "  : Suspected bad date. Will be assigned as departure date 2009-03-05",
-            at(6) + "  : IATA airline code not found for 'Concorde' from aircraft type. Assigned as 'C?\?'",
-            at(6) + "  : Invalid date format. Could not convert. Date assigned as 2009-03-06",
-            at(6) + "  : Suspected bad date. Will be assigned as departure date 2009-03-06",
-            closingLine(),
-        }));
+                                 n + "  : Note: Category 'Holiday'. Added to categories table",
+                                 at(1) + "  : Suspected non-flightlog record will not be imported 2011-05-01",
+                                 at(2) + "  : Suspected non-flightlog record will not be imported ",
+                                 at(3) + "  :Neither probable IATA nor ICAO airline code not found for 'BRIT'. Assigned as '?\?'",
+                                 at(3) + "  : fromCity airport code not found for 'Paris'. Assigned as '??\?'",
+                                 at(4) + "  : Blank date. Not allowed. Date assigned as 2999-01-01",
+                                 at(5) + "  : Invalid time format. Could not convert '99:99'. Time assigned as NULL",
+                                 at(5) + "  : ToCity field IATA airport code not found for 'Paris'. Assigned as '??\?'",
+                                 at(5) + "  : Class code not found for 'Sleeper'. Assigned as '?'",
+                                 at(5) + "  : IATA airline code not found for 'B999' from ICAO code. Assigned as 'B?\?'",
+                                 at(5) + "  : Suspected bad date. Will be assigned as departure date 2009-03-05",
+                                 at(6) + "  : IATA airline code not found for 'Concorde' from aircraft type. Assigned as 'C?\?'",
+                                 at(6) + "  : Invalid date format. Could not convert. Date assigned as 2009-03-06",
+                                 at(6) + "  : Suspected bad date. Will be assigned as departure date 2009-03-06",
+                                 closingLine(),
+                             }));
         QCOMPARE(committedRows(t->databasePath(), "select fltDate, fltAirline, fltNum, fromCity, fromScheduled, toCity, "
                                                   "toScheduled, toActual, fltCategory, ffMiles, round(fltMiles), toDate "
                                                   "from flightlog order by rowid"),
@@ -429,12 +449,14 @@ private slots:
         QTest::addColumn<QStringList>("flights"); // fltNum of the flights committed afterwards
         QTest::addColumn<int>("logLines");
         const QByteArray badDates = "Date\tAirline\tFlight\nbaddate0\tBA\t1\nbaddate1\tBA\t2\n";
+        // clang-format off
         QTest::newRow("empty file") << QByteArray() << true << false << QStringList("old") << 1;
         QTest::newRow("header only") << QByteArray("Date\tAirline\tFlight\n") << true << false << QStringList("old") << 1;
         QTest::newRow("no date reads") << badDates << true << false << QStringList("old") << 5;
         QTest::newRow("one flight replaces the log") << badDates + "2009-03-01\tBA\t3\n" << true << true
                                                      << QStringList("3") << 5;
         QTest::newRow("nothing to delete") << badDates << false << true << QStringList("old") << 5;
+        // clang-format on
     }
     void runsThatBringInNoFlight()
     {
@@ -460,13 +482,15 @@ private slots:
     // A database failure undoes the whole run, the deletion and the new categories included.
     void failingInsertRollsTheRunBack()
     {
-        alter(t->databasePath(), {
-            "insert into flightlog (fltNum) values ('old')",
-            "create trigger refuse before insert on flightlog when new.fltNum = 'BAD' begin select raise(abort, 'refused'); end",
-        });
+        alter(
+            t->databasePath(),
+            {
+                "insert into flightlog (fltNum) values ('old')",
+                "create trigger refuse before insert on flightlog when new.fltNum = 'BAD' begin select raise(abort, 'refused'); end",
+            });
         const QString first = lineOf({{tFltDate, "2009-03-01"}, {tFltAirline, "BA"}, {tFltNum, "1"}, {tFltCategory, "New"}});
-        const QString failing = lineOf({{tFltDate, "2009-03-02"}, {tFltAirline, "BA"}, {tFltNum, "BAD"}, {tFromCity, "LHR"},
-                                        {tFltCategory, "it's"}});
+        const QString failing =
+            lineOf({{tFltDate, "2009-03-02"}, {tFltAirline, "BA"}, {tFltNum, "BAD"}, {tFromCity, "LHR"}, {tFltCategory, "it's"}});
         ImportSettings s = settings(("Date\n" + first + "\n" + failing + "\n2009-03-03\tBA\t3\n").toUtf8());
         s.deleteCurContents = true;
         const ImportOutcome outcome = importFlightlog(t->db(), s);
@@ -489,8 +513,10 @@ private slots:
     {
         QTest::addColumn<bool>("missingFile");
         QTest::addColumn<QString>("messageStart");
+        // clang-format off
         QTest::newRow("missing file") << true << "File does not exist: ";
         QTest::newRow("log folder missing") << false << "The log file could not be written: ";
+        // clang-format on
     }
     void unreadableFileOrLogLeavesTheFlightLog()
     {
