@@ -45,6 +45,7 @@ LAYER_RULES = [
     ("reports/userquery", "data"),
     ("utilities/flightlogimport", "data"),
     ("utilities/gmtoffsets", "data"),
+    ("utilities/importcategories", "data"),
     ("utilities/importconversion", "data"),
     ("utilities/importdates", "data"),
     ("utilities/importinsert", "data"),

@@ -88,7 +88,7 @@ ImportOutcome importFlightlog(Database &db, const ImportSettings &settings, cons
         if (result == ImportLineConverter::Result::Skipped)
             continue;
         if (result == ImportLineConverter::Result::DatabaseFailed)
-            return rowFailure(converter.failedStatement(), db.errorMessage());
+            return rowFailure(converter.failedStatement(), converter.failedError());
         if (!insert.insert(row))
             return rowFailure(ImportInserter::shown(row), insert.error());
         ++outcome.rows;

@@ -57,7 +57,7 @@ ImportValue real(double v)
 } // namespace
 
 ImportLineConverter::ImportLineConverter(Database &db, const ImportColumnMap &map, int currentYear)
-    : m_db(db), m_map(map), m_dates(currentYear)
+    : m_db(db), m_map(map), m_dates(currentYear), m_categories(db.handle())
 {
 }
 
@@ -137,20 +137,19 @@ ImportLineConverter::Result ImportLineConverter::convert(QByteArrayView line, Im
     store(tAircraftCode, once(m_aircraft, textOf(tAircraftCode), [this](const QString &s) { return aircraft(s); }));
     row[tAircraftRegNum] = text(textOf(tAircraftRegNum));
 
+    // A category is stored as the file gives it, and added to the categories table when missing.
     const QByteArrayView category = textOf(tFltCategory);
-    const QByteArray categoryKey = QByteArray::fromRawData(category.data(), category.size());
-    auto settled = m_categories.known.constFind(categoryKey);
-    if (settled == m_categories.known.constEnd()) {
-        // A category is settled once: added when missing, then stored as it is.
-        QString problem;
-        if (!category.isEmpty() && !addCategory(QString::fromUtf8(category), problem))
-            return Result::DatabaseFailed;
-        if (!problem.isEmpty())
-            log << problem;
-        const QByteArray value(category.data(), category.size());
-        settled = m_categories.known.insert(value, Converted{value, QString(), -1});
+    switch (m_categories.settle(category)) {
+    case ImportCategories::Outcome::Failed:
+        return Result::DatabaseFailed;
+    case ImportCategories::Outcome::Added:
+        log << QStringLiteral("  : Note: Category '") + MessageQuote::quoted(category)
+                   + QStringLiteral("'. Added to categories table");
+        break;
+    case ImportCategories::Outcome::Known:
+        break;
     }
-    row[tFltCategory] = text(settled->value);
+    row[tFltCategory] = text(category);
 
     row[tRemarks] = text(textOf(tRemarks));
     const QByteArrayView ff = textOf(tFfMiles);
@@ -231,25 +230,6 @@ ImportLineConverter::Converted ImportLineConverter::aircraft(const QString &s)
                 + (icao ? QStringLiteral(" from ICAO code. Assigned as ") : QStringLiteral(" from aircraft type. Assigned as "))
                 + quoted(code),
             -1};
-}
-
-bool ImportLineConverter::addCategory(const QString &s, QString &problem)
-{
-    if (!m_categoriesLoaded) {
-        m_categoriesLoaded = true;
-        if (const auto rs = m_db.select(QStringLiteral("select category from categories")))
-            for (int r = 0; r < rs->recordCount(); ++r)
-                ++m_categoryRows[rs->value(r, 0).toString()];
-    }
-    // Exactly one row names an existing category; none, or several, and it is added.
-    if (m_categoryRows.value(s) == 1)
-        return true;
-    if (!m_db.execute(QStringLiteral("insert into categories (category) values (?)"), {s})) {
-        m_failedStatement = MessageQuote::quoted(m_db.lastStatement());
-        return false;
-    }
-    problem = QStringLiteral("  : Note: Category ") + quoted(s) + QStringLiteral(". Added to categories table");
-    return true;
 }
 
 QString ImportLineConverter::lookupOnce(QHash<QString, QString> &cache, const QString &sql, const QString &text, bool prefix)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utilities/importcategories.h"
 #include "utilities/importdates.h"
 
 #include <QByteArray>
@@ -73,9 +74,11 @@ public:
     enum class Result { Row, Skipped, DatabaseFailed };
     // Fills row with the insert's 18 values; its texts point into line or into the converter and
     // stay valid until the next call. Each problem adds a message (without the line number) to
-    // log. DatabaseFailed: a category could not be added; failedStatement() tells which.
+    // log. DatabaseFailed: a category could not be added; failedStatement() and failedError() tell
+    // which and why.
     Result convert(QByteArrayView line, ImportRow &row, QStringList &log);
-    QString failedStatement() const { return m_failedStatement; }
+    QString failedStatement() const { return m_categories.failedStatement(); }
+    QString failedError() const { return m_categories.error(); }
 
     // Statute miles between two airports by the distance rules of the flight window: 0 unless both
     // codes have three characters and name airports with a position.
@@ -103,7 +106,6 @@ private:
     Converted time(const QString &s) const;
     Converted seatClass(const QString &s);
     Converted aircraft(const QString &s);
-    bool addCategory(const QString &s, QString &problem);
     // The one value a look-up of text finds (text followed by "%" for a prefix match), or "" when it
     // finds none or several; remembered per text.
     QString lookupOnce(QHash<QString, QString> &cache, const QString &sql, const QString &text, bool prefix);
@@ -121,13 +123,11 @@ private:
     ImportColumnMap m_map;
     ImportDates::DateReader m_dates;
     QHash<QString, QString> m_byCity, m_byAirportName, m_byClassName, m_byIcao, m_byType;
-    Cache m_airlines, m_from, m_to, m_times, m_classes, m_aircraft, m_categories;
-    QHash<QString, int> m_categoryRows;
-    bool m_categoriesLoaded = false;
+    Cache m_airlines, m_from, m_to, m_times, m_classes, m_aircraft;
+    ImportCategories m_categories;
     QHash<QString, int> m_positionIndex;
     std::vector<Position> m_positions;
     bool m_positionsLoaded = false;
     QHash<quint64, double> m_legMiles;
     QByteArray m_departure, m_arrival;
-    QString m_failedStatement;
 };

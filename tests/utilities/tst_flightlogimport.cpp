@@ -508,6 +508,40 @@ private slots:
                                     "'LHR',NULL,NULL,'',NULL,NULL,'','','','','it''s','',0.0,0.0,'2009-03-02')"));
     }
 
+    // A category the database refuses fails the run like a refused flight: the log names the
+    // insert, the message gives the database's reason, and nothing is kept.
+    void refusedCategoryRollsTheRunBack()
+    {
+        alter(t->databasePath(),
+              {"create trigger refuse before insert on categories when new.category = 'B''ad' begin select raise(abort, "
+               "'no such category'); end"});
+        const QString first = lineOf({{tFltDate, "2009-03-01"}, {tFltNum, "1"}, {tFltCategory, "New"}});
+        const QString failing = lineOf({{tFltDate, "2009-03-02"}, {tFltNum, "2"}, {tFltCategory, "B'ad"}});
+        const ImportOutcome outcome = importFlightlog(t->db(), settings(("Date\n" + first + "\n" + failing + "\n").toUtf8()));
+        QVERIFY(!outcome.imported);
+        QCOMPARE(outcome.message, QString("Row 3 : no such category"));
+        QCOMPARE(committedRows(t->databasePath(), "select count(*) from flightlog"), QStringList("0"));
+        QCOMPARE(committedRows(t->databasePath(), "select count(*) from categories where category = 'New'"), QStringList("0"));
+        QCOMPARE(logLines().last(),
+                 QString("3  : Insert into database failed for query insert into categories (category) values ('B''ad')"));
+    }
+
+    // A long category is stored whole and added once, however often it comes; the log quotes its start.
+    void longCategoryIsAddedOnce()
+    {
+        const QString category = QString(300, QChar(0xE9)) + "'s";
+        const QString line = lineOf({{tFltDate, "2009-03-01"}, {tFltCategory, category}});
+        const ImportOutcome outcome = importFlightlog(t->db(), settings(("Date\n" + line + "\n" + line + "\n").toUtf8()));
+        QVERIFY(outcome.imported);
+        QCOMPARE(outcome.rows, 2);
+        QCOMPARE(logLines(), QStringList({"2  : Note: Category '" + QString(200, QChar(0xE9)) + QChar(0x2026)
+                                              + "'. Added to categories table",
+                                          closingLine()}));
+        QCOMPARE(committedRows(t->databasePath(), "select count(*), length(category) from categories where category like '%''s'"),
+                 QStringList("1|302"));
+        QCOMPARE(committedRows(t->databasePath(), "select length(fltCategory) from flightlog"), QStringList({"302", "302"}));
+    }
+
     // Nothing changes until the file is read and the log is open.
     void unreadableFileOrLogLeavesTheFlightLog_data()
     {
