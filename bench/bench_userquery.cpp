@@ -20,6 +20,7 @@
 #include <QTabWidget>
 
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -38,12 +39,30 @@ qint64 resultTextBytes(Database &db, const QString &sql)
     return bytes;
 }
 
-// Starts the process's peak-memory figure anew from its present size.
-void resetPeak()
+// The growth of the process's peak memory while work runs. The heap's free room is given back
+// first, so that rows freed by an earlier run cannot hide the growth of this one.
+template <class Work>
+long peakGrowthKb(Work &&work)
 {
+    malloc_trim(0);
+    const long before = Bench::selfStatusKb("VmRSS");
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
+    clear.close();
+    work();
+    return Bench::selfStatusKb("VmHWM") - before;
+}
+
+// The peak growth against the text, then the same without the statement's own working memory
+// (its sort, the pages it reads), which the shell has too.
+void printMemory(int flights, long growthKb, long statementKb, qint64 textBytes)
+{
+    const auto ratio = [&](long kb) { return textBytes > 0 ? kb * 1024.0 / textBytes : 0.0; };
+    std::printf("%-34s %7d flights  peak growth %.1f MB  text %.1f MB  ratio %.2f\n", "memory", flights, growthKb / 1024.0,
+                textBytes / 1048576.0, ratio(growthKb));
+    std::printf("%-34s %7d flights  the statement stepped alone %.1f MB; the rest %.1f MB, ratio %.2f\n", "", flights,
+                statementKb / 1024.0, (growthKb - statementKb) / 1024.0, ratio(growthKb - statementKb));
 }
 
 } // namespace
@@ -74,15 +93,14 @@ int main(int argc, char *argv[])
         for (int run = 0; run < runs; ++run) {
             window->userdefList->deleteAllRows();
             QCoreApplication::processEvents();
-            const long before = Bench::selfStatusKb("VmRSS");
-            resetPeak();
             painted.arm();
             window->userQueryFld->setPlainText(kStatement);
-            ours << Bench::millis([&] {
-                window->runUserQuery->click();
-                painted.wait();
-            });
-            growthKb = qMax(growthKb, Bench::selfStatusKb("VmHWM") - before);
+            growthKb = qMax(growthKb, peakGrowthKb([&] {
+                                ours << Bench::millis([&] {
+                                    window->runUserQuery->click();
+                                    painted.wait();
+                                });
+                            }));
             shell << Bench::shellStatementMs(path, application.path(QStringLiteral("shell-output.txt")), kStatement);
         }
         if (window->userdefList->listCount() != flights) {
@@ -90,8 +108,16 @@ int main(int argc, char *argv[])
             return 1;
         }
         Bench::printRatio("select * from flightlog", flights, Bench::median(ours), Bench::median(shell));
-        std::printf("%-34s %7d flights  peak growth %.1f MB  result text %.1f MB  ratio %.2f\n", "memory", flights,
-                    growthKb / 1024.0, textBytes / 1048576.0, textBytes > 0 ? growthKb * 1024.0 / textBytes : 0.0);
+        window->userdefList->deleteAllRows();
+        QCoreApplication::processEvents();
+        // The page runs the query on a read-only connection of its own, and so does this.
+        const long statementKb = peakGrowthKb([&] {
+            Database own;
+            own.setDatabaseFile(path);
+            if (own.connectReadOnly())
+                resultTextBytes(own, kStatement);
+        });
+        printMemory(flights, growthKb, statementKb, textBytes);
 
         // The user-selectable report over every flight.
         window->TabPanel1->setCurrentIndex(0);
@@ -101,14 +127,13 @@ int main(int argc, char *argv[])
         for (int run = 0; run < runs; ++run) {
             window->reportList->deleteAllRows();
             QCoreApplication::processEvents();
-            const long before = Bench::selfStatusKb("VmRSS");
-            resetPeak();
             painted.arm();
-            report << Bench::millis([&] {
-                window->viewReport->click();
-                painted.wait();
-            });
-            growthKb = qMax(growthKb, Bench::selfStatusKb("VmHWM") - before);
+            growthKb = qMax(growthKb, peakGrowthKb([&] {
+                                report << Bench::millis([&] {
+                                    window->viewReport->click();
+                                    painted.wait();
+                                });
+                            }));
             const QString output = application.path(QStringLiteral("shell-output.txt"));
             reportShell << Bench::shellStatementMs(path, output, window->myQuery)
                                + Bench::shellStatementMs(path, output,
@@ -119,15 +144,10 @@ int main(int argc, char *argv[])
         // SQLite's own share: the same statement stepped through alone, its values read as text.
         window->reportList->deleteAllRows();
         QCoreApplication::processEvents();
-        const long beforeStep = Bench::selfStatusKb("VmRSS");
-        resetPeak();
-        const qint64 reportBytes = resultTextBytes(*app->VexaDB, window->myQuery);
-        const long stepGrowthKb = Bench::selfStatusKb("VmHWM") - beforeStep;
+        qint64 reportBytes = 0;
+        const long stepGrowthKb = peakGrowthKb([&] { reportBytes = resultTextBytes(*app->VexaDB, window->myQuery); });
         Bench::printRatio("report of every flight", flights, Bench::median(report), Bench::median(reportShell));
-        std::printf("%-34s %7d flights  peak growth %.1f MB  rows' text %.1f MB  ratio %.2f; the statement stepped alone "
-                    "%.1f MB\n",
-                    "memory", flights, growthKb / 1024.0, reportBytes / 1048576.0,
-                    reportBytes > 0 ? growthKb * 1024.0 / reportBytes : 0.0, stepGrowthKb / 1024.0);
+        printMemory(flights, growthKb, stepGrowthKb, reportBytes);
         delete window;
         app.reset();
         QFile::remove(path);

@@ -40,19 +40,65 @@ void ListRows::appendLength(size_t length)
     m_bytes.push_back(char(length));
 }
 
+size_t ListRows::offset(size_t row) const
+{
+    if (!m_inPlace)
+        return m_rows[row].offset | (size_t(m_high.at(row)) << 32);
+    // From the last row read when it stands between the group's first row and this one.
+    size_t at = row - row % kGroup;
+    size_t place = m_groupStarts[row / kGroup];
+    if (m_lastRead > at && m_lastRead <= row && m_lastRead < m_count) {
+        at = m_lastRead;
+        place = m_lastReadPlace;
+    }
+    for (; at < row; ++at)
+        place += bytesAt(place);
+    m_lastRead = row;
+    m_lastReadPlace = place;
+    return place;
+}
+
 void ListRows::setOffset(size_t row, size_t offset)
 {
     m_rows[row].offset = quint32(offset);
     m_high.set(row, quint32(offset >> 32));
 }
 
+void ListRows::appendPlace(size_t start)
+{
+    if (m_inPlace) {
+        if (m_count % kGroup == 0)
+            m_groupStarts.push_back(start);
+        ++m_count;
+        return;
+    }
+    m_rows.push_back(Row());
+    setOffset(m_rows.size() - 1, start);
+}
+
+void ListRows::placeEachRow()
+{
+    if (!m_inPlace)
+        return;
+    m_rows.reserve(m_count);
+    size_t place = 0;
+    for (size_t row = 0; row < m_count; ++row) {
+        if (row % kGroup == 0)
+            place = m_groupStarts[row / kGroup];
+        m_rows.push_back(Row());
+        setOffset(row, place);
+        place += bytesAt(place);
+    }
+    m_groupStarts = {};
+    m_count = 0;
+    m_inPlace = false;
+}
+
 void ListRows::addRow(qint64 key)
 {
     m_building = m_bytes.size();
-    m_rows.push_back(Row());
-    const size_t row = m_rows.size() - 1;
-    setOffset(row, m_building);
-    m_keys.set(row, key);
+    appendPlace(m_building);
+    m_keys.set(size_t(size()) - 1, key);
     appendLength(0);
 }
 
@@ -112,12 +158,16 @@ void ListRows::addCell(QStringView text)
 
 void ListRows::reserve(qsizetype rows, qsizetype bytes)
 {
-    m_rows.reserve(size_t(rows));
+    if (m_inPlace)
+        m_groupStarts.reserve((size_t(rows) + kGroup - 1) / kGroup);
+    else
+        m_rows.reserve(size_t(rows));
     m_bytes.reserve(size_t(bytes));
 }
 
 void ListRows::squeeze()
 {
+    m_groupStarts.squeeze();
     m_rows.squeeze();
     m_bytes.squeeze();
     m_high.squeeze();
@@ -184,9 +234,9 @@ QStringList ListRows::cells(qsizetype row) const
     return result;
 }
 
-size_t ListRows::rowBytes(size_t row) const
+size_t ListRows::bytesAt(size_t place) const
 {
-    const char *start = m_bytes.data() + offset(row);
+    const char *start = m_bytes.data() + place;
     const char *p = start;
     const size_t cells = readLength(p);
     for (size_t c = 0; c < cells; ++c)
@@ -208,6 +258,7 @@ void ListRows::setCell(qsizetype row, int column, const QString &text)
 {
     if (column < 0 || column >= kMaxCells)
         return;
+    placeEachRow();
     QStringList cells = this->cells(row);
     while (cells.size() <= column)
         cells.append(QString());
@@ -219,6 +270,14 @@ void ListRows::setCell(qsizetype row, int column, const QString &text)
 
 void ListRows::insert(qsizetype row, const QStringList &cells, qint64 key)
 {
+    // A row added at the end keeps the rows back to back.
+    if (m_inPlace && size_t(row) == m_count) {
+        m_building = appendRow(cells);
+        appendPlace(m_building);
+        m_keys.set(size_t(row), key);
+        return;
+    }
+    placeEachRow();
     const size_t start = appendRow(cells);
     put(size_t(row), {Row{quint32(start)}, quint32(start >> 32), key, 0});
 }
@@ -243,6 +302,7 @@ void ListRows::put(size_t row, const WholeRow &whole)
 
 void ListRows::remove(qsizetype row)
 {
+    placeEachRow();
     m_garbage += rowBytes(size_t(row));
     take(size_t(row));
     dropGarbage();
@@ -250,11 +310,13 @@ void ListRows::remove(qsizetype row)
 
 void ListRows::move(qsizetype from, qsizetype to)
 {
+    placeEachRow();
     put(size_t(to), take(size_t(from)));
 }
 
 void ListRows::reorder(const std::vector<int> &order)
 {
+    placeEachRow();
     PlainArray<Row> sorted;
     sorted.reserve(order.size());
     for (const int old : order)
@@ -267,6 +329,11 @@ void ListRows::reorder(const std::vector<int> &order)
 
 void ListRows::clear()
 {
+    m_inPlace = true;
+    m_count = 0;
+    m_groupStarts = {};
+    m_lastRead = 0;
+    m_lastReadPlace = 0;
     m_rows = {};
     m_bytes = {};
     m_high.clear();

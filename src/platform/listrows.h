@@ -10,11 +10,13 @@
 #include <vector>
 
 // The rows of a list, kept compact: every row's cells are UTF-8 text laid one after another in
-// one buffer (the row's cell count, then each cell after its length), and per row only the low
-// 32 bits of its place in the buffer; the higher bits (past 4 GB of text), a 64-bit key and
-// check-box bits per row are kept apart, only by lists that need them. Rows are built at the end with addRow() and
-// addCell(), straight from a statement's text without a QString per cell; a cell becomes a
-// QString only when it is read.
+// one buffer (the row's cell count, then each cell after its length). While rows are only added
+// at the end they lie back to back in the buffer, and only every 16th row's place is kept: a row
+// is found by stepping over the rows before it in its group. The first other change gives every
+// row its own place (the low 32 bits per row; the higher bits, past 4 GB of text, apart). A 64-bit
+// key and check-box bits per row are kept apart too, only by lists that need them. Rows are
+// built at the end with addRow() and addCell(), straight from a statement's text without a
+// QString per cell; a cell becomes a QString only when it is read.
 class ListRows
 {
 public:
@@ -24,8 +26,8 @@ public:
     void addCell(QStringView text);
     void reserve(qsizetype rows, qsizetype bytes);
 
-    qsizetype size() const { return qsizetype(m_rows.size()); }
-    bool isEmpty() const { return m_rows.empty(); }
+    qsizetype size() const { return qsizetype(m_inPlace ? m_count : m_rows.size()); }
+    bool isEmpty() const { return size() == 0; }
 
     // Reading; row and column must exist (a missing column reads as "").
     int cellCount(qsizetype row) const;
@@ -61,6 +63,8 @@ private:
         quint32 offset;
     };
     static constexpr int kMaxCells = 0xFFFF;
+    // The rows of a group laid back to back, of which only the first one's place is kept.
+    static constexpr size_t kGroup = 16;
 
     // One value per row kept apart from the rows, so that only lists that use it pay for it:
     // the rows from size() on read as 0, and it stays empty while every value is 0.
@@ -118,8 +122,12 @@ private:
     WholeRow take(size_t row);
     void put(size_t row, const WholeRow &whole);
 
-    size_t offset(size_t row) const { return m_rows[row].offset | (size_t(m_high.at(row)) << 32); }
+    size_t offset(size_t row) const;
     void setOffset(size_t row, size_t offset);
+    // Gives every row its own place, before a change that takes rows out of their order in the buffer.
+    void placeEachRow();
+    // Counts a row just written at the end of the buffer, starting at start.
+    void appendPlace(size_t start);
     void appendLength(size_t length);
     void appendText(QByteArrayView utf8);
     void appendText(QStringView text);
@@ -127,11 +135,21 @@ private:
     void addCellText(Text text);
     // The cell's text and length, or nullptr when the row has no such cell.
     const char *cellAt(size_t row, int column, size_t &length) const;
-    size_t rowBytes(size_t row) const;
+    size_t rowBytes(size_t row) const { return bytesAt(offset(row)); }
+    // The bytes of the row that starts at this place of the buffer.
+    size_t bytesAt(size_t place) const;
     // Writes a row of these cells at the end of the buffer; returns where it starts.
     size_t appendRow(const QStringList &cells);
     void dropGarbage();
 
+    // While m_inPlace, rows lie back to back in list order: m_groupStarts holds the place of rows
+    // 0, 16, 32 ..., and the last row read is remembered, so that reading rows in turn steps over
+    // one row only. Otherwise m_rows holds each row's place.
+    bool m_inPlace = true;
+    size_t m_count = 0;
+    PlainArray<quint64> m_groupStarts;
+    mutable size_t m_lastRead = 0;
+    mutable size_t m_lastReadPlace = 0;
     PlainArray<Row> m_rows;
     PlainArray<char> m_bytes;
     RowValues<quint32> m_high; // the row's place in the buffer from bit 32 on

@@ -13,8 +13,9 @@ namespace {
 
 // Blocks from this size on are mappings of their own. The C library would map them too, but it
 // raises that threshold after each large free, after which a growing list is copied inside its
-// heap and the freed blocks stay in the process's memory.
-constexpr size_t kMapped = size_t(1) << 20;
+// heap, holding the old and the new block at once, and the freed blocks stay in the process's
+// memory. From 64 KB on a list's rows grow without copying.
+constexpr size_t kMapped = size_t(1) << 16;
 constexpr size_t kPage = size_t(1) << 16; // a multiple of every page size in use
 
 #ifdef __linux__

@@ -64,6 +64,54 @@ private slots:
         QCOMPARE(rows.key(1), qint64(2));
     }
 
+    // Rows only added at the end are found by stepping from their group's first row: any order
+    // of reading gives each row its own cells, before and after the first other change.
+    void rowsAddedAtTheEndReadInAnyOrder_data()
+    {
+        QTest::addColumn<int>("rowCount");
+        for (const int n : {1, 15, 16, 17, 33, 1000})
+            QTest::newRow(qPrintable(QString::number(n))) << n;
+    }
+    void rowsAddedAtTheEndReadInAnyOrder()
+    {
+        QFETCH(int, rowCount);
+        QRandomGenerator random{quint32(rowCount)};
+        ListRows rows;
+        std::vector<Row> expected;
+        for (int r = 0; r < rowCount; ++r) {
+            // Rows of different lengths, some built cell by cell and some inserted whole.
+            Row row{{QString::number(r), QString(r % 5 * 40, QChar(0xE9))}, r % 3 ? 0 : r + 1, 0};
+            if (r % 2) {
+                rows.insert(r, row.cells, row.key);
+            } else {
+                rows.addRow(row.key);
+                for (const QString &cell : row.cells)
+                    rows.addCell(QStringView(cell));
+            }
+            expected.push_back(row);
+        }
+        auto readAt = [&](int r) {
+            QCOMPARE(rows.cell(r, 0), expected[size_t(r)].cells.at(0));
+            QCOMPARE(rows.cell(r, 1), expected[size_t(r)].cells.at(1));
+        };
+        for (int r = rowCount - 1; r >= 0; --r)
+            readAt(r);
+        for (int i = 0; i < 3 * rowCount; ++i)
+            readAt(random.bounded(rowCount));
+        compare(rows, expected);
+
+        // A cell is added to the last row after the others were read.
+        rows.addCell(QStringView(u"last"));
+        expected.back().cells.append(QStringLiteral("last"));
+        compare(rows, expected);
+
+        rows.setCell(0, 0, QStringLiteral("changed"));
+        expected[0].cells[0] = QStringLiteral("changed");
+        for (int i = 0; i < rowCount; ++i)
+            readAt(random.bounded(rowCount));
+        compare(rows, expected);
+    }
+
     void changesCarryKeysAndChecks_data()
     {
         QTest::addColumn<int>("rowCount");
