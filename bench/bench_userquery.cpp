@@ -54,15 +54,37 @@ long peakGrowthKb(Work &&work)
     return Bench::selfStatusKb("VmHWM") - before;
 }
 
+// How much more memory SQLite takes at its peak in the shell (its ".stats" figure) when it
+// writes the statement's rows to a file than for "select 1": the statement's own working memory.
+// The shell's peak resident size cannot tell this: a process spawned from this one starts with
+// this one's peak.
+long shellGrowthKb(const QString &database, const QString &output, const QString &sql)
+{
+    const auto peak = [&](const QString &statement) -> long {
+        Bench::runShell(database, QStringLiteral(".stats on\n.output '%1'\n%2;\n").arg(output, statement));
+        QFile file(output);
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        file.seek(qMax<qint64>(0, file.size() - 4096));
+        const QByteArray tail = file.readAll();
+        const qsizetype at = tail.lastIndexOf("Memory Used:");
+        const qsizetype max = at < 0 ? -1 : tail.indexOf("(max ", at);
+        return max < 0 ? 0 : std::atol(tail.constData() + max + 5) / 1024;
+    };
+    return peak(sql) - peak(QStringLiteral("select 1"));
+}
+
 // The peak growth against the text, then the same without the statement's own working memory
 // (its sort, the pages it reads), which the shell has too.
-void printMemory(int flights, long growthKb, long statementKb, qint64 textBytes)
+void printMemory(int flights, long growthKb, long statementKb, long shellKb, qint64 textBytes)
 {
     const auto ratio = [&](long kb) { return textBytes > 0 ? kb * 1024.0 / textBytes : 0.0; };
     std::printf("%-34s %7d flights  peak growth %.1f MB  text %.1f MB  ratio %.2f\n", "memory", flights, growthKb / 1024.0,
                 textBytes / 1048576.0, ratio(growthKb));
-    std::printf("%-34s %7d flights  the statement stepped alone %.1f MB; the rest %.1f MB, ratio %.2f\n", "", flights,
-                statementKb / 1024.0, (growthKb - statementKb) / 1024.0, ratio(growthKb - statementKb));
+    std::printf(
+        "%-34s %7d flights  the statement stepped alone %.1f MB (SQLite's own in the shell %.1f MB); the rest %.1f MB, ratio "
+        "%.2f\n",
+        "", flights, statementKb / 1024.0, shellKb / 1024.0, (growthKb - statementKb) / 1024.0, ratio(growthKb - statementKb));
 }
 
 } // namespace
@@ -117,7 +139,8 @@ int main(int argc, char *argv[])
             if (own.connectReadOnly())
                 resultTextBytes(own, kStatement);
         });
-        printMemory(flights, growthKb, statementKb, textBytes);
+        const QString output = application.path(QStringLiteral("shell-output.txt"));
+        printMemory(flights, growthKb, statementKb, shellGrowthKb(path, output, kStatement), textBytes);
 
         // The user-selectable report over every flight.
         window->TabPanel1->setCurrentIndex(0);
@@ -147,7 +170,8 @@ int main(int argc, char *argv[])
         qint64 reportBytes = 0;
         const long stepGrowthKb = peakGrowthKb([&] { reportBytes = resultTextBytes(*app->VexaDB, window->myQuery); });
         Bench::printRatio("report of every flight", flights, Bench::median(report), Bench::median(reportShell));
-        printMemory(flights, growthKb, stepGrowthKb, reportBytes);
+        printMemory(flights, growthKb, stepGrowthKb,
+                    shellGrowthKb(path, application.path(QStringLiteral("shell-output.txt")), window->myQuery), reportBytes);
         delete window;
         app.reset();
         QFile::remove(path);
