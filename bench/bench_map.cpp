@@ -2,7 +2,8 @@
 // its scene in the window's process against the sqlite3 shell running the look-ups of those codes
 // (one statement over the chain's codes, timed with .timer on, on the same file with the index on
 // airport codes that start-up creates); the first paint after a build, and a repaint, which the
-// window draws from the scene it keeps. Medians of VEXA_BENCH_RUNS runs (3 by default).
+// window draws from the scene it keeps. A build's time is the mean of ten in a row, as the
+// shell's is of ten runs of its statement. Medians of VEXA_BENCH_RUNS runs (3 by default).
 
 #include "benchprocess.h"
 
@@ -85,7 +86,11 @@ int main(int argc, char *argv[])
         const MapScene::State state = map->state();
         QVector<double> build, firstPaint, repaint, shell;
         for (int run = 0; run < runs; ++run) {
-            build << Bench::millis([&] { MapScene::build(state, db, map->worldmap->size()); });
+            // Ten builds, as the shell runs its look-ups ten times.
+            build << Bench::millis([&] {
+                         for (int i = 0; i < 10; ++i)
+                             MapScene::build(state, db, map->worldmap->size());
+                     }) / 10;
             // A change of the route and back makes the window build and draw its scene again.
             map->multiRoute->setText(QString());
             map->worldmap->repaint();

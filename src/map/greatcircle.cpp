@@ -18,15 +18,20 @@ constexpr double kMeridian = 3.14159265359;
 constexpr int kMaxMarks = 8000;
 
 // The row of a tangent of latitude, found from the row of a neighbouring point (between 0 and
-// the last row): one step up or down without a branch, as between most neighbouring columns,
-// then as many more as a steep route needs.
+// the last row). The bounds one and two rows either way are read at once and give a step of up
+// to one row without a branch, as between most neighbouring columns; a steeper route goes on
+// row by row. rowTop[-1] and rowTop[last row + 2] are bounds that nothing passes.
 inline int rowFrom(const double *rowTop, double tanLatitude, int row)
 {
-    row += int(tanLatitude <= rowTop[row + 1]) - int(tanLatitude > rowTop[row]);
-    while (tanLatitude > rowTop[row])
-        --row;
-    while (tanLatitude <= rowTop[row + 1])
-        ++row;
+    const double above = rowTop[row - 1], top = rowTop[row], bottom = rowTop[row + 1], below = rowTop[row + 2];
+    const bool steep = tanLatitude > above || tanLatitude <= below;
+    row += int(tanLatitude <= bottom) - int(tanLatitude > top);
+    if (steep) {
+        while (tanLatitude > rowTop[row])
+            --row;
+        while (tanLatitude <= rowTop[row + 1])
+            ++row;
+    }
     return row;
 }
 
@@ -52,17 +57,53 @@ GreatCircles::GreatCircles(const QSize &canvas) : m_canvas(canvas)
     // A latitude falls in row r when its projected value lies in [r, r + 1), that is between
     // 90 - (r + 1) * 180 / height degrees (excluded) and 90 - r * 180 / height (included).
     const int height = std::max(canvas.height(), 0);
-    m_rowTop.reserve(size_t(height) + 2);
+    m_rowTop.reserve(size_t(height) + 4);
+    // Above row 0, and above that for reading ahead: bounds that nothing passes.
+    m_rowTop.push_back(std::numeric_limits<double>::infinity());
     m_rowTop.push_back(std::numeric_limits<double>::infinity());
     for (int r = 1; r <= height; ++r)
         m_rowTop.push_back(std::tan(FlightFcns::rads(90 - double(r) * 180 / height)));
-    // Below the last row: a bound that no value, not even -infinity, lies at or below.
+    // Below the last row, and below that for reading ahead: bounds that no value, not even
+    // -infinity, lies at or below.
     m_rowTop.push_back(std::numeric_limits<double>::quiet_NaN());
+    m_rowTop.push_back(std::numeric_limits<double>::quiet_NaN());
+
+    const int width = std::max(canvas.width(), 0);
+    const double columnStep = 2 * kPi / std::max(width, 1);
+    m_columnSin.reserve(size_t(width));
+    m_columnCos.reserve(size_t(width));
+    for (int x = 0; x < width; ++x) {
+        const double lambda = (x + 0.5) * columnStep - kPi;
+        m_columnSin.push_back(std::sin(lambda));
+        m_columnCos.push_back(std::cos(lambda));
+    }
+
+    // The rows of tangents by buckets of squeezed(tangent), many more buckets than rows: bucket b
+    // holds the row of its lowest value, from which a tangent in it is at most a row away.
+    const size_t buckets = size_t(kBucketsPerRow) * size_t(height + 1);
+    m_bucketScale = buckets / 2.0;
+    m_bucketRow.reserve(buckets);
+    int row = lastRow();
+    for (size_t b = 0; b < buckets; ++b) {
+        const double u = double(b) / m_bucketScale - 1;
+        row = rowOf(u / (1 - std::abs(u)), row);
+        m_bucketRow.push_back(row);
+    }
 }
 
 int GreatCircles::rowOf(double tanLatitude, int guess) const
 {
-    return rowFrom(m_rowTop.data(), tanLatitude, std::clamp(guess, 0, int(m_rowTop.size()) - 2));
+    return rowFrom(rowTop(), tanLatitude, std::clamp(guess, 0, lastRow()));
+}
+
+inline int GreatCircles::rowNear(double tanLatitude, int previous) const
+{
+    // A tangent that is no finite number goes on from the row before it.
+    if (!std::isfinite(tanLatitude))
+        return rowFrom(rowTop(), tanLatitude, previous);
+    const double squeezed = tanLatitude / (1 + std::abs(tanLatitude));
+    const size_t bucket = std::min(size_t((squeezed + 1) * m_bucketScale), m_bucketRow.size() - 1);
+    return rowFrom(rowTop(), tanLatitude, m_bucketRow[bucket]);
 }
 
 Run GreatCircles::run(const Circle &circle, double start, const QPoint &first, double end, const Position *endsAt) const
@@ -90,8 +131,9 @@ Run GreatCircles::run(const Circle &circle, double start, const QPoint &first, d
 QList<QPoint> GreatCircles::columnPoints(const Circle &circle, const QPoint &first, double end) const
 {
     // A point at the middle of every pixel column after the first one whose middle is not past
-    // the run's end. The sine and cosine of a column's longitude come from the last column's by
-    // one rotation, and its row from the last row by comparing tangents: no trigonometry per column.
+    // the run's end. The sine and cosine of a column's longitude come from the canvas's table
+    // (computed only for a column off the canvas), and its row from the buckets of tangents: no
+    // trigonometry per column, and no column waits for the row of the one before it.
     const double width = std::max(m_canvas.width(), 1);
     const double columnStep = 2 * kPi / width;
     const double lastColumn = std::floor((end + kPi) / columnStep - 0.5);
@@ -101,19 +143,20 @@ QList<QPoint> GreatCircles::columnPoints(const Circle &circle, const QPoint &fir
     points.resize(columns + 1);
     QPoint *point = points.data();
     *point = first;
-    const double lambda = (first.x() + 1.5) * columnStep - kPi;
-    double s = std::sin(lambda);
-    double c = std::cos(lambda);
-    const double stepSin = std::sin(columnStep);
-    const double stepCos = std::cos(columnStep);
-    const double *rowTop = m_rowTop.data();
-    int row = std::clamp(first.y(), 0, int(m_rowTop.size()) - 2);
-    for (int i = 1; i <= columns; ++i) {
-        row = rowFrom(rowTop, circle.bySin * s + circle.byCos * c, row);
-        *++point = QPoint(first.x() + i, row);
-        const double turned = s * stepCos + c * stepSin;
-        c = c * stepCos - s * stepSin;
-        s = turned;
+    const double *columnSin = m_columnSin.data();
+    const double *columnCos = m_columnCos.data();
+    const size_t tableColumns = m_columnSin.size();
+    int row = std::clamp(first.y(), 0, lastRow());
+    for (int x = first.x() + 1, lastX = first.x() + columns; x <= lastX; ++x) {
+        double tanLatitude;
+        if (size_t(x) < tableColumns) {
+            tanLatitude = circle.bySin * columnSin[x] + circle.byCos * columnCos[x];
+        } else {
+            const double lambda = (x + 0.5) * columnStep - kPi;
+            tanLatitude = circle.bySin * std::sin(lambda) + circle.byCos * std::cos(lambda);
+        }
+        row = rowNear(tanLatitude, row);
+        *++point = QPoint(x, row);
     }
     return points;
 }

@@ -50,12 +50,25 @@ private:
     // The run's points: first, then one in every later pixel column whose middle is not past end.
     QList<QPoint> columnPoints(const Circle &circle, const QPoint &first, double end) const;
     int rowOf(double tanLatitude, int guess) const;
+    // The same found through the buckets; previous serves a tangent that is no finite number.
+    int rowNear(double tanLatitude, int previous) const;
 
     QSize m_canvas;
     // The tangent of the latitude at the top of each row, from +infinity above row 0 to a bound
     // below the last row that nothing passes: a great circle's point lies in row r when its
-    // tangent lies in (m_rowTop[r + 1], m_rowTop[r]], in the last row when at most its top.
+    // tangent lies in (rowTop()[r + 1], rowTop()[r]], in the last row when at most its top. One
+    // more bound either way lets a row's neighbours be read without a test.
     std::vector<double> m_rowTop;
+    const double *rowTop() const { return m_rowTop.data() + 1; }
+    int lastRow() const { return int(m_rowTop.size()) - 4; }
+    // The sine and cosine of the longitude at the middle of each pixel column of the canvas.
+    std::vector<double> m_columnSin, m_columnCos;
+    // Tangents squeezed into (-1, 1) by t / (1 + |t|), which keeps their order, fall into even
+    // buckets, kBucketsPerRow for each row and finer than any row; each bucket holds the row of
+    // its lowest tangent.
+    static constexpr int kBucketsPerRow = 16;
+    double m_bucketScale = 0;
+    std::vector<int> m_bucketRow;
 };
 
 // GreatCircles(canvas).runs(from, to).
