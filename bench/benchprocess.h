@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -36,8 +37,9 @@ struct ProcessRun
     QByteArray out;
 };
 
-// Runs a program to its end with `input` on its standard input and its standard output captured.
-inline ProcessRun runProcess(const QString &program, const QStringList &args, const QByteArray &input = {})
+// Runs a program as runProcess does; its peak memory is read from peakFile when one is given,
+// else taken from the kernel's figure for the process.
+inline ProcessRun runProcessAs(const QString &program, const QStringList &args, const QByteArray &input, const QString &peakFile)
 {
     ProcessRun run;
     int in[2], out[2];
@@ -82,8 +84,28 @@ inline ProcessRun runProcess(const QString &program, const QStringList &args, co
     wait4(pid, &status, 0, &usage);
     run.ms = timer.nsecsElapsed() / 1e6;
     run.peakKb = usage.ru_maxrss;
+    if (!peakFile.isEmpty()) {
+        QFile peak(peakFile);
+        run.peakKb = peak.open(QIODevice::ReadOnly) ? peak.readAll().trimmed().toLong() : 0;
+        peak.close();
+        peak.remove();
+    }
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Runs a program to its end with `input` on its standard input and its standard output captured.
+// Its peak memory is its own: it is started through peakrun, where the benchmark has it.
+inline ProcessRun runProcess(const QString &program, const QStringList &args, const QByteArray &input = {})
+{
+#ifdef VEXA_PEAK_RUN
+    const QString peakFile = QStringLiteral("%1/vexa-bench-peak-%2.txt").arg(QDir::tempPath()).arg(getpid());
+    QStringList peakArgs{peakFile, program};
+    peakArgs += args;
+    return runProcessAs(QStringLiteral(VEXA_PEAK_RUN), peakArgs, input, peakFile);
+#else
+    return runProcessAs(program, args, input, QString());
+#endif
 }
 
 // The sqlite3 shell on a database with a script on its input.
