@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -56,6 +57,22 @@ size_t ListRows::offset(size_t row) const
     m_lastRead = row;
     m_lastReadPlace = place;
     return place;
+}
+
+void ListRows::swap(ListRows &other) noexcept
+{
+    std::swap(m_inPlace, other.m_inPlace);
+    std::swap(m_count, other.m_count);
+    std::swap(m_groupStarts, other.m_groupStarts);
+    std::swap(m_lastRead, other.m_lastRead);
+    std::swap(m_lastReadPlace, other.m_lastReadPlace);
+    std::swap(m_rows, other.m_rows);
+    std::swap(m_bytes, other.m_bytes);
+    std::swap(m_high, other.m_high);
+    std::swap(m_building, other.m_building);
+    std::swap(m_keys, other.m_keys);
+    std::swap(m_checks, other.m_checks);
+    std::swap(m_garbage, other.m_garbage);
 }
 
 void ListRows::setOffset(size_t row, size_t offset)

@@ -20,6 +20,18 @@
 class ListRows
 {
 public:
+    ListRows() = default;
+    ListRows(const ListRows &) = default;
+    ListRows &operator=(const ListRows &) = default;
+    // A list moved from is left empty.
+    ListRows(ListRows &&other) noexcept { swap(other); }
+    ListRows &operator=(ListRows &&other) noexcept
+    {
+        ListRows taken(std::move(other));
+        swap(taken);
+        return *this;
+    }
+
     // Starts a new row at the end; the cells added next belong to it.
     void addRow(qint64 key = 0);
     void addCell(QByteArrayView utf8);
@@ -119,6 +131,7 @@ private:
         qint64 key;
         quint64 checks;
     };
+    void swap(ListRows &other) noexcept;
     WholeRow take(size_t row);
     void put(size_t row, const WholeRow &whole);
 

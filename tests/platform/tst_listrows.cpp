@@ -212,9 +212,15 @@ private slots:
         }
         compare(rows, expected);
 
-        // A copy holds the same rows; clearing leaves nothing behind.
+        // A copy holds the same rows, and so does a list moved to, leaving the one moved from
+        // empty; clearing leaves nothing behind.
         const ListRows copy = rows;
         compare(copy, expected);
+        ListRows moved = std::move(rows);
+        compare(moved, expected);
+        QCOMPARE(rows.size(), qsizetype(0));
+        rows = std::move(moved);
+        compare(rows, expected);
         rows.clear();
         QCOMPARE(rows.size(), qsizetype(0));
         rows.addRow();
