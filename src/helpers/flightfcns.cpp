@@ -42,8 +42,9 @@ double coordinate(const Query &q, int column)
 class AirportPositions
 {
 public:
-    // The position of the airport; nullopt when the code is unknown or the table cannot be read.
-    std::optional<Position> find(Database &db, const QString &code)
+    // Reads the positions again when the airports table changed since they were read; false when
+    // the table cannot be read. One check serves the look-ups that follow it.
+    bool refresh(Database &db)
     {
         const quint64 version = db.tableVersion("airports");
         if (&db != m_db || version != m_version || !m_loaded) {
@@ -51,8 +52,12 @@ public:
             m_db = &db;
             m_version = version;
         }
-        if (!m_loaded)
-            return std::nullopt;
+        return m_loaded;
+    }
+
+    // The position of the airport as last read; nullopt when the code is unknown.
+    std::optional<Position> at(const QString &code) const
+    {
         const auto it = m_positions.constFind(codeKey(code));
         if (it == m_positions.cend())
             return std::nullopt;
@@ -87,10 +92,10 @@ private:
     QHash<quint64, Position> m_positions;
 };
 
-std::optional<Position> airportPosition(Database &db, const QString &code)
+AirportPositions &airportPositions()
 {
     static AirportPositions positions;
-    return positions.find(db, code);
+    return positions;
 }
 
 } // namespace
@@ -129,10 +134,13 @@ double CalcAirMiles(Database &db, const QString &fromCode, const QString &toCode
 {
     if (fromCode.size() != 3 || toCode.size() != 3)
         return 0;
-    const auto from = airportPosition(db, fromCode);
+    AirportPositions &positions = airportPositions();
+    if (!positions.refresh(db))
+        return 0;
+    const auto from = positions.at(fromCode);
     if (!from)
         return 0;
-    const auto to = airportPosition(db, toCode);
+    const auto to = positions.at(toCode);
     if (!to)
         return 0;
     return airMiles(from->lat, from->lon, to->lat, to->lon);
