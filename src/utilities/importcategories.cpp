@@ -75,7 +75,10 @@ int ImportCategories::rows(QByteArrayView category)
 
 bool ImportCategories::add(QByteArrayView category)
 {
-    bool ok = m_insert && bindText(m_insert, category) == SQLITE_OK && sqlite3_step(m_insert) == SQLITE_DONE;
+    // The write stays pending until the caller commits, as every write through the database layer.
+    const bool begun =
+        !m_db || !sqlite3_get_autocommit(m_db) || sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool ok = begun && m_insert && bindText(m_insert, category) == SQLITE_OK && sqlite3_step(m_insert) == SQLITE_DONE;
     if (!ok) {
         m_error = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("the database is not open");
         QString value = MessageQuote::quoted(category);

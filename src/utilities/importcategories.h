@@ -11,7 +11,8 @@ struct sqlite3_stmt;
 // The categories an import settles: each distinct category of a run is settled once, by
 // adding it to the categories table unless exactly one row there names it already. Categories
 // stay in the line's UTF-8 bytes and are bound in place, so that a huge one is never copied;
-// a long one is remembered by its digest. Writes run inside the caller's transaction.
+// a long one is remembered by its digest. An added category stays pending until the caller
+// commits: a transaction is opened for it when none is open.
 class ImportCategories
 {
 public:

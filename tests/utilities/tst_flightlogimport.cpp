@@ -332,6 +332,21 @@ private slots:
         QCOMPARE(problems, log);
     }
 
+    // A category added while converting a line is a pending write, as every write of the database
+    // layer: nothing is kept until the caller commits.
+    void addedCategoryStaysPending()
+    {
+        ImportLineConverter converter(t->db(), straightMap(), 2009);
+        ImportRow values;
+        QStringList problems;
+        QCOMPARE(converter.convert(lineWith(tFltCategory, "Pending").toUtf8(), values, problems),
+                 ImportLineConverter::Result::Row);
+        QVERIFY(t->db().inTransaction());
+        QVERIFY(t->db().rollback());
+        QCOMPARE(committedRows(t->databasePath(), "select count(*) from categories where category = 'Pending'"),
+                 QStringList("0"));
+    }
+
     void uncheckedTargetsStoreTheirEmptyValue()
     {
         ImportColumnMap map = straightMap();
