@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace MapScene {
 
@@ -89,6 +90,14 @@ GreatCircles::GreatCircles(const QSize &canvas) : m_canvas(canvas)
         row = rowOf(u / (1 - std::abs(u)), row);
         m_bucketRow.push_back(row);
     }
+}
+
+const GreatCircles &GreatCircles::forCanvas(const QSize &canvas)
+{
+    static std::optional<GreatCircles> kept;
+    if (!kept || kept->m_canvas != canvas)
+        kept.emplace(canvas);
+    return *kept;
 }
 
 int GreatCircles::rowOf(double tanLatitude, int guess) const

@@ -36,6 +36,9 @@ class GreatCircles
 {
 public:
     explicit GreatCircles(const QSize &canvas);
+    // The tables of the last canvas asked for, kept: the map builds its scene again and again for
+    // one canvas. For the thread that paints only.
+    static const GreatCircles &forCanvas(const QSize &canvas);
 
     // The great-circle route between two positions: from the western to the eastern airport, in
     // two runs when the route is shorter across the 180th meridian (out to the right edge, in from

@@ -151,7 +151,7 @@ Scene build(const State &state, Database &db, const QSize &canvas)
             return 0.0;
         return FlightFcns::airMiles(from->coordinates.lat, from->coordinates.lon, to->coordinates.lat, to->coordinates.lon);
     };
-    const GreatCircles circles(canvas);
+    const GreatCircles &circles = GreatCircles::forCanvas(canvas);
 
     Scene scene;
     auto addCity = [&](const QString &code, const QColor &color) {
