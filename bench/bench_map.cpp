@@ -3,7 +3,8 @@
 // (one statement over the chain's codes, timed with .timer on, on the same file with the index on
 // airport codes that start-up creates); the first paint after a build, and a repaint, which the
 // window draws from the scene it keeps. A build's time is the mean of ten in a row, as the
-// shell's is of ten runs of its statement. Medians of VEXA_BENCH_RUNS runs (3 by default).
+// shell's is of ten runs of its statement; the same ten runs are also stepped by SQLite inside
+// this process. Medians of VEXA_BENCH_RUNS runs (3 by default).
 
 #include "benchprocess.h"
 
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QWindow>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -32,15 +35,42 @@ QStringList chainOf(Database &db, int length)
     return chain;
 }
 
-// The shell's time for the look-ups of these codes, as .timer reports it, in ms.
-double shellLookups(const QString &database, const QStringList &chain)
+// One statement that looks up the chain's codes (shipped codes, three letters each).
+QString lookupStatement(const QStringList &chain)
 {
     QStringList values;
     for (const QString &code : chain)
         values << QStringLiteral("('%1')").arg(code);
-    const QString statement =
-        QStringLiteral("select a.latitude, a.longitude from (values %1) c join airports a on a.airportCode = c.column1;\n")
-            .arg(values.join(QLatin1Char(',')));
+    return QStringLiteral("select a.latitude, a.longitude from (values %1) c join airports a on a.airportCode = c.column1;\n")
+        .arg(values.join(QLatin1Char(',')));
+}
+
+// The same look-ups stepped by SQLite inside this process, on one connection, ten times as the
+// shell runs them, each value read as text: the mean in ms. Unlike the shell's, this runs on the
+// same processor as the build, whose speed differs from one process to the next here.
+double inProcessLookups(const QString &database, const QStringList &chain)
+{
+    const QByteArray statement = lookupStatement(chain).toUtf8();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const double ms = Bench::millis([&] {
+        for (int i = 0; i < 10; ++i) {
+            sqlite3_stmt *stmt = nullptr;
+            sqlite3_prepare_v2(db, statement.constData(), int(statement.size()), &stmt, nullptr);
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                for (int c = 0; c < 2; ++c)
+                    sqlite3_column_text(stmt, c);
+            sqlite3_finalize(stmt);
+        }
+    });
+    sqlite3_close(db);
+    return ms / 10;
+}
+
+// The shell's time for the look-ups of these codes, as .timer reports it, in ms.
+double shellLookups(const QString &database, const QStringList &chain)
+{
+    const QString statement = lookupStatement(chain);
     // Ten runs in one process: the timer's resolution is a millisecond.
     QString script = QStringLiteral(".output /dev/null\n.timer on\n");
     for (int i = 0; i < 10; ++i)
@@ -84,7 +114,7 @@ int main(int argc, char *argv[])
         map->multiRoute->setText(chain.join(QLatin1Char(',')));
         map->PushButton1->click();
         const MapScene::State state = map->state();
-        QVector<double> build, firstPaint, repaint, shell;
+        QVector<double> build, firstPaint, repaint, shell, stepped;
         for (int run = 0; run < runs; ++run) {
             // Ten builds, as the shell runs its look-ups ten times.
             build << Bench::millis([&] {
@@ -98,12 +128,16 @@ int main(int argc, char *argv[])
             firstPaint << Bench::millis([&] { map->worldmap->repaint(); });
             repaint << Bench::millis([&] { map->worldmap->repaint(); });
             shell << shellLookups(database, chain);
+            stepped << inProcessLookups(database, chain);
         }
         const double shellMs = Bench::median(shell);
         std::printf(
             "%5d codes  build %8.2f ms  sqlite3 look-ups %6.2f ms  ratio %.2f   first paint %8.2f ms   repaint %6.2f ms\n",
             length, Bench::median(build), shellMs, shellMs > 0 ? Bench::median(build) / shellMs : 0.0, Bench::median(firstPaint),
             Bench::median(repaint));
+        const double steppedMs = Bench::median(stepped);
+        std::printf("             the same look-ups stepped in-process by SQLite %6.2f ms: ratio %.2f\n", steppedMs,
+                    steppedMs > 0 ? Bench::median(build) / steppedMs : 0.0);
     }
     map->close();
     return 0;

@@ -152,19 +152,32 @@ QList<QPoint> GreatCircles::columnPoints(const Circle &circle, const QPoint &fir
     points.resize(columns + 1);
     QPoint *point = points.data();
     *point = first;
-    const double *columnSin = m_columnSin.data();
-    const double *columnCos = m_columnCos.data();
-    const size_t tableColumns = m_columnSin.size();
     int row = std::clamp(first.y(), 0, lastRow());
-    for (int x = first.x() + 1, lastX = first.x() + columns; x <= lastX; ++x) {
-        double tanLatitude;
-        if (size_t(x) < tableColumns) {
-            tanLatitude = circle.bySin * columnSin[x] + circle.byCos * columnCos[x];
-        } else {
-            const double lambda = (x + 0.5) * columnStep - kPi;
-            tanLatitude = circle.bySin * std::sin(lambda) + circle.byCos * std::cos(lambda);
+    int x = first.x() + 1;
+    const int lastX = first.x() + columns;
+    // The columns on the canvas of a circle whose tangents are all finite, as nearly every one's:
+    // the loop only reads the tables.
+    const double bySin = circle.bySin;
+    const double byCos = circle.byCos;
+    if (x >= 0 && std::isfinite(bySin) && std::isfinite(byCos)) {
+        const double *columnSin = m_columnSin.data();
+        const double *columnCos = m_columnCos.data();
+        const double *top = rowTop();
+        const int *bucketRow = m_bucketRow.data();
+        const double bucketScale = m_bucketScale;
+        const size_t lastBucket = m_bucketRow.size() - 1;
+        for (const int lastTableX = std::min(lastX, int(m_columnSin.size()) - 1); x <= lastTableX; ++x) {
+            const double tanLatitude = bySin * columnSin[x] + byCos * columnCos[x];
+            const double squeezed = tanLatitude / (1 + std::abs(tanLatitude));
+            const size_t bucket = std::min(size_t((squeezed + 1) * bucketScale), lastBucket);
+            *++point = QPoint(x, rowFrom(top, tanLatitude, bucketRow[bucket]));
         }
-        row = rowNear(tanLatitude, row);
+        row = std::clamp(point->y(), 0, lastRow());
+    }
+    // Any other column: one off the canvas, or of a circle whose tangents are not all finite.
+    for (; x <= lastX; ++x) {
+        const double lambda = (x + 0.5) * columnStep - kPi;
+        row = rowNear(circle.tanLatitude(lambda), row);
         *++point = QPoint(x, row);
     }
     return points;
