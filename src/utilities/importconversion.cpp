@@ -67,7 +67,7 @@ const ImportLineConverter::Converted &ImportLineConverter::once(Cache &cache, QB
     const auto known = cache.known.constFind(QByteArray::fromRawData(text.data(), text.size()));
     if (known != cache.known.constEnd())
         return *known;
-    Converted converted = convert(QString::fromUtf8(text));
+    Converted converted = convert(text);
     if (text.size() > kLongestKept) {
         cache.scratch = std::move(converted);
         return cache.scratch;
@@ -115,7 +115,7 @@ ImportLineConverter::Result ImportLineConverter::convert(QByteArrayView line, Im
         row[target] = ImportValue();
         if (s.isEmpty())
             return;
-        const Converted &c = once(m_times, s, [this](const QString &t) { return time(t); });
+        const Converted &c = once(m_times, s, [this](QByteArrayView t) { return time(QString::fromUtf8(t)); });
         if (!c.problem.isEmpty())
             log << c.problem;
         if (!c.value.isEmpty())
@@ -123,18 +123,19 @@ ImportLineConverter::Result ImportLineConverter::convert(QByteArrayView line, Im
     };
 
     row[tFltDate] = text(m_departure);
-    store(tFltAirline, once(m_airlines, textOf(tFltAirline), [this](const QString &s) { return airline(s); }));
+    store(tFltAirline, once(m_airlines, textOf(tFltAirline), [this](QByteArrayView s) { return airline(lookupText(s)); }));
     row[tFltNum] = text(textOf(tFltNum));
     const int from =
-        store(tFromCity, once(m_from, textOf(tFromCity), [this](const QString &s) { return airport(s, tFromCity); }));
+        store(tFromCity, once(m_from, textOf(tFromCity), [this](QByteArrayView s) { return airport(lookupText(s), tFromCity); }));
     storeTime(tFromScheduled);
     storeTime(tFromActual);
-    const int to = store(tToCity, once(m_to, textOf(tToCity), [this](const QString &s) { return airport(s, tToCity); }));
+    const int to =
+        store(tToCity, once(m_to, textOf(tToCity), [this](QByteArrayView s) { return airport(lookupText(s), tToCity); }));
     storeTime(tToScheduled);
     storeTime(tToActual);
-    store(tFltClass, once(m_classes, textOf(tFltClass), [this](const QString &s) { return seatClass(s); }));
+    store(tFltClass, once(m_classes, textOf(tFltClass), [this](QByteArrayView s) { return seatClass(lookupText(s)); }));
     row[tFltSeat] = text(textOf(tFltSeat));
-    store(tAircraftCode, once(m_aircraft, textOf(tAircraftCode), [this](const QString &s) { return aircraft(s); }));
+    store(tAircraftCode, once(m_aircraft, textOf(tAircraftCode), [this](QByteArrayView s) { return aircraft(lookupText(s)); }));
     row[tAircraftRegNum] = text(textOf(tAircraftRegNum));
 
     // A category is stored as the file gives it, and added to the categories table when missing.
@@ -158,6 +159,22 @@ ImportLineConverter::Result ImportLineConverter::convert(QByteArrayView line, Im
     m_arrival = ImportDates::arrivalDate(m_dates, checked(tToDate), field(tToDate), m_departure, log);
     row[tToDate + 1] = text(m_arrival);
     return Result::Row;
+}
+
+QString ImportLineConverter::lookupText(QByteArrayView utf8) const
+{
+    // A text of at least the like-pattern limit in UTF-16 units is looked up nowhere, and its
+    // messages quote only its first characters: every rule gives it "not found" by its length
+    // alone. So does a prefix of it that is still that long, cut at a character: UTF-8, with
+    // a replacement for each bad sequence, never takes more than four bytes per unit.
+    const qsizetype units =
+        qMax<qsizetype>(sqlite3_limit(m_db.handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1), MessageQuote::kQuotedLength + 1);
+    qsizetype cut = 4 * units + 3;
+    if (utf8.size() <= cut)
+        return QString::fromUtf8(utf8);
+    for (int back = 0; back < 3 && (uchar(utf8[cut]) & 0xC0) == 0x80; ++back)
+        --cut;
+    return QString::fromUtf8(utf8.first(cut));
 }
 
 ImportLineConverter::Converted ImportLineConverter::airline(const QString &s) const

@@ -98,8 +98,12 @@ private:
         QHash<QByteArray, Converted> known;
         Converted scratch; // a long text's result, converted again each time it comes
     };
+    // convert is given the text's bytes.
     template <class Convert>
     const Converted &once(Cache &cache, QByteArrayView text, Convert &&convert);
+    // The text as the look-up rules (airline, airport, class, aircraft) judge it. One too long for
+    // any look-up to run is decoded only in part, so that a huge field is never held twice.
+    QString lookupText(QByteArrayView utf8) const;
 
     Converted airline(const QString &s) const;
     Converted airport(const QString &s, int target);

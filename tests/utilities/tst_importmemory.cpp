@@ -1,6 +1,6 @@
 // Importing a file with one very long field takes memory near that line's size: the line is read
-// once and bound from there. The category is the field that is also looked up and added to its
-// own table, from the same bytes.
+// once and bound from there. The category is also looked up and added to its own table from the
+// same bytes; a field with look-up rules is judged without being converted whole.
 #include "apptest.h"
 #include "dbfixtures.h"
 #include "utilities/flightlogimport.h"
@@ -8,15 +8,25 @@
 #include <QFile>
 #include <QTest>
 
-#include <sys/resource.h>
-
 namespace {
 
+// The process's peak resident memory since the last reset, in bytes.
 qint64 peakBytes()
 {
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return qint64(usage.ru_maxrss) * 1024;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+
+// Starts a new peak from the memory in use now.
+bool resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
 } // namespace
@@ -26,9 +36,18 @@ class TestImportMemory : public AppTest
     Q_OBJECT
 
 private slots:
-    // (The peak is the process's high-water mark: one measurement per process.)
-    void longCategoryStaysNearItsSize()
+    void longFieldStaysNearItsSize_data()
     {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("category") << 13 << "select length(fltCategory) from flightlog where fltNum = '1'";
+        QTest::newRow("departure city") << 3 << "select fromCity from flightlog where fltNum = '1'";
+    }
+
+    void longFieldStaysNearItsSize()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, stored);
         constexpr qint64 kField = 50 * 1024 * 1024;
         startWithDatabase();
         const QString path = t->path("log.txt");
@@ -36,11 +55,21 @@ private slots:
             // Written in pieces, so that the test itself never holds the line.
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("2009-03-01\tBA\t1\tLHR\t\t\tJFK\t\t\tY\t1A\t744\tG-X\t");
+            QList<QByteArray> fields =
+                QByteArray("2009-03-01\tBA\t1\tLHR\t\t\tJFK\t\t\tY\t1A\t744\tG-X\tc\tr\t0\t2009-03-01").split('\t');
+            fields[field].clear();
             const QByteArray piece(1024 * 1024, 'c');
-            for (qint64 written = 0; written < kField; written += piece.size())
-                file.write(piece);
-            file.write("\tr\t0\t2009-03-01\n2009-03-02\tBA\t2\tLHR\t\t\tJFK\n");
+            for (int i = 0; i < fields.size(); ++i) {
+                if (i > 0)
+                    file.write("\t");
+                if (i != field) {
+                    file.write(fields[i]);
+                    continue;
+                }
+                for (qint64 written = 0; written < kField; written += piece.size())
+                    file.write(piece);
+            }
+            file.write("\n2009-03-02\tBA\t2\tLHR\t\t\tJFK\n");
         }
         ImportSettings settings;
         settings.filePath = path;
@@ -50,15 +79,16 @@ private slots:
         settings.runStart = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
         settings.logPath = t->path(importLogName(settings.runStart));
 
+        QVERIFY2(resetPeak(), "the peak memory cannot be reset");
         const qint64 before = peakBytes();
         const ImportOutcome outcome = importFlightlog(t->db(), settings);
         const qint64 growth = peakBytes() - before;
         QVERIFY(outcome.imported);
         QCOMPARE(outcome.rows, 2);
-        QCOMPARE(rows(t->db(), "select length(fltCategory) from flightlog where fltNum = '1'"),
-                 QStringList(QString::number(kField)));
-        QCOMPARE(rows(t->db(), "select count(*) from categories where length(category) = " + QString::number(kField)),
-                 QStringList("1"));
+        QCOMPARE(rows(t->db(), stored), QStringList(field == 13 ? QString::number(kField) : QStringLiteral("???")));
+        if (field == 13)
+            QCOMPARE(rows(t->db(), "select count(*) from categories where length(category) = " + QString::number(kField)),
+                     QStringList("1"));
         qInfo("peak memory grew by %.1f times the field", double(growth) / kField);
 #if defined(__SANITIZE_ADDRESS__)
         // AddressSanitizer keeps freed blocks in quarantine: the figure says nothing of the program.
