@@ -557,6 +557,20 @@ private slots:
         QCOMPARE(committedRows(t->databasePath(), "select length(fltCategory) from flightlog"), QStringList({"302", "302"}));
     }
 
+    // A departure city far longer than any look-up takes, in characters of two, three and four
+    // bytes: not found, quoted by its first 200 characters, however it is read.
+    void hugeCityIsNotFound()
+    {
+        const QString city = QString::fromUtf8("\xF0\x9F\x98\x80\xC3\xA9") + QString(120000, QChar(0x20AC));
+        const QString line = lineOf({{tFltDate, "2009-03-01"}, {tFromCity, city}});
+        const ImportOutcome outcome = importFlightlog(t->db(), settings(("Date\n" + line + "\n").toUtf8()));
+        QVERIFY(outcome.imported);
+        QCOMPARE(logLines(), QStringList({"2  : fromCity airport code not found for '" + city.first(200) + QChar(0x2026)
+                                              + "'. Assigned as '??\?'",
+                                          closingLine()}));
+        QCOMPARE(committedRows(t->databasePath(), "select fromCity from flightlog"), QStringList("??\?"));
+    }
+
     // Nothing changes until the file is read and the log is open.
     void unreadableFileOrLogLeavesTheFlightLog_data()
     {
