@@ -2,30 +2,17 @@
 // once into memory and bound from there, never copied into text or field lists.
 #include "apptest.h"
 #include "dbfixtures.h"
+#include "peakmemory.h"
 
 #include <QFile>
 #include <QTest>
-
-#include <sys/resource.h>
-
-namespace {
-
-qint64 peakBytes()
-{
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return qint64(usage.ru_maxrss) * 1024;
-}
-
-} // namespace
 
 class TestReloadMemory : public AppTest
 {
     Q_OBJECT
 
 private slots:
-    // The long line comes first, so that the test of the first line meets it too. (The peak is the
-    // process's high-water mark: one measurement per process.)
+    // The long line comes first, so that the test of the first line meets it too.
     void longLineStaysNearItsSize()
     {
         constexpr qint64 kLine = 64 * 1024 * 1024;
@@ -41,20 +28,16 @@ private slots:
                 file.write(piece);
             file.write("\nJ\tBusiness\t\n");
         }
-        const qint64 before = peakBytes();
+        QVERIFY2(PeakMemory::reset(), "the peak memory cannot be reset");
+        const qint64 before = PeakMemory::bytes();
         t->prompts->answer("Yes");
         t->prompts->chooseFile(path);
         t->app->loadClasses();
-        const qint64 growth = peakBytes() - before;
+        const qint64 growth = PeakMemory::bytes() - before;
         QCOMPARE(t->prompts->messages, QStringList("Classes\n\nTable load complete."));
         QCOMPARE(rows(t->db(), "select class, length(classRemarks) from classes where class = 'Y'"),
                  QStringList(QString("Y|%1").arg(kLine)));
-        qInfo("peak memory grew by %.1f times the line", double(growth) / kLine);
-#if defined(__SANITIZE_ADDRESS__)
-        // AddressSanitizer keeps freed blocks in quarantine: the figure says nothing of the program.
-        QSKIP("peak memory is not measured under AddressSanitizer");
-#endif
-        QVERIFY2(growth <= 3 * kLine, qPrintable(QString("grew by %1 MB").arg(growth >> 20)));
+        VEXA_VERIFY_PEAK_GROWTH(growth, kLine, "line");
     }
 };
 

@@ -3,33 +3,11 @@
 // same bytes; a field with look-up rules is judged without being converted whole.
 #include "apptest.h"
 #include "dbfixtures.h"
+#include "peakmemory.h"
 #include "utilities/flightlogimport.h"
 
 #include <QFile>
 #include <QTest>
-
-namespace {
-
-// The process's peak resident memory since the last reset, in bytes.
-qint64 peakBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    return -1;
-}
-
-// Starts a new peak from the memory in use now.
-bool resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
-
-} // namespace
 
 class TestImportMemory : public AppTest
 {
@@ -79,22 +57,17 @@ private slots:
         settings.runStart = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
         settings.logPath = t->path(importLogName(settings.runStart));
 
-        QVERIFY2(resetPeak(), "the peak memory cannot be reset");
-        const qint64 before = peakBytes();
+        QVERIFY2(PeakMemory::reset(), "the peak memory cannot be reset");
+        const qint64 before = PeakMemory::bytes();
         const ImportOutcome outcome = importFlightlog(t->db(), settings);
-        const qint64 growth = peakBytes() - before;
+        const qint64 growth = PeakMemory::bytes() - before;
         QVERIFY(outcome.imported);
         QCOMPARE(outcome.rows, 2);
         QCOMPARE(rows(t->db(), stored), QStringList(field == 13 ? QString::number(kField) : QStringLiteral("???")));
         if (field == 13)
             QCOMPARE(rows(t->db(), "select count(*) from categories where length(category) = " + QString::number(kField)),
                      QStringList("1"));
-        qInfo("peak memory grew by %.1f times the field", double(growth) / kField);
-#if defined(__SANITIZE_ADDRESS__)
-        // AddressSanitizer keeps freed blocks in quarantine: the figure says nothing of the program.
-        QSKIP("peak memory is not measured under AddressSanitizer");
-#endif
-        QVERIFY2(growth <= 3 * kField, qPrintable(QString("grew by %1 MB").arg(growth >> 20)));
+        VEXA_VERIFY_PEAK_GROWTH(growth, kField, "field");
     }
 };
 
