@@ -11,7 +11,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
-.PHONY: all deps build run test sanitize bench fuzz format format-check clean
+.PHONY: all deps build run test sanitize bench fuzz format format-version format-check clean
 
 all: build
 
@@ -66,12 +66,23 @@ fuzz: deps
 
 # The sources formatted by .clang-format: `make format` rewrites them in place, `make format-check`
 # changes nothing and fails, naming each file that is not formatted.
+# Another major version of clang-format formats the same file differently, so both targets first
+# check that the installed one is the version the tree was formatted with (Debian 12's).
 FORMAT_FILES = $(shell find src tests bench tools fuzz \( -name '*.cpp' -o -name '*.h' \) -type f 2>/dev/null | sort)
+CLANG_FORMAT_MAJOR = 14
 
-format: deps
+format-version: deps
+	@found=$$(clang-format --version | sed -n 's/.*version \([0-9][0-9]*\).*/\1/p'); \
+	if [ "$$found" != "$(CLANG_FORMAT_MAJOR)" ]; then \
+	  echo "The sources are formatted with clang-format $(CLANG_FORMAT_MAJOR), but this machine has clang-format $${found:-of an unknown version}:"; \
+	  echo "its output differs, so install clang-format $(CLANG_FORMAT_MAJOR) (Debian 12's clang-format package) to format or check."; \
+	  exit 1; \
+	fi
+
+format: format-version
 	clang-format -i $(FORMAT_FILES)
 
-format-check: deps
+format-check: format-version
 	clang-format --dry-run --Werror $(FORMAT_FILES)
 
 clean:

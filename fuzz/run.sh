@@ -24,7 +24,7 @@ for reader in airports airlines aircraft classes flightlog import; do
       -max_total_time="$seconds" -max_len=4096 -timeout=10 -print_final_stats=1 \
       -artifact_prefix="$findings/$reader-" ) > "$build/fuzz-$reader.log" 2>&1
   status=$?
-  grep -E "^stat::number_of_executed_runs|^#[0-9]+ +DONE|not sane|ERROR|SUMMARY" "$build/fuzz-$reader.log" | head -n 6
+  grep -E "^stat::number_of_executed_units|^#[0-9]+ +DONE|not sane|ERROR|SUMMARY" "$build/fuzz-$reader.log" | head -n 6
   if [ $status -ne 0 ]; then echo "   FOUND: see $build/fuzz-$reader.log and $findings"; failed=1; fi
 done
 exit $failed
