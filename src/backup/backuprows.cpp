@@ -156,7 +156,6 @@ void RowWriter::line(QByteArray &out) const
                 appendStored(out, m_rows, index, type);
             break;
         case FieldForm::Miles:
-        case FieldForm::TypedMiles:
             if (type == SQLITE_FLOAT)
                 appendText(out, Str(m_rows.value(index).toDouble()));
             else

@@ -1,6 +1,44 @@
 #include "backup/backuptables.h"
 
+#include "backup/backupformat.h"
 #include "helpers/flightcolumns.h"
+
+#include <algorithm>
+
+namespace {
+
+// The length of a field's text in UTF-16 units, as the windows limit it; a field longer than
+// four bytes a unit allows is too long for any limit whatever it holds.
+qsizetype textLength(QByteArrayView field, int limit)
+{
+    if (limit > 0 && field.size() > 4 * limit)
+        return field.size();
+    return QString::fromUtf8(field).size();
+}
+
+} // namespace
+
+bool fitsRow(const TableDescription &table, const TabText::FieldViews &fields)
+{
+    if (fields.size() < table.requiredFields)
+        return false;
+    for (qsizetype i = 0; i < table.fields.size(); ++i) {
+        const FieldDescription &field = table.fields.at(i);
+        if (field.minLength == 0 && field.maxLength == 0)
+            continue;
+        const QByteArrayView text = i < fields.size() ? fields.at(i) : QByteArrayView();
+        const qsizetype length = textLength(text, std::max(field.minLength, field.maxLength));
+        if (length < field.minLength || (field.maxLength > 0 && length > field.maxLength))
+            return false;
+    }
+    // A backup writes no number as an empty field.
+    for (const int index : table.numericFields) {
+        const QByteArrayView text = index < fields.size() ? fields.at(index) : QByteArrayView();
+        if (!text.trimmed().isEmpty() && !BackupFormat::isNumeric(BackupFormat::numberHead(text)))
+            return false;
+    }
+    return true;
+}
 
 namespace BackupTables {
 
@@ -16,8 +54,9 @@ const TableDescription &airports()
         t.table = QStringLiteral("airports");
         t.word = QStringLiteral("Airports");
         t.explanation = kLastLoadingExplanation;
+        // Codes as the airport window stores them: one to three characters.
         t.fields = {
-            {QStringLiteral("airportCode")},
+            {QStringLiteral("airportCode"), FieldForm::Text, 1, 3},
             {QStringLiteral("airportName"), FieldForm::AirportName},
             {QStringLiteral("cityName")},
             {QStringLiteral("latitude"), FieldForm::Coordinate},
@@ -25,12 +64,9 @@ const TableDescription &airports()
             {QStringLiteral("GMToffset"), FieldForm::Offset},
         };
         t.requiredFields = 6;
+        t.numericFields = {3, 4};
         t.firstLineMinFields = 4;
         t.firstLineMaxFields = 7;
-        // What the airport window stores: a code of one to three characters.
-        t.codeMinLength = 1;
-        t.codeMaxLength = 3;
-        t.numericFields = {3, 4};
         t.failureFields = 6;
         t.failureSeparator = QStringLiteral("/");
         t.failureSeparatorLeads = true;
@@ -81,18 +117,17 @@ const TableDescription &aircraft()
         t.word = QStringLiteral("Aircraft");
         t.explanation = QStringLiteral(
             "All changes you made since last loading this table will be lost. (Unless it is your first run, backup first)");
+        // Codes as the aircraft window stores them: an IATA code of one to three characters, an
+        // ICAO code of at most four. The latter tells a three-field aircraft file from a classes file.
         t.fields = {
-            {QStringLiteral("iataAircraftCode")},
-            {QStringLiteral("icaoAircraftCode")},
+            {QStringLiteral("iataAircraftCode"), FieldForm::Text, 1, 3},
+            {QStringLiteral("icaoAircraftCode"), FieldForm::Text, 0, 4},
             {QStringLiteral("aircraftType")},
             {QStringLiteral("aircraftRemarks")},
         };
         // Older backups have no remarks: three fields or four.
         t.firstLineMinFields = 3;
         t.firstLineMaxFields = 4;
-        // What the aircraft window stores: a code of one to three characters.
-        t.codeMinLength = 1;
-        t.codeMaxLength = 3;
         t.refusalNamesFile = true;
         t.failureFields = 4;
         t.backupPrefix = QStringLiteral("AircraftBackup-");
@@ -112,16 +147,14 @@ const TableDescription &classes()
         t.word = QStringLiteral("Classes");
         t.explanation = QStringLiteral(
             "All changes you made since loading this table will be lost. (Unless it is your first run, backup first)");
+        // Codes as the classes window stores them: one or two characters.
         t.fields = {
-            {QStringLiteral("class")},
+            {QStringLiteral("class"), FieldForm::Text, 1, 2},
             {QStringLiteral("className")},
             {QStringLiteral("classRemarks")},
         };
         t.firstLineMinFields = 3;
         t.firstLineMaxFields = 3;
-        // The classes window stores codes of one or two characters; both must reload.
-        t.codeMinLength = 1;
-        t.codeMaxLength = 2;
         t.refusalNamesFile = true;
         t.failureFields = 3;
         t.backupPrefix = QStringLiteral("ClassesBackup-");
@@ -147,9 +180,8 @@ FieldForm flightFieldForm(FlightColumns::Column column)
     case FlightColumns::toActual:
         return FieldForm::Time;
     case FlightColumns::fltMiles:
-        return FieldForm::Miles;
     case FlightColumns::ffMiles:
-        return FieldForm::TypedMiles;
+        return FieldForm::Miles;
     case FlightColumns::toDate:
         return FieldForm::ArrivalDate;
     default:

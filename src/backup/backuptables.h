@@ -1,5 +1,7 @@
 #pragma once
 
+#include "helpers/tabtext.h"
+
 #include <QString>
 #include <QVector>
 
@@ -16,9 +18,7 @@ enum class FieldForm {
     TicketCode,  // a stored number with "000;;", stored text as it stands; read back as text
     Time,        // the stored time, "NULL" for none; read back as "HH:MM:SS", NULL for no time
     FlightDate,  // the first 10 characters of the stored text; read back as text
-    Miles,       // the stored number as text; read back as the flight window stores typed miles: a number as
-                 // a number, other text as text, an empty field as 0
-    TypedMiles,  // as Miles, but an empty field is read back as empty text, as the window stores it
+    Miles,       // the stored number as text; read back as a number (helpers/milescount.h)
     ArrivalDate, // the stored text whole; an empty field reads back as field 1
 };
 
@@ -26,6 +26,10 @@ struct FieldDescription
 {
     QString column;
     FieldForm form = FieldForm::Text;
+    // The length of the field's text on every line, in UTF-16 units as the windows count it
+    // (0: no limit): what the windows store for a code.
+    int minLength = 0;
+    int maxLength = 0;
 };
 
 struct TableDescription
@@ -35,20 +39,18 @@ struct TableDescription
     QString explanation;              // of the reload question
     QVector<FieldDescription> fields; // in file order
 
-    // Reading lines: a line with fewer fields than this fails the load; fields missing beyond it
-    // read as empty.
+    // Every line: a line with fewer fields than this holds no row; fields missing beyond it read
+    // as empty. The fields' lengths and numbers are held to the same rule (fitsRow).
     int requiredFields = 0;
+    QVector<int> numericFields; // 0-based: a number, or empty for no number
 
-    // The test of the first line: its number of fields, the length of field 1 and the fields that
-    // must be numbers (0-based). 0 means "no limit" / "no test".
+    // The first line alone, which tells the tables' files apart: its number of fields.
+    // 0 means "no limit".
     int firstLineMinFields = 0;
     int firstLineMaxFields = 0;
     bool maxIgnoresTrailingEmpty = false; // empty fields at the end of the first line do not count to the maximum
-    int codeMinLength = 0;
-    int codeMaxLength = 0;
-    QVector<int> numericFields;    // a number, or empty for no number
-    int oldFormFields = 0;         // a first line of this many fields is the old form, said once
-    bool refusalNamesFile = false; // refusals start with the file's name, not "The file you selected"
+    int oldFormFields = 0;                // a first line of this many fields is the old form, said once
+    bool refusalNamesFile = false;        // refusals start with the file's name, not "The file you selected"
 
     // The load error names this many of the line's values, each after failureSeparator
     // (leading) or between them.
@@ -64,6 +66,9 @@ struct TableDescription
     QString backupWord; // first line of the completion message
     bool backupWaitCursor = true;
 };
+
+// True when the fields of a line make a row of the table: the one rule for every line of a file.
+bool fitsRow(const TableDescription &table, const TabText::FieldViews &fields);
 
 namespace BackupTables {
 const TableDescription &airports();

@@ -1,6 +1,7 @@
 #include "backup/lineinserter.h"
 
 #include "backup/backupformat.h"
+#include "helpers/milescount.h"
 #include "helpers/sqldatefunctions.h"
 #include "helpers/tabtext.h"
 #include "platform/valstr.h"
@@ -8,6 +9,8 @@
 #include <QByteArrayView>
 #include <QStringList>
 #include <QVarLengthArray>
+
+#include <cmath>
 
 #include <sqlite3.h>
 
@@ -42,8 +45,8 @@ LineInserter::Result LineInserter::insert(const QByteArray &line)
 {
     TabText::FieldViews fields;
     TabText::splitFields(line, fields);
-    if (fields.size() < m_table.requiredFields)
-        return Result::ShortLine;
+    if (!fitsRow(m_table, fields))
+        return Result::NotARow;
 
     auto bindText = [this](int place, QByteArrayView text) {
         sqlite3_bind_text(m_stmt, place, text.isEmpty() ? kEmpty : text.data(), int(text.size()), SQLITE_STATIC);
@@ -93,20 +96,13 @@ LineInserter::Result LineInserter::insert(const QByteArray &line)
             }
             break;
         }
-        case FieldForm::Miles:
-        case FieldForm::TypedMiles: {
-            // Plain digits are the common case. Other text is bound as text, so that the column's
-            // number affinity stores a number as a number and keeps anything else, as the flight
-            // window's own save does.
-            bool digits = !field.isEmpty() && field.size() <= 15;
-            for (qsizetype k = 0; digits && k < field.size(); ++k)
-                digits = field[k] >= '0' && field[k] <= '9';
-            if (digits)
-                sqlite3_bind_int64(m_stmt, place, field.toLongLong());
-            else if (field.isEmpty() && m_table.fields.at(i).form == FieldForm::Miles)
-                sqlite3_bind_int64(m_stmt, place, 0);
+        case FieldForm::Miles: {
+            // A number: an integer when it is whole (as the column's type stores it), else a double.
+            const double miles = MilesCount::read(field);
+            if (std::trunc(miles) == miles && std::abs(miles) < 9.2e18)
+                sqlite3_bind_int64(m_stmt, place, qint64(miles));
             else
-                bindText(place, field);
+                sqlite3_bind_double(m_stmt, place, miles);
             break;
         }
         case FieldForm::ArrivalDate:

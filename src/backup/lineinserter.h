@@ -24,8 +24,9 @@ public:
 
     bool isValid() const { return m_stmt != nullptr; }
 
-    enum class Result { Inserted, ShortLine, Failed };
-    // Failed: the database refused the row; error() gives its reason.
+    enum class Result { Inserted, NotARow, Failed };
+    // NotARow: the line does not fit its table's rows (fitsRow). Failed: the database refused the
+    // row; error() gives its reason.
     Result insert(const QByteArray &line);
     QString error() const { return m_error; }
     // Time fields that held text that is no time, stored as NULL, over every line inserted.

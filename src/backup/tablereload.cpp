@@ -65,15 +65,7 @@ QString firstLineRefusal(const TableDescription &table, QByteArrayView line, con
     if (count < table.firstLineMinFields || (table.firstLineMaxFields > 0 && counted > table.firstLineMaxFields))
         return subject + QStringLiteral(" has the wrong number of elements.") + notModified;
 
-    // A code longer than four bytes a character allows is too long whatever it holds.
-    const QByteArrayView code = fields.at(0);
-    const qsizetype codeLength = code.size() > 4 * table.codeMaxLength ? code.size() : QString::fromUtf8(code).size();
-    bool proper = table.codeMinLength == 0 || (codeLength >= table.codeMinLength && codeLength <= table.codeMaxLength);
-    // A backup writes no number as an empty field; the field itself must be there.
-    for (int index : table.numericFields)
-        proper = proper && index < count
-                 && (fields.at(index).trimmed().isEmpty() || BackupFormat::isNumeric(BackupFormat::numberHead(fields.at(index))));
-    if (!proper)
+    if (!fitsRow(table, fields))
         return subject + QStringLiteral(" is not of the proper format.") + notModified;
     return QString();
 }

@@ -2,6 +2,7 @@
 
 #include "helpers/flightfcns.h"
 #include "helpers/messagequote.h"
+#include "helpers/milescount.h"
 #include "helpers/sqldatefunctions.h"
 #include "platform/database.h"
 #include "platform/valstr.h"
@@ -154,7 +155,7 @@ ImportLineConverter::Result ImportLineConverter::convert(QByteArrayView line, Im
 
     row[tRemarks] = text(textOf(tRemarks));
     const QByteArrayView ff = textOf(tFfMiles);
-    row[tFfMiles] = real(ff.isEmpty() ? 0 : Val(QString::fromUtf8(ff).remove(u',')));
+    row[tFfMiles] = real(MilesCount::read(ff));
     row[tFfMiles + 1] = real(milesBetween(from, to));
     m_arrival = ImportDates::arrivalDate(m_dates, checked(tToDate), field(tToDate), m_departure, log);
     row[tToDate + 1] = text(m_arrival);

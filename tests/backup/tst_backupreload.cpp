@@ -117,26 +117,17 @@ public:
 
     QString date() { return QDate(1990, 1, 1).addDays(below(15000)).toString(Qt::ISODate); }
 
-    // Miles as the flight window saves them: a number, or the typed text when it is none.
+    // Miles as the flight log holds them: whole numbers as integers, fractions as doubles.
     QVariant miles()
     {
-        switch (below(4)) {
+        switch (below(3)) {
         case 0:
             return 0;
         case 1:
             return below(20000);
-        case 2:
-            return below(20000) + 0.5;
         default:
-            return QStringLiteral("about 300");
+            return below(20000) + 0.5;
         }
-    }
-
-    // Frequent-flyer miles as typed (the column's affinity makes a number of a number).
-    QString typedMiles()
-    {
-        static const QStringList typed = {"", "5160", "12.25", "lots", "0"};
-        return typed.at(below(int(typed.size())));
     }
 
     QVariantList row(const QString &table)
@@ -150,12 +141,12 @@ public:
         if (table == "classes")
             return {code(1, 2), line(true) + (below(2) ? "\nsecond line" : ""), lines()};
         const QString departure = date();
-        return {departure,  code(0, 3),   code(0, 5),
-                code(0, 3), time(),       time(),
-                code(0, 3), time(),       time(),
-                lines(),    miles(),      code(0, 2),
-                code(0, 4), code(0, 3),   line(),
-                line(),     typedMiles(), QDate::fromString(departure, Qt::ISODate).addDays(below(2)).toString(Qt::ISODate)};
+        return {departure,  code(0, 3), code(0, 5),
+                code(0, 3), time(),     time(),
+                code(0, 3), time(),     time(),
+                lines(),    miles(),    code(0, 2),
+                code(0, 4), code(0, 3), line(),
+                line(),     miles(),    QDate::fromString(departure, Qt::ISODate).addDays(below(2)).toString(Qt::ISODate)};
     }
 
 private:
@@ -175,7 +166,7 @@ QList<QVariantList> knownBreakers(const QString &table)
         return {{"32", "", "Airbus", "narrow body"}, {"0", "", "Zero", ""}};
     if (table == "classes")
         return {{"0", "Zero", ""}, {"PE", "Premium\nEconomy", ""}};
-    return {{"1990-01-01", "", "", "", null, null, "", null, null, "", 0, "", "", "", "", "", "", "1990-01-01"}};
+    return {{"1990-01-01", "", "", "", null, null, "", null, null, "", 0, "", "", "", "", "", 0, "1990-01-01"}};
 }
 
 } // namespace

@@ -210,9 +210,6 @@ private slots:
         QTest::newRow("airports, 7th field ignored")
             << "airports" << QByteArray("LHR\tHeathrow\tLondon\t51.4775\t-0.461389\t0\textra\n")
             << "select * from airports" << QStringList("LHR|Heathrow|London|51.4775|-0.461389|0");
-        QTest::newRow("airports, later lines not tested")
-            << "airports" << QByteArray("LHR\tHeathrow\tLondon\t51\t0\t0\nEGLL\tHeathrow\tLondon\tnorth\t1.5\t1\n")
-            << "select airportCode, latitude, longitude from airports" << QStringList({"LHR|51|0", "EGLL|0|1.5"});
         QTest::newRow("airports, names and rounding")
             << "airports"
             << QByteArray("AAA\tLondon: Heathrow\tLondon\t12.34567891\t-8\t5.5\n"
@@ -293,15 +290,21 @@ private slots:
             << QString("\n\n1 time could not be read and was stored as no time: line 1.");
         QTest::newRow("empty miles and arrival date")
             << QByteArray("2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t\tJ\t12A\t77W\tG\tBusiness\t\t\n")
-            << QStringList{"2024-03-01|117|<NULL>|<NULL>|<NULL>|<NULL>|0||2024-03-01|12A||G|Business"} << QString("");
-        QTest::newRow("fractional miles") << QByteArray(
-            "2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t407.5\tJ\t\t\t\t\t12abc\t2024-03-01\n")
-                                          << QStringList{"2024-03-01|117|<NULL>|<NULL>|<NULL>|<NULL>|407.5|12abc|2024-03-01||||"}
-                                          << QString("");
+            << QStringList{"2024-03-01|117|<NULL>|<NULL>|<NULL>|<NULL>|0|0|2024-03-01|12A||G|Business"} << QString("");
+        // Miles are numbers: digits grouped with commas are one number, other text gives the
+        // number it begins with, a fraction stays.
+        QTest::newRow("miles as numbers")
+            << QByteArray("2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t407.5\tJ\t\t\t\t\t12abc\t2024-03-01\n"
+                          "2024-03-02\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t1,234\tJ\t\t\t\t\t1,234,567.5\t2024-03-02\n"
+                          "2024-03-03\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\tabout 300\tJ\t\t\t\t\t 42 miles\t2024-03-03\n")
+            << QStringList{"2024-03-01|117|<NULL>|<NULL>|<NULL>|<NULL>|407.5|12|2024-03-01||||",
+                           "2024-03-02|117|<NULL>|<NULL>|<NULL>|<NULL>|1234|1234567.5|2024-03-02||||",
+                           "2024-03-03|117|<NULL>|<NULL>|<NULL>|<NULL>|0|42|2024-03-03||||"}
+            << QString("");
         QTest::newRow("later line of 11 fields")
             << kFlight + QByteArray("2024-03-02\tBA\t118\tLHR\t\t\tJFK\t\t\tr\t99\n")
             << QStringList{"2024-03-01|117|08:25:00|<NULL>|11:20:00|11:05:00|3440|5160|2024-03-01|12A|remarks|G-STBA|Business",
-                           "2024-03-02|118|<NULL>|<NULL>|<NULL>|<NULL>|99||2024-03-02||r||"}
+                           "2024-03-02|118|<NULL>|<NULL>|<NULL>|<NULL>|99|0|2024-03-02||r||"}
             << QString("");
         QTest::newRow("apostrophes anywhere")
             << QByteArray("2024-03-01\tB'A\t1'7\tL'R\t08:25:00\tNULL\tJ'K\tNULL\tNULL\tit's\t1\tJ\t12'A\t7'7\tG-'B\tMum'"
@@ -430,6 +433,15 @@ private slots:
             << "airports" << "airportCode = 'ZRH'"
             << QByteArray("LHR\tHeathrow\tLondon\t51.4775\t-0.461389\t0\nZRH\tZurich: Kloten\tZurich\t47.5\t8.55\t1\nAAA\tx\ty\t1\t1\t1\n")
             << "Airports table load error. line : /ZRH/Kloten/Zurich/47.500000/8.550000/1.000\n\nrefused" + notPerformed;
+        // Every line is held to the rule of the first.
+        QTest::newRow("airports, a later four-letter code")
+            << "airports" << ""
+            << QByteArray("LHR\tHeathrow\tLondon\t51\t0\t0\nEGLL\tHeathrow\tLondon\t51\t1.5\t1\n")
+            << "Airports table load error. line : /EGLL/Heathrow/London/51.000000/1.500000/1.000" + notPerformed;
+        QTest::newRow("airports, a later latitude no number")
+            << "airports" << ""
+            << QByteArray("LHR\tHeathrow\tLondon\t51\t0\t0\nLGW\tGatwick\tLondon\tnorth\t1.5\t1\n")
+            << "Airports table load error. line : /LGW/Gatwick/London/0.000000/1.500000/1.000" + notPerformed;
         QTest::newRow("airports, short line")
             << "airports" << ""
             << QByteArray("LHR\tHeathrow\tLondon\t51\t0\t0\nZRH\tZurich\tZurich\t47.5\t8.55\n")

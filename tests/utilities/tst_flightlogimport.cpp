@@ -315,6 +315,7 @@ private slots:
         row("remarks", tRemarks, "it's late", "it's late");
         row("frequent-flyer miles with a comma", tFfMiles, "12,345", "12345");
         row("no frequent-flyer miles", tFfMiles, "", "0");
+        row("frequent-flyer miles before text", tFfMiles, "1,234 miles", "1234");
         row("arrival date", tToDate, "3/15/2009", "2009-03-15");
     }
     void fieldConversion()
