@@ -6,6 +6,20 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+// What the user is told after a write of the start-up failed, read before anything else runs on
+// the connection: a full disk is theirs to mend; otherwise is told for any other failure.
+QString adviceAfterFailure(Database &db, const QString &otherwise = Schema::pleaseReport)
+{
+    if (sqlite3_errcode(db.handle()) == SQLITE_FULL)
+        return QStringLiteral("\n\nThe disk that holds the flight log is full. Nothing was changed: free some space on "
+                              "it, then start Vexa again.");
+    return otherwise;
+}
+
+} // namespace
+
 bool Vexa::readTimeFormat(bool upgradeFollows)
 {
     auto rs = VexaDB->select(QStringLiteral("Select timeformat from timePrefs"));
@@ -14,7 +28,7 @@ bool Vexa::readTimeFormat(bool upgradeFollows)
         return true;
     }
     if (!rs && !VexaDB->execute(Schema::timePrefs)) {
-        m_prompts->msgBox(QStringLiteral("Table could not be created. ") + VexaDB->errorMessage() + Schema::pleaseReport);
+        m_prompts->msgBox(QStringLiteral("Table could not be created. ") + VexaDB->errorMessage() + adviceAfterFailure(*VexaDB));
         Quit();
         return false;
     }
@@ -22,9 +36,9 @@ bool Vexa::readTimeFormat(bool upgradeFollows)
     // The insert and the commit are tested each, so that a failed insert is not masked. An old log
     // commits the new setting with its upgrade.
     if (!VexaDB->execute(Schema::insertTimeFormat(format)) || (!upgradeFollows && !VexaDB->commit())) {
-        const QString error = VexaDB->errorMessage();
+        const QString error = VexaDB->errorMessage() + adviceAfterFailure(*VexaDB);
         VexaDB->rollback();
-        m_prompts->msgBox(QStringLiteral("Time format could not be stored in table timePrefs. ") + error + Schema::pleaseReport);
+        m_prompts->msgBox(QStringLiteral("Time format could not be stored in table timePrefs. ") + error);
         Quit();
         return false;
     }
@@ -114,14 +128,15 @@ bool Vexa::upgradeArrivalDate(const QStringList &flightlogColumns)
     };
     auto fileFailure = [&](const QString &error) {
         return giveUp(QStringLiteral("The flight log could not be upgraded: ") + error
-                      + QStringLiteral("\n\nNothing was changed. Vexa will try the upgrade again at its next start."));
+                      + adviceAfterFailure(*VexaDB, QStringLiteral("\n\nNothing was changed. Vexa will try the upgrade "
+                                                                   "again at its next start.")));
     };
     QStringList failures;
     {
         WaitCursor wait;
         if (!VexaDB->execute(QStringLiteral("alter table flightlog add column toDate date")))
             return giveUp(QStringLiteral("Table flightlog could not be altered to add toDate column. ") + VexaDB->errorMessage()
-                          + Schema::pleaseReport);
+                          + adviceAfterFailure(*VexaDB));
 
         // Every row at once; only when that fails, row by row, so that each row that cannot be
         // filled is named and costs only itself.

@@ -99,8 +99,9 @@ void Vexa::recreateTables()
                             && VexaDB->execute(QStringLiteral("create table %1 as select * from %2").arg(kPrevious, name))
                             && VexaDB->commit();
         if (!copied || !VexaDB->execute(QStringLiteral("drop table ") + name)) {
-            m_prompts->msgBox(QString::fromLatin1(table.dropMessage));
+            const QString error = VexaDB->errorMessage();
             VexaDB->rollback();
+            m_prompts->msgBox(QString::fromLatin1(table.dropMessage) + QLatin1Char(' ') + error);
             return;
         }
         auto create = [&] {
@@ -138,8 +139,9 @@ void Vexa::recreateTables()
         VexaDB->rollback();
 
     if (!VexaDB->execute(QStringLiteral("drop table timePrefs"))) {
-        m_prompts->msgBox(QStringLiteral("timePrefs table could not be dropped."));
+        const QString error = VexaDB->errorMessage();
         VexaDB->rollback();
+        m_prompts->msgBox(QStringLiteral("timePrefs table could not be dropped. ") + error);
         return;
     }
     if (!VexaDB->execute(Schema::timePrefs)) {

@@ -12,14 +12,17 @@
 #include "core/splashscreen.h"
 #include "flightlog/vexawindow.h"
 #include "map/mapwindow.h"
+#include "platform/instancelock.h"
 #include "platform/textfile.h"
 #include "platform/windowregistry.h"
 #include "reports/reportswindow.h"
 #include "utilities/dbutilswindow.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
+#include <QStandardPaths>
 
 Vexa::Vexa(const QString &appDir, std::unique_ptr<Prompts> prompts, std::unique_ptr<Clock> clock, int stageCode)
     : AppServices(appDir, std::move(prompts), std::move(clock)), m_stageCode(stageCode)
@@ -111,22 +114,69 @@ void Vexa::showMainWindow()
     window->activateWindow();
 }
 
+QString Vexa::lockPath() const
+{
+    return TextFile::resolvedPath(databasePath()) + QStringLiteral(".lock");
+}
+
+namespace {
+
+// The lock in the user's runtime folder, named after the log's own path: every name of one log
+// leads to it, and it can be taken where the log's folder is read-only. "" when the user has no
+// runtime folder.
+QString runtimeLockPath(const QString &database)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        return QString();
+    const QByteArray hash = QCryptographicHash::hash(database.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return folder + QStringLiteral("/VexaDB-") + QString::fromLatin1(hash) + QStringLiteral(".lock");
+}
+
+} // namespace
+
 bool Vexa::lockDatabase()
 {
-    m_lock = std::make_unique<QLockFile>(lockPath());
-    // A lock is stale only when the program that took it has ended (a crash, a kill): a running
-    // Vexa keeps its lock however long it runs.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0))
+    // Both locks are named after the file the log's name leads to. The one in the runtime folder
+    // is taken first: it keeps this user's Vexas apart wherever the log lies; the one beside the
+    // log keeps others off it as well, where the folder lets a lock file be made.
+    const QString runtimePath = runtimeLockPath(TextFile::resolvedPath(databasePath()));
+    if (!runtimePath.isEmpty())
+        m_runtimeLock = std::make_unique<InstanceLock>(runtimePath);
+    m_lock = std::make_unique<InstanceLock>(lockPath());
+    QStringList unavailable;
+    if (runtimePath.isEmpty())
+        unavailable << QStringLiteral("There is no runtime folder for this user.");
+    for (InstanceLock *lock : {m_runtimeLock.get(), m_lock.get()}) {
+        if (!lock)
+            continue;
+        switch (lock->tryLock()) {
+        case InstanceLock::Taken:
+            break;
+        case InstanceLock::HeldElsewhere:
+            return refuseStart(QStringLiteral("The flight log is already open in another Vexa window.\n\n"
+                                              "Use that window, or quit it before starting Vexa again."));
+        case InstanceLock::NotAFile:
+            return refuseStart(QStringLiteral("Vexa cannot lock the flight log: %1 is %2, not a lock file.\n\n"
+                                              "Move it out of the way, then start Vexa again.")
+                                   .arg(QDir::toNativeSeparators(lock->path()), lock->reason()));
+        case InstanceLock::Unavailable:
+            unavailable << QStringLiteral("%1 cannot be made: %2").arg(QDir::toNativeSeparators(lock->path()), lock->reason());
+            break;
+        }
+    }
+    if ((m_runtimeLock && m_runtimeLock->isLocked()) || m_lock->isLocked())
         return true;
-    const bool heldElsewhere = m_lock->error() == QLockFile::LockFailedError;
+    return refuseStart(QStringLiteral("Vexa cannot lock the flight log against a second Vexa window.\n\n")
+                       + unavailable.join('\n')
+                       + QStringLiteral("\n\nMake sure you have write access to the folder containing Vexa."));
+}
+
+bool Vexa::refuseStart(const QString &message)
+{
     m_lock.reset();
-    // A folder where no lock can be made is left to the steps that follow, which report what
-    // cannot be done there.
-    if (!heldElsewhere)
-        return true;
-    m_prompts->msgBox(QStringLiteral("The flight log is already open in another Vexa window.\n\n"
-                                     "Use that window, or quit it before starting Vexa again."));
+    m_runtimeLock.reset();
+    m_prompts->msgBox(message);
     Quit();
     return false;
 }
@@ -137,6 +187,7 @@ void Vexa::Event_Close()
         VexaDB->close();
     // The database is closed before another Vexa may take it.
     m_lock.reset();
+    m_runtimeLock.reset();
 }
 
 void Vexa::Event_EnableMenuItems()

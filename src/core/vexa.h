@@ -8,7 +8,7 @@
 #include <memory>
 
 class MenuBar1;
-class QLockFile;
+class InstanceLock;
 
 // The application object: runs the start-up and the shutdown, opens the windows and serves the
 // application-level menu commands. Exactly one exists per run. It holds the services that the
@@ -26,8 +26,9 @@ public:
 
     bool mbarActive = false;
 
-    // The lock file that keeps a second Vexa off the same database.
-    QString lockPath() const { return appFile(QStringLiteral("VexaDB.rbd.lock")); }
+    // The lock file beside the log (beside the file its name leads to) that keeps a second Vexa off
+    // it; a second lock, named after the same file, is taken in the user's runtime folder.
+    QString lockPath() const;
     MenuBar1 &menuBar() const { return *m_menuBar; }
     int stageCode() const { return m_stageCode; }
 
@@ -75,6 +76,7 @@ public slots:
 
 private:
     bool lockDatabase();
+    bool refuseStart(const QString &message);
     bool firstRun();
     bool buildNewDatabase();
     bool readFlightlogColumns(QStringList &columns);
@@ -85,7 +87,8 @@ private:
     void showMainWindow();
 
     std::unique_ptr<MenuBar1> m_menuBar;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<InstanceLock> m_runtimeLock;
+    std::unique_ptr<InstanceLock> m_lock;
     int m_stageCode;
     bool m_quitCalled = false;
 };

@@ -83,10 +83,9 @@ QStringList &protectedDatabases()
     return paths;
 }
 
-// The path a write would reach, so that two names of one file compare equal: symbolic links are
-// followed whether or not their target exists (a write through a dangling link creates the
-// target), then the folder's links are resolved.
-QString resolved(const QString &path)
+} // namespace
+
+QString resolvedPath(const QString &path)
 {
     QString current = QFileInfo(path).absoluteFilePath();
     for (int depth = 0; depth < 40; ++depth) {
@@ -112,8 +111,6 @@ QString resolved(const QString &path)
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     return QDir(folder.isEmpty() ? info.absolutePath() : folder).filePath(info.fileName());
 }
-
-} // namespace
 
 QString readRefusal(const QString &path)
 {
@@ -292,12 +289,17 @@ QString writeRefusal(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode))
         return QStringLiteral("%1 is not a regular file and is never written over. Please choose another file.")
             .arg(QFileInfo(path).fileName());
-    const QString target = resolved(path);
+    const QString target = resolvedPath(path);
     for (const QString &database : std::as_const(protectedDatabases())) {
-        for (const char *suffix : {"", "-journal", "-wal", "-shm"}) {
-            if (resolved(database + QLatin1String(suffix)) == target)
-                return QStringLiteral("%1 belongs to the Vexa database and is never written over. Please choose another file.")
-                    .arg(QFileInfo(path).fileName());
+        // The companions lie beside the file the database's name leads to, which a link may place
+        // in another folder; the names beside the link itself are refused as well.
+        for (const QString &name : {database, resolvedPath(database)}) {
+            for (const char *suffix : {"", "-journal", "-wal", "-shm", ".lock"}) {
+                if (resolvedPath(name + QLatin1String(suffix)) == target)
+                    return QStringLiteral(
+                               "%1 belongs to the Vexa database and is never written over. Please choose another file.")
+                        .arg(QFileInfo(path).fileName());
+            }
         }
     }
     return QString();

@@ -55,10 +55,15 @@ bool readLines(const QString &path, QStringList &lines, QString *error = nullptr
 // succeeded; returns false, with error set, otherwise.
 bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 
-// The database file and its -journal, -wal and -shm companions are never written by a text file
-// writer. The application names its database here; a folder may hold more than one.
+// The database file and its -journal, -wal and -shm companions and its .lock are never written by a
+// text file writer. The application names its database here; a folder may hold more than one.
 void protectDatabase(const QString &databasePath);
 void unprotectDatabase(const QString &databasePath);
+// The file a write to the path would reach, so that two names of one file compare equal: symbolic
+// links are followed whether or not their target exists (a write through a dangling link creates
+// the target), then the folder's links are resolved.
+QString resolvedPath(const QString &path);
+
 // The reason the path must not be written ("" when it may).
 QString writeRefusal(const QString &path);
 

@@ -250,10 +250,30 @@ private slots:
             file("flights.txt", {"2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t0\tJ\t\t\t\t\t0\t"}));
         t->app->recreateTables();
 
-        QCOMPARE(t->prompts->messages, QStringList({"Flightlog\n\nTable load complete.", "Classes table could not be dropped."}));
+        QCOMPARE(t->prompts->messages, QStringList({"Flightlog\n\nTable load complete.",
+                                                    "Classes table could not be dropped. no such table: classes"}));
         QCOMPARE(committed("select fltNum from flightlog"), QStringList("117"));
         QCOMPARE(committed("select airportCode from airports"), QStringList("OLD"));
         QCOMPARE(committed("select timeFormat from timePrefs"), QStringList("24"));
+        QVERIFY(!t->db().inTransaction());
+        QVERIFY(!t->app->quitCalled());
+    }
+
+    // Another connection that is writing keeps the flight log from being dropped; the message gives
+    // the database's reason and nothing changes.
+    void lockedDatabaseStopsAtTheFirstDrop()
+    {
+        Database other;
+        other.setDatabaseFile(t->databasePath());
+        QVERIFY(other.connect());
+        QVERIFY(other.execute("insert into classes (class) values ('X')"));
+        sqlite3_busy_timeout(t->db().handle(), 0);
+        t->prompts->answer("Yes");
+        t->app->recreateTables();
+        QVERIFY(other.rollback());
+
+        QCOMPARE(t->prompts->messages, QStringList("Flightlog table could not be dropped. database is locked"));
+        QCOMPARE(committed("select count(*) from flightlog"), QStringList("2000"));
         QVERIFY(!t->db().inTransaction());
         QVERIFY(!t->app->quitCalled());
     }

@@ -1,18 +1,28 @@
 // One Vexa per database, tried with two real processes: this test program starts itself a second
 // time as the other Vexa ("--vexa FOLDER"), which runs the start-up on that folder, writes every
-// message it shows to its standard output, and keeps running until its input is closed.
+// message it shows to its standard output, and keeps running until its input is closed. With
+// "--restricted" it runs without the right to pass over file permissions, as a user other than
+// root does. The runtime folder of every process of the run is a temporary folder of its own.
 #include "core/vexaapplication.h"
 #include "dbfixtures.h"
 #include "flightlog/vexawindow.h"
+#include "platform/textfile.h"
 #include "platform/windowregistry.h"
 #include "testapp.h"
 #include "testfiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +44,18 @@ public:
     int popupMenu(const QStringList &, const QPoint &) override { return -1; }
     void openUrl(const QUrl &) override {}
 };
+
+// Takes from this process the rights to pass over file permissions, which root has.
+void dropFileOverride()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return;
+    for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        data[capability / 32].effective &= ~(1u << (capability % 32));
+    ::syscall(SYS_capset, &header, data);
+}
 
 int runOtherVexa(const QString &folder)
 {
@@ -58,9 +80,11 @@ QString oneLine(const QString &message)
 class OtherVexa
 {
 public:
-    explicit OtherVexa(const QString &folder)
+    explicit OtherVexa(const QString &folder, const QStringList &options = {"--restricted"},
+                       const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
-        process.start(QCoreApplication::applicationFilePath(), {"--vexa", folder});
+        process.setProcessEnvironment(environment);
+        process.start(QCoreApplication::applicationFilePath(), QStringList{"--vexa", folder} + options);
         while (process.waitForReadyRead(20000)) {
             output += process.readAll();
             if (output.contains("opened ") || output.contains("ended "))
@@ -149,13 +173,150 @@ private slots:
         QVERIFY(t.open());
         QCOMPARE(t.prompts->shown, QStringList());
     }
+    // A lock file that no running Vexa holds is taken over, whatever it holds and whoever can
+    // read it; the Vexa that took it keeps the next one off.
+    void lockThatNoVexaHoldsIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("readable");
+        // clang-format off
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("not a lock") << QByteArray("\xff\xfe garbage\n") << true;
+        QTest::newRow("another machine's") << QByteArray("4242\ntst_singleinstance\nsome-other-host\n") << true;
+        QTest::newRow("unreadable") << QByteArray("4242\n") << false;
+        // clang-format on
+    }
+
+    void lockThatNoVexaHoldsIsTakenOver()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, readable);
+        TestApp t;
+        t.createCurrentDatabase();
+        const QString lock = t.path("VexaDB.rbd.lock");
+        writeFile(lock, contents);
+        if (!readable)
+            QVERIFY(QFile::setPermissions(lock, {}));
+        OtherVexa first(t.dir.path());
+        QVERIFY2(first.opened(), first.output.constData());
+        QVERIFY(!t.open());
+        QCOMPARE(t.prompts->messages, QStringList(kAlreadyOpen));
+        first.quit();
+        QVERIFY(!QFile::exists(lock));
+    }
+
+    // Something that can be no lock file where the lock goes is named for what it is.
+    void lockPathThatIsNoFileIsReported_data()
+    {
+        QTest::addColumn<QString>("kind");
+        // clang-format off
+        QTest::newRow("folder") << "a folder";
+        QTest::newRow("named pipe") << "a named pipe";
+        // clang-format on
+    }
+
+    void lockPathThatIsNoFileIsReported()
+    {
+        QFETCH(QString, kind);
+        TestApp t;
+        t.createCurrentDatabase();
+        const QString lock = QFileInfo(t.dir.path()).canonicalFilePath() + "/VexaDB.rbd.lock";
+        if (kind == "a folder")
+            QVERIFY(QDir().mkdir(lock));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+        OtherVexa other(t.dir.path());
+        QCOMPARE(other.output, ("message Vexa cannot lock the flight log: " + lock + " is " + kind
+                                + ", not a lock file.||Move it out of the way, then start Vexa again.\nended 0\n")
+                                   .toUtf8());
+    }
+
+    // A log reached through a link in another folder is the same log.
+    void logReachedThroughALinkIsTheSameLog_data()
+    {
+        QTest::addColumn<bool>("linkFirst");
+        // clang-format off
+        QTest::newRow("log open first") << false;
+        QTest::newRow("link open first") << true;
+        // clang-format on
+    }
+
+    void logReachedThroughALinkIsTheSameLog()
+    {
+        QFETCH(bool, linkFirst);
+        TestApp t;
+        t.createCurrentDatabase();
+        QTemporaryDir linkFolder;
+        QVERIFY(QFile::link(t.databasePath(), linkFolder.filePath("VexaDB.rbd")));
+        OtherVexa first(linkFirst ? linkFolder.path() : t.dir.path());
+        QVERIFY2(first.opened(), first.output.constData());
+        auto prompts = std::make_unique<FakePrompts>();
+        FakePrompts *fake = prompts.get();
+        Vexa second(linkFirst ? t.dir.path() : linkFolder.path(), std::move(prompts), std::make_unique<FixedClock>());
+        QVERIFY(!second.Event_Open());
+        QCOMPARE(fake->messages, QStringList(kAlreadyOpen));
+    }
+
+    // A folder where no lock file can be made, with a log that can be written: the lock in the
+    // runtime folder keeps a second Vexa off; without a runtime folder Vexa does not start, and
+    // says why.
+    void readOnlyFolderKeepsOneVexa()
+    {
+        TestApp t;
+        t.createCurrentDatabase();
+        QVERIFY(
+            QFile::setPermissions(t.databasePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
+        QVERIFY(QFile::setPermissions(t.dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        {
+            OtherVexa first(t.dir.path());
+            QVERIFY2(first.opened(), first.output.constData());
+            OtherVexa second(t.dir.path());
+            QCOMPARE(second.output, ("message " + oneLine(kAlreadyOpen) + "\nended 0\n").toUtf8());
+        }
+
+        // No runtime folder given, and a file where the one made in its place would go.
+        QTemporaryDir temporaryFolder;
+        writeFile(temporaryFolder.filePath("runtime-" + QFileInfo(t.databasePath()).owner()), "");
+        QProcessEnvironment noRuntimeFolder = QProcessEnvironment::systemEnvironment();
+        noRuntimeFolder.remove("XDG_RUNTIME_DIR");
+        noRuntimeFolder.insert("TMPDIR", temporaryFolder.path());
+        OtherVexa refused(t.dir.path(), {"--restricted"}, noRuntimeFolder);
+        const QString lock = QFileInfo(t.dir.path()).canonicalFilePath() + "/VexaDB.rbd.lock";
+        QCOMPARE(refused.output, ("message Vexa cannot lock the flight log against a second Vexa window.||"
+                                  "There is no runtime folder for this user.|"
+                                  + lock
+                                  + " cannot be made: Permission denied||"
+                                    "Make sure you have write access to the folder containing Vexa.\nended 0\n")
+                                     .toUtf8());
+        QVERIFY(QFile::setPermissions(t.dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    // No backup or export lands on the lock file of the open log.
+    void lockFileIsNeverWrittenOver()
+    {
+        TestApp t;
+        t.createCurrentDatabase();
+        QVERIFY(t.open());
+        QString error;
+        QVERIFY(!TextFile::writeLines(t.path("VexaDB.rbd.lock"), {"backup"}, &error));
+        QCOMPARE(error, QString("VexaDB.rbd.lock belongs to the Vexa database and is never written over. "
+                                "Please choose another file."));
+        OtherVexa second(t.dir.path());
+        QCOMPARE(second.output, ("message " + oneLine(kAlreadyOpen) + "\nended 0\n").toUtf8());
+    }
 };
 
 int main(int argc, char *argv[])
 {
-    VexaApplication application(argc, argv);
-    if (argc == 3 && QByteArray(argv[1]) == "--vexa")
+    if (argc >= 3 && QByteArray(argv[1]) == "--vexa") {
+        if (argc == 4 && QByteArray(argv[3]) == "--restricted")
+            dropFileOverride();
+        VexaApplication application(argc, argv);
         return runOtherVexa(QString::fromLocal8Bit(argv[2]));
+    }
+    QTemporaryDir runtimeFolder;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder.path()));
+    VexaApplication application(argc, argv);
     TestSingleInstance test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -7,15 +7,20 @@
 #include "testfiles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <QProcess>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +61,8 @@ public:
 
 const QString kOldVersion =
     "This VexaDB is an old version.\n\nThe new Arrival Date (toDate) column will be added to the flightlog table.";
+const QString kDiskFull = "database or disk is full\n\nThe disk that holds the flight log is full. Nothing was changed: "
+                          "free some space on it, then start Vexa again.";
 const QString kArrivalDatesAssigned = "Arrival dates have been assigned the value of the Departure date. "
                                       "You can manually update records where this is not the case.";
 
@@ -302,9 +309,9 @@ private slots:
         QTest::addColumn<QString>("cause");
         // clang-format off
         QTest::newRow("disk full") << "disk full"
-                                   << "database or disk is full";
+                                   << kDiskFull;
         QTest::newRow("transaction rolled back") << "rollback"
-                                                 << "flight 700 is locked";
+                                                 << "flight 700 is locked\n\nNothing was changed. Vexa will try the upgrade again at its next start.";
         // clang-format on
     }
 
@@ -341,9 +348,7 @@ private slots:
             };
         }
         QVERIFY(!t.open());
-        QCOMPARE(t.prompts->messages,
-                 QStringList({kOldVersion, "The flight log could not be upgraded: " + cause
-                                               + "\n\nNothing was changed. Vexa will try the upgrade again at its next start."}));
+        QCOMPARE(t.prompts->messages, QStringList({kOldVersion, "The flight log could not be upgraded: " + cause}));
         QVERIFY(t.app->quitCalled());
         QVERIFY(!WindowRegistry::existing<VexaWindow>());
         QCOMPARE(readFile(t.databasePath()), before);
@@ -352,6 +357,64 @@ private slots:
         if (failure == "rollback")
             alter(t.databasePath(), {"drop trigger refuse"});
         nextStartUpgrades(t.dir.path());
+    }
+
+    // An old log on a disk with no room left: the first write of the upgrade fails, and the message
+    // says what to do about it. The log stays as it was.
+    void upgradeOnAFullDiskSaysWhatToDo_data()
+    {
+        QTest::addColumn<bool>("timeFormatStored");
+        QTest::addColumn<QStringList>("messages");
+        // clang-format off
+        QTest::newRow("time format stored") << true << QStringList({kOldVersion, "Table flightlog could not be altered to add toDate column. " + kDiskFull});
+        QTest::newRow("no time format yet") << false << QStringList("Table could not be created. " + kDiskFull);
+        // clang-format on
+    }
+
+    void upgradeOnAFullDiskSaysWhatToDo()
+    {
+        QFETCH(bool, timeFormatStored);
+        QFETCH(QStringList, messages);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("small");
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray mountPoint = QFile::encodeName(folder);
+        if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=256k") != 0)
+            QSKIP("a small tmpfs cannot be mounted here (root only)");
+        struct Unmount
+        {
+            QByteArray path;
+            ~Unmount() { ::umount(path.constData()); }
+        } unmount{mountPoint};
+        const QString database = folder + "/VexaDB.rbd";
+        {
+            Database db;
+            db.setDatabaseFile(database);
+            QVERIFY(db.createDatabaseFile());
+            QVERIFY(db.execute("create table flightlog (fltDate date, fltAirline VarChar)"));
+            QVERIFY(db.execute("insert into flightlog values ('2001-05-06', 'BA')"));
+            if (timeFormatStored) {
+                QVERIFY(db.execute(Schema::timePrefs));
+                QVERIFY(db.execute(Schema::insertTimeFormat("24")));
+            }
+            QVERIFY(db.commit());
+        }
+        // Every byte left on the disk taken.
+        const int filler = ::open(QFile::encodeName(folder + "/filler").constData(), O_WRONLY | O_CREAT, 0600);
+        QVERIFY(filler >= 0);
+        const QByteArray block(4096, 'x');
+        while (::write(filler, block.constData(), size_t(block.size())) > 0) {
+        }
+        ::close(filler);
+        const QByteArray before = readFile(database);
+
+        auto prompts = std::make_unique<FakePrompts>();
+        FakePrompts *fake = prompts.get();
+        Vexa app(folder, std::move(prompts), std::make_unique<FixedClock>());
+        QVERIFY(!app.Event_Open());
+        QCOMPARE(fake->messages, messages);
+        QVERIFY(app.quitCalled());
+        QCOMPARE(readFile(database), before);
     }
 
     // A Vexa killed in the middle of filling the dates leaves the old version: the next start

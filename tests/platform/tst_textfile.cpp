@@ -97,20 +97,25 @@ private slots:
     void writerRefusesTheDatabase_data()
     {
         QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("databaseName"); // the name the application knows its database by
         // clang-format off
-        QTest::newRow("database") << "VexaDB.rbd";
-        QTest::newRow("journal") << "VexaDB.rbd-journal";
-        QTest::newRow("wal") << "VexaDB.rbd-wal";
-        QTest::newRow("through a dotted path") << "sub/../VexaDB.rbd";
-        QTest::newRow("through a link") << "link.rbd";
-        QTest::newRow("through a dangling link") << "wal-link.txt";
-        QTest::newRow("through a dangling relative link") << "relative-link.txt";
+        QTest::newRow("database") << "VexaDB.rbd" << "VexaDB.rbd";
+        QTest::newRow("journal") << "VexaDB.rbd-journal" << "VexaDB.rbd";
+        QTest::newRow("wal") << "VexaDB.rbd-wal" << "VexaDB.rbd";
+        QTest::newRow("lock") << "VexaDB.rbd.lock" << "VexaDB.rbd";
+        QTest::newRow("through a dotted path") << "sub/../VexaDB.rbd" << "VexaDB.rbd";
+        QTest::newRow("through a link") << "link.rbd" << "VexaDB.rbd";
+        QTest::newRow("through a dangling link") << "wal-link.txt" << "VexaDB.rbd";
+        QTest::newRow("through a dangling relative link") << "relative-link.txt" << "VexaDB.rbd";
+        QTest::newRow("journal of a log known by a link") << "VexaDB.rbd-journal" << "link.rbd";
+        QTest::newRow("lock of a log known by a link") << "VexaDB.rbd.lock" << "link.rbd";
         // clang-format on
     }
 
     void writerRefusesTheDatabase()
     {
         QFETCH(QString, target);
+        QFETCH(QString, databaseName);
         QTemporaryDir dir;
         const QString database = dir.filePath("VexaDB.rbd");
         writeFile(database, "SQLite format 3");
@@ -122,10 +127,10 @@ private slots:
                            QFile::encodeName(dir.filePath("wal-link.txt")).constData()),
                  0);
         QCOMPARE(::symlink("sub/../VexaDB.rbd-wal", QFile::encodeName(dir.filePath("relative-link.txt")).constData()), 0);
-        TextFile::protectDatabase(database);
+        TextFile::protectDatabase(dir.filePath(databaseName));
         QString error;
         const bool written = TextFile::writeLines(dir.filePath(target), {"backup"}, &error);
-        TextFile::unprotectDatabase(database);
+        TextFile::unprotectDatabase(dir.filePath(databaseName));
         QVERIFY(!written);
         QVERIFY2(error.endsWith("belongs to the Vexa database and is never written over. Please choose another file."),
                  qPrintable(error));
