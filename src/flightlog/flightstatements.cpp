@@ -137,19 +137,6 @@ Statement deleteStatement()
     return {QStringLiteral("delete from flightlog"), {}};
 }
 
-Statement sameFlightStatement(const QVariantList &values, qint64 rowid)
-{
-    // "is" matches NULL with NULL, as the loaded record's own guard does.
-    QStringList conditions;
-    for (const QString &column : columns())
-        conditions << column + QStringLiteral(" is ?");
-    QVariantList bound = values;
-    bound << rowid;
-    return {QStringLiteral("select rowid from flightlog where ") + conditions.join(QStringLiteral(" and "))
-                + QStringLiteral(" order by rowid = ? desc limit 1"),
-            bound};
-}
-
 FindResult findStatement(const FlightForm &form, const QString &category, const QString &sortClause, const QDate &today)
 {
     FindResult result;
@@ -159,6 +146,12 @@ FindResult findStatement(const FlightForm &form, const QString &category, const 
         if (text.isEmpty())
             return;
         criteria << QLatin1String(column) + QStringLiteral(" = ?");
+        values << text;
+    };
+    auto code = [&](const char *column, const QString &text) {
+        if (text.isEmpty())
+            return;
+        criteria << QLatin1String(column) + QStringLiteral(" = ? collate nocase");
         values << text;
     };
     auto date = [&](const char *column, const QString &text, const char *field, const char *name) {
@@ -186,21 +179,22 @@ FindResult findStatement(const FlightForm &form, const QString &category, const 
         list.remove(QLatin1String("<>"));
         list.remove(QLatin1Char(' '));
         const QStringList codes = list.split(QLatin1Char(','));
-        criteria << (exclude ? QStringLiteral("fltAirline not in (") : QStringLiteral("fltAirline in ("))
+        criteria << (exclude ? QStringLiteral("fltAirline collate nocase not in (")
+                             : QStringLiteral("fltAirline collate nocase in ("))
                         + placeholders(codes.size()) + QLatin1Char(')');
         for (const QString &code : codes)
             values << code;
     }
     plain("fltNum", form.fltNum);
-    plain("fromCity", form.fromCity);
-    plain("toCity", form.toCity);
+    code("fromCity", form.fromCity);
+    code("toCity", form.toCity);
     time("fromScheduled", form.fromScheduled);
     time("toScheduled", form.toScheduled);
     time("fromActual", form.fromActual);
     time("toActual", form.toActual);
-    plain("fltClass", form.fltClass);
+    code("fltClass", form.fltClass);
     plain("fltSeat", form.fltSeat);
-    plain("aircraftCode", form.aircraftCode);
+    code("aircraftCode", form.aircraftCode);
     plain("aircraftRegNum", form.aircraftRegNum);
     date("toDate", form.toDate, "toDate", "Arrival Date");
     if (category.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0)

@@ -24,6 +24,7 @@ struct FlightForm
 {
     QString fltDate, fltAirline, fltNum, fromCity, fromScheduled, fromActual, toCity, toScheduled, toActual, remarks, fltMiles,
         fltClass, fltSeat, aircraftCode, aircraftRegNum, fltCategory, ffMiles, toDate;
+    bool operator==(const FlightForm &) const = default;
 };
 
 // Why the form cannot be saved or searched, and the field (objectName) that gets the focus.
@@ -64,12 +65,11 @@ Statement milesUpdate(double miles, const QString &sqlDate, const QString &airli
                       const QString &toCity);
 // The delete of the shown flight, without its WHERE text (as the updates).
 Statement deleteStatement();
-// The rowid of a stored flight that holds the values given for columns() (as a LoadedRecord
-// keeps them), the one of rowid preferred where several do.
-Statement sameFlightStatement(const QVariantList &values, qint64 rowid);
 
 // Do Find: the list statement for every field that holds a value (category: the filter's row, ""
-// or "All" for none), in the current sort order; or why a date criterion cannot be read.
+// or "All" for none), in the current sort order; or why a date criterion cannot be read. Codes
+// (airline, airports, class, aircraft) match in any letter case: the form puts typed codes in
+// capitals, while a reload or the import stores them as they came.
 struct FindResult
 {
     Statement statement;

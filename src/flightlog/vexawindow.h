@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flightlog/flightstatements.h"
 #include "helpers/changenotice.h"
 #include "helpers/loadedrecord.h"
 
@@ -20,11 +21,6 @@ class QTabWidget;
 class QTimer;
 class TimeField;
 class QDate;
-
-namespace FlightStatements {
-struct FlightForm;
-struct Refusal;
-} // namespace FlightStatements
 
 // The main window: the flight list with its category filter, and the form of one flight.
 // Its members are spread over several files by concern: the layout, the list, the form,
@@ -134,6 +130,8 @@ public slots:
     void flightsReplaced(bool bringForward);
     void codesReplaced(CodeTable table, QObject *source);
     void Event_EnableMenuItems();
+    // What the user is told when the flight typed over was changed or removed elsewhere.
+    static QString typedFlightGoneMessage();
 
     // Window-level handlers of the menu items the window serves.
     void FileNewFlight_Action();
@@ -206,6 +204,14 @@ private:
     // The shown flight's rowid now, found by what it held when loaded (it may have been
     // renumbered); 0 when no stored flight holds that any more.
     qint64 findShownAgain() const;
+    // True when the form no longer shows the stored flight as it was loaded: the user typed over it.
+    bool shownFlightEdited() const;
+    // Flights replaced while the user was typing over the shown flight: the typing stays, and the
+    // flight is found again so that Save writes to it; when it is gone the user is told and the
+    // typed values become a new flight being added.
+    void keepTypedFlight();
+    // Adding: the list and every button but Save and Cancel disabled, Save the default button.
+    void enterAdding();
     // After an UPDATE or DELETE that found the shown flight changed or removed elsewhere: says so
     // and shows the flights as they are stored.
     void shownFlightGone();
@@ -248,6 +254,8 @@ private:
     // The stored flight shown in the form, as loaded; Save and Delete change it only while the
     // row still holds it.
     LoadedRecord m_shown;
+    // The form as it showed that flight when loaded (empty with none shown).
+    FlightStatements::FlightForm m_loadedForm;
     AnchoredPlacement *m_placement = nullptr;
     QList<QList<QWidget *>> m_tabPages;
     // The category the popup held before "Edit..." was chosen.

@@ -11,6 +11,7 @@
 #include "helpers/flightfcns.h"
 #include "helpers/sqldatefunctions.h"
 #include "map/mapwindow.h"
+#include "platform/database.h"
 #include "platform/dateforms.h"
 #include "platform/formattededit.h"
 #include "platform/listbox.h"
@@ -45,15 +46,18 @@ void VexaWindow::getSelectedFlight()
         clearFields();
         return;
     }
-    // The columns that fill the form are the ones the loaded record keeps.
+    // The columns that fill the form are the ones the loaded record keeps, each as stored.
     const qint64 rowid = queryListing->rowKey(row);
-    auto rs = App()->VexaDB->select(QStringLiteral("select rowid,") + FlightStatements::columns().join(QLatin1Char(','))
-                                        + QStringLiteral(" from flightlog where rowid = ?"),
-                                    {rowid});
-    if (rs && !rs->eof()) {
-        m_shown = LoadedRecord(rowid, FlightStatements::columns(), *rs);
-        auto text = [&rs](const char *column) { return rs->field(QString::fromLatin1(column)).stringValue(); };
-        fltDate->setText(storedDateText(rs->field(QStringLiteral("fltDate"))));
+    {
+        Query q = App()->VexaDB->query(QStringLiteral("select ") + FlightStatements::columns().join(QLatin1Char(','))
+                                           + QStringLiteral(" from flightlog where rowid = ?"),
+                                       {rowid});
+        m_shown = q.isValid() && q.next() ? LoadedRecord(rowid, FlightStatements::columns(), q) : LoadedRecord();
+    }
+    if (!m_shown.isEmpty()) {
+        auto field = [this](const char *column) { return DatabaseField(m_shown.value(QString::fromLatin1(column))); };
+        auto text = [&field](const char *column) { return field(column).stringValue(); };
+        fltDate->setText(storedDateText(field("fltDate")));
         fltAirline->setText(text("fltAirline"));
         fltNum->setText(text("fltNum"));
         FromCity->setText(text("fromCity"));
@@ -73,6 +77,8 @@ void VexaWindow::getSelectedFlight()
         const std::optional<QDate> arrival = SQLDateFunctions::SQLStringToDate(text("toDate"));
         toDate->setText(arrival ? DateForms::abbreviatedDate(*arrival) : fltDate->text());
         showLoadedNames();
+        // What the user changes from here on is told apart from what was loaded.
+        m_loadedForm = readForm();
     } else {
         clearFields();
     }
@@ -112,6 +118,15 @@ void VexaWindow::clearFields()
     fltSeat->clear();
     Category->setCurrentIndex(-1);
     m_shown.clear();
+    m_loadedForm = {};
+}
+
+bool VexaWindow::shownFlightEdited() const
+{
+    // The miles follow the airports; they are no value of their own.
+    FlightStatements::FlightForm now = readForm();
+    now.fltMiles = m_loadedForm.fltMiles;
+    return now != m_loadedForm;
 }
 
 void VexaWindow::showLoadedNames()
@@ -184,7 +199,8 @@ void VexaWindow::toDate_LostFocus()
 
 // Codes. Each handler runs on every change of its field's text, typed or set by code. A field is
 // upper-cased in place (which runs the handler again on the new text) and keeps what was typed
-// otherwise; codes reach SQL only as bound values.
+// otherwise; codes reach SQL only as bound values, and find a code stored in any letter case (a
+// reload or the import keeps the case of the file).
 
 bool VexaWindow::upperCaseInPlace(QLineEdit *field)
 {
@@ -219,7 +235,8 @@ void VexaWindow::fltAirline_TextChange()
         fltairlineLong->clear();
         return;
     }
-    auto rs = App()->VexaDB->select(QStringLiteral("Select airlineName from airlines where %1 = ?").arg(column), {code});
+    auto rs =
+        App()->VexaDB->select(QStringLiteral("Select airlineName from airlines where %1 = ? collate nocase").arg(column), {code});
     fltairlineLong->setText(rs ? rs->field(QStringLiteral("airlineName")).stringValue() : QString());
 }
 
@@ -242,7 +259,8 @@ void VexaWindow::airportChanged(QLineEdit *field, QLineEdit *other, QLabel *city
     }
     if (upperCaseInPlace(field))
         return;
-    auto rs = App()->VexaDB->select(QStringLiteral("Select cityName,airportName,GMToffset from airports where airportCode = ?"),
+    auto rs = App()->VexaDB->select(QStringLiteral("Select cityName,airportName,GMToffset from airports where airportCode = ? "
+                                                   "collate nocase"),
                                     {field->text()});
     showDistance();
     cityLabel->setText(rs ? rs->field(QStringLiteral("cityName")).stringValue() : QString());
@@ -261,8 +279,9 @@ void VexaWindow::AircraftType_TextChange()
     }
     if (upperCaseInPlace(AircraftType))
         return;
-    if (auto rs = App()->VexaDB->select(QStringLiteral("Select aircraftType from aircraft where iataAircraftCode = ?"),
-                                        {AircraftType->text()}))
+    if (auto rs =
+            App()->VexaDB->select(QStringLiteral("Select aircraftType from aircraft where iataAircraftCode = ? collate nocase"),
+                                  {AircraftType->text()}))
         aircraftTypeDescrip->setText(rs->field(QStringLiteral("aircraftType")).stringValue());
     if (AircraftType->hasFocus())
         AircraftType->setSelection(0, 3);
@@ -273,7 +292,7 @@ void VexaWindow::fltClass_MouseEnter()
     QString tag = QStringLiteral("Class of service or fare basis. Contextual click to lookup values");
     const QString code = fltClass->currentText();
     if (!code.isEmpty()) {
-        auto rs = App()->VexaDB->select(QStringLiteral("select className from classes where class = ?"), {code});
+        auto rs = App()->VexaDB->select(QStringLiteral("select className from classes where class = ? collate nocase"), {code});
         if (rs && !rs->eof())
             tag += QStringLiteral(". ") + code + QStringLiteral(" - ") + rs->field(QStringLiteral("className")).stringValue();
     }

@@ -61,11 +61,18 @@ static void rollBackAndShow(Database &db, const QString &message)
 void VexaWindow::AddRec_Action()
 {
     clearFields();
+    enterAdding();
+    fltDate->setText(DateForms::shortDate(App()->clock().today()));
+    fltDate->setFocus();
+}
+
+void VexaWindow::enterAdding()
+{
     AddRec->setEnabled(false);
     SaveRec->setEnabled(true);
     SaveRec->setDefault(true);
     DeleteRec->setEnabled(false);
-    // Add ends a find: Do Find gives way to Find..., so that Return saves the typed flight.
+    // Adding ends a find: Do Find gives way to Find..., so that Return saves the typed flight.
     doFind->hide();
     doFind->setEnabled(false);
     findRecs->show();
@@ -76,8 +83,6 @@ void VexaWindow::AddRec_Action()
     CatList->setEnabled(false);
     Event_EnableMenuItems();
     statusMsg->setText(QStringLiteral("Click Save to add the new record. Click Cancel to cancel the add."));
-    fltDate->setText(DateForms::shortDate(App()->clock().today()));
-    fltDate->setFocus();
 }
 
 void VexaWindow::Cancel_Action()
@@ -144,20 +149,29 @@ void VexaWindow::saveNewFlight(const FlightForm &form, const QDate &today)
 void VexaWindow::saveChangedFlight(FlightForm form, const QDate &today)
 {
     Database &db = *App()->VexaDB;
+    FlightForm loaded = m_loadedForm;
     // A stored category that the popup does not list shows no row; it is kept, not erased.
     if (Category->currentIndex() < 0)
-        form.fltCategory = m_shown.value(QStringLiteral("fltCategory")).toString();
+        form.fltCategory = loaded.fltCategory = m_shown.value(QStringLiteral("fltCategory")).toString();
     const double miles = FlightFcns::CalcAirMiles(*App()->VexaDB, form.fromCity, form.toCity);
     const QList<Statement> updates = updateStatements(form, miles, today);
+    const QList<Statement> asLoaded = updateStatements(loaded, miles, today);
     const qint64 rowid = m_shown.rowid();
+    bool guarded = false;
     for (qsizetype i = 0; i < updates.size(); ++i) {
+        // Stored bytes that the form cannot show (text that is not UTF-8) are left as they are
+        // unless the user changed the field; the miles are computed anew as always.
+        if (m_shown.isUnreadable(columns()[i]) && updates[i].values == asLoaded[i].values
+            && columns()[i] != QLatin1String("fltMiles"))
+            continue;
         // The first update changes the row only while it holds the flight as loaded; the row is
         // then held by this transaction, and the others change it by its rowid.
         const LoadedRecord::Write written =
-            i == 0 ? m_shown.write(db, updates[i].sql, updates[i].values)
-                   : (db.execute(updates[i].sql + QStringLiteral(" where rowid = ?"), updates[i].values + QVariantList{rowid})
-                          ? LoadedRecord::Write::Done
-                          : LoadedRecord::Write::Failed);
+            !guarded ? m_shown.write(db, updates[i].sql, updates[i].values)
+                     : (db.execute(updates[i].sql + QStringLiteral(" where rowid = ?"), updates[i].values + QVariantList{rowid})
+                            ? LoadedRecord::Write::Done
+                            : LoadedRecord::Write::Failed);
+        guarded = true;
         if (written == LoadedRecord::Write::Gone) {
             db.rollback();
             shownFlightGone();

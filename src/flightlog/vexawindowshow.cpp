@@ -3,14 +3,13 @@
 
 #include "flightlog/vexawindow.h"
 
-#include "flightlog/flightstatements.h"
 #include "helpers/appservices.h"
-#include "platform/database.h"
 #include "platform/listbox.h"
 #include "platform/prompts.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 void VexaWindow::flightsReplaced(bool bringForward)
 {
@@ -30,8 +29,41 @@ void VexaWindow::flightsReplaced(bool bringForward)
         findAllAt(position);
         return;
     }
+    if (shownFlightEdited()) {
+        keepTypedFlight();
+        return;
+    }
     // The rowid may now name another flight: the shown one is found again by what it holds.
     listAllShowing(findShownAgain());
+}
+
+void VexaWindow::keepTypedFlight()
+{
+    const std::optional<LoadedRecord> again = m_shown.foundAgain(*App()->VexaDB, QStringLiteral("flightlog"));
+    relistQuietly();
+    if (!again) {
+        m_shown.clear();
+        App()->prompts().msgBox(typedFlightGoneMessage());
+        enterAdding();
+        return;
+    }
+    // The form stays as typed; the flight's row stands selected again without loading it.
+    m_shown = *again;
+    for (int row = 0; row < queryListing->listCount(); ++row) {
+        if (queryListing->rowKey(row) == m_shown.rowid()) {
+            const QSignalBlocker quiet(queryListing);
+            queryListing->setListIndex(row);
+            break;
+        }
+    }
+    showBrowsingButtons();
+}
+
+QString VexaWindow::typedFlightGoneMessage()
+{
+    return QStringLiteral("The flight you were changing was changed or removed elsewhere (by a reload, the import or "
+                          "another window).\n\nThe form keeps what you typed: click Save to add it as a new record, or "
+                          "Cancel to drop it.");
 }
 
 void VexaWindow::codesReplaced(CodeTable table, QObject *)
@@ -44,11 +76,8 @@ void VexaWindow::codesReplaced(CodeTable table, QObject *)
 
 qint64 VexaWindow::findShownAgain() const
 {
-    if (m_shown.isEmpty())
-        return 0;
-    const FlightStatements::Statement same = FlightStatements::sameFlightStatement(m_shown.values(), m_shown.rowid());
-    const auto found = App()->VexaDB->select(same.sql, same.values);
-    return found && !found->eof() ? found->idxField(1).value().toLongLong() : 0;
+    const std::optional<LoadedRecord> again = m_shown.foundAgain(*App()->VexaDB, QStringLiteral("flightlog"));
+    return again ? again->rowid() : 0;
 }
 
 void VexaWindow::shownFlightGone()

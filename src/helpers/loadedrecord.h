@@ -4,24 +4,32 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
+
 class Database;
+class Query;
 class RecordSet;
 
 // A stored row as a window loaded it: its rowid and the stored values of the columns the window
 // shows. An UPDATE or DELETE by rowid then changes that row only while it still holds them, so a
 // row renumbered or replaced since (Compress, a reload, another window) is never written over.
+// Values are compared as stored: the same type and the same bytes.
 class LoadedRecord
 {
 public:
     LoadedRecord() = default;
     // The current row of a record set that selected rowid and the columns named (names from the
-    // code's own tables, never from outside).
+    // code's own tables, never from outside). A record set holds text as read, so text that is not
+    // valid UTF-8 is compared as it reads; the Query form keeps its bytes.
     LoadedRecord(qint64 rowid, const QStringList &columns, const RecordSet &rs);
+    // The current row of a query that selected the columns named: each value exactly as stored.
+    LoadedRecord(qint64 rowid, const QStringList &columns, const Query &q);
     LoadedRecord(qint64 rowid, QStringList columns, QVariantList values);
 
     bool isEmpty() const { return m_rowid == 0; }
     qint64 rowid() const { return m_rowid; }
     const QStringList &columns() const { return m_columns; }
+    // The values as a record set reads them (text decoded from UTF-8).
     const QVariantList &values() const { return m_values; }
     // The stored value of a column as loaded (null when the column is not kept).
     QVariant value(const QString &column) const;
@@ -34,11 +42,31 @@ public:
     // Failed: the database refused the statement (its error() and errorMessage() say why).
     Write write(Database &db, const QString &statement, QVariantList values = {}) const;
 
+    // The record at the rowid of a row of the table that holds exactly what was loaded (its own
+    // rowid preferred where several do); none when no row does or the look-up failed.
+    std::optional<LoadedRecord> foundAgain(Database &db, const QString &table) const;
+
+    // True when the column was loaded as text whose bytes are not valid UTF-8: its value() is not
+    // what is stored, so writing value() back would change it.
+    bool isUnreadable(const QString &column) const;
+
     // What the user is told when the record shown was changed or removed elsewhere.
     static QString goneMessage();
 
 private:
+    // One loaded value as stored: SQLite's type and the value to bind, text as its bytes.
+    struct Stored
+    {
+        int type = 0;
+        QVariant bound;
+    };
+    static Stored storedFrom(const QVariant &value);
+    // " and <column> ..." for each column, with the values it binds appended.
+    QString matchCondition(QVariantList &values) const;
+    qsizetype indexOf(const QString &column) const;
+
     qint64 m_rowid = 0;
     QStringList m_columns;
     QVariantList m_values;
+    QList<Stored> m_stored;
 };

@@ -187,11 +187,11 @@ private slots:
         QTest::newRow("no criterion") << "" << "" << "All" << "";
         QTest::newRow("no category row") << "" << "" << "" << "";
         QTest::newRow("category") << "" << "" << "O'Hare Trips" << " where fltCategory = 'O''Hare Trips'";
-        QTest::newRow("airline list") << "fltAirline" << "UA,LH" << "All" << " where fltAirline in ('UA','LH')";
-        QTest::newRow("airline list with blanks") << "fltAirline" << "UA, LH" << "All" << " where fltAirline in ('UA','LH')";
-        QTest::newRow("exclusion first") << "fltAirline" << "<>UA,LH" << "All" << " where fltAirline not in ('UA','LH')";
-        QTest::newRow("exclusion inside") << "fltAirline" << "UA,<>LH" << "All" << " where fltAirline not in ('UA','LH')";
-        QTest::newRow("exclusion alone") << "fltAirline" << "<>" << "All" << " where fltAirline not in ('')";
+        QTest::newRow("airline list") << "fltAirline" << "UA,LH" << "All" << " where fltAirline collate nocase in ('UA','LH')";
+        QTest::newRow("airline list with blanks") << "fltAirline" << "UA, LH" << "All" << " where fltAirline collate nocase in ('UA','LH')";
+        QTest::newRow("exclusion first") << "fltAirline" << "<>UA,LH" << "All" << " where fltAirline collate nocase not in ('UA','LH')";
+        QTest::newRow("exclusion inside") << "fltAirline" << "UA,<>LH" << "All" << " where fltAirline collate nocase not in ('UA','LH')";
+        QTest::newRow("exclusion alone") << "fltAirline" << "<>" << "All" << " where fltAirline collate nocase not in ('')";
         QTest::newRow("apostrophe") << "fltNum" << "x' or 1=1 --" << "All" << " where fltNum = 'x'' or 1=1 --'";
         QTest::newRow("departure date") << "fltDate" << "1/5/09" << "All" << " where fltDate = '2009-01-05'";
         QTest::newRow("arrival date") << "toDate" << "2009-01-06" << "All" << " where toDate = '2009-01-06'";
@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(expanded(find.statement),
                  QString("select fltDate,fltAirline,fltNum,fromCity,toCity,fromActual,toActual,aircraftCode,"
                          "aircraftRegNum,rowID,fltCategory,toDate from flightlog where fltDate = '2009-01-05' and "
-                         "fltAirline not in ('UA','LH') and toDate = '2009-01-05' and fltCategory = 'Business' "
+                         "fltAirline collate nocase not in ('UA','LH') and toDate = '2009-01-05' and fltCategory = 'Business' "
                          "order by fltDate desc"));
     }
 

@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -71,10 +72,17 @@ class TestShownFlight : public FlightWindowTest
         edit("ToCity")->setText("FRA");
     }
 
-private slots:
-    // The first and newest flights removed elsewhere, then Compress renumbers every row and
-    // moves LH 431 up a row: Save and Delete still change LH 431, and only it.
-    void compressKeepsTheShownFlight_data()
+    // Every flight stored again in reverse order, as a reload of the same flights does: each gets
+    // another rowid.
+    void reloadInReverse()
+    {
+        alter(t->databasePath(), {"create table kept as select * from flightlog order by rowid desc", "delete from flightlog",
+                                  "insert into flightlog select * from kept", "drop table kept"});
+        t->app->changes().replaceFlights(true);
+    }
+
+    // The rows of a test run once with Save and once with Delete.
+    static void saveOrDeleteRows()
     {
         QTest::addColumn<bool>("save");
         // clang-format off
@@ -82,6 +90,11 @@ private slots:
         QTest::newRow("delete") << false;
         // clang-format on
     }
+
+private slots:
+    // The first and newest flights removed elsewhere, then Compress renumbers every row and
+    // moves LH 431 up a row: Save and Delete still change LH 431, and only it.
+    void compressKeepsTheShownFlight_data() { saveOrDeleteRows(); }
 
     void compressKeepsTheShownFlight()
     {
@@ -150,6 +163,110 @@ private slots:
         QCOMPARE(edit("fltNum")->text(), QString());
         QCOMPARE(w->rowidvalue(), qint64(0));
         QCOMPARE(buttons(), QString("+--++-++"));
+    }
+
+    // Typing over a shown flight survives Compress and a reload: the form keeps it, the flight's
+    // row is selected again under its new rowid, and Save writes the typing to that flight.
+    void typingOverTheShownFlightSurvives_data()
+    {
+        QTest::addColumn<bool>("reload");
+        // clang-format off
+        QTest::newRow("compress") << false;
+        QTest::newRow("reload") << true;
+        // clang-format on
+    }
+
+    void typingOverTheShownFlightSurvives()
+    {
+        QFETCH(bool, reload);
+        openWindow();
+        showFlight("431");
+        const qint64 before = w->rowidvalue();
+        edit("fltSeat")->setText("1A");
+        control<QPlainTextEdit>("Remarks")->setPlainText("mine");
+        if (reload) {
+            reloadInReverse();
+        } else {
+            alter(t->databasePath(), {"delete from flightlog where fltNum in ('902', '903')"});
+            compress();
+        }
+        QCOMPARE(t->prompts->messages, QStringList());
+        QVERIFY(w->rowidvalue() != before);
+        QCOMPARE(list->rowKey(list->listIndex()), w->rowidvalue());
+        QCOMPARE(edit("fltNum")->text(), QString("431"));
+        QCOMPARE(edit("fltSeat")->text(), QString("1A"));
+        QCOMPARE(control<QPlainTextEdit>("Remarks")->toPlainText(), QString("mine"));
+        QCOMPARE(buttons(), QString("+++++-++"));
+        const int count = list->listCount();
+        button("SaveRec")->click();
+        QCOMPARE(t->prompts->messages, QStringList());
+        QCOMPARE(rows(t->db(), "select fltNum, remarks from flightlog where fltSeat = '1A'"), QStringList{"431|mine"});
+        QCOMPARE(rows(t->db(), "select count(*) from flightlog"), QStringList{QString::number(count)});
+    }
+
+    // The flight typed over is gone after a reload: the user is told, the typing stays as a new
+    // flight being added, and Save stores it.
+    void typingOverAGoneFlightIsKept()
+    {
+        openWindow();
+        showFlight("431");
+        edit("fltSeat")->setText("1A");
+        alter(t->databasePath(), {"delete from flightlog where fltNum = '431'"});
+        t->app->changes().replaceFlights(true);
+        QCOMPARE(t->prompts->messages, QStringList{VexaWindow::typedFlightGoneMessage()});
+        QCOMPARE(w->rowidvalue(), qint64(0));
+        QCOMPARE(edit("fltNum")->text(), QString("431"));
+        QCOMPARE(edit("fltSeat")->text(), QString("1A"));
+        QCOMPARE(list->listCount(), 5);
+        QCOMPARE(buttons(), QString("-+---+--"));
+        QVERIFY(button("SaveRec")->isDefault());
+        t->prompts->clear();
+        button("SaveRec")->click();
+        QCOMPARE(t->prompts->messages, QStringList());
+        QCOMPARE(rows(t->db(), "select fltNum, toDate from flightlog where fltSeat = '1A'"), QStringList{"431|2023-04-02"});
+    }
+
+    // A flight shown and not typed over follows a reload without a word: found again it shows as
+    // stored, gone the form is emptied.
+    void untouchedShownFlightFollowsAReload()
+    {
+        openWindow();
+        showFlight("431");
+        reloadInReverse();
+        QCOMPARE(edit("fltNum")->text(), QString("431"));
+        QCOMPARE(list->rowKey(list->listIndex()), w->rowidvalue());
+        alter(t->databasePath(), {"delete from flightlog where fltNum = '431'"});
+        t->app->changes().replaceFlights(true);
+        QCOMPARE(t->prompts->messages, QStringList());
+        QCOMPARE(w->rowidvalue(), qint64(0));
+        QCOMPARE(edit("fltNum")->text(), QString());
+        QCOMPARE(buttons(), QString("+--++-++"));
+    }
+
+    // Values written by another tool that the form cannot show as stored (remarks that are not
+    // UTF-8, miles as text) do not stop Save or Delete; Save leaves the remarks' bytes as they are.
+    void unreadableStoredValuesCanBeSavedAndDeleted_data() { saveOrDeleteRows(); }
+
+    void unreadableStoredValuesCanBeSavedAndDeleted()
+    {
+        QFETCH(bool, save);
+        openWindow();
+        alter(t->databasePath(), {"update flightlog set remarks = cast(x'4e6fe9' as text), fltMiles = '4336 mi' "
+                                  "where fltNum = '431'"});
+        w->FindAll_Action();
+        showFlight("431");
+        if (save) {
+            edit("fltSeat")->setText("1A");
+            button("SaveRec")->click();
+            QCOMPARE(t->prompts->messages, QStringList());
+            QCOMPARE(rows(t->db(), "select hex(remarks), typeof(fltMiles) = 'text' from flightlog where fltSeat = '1A'"),
+                     QStringList{"4E6FE9|0"});
+        } else {
+            t->prompts->answer("Delete it");
+            button("DeleteRec")->click();
+            QCOMPARE(t->prompts->messages, QStringList());
+            QCOMPARE(numbers(), (QStringList{"117", "430", "7", "902", "903"}));
+        }
     }
 
     // A reload (any replacing of the flights) while a new flight is typed: the list is new, the

@@ -77,6 +77,68 @@ private slots:
         QCOMPARE(names(), QStringLiteral("LHS=- JFK=x"));
     }
 
+    // A row loaded from a statement keeps each value as stored, its type and bytes: text that is
+    // not valid UTF-8 (written by another tool), text in a number column and a blob still match
+    // themselves, and a value of the same text but another type does not.
+    void storedValuesMatchExactly_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("other");
+        // clang-format off
+        QTest::newRow("invalid UTF-8 text") << "cast(x'4cc3' as text)" << "cast(x'4cef' as text)";
+        QTest::newRow("text in a number column") << "'805 mi'" << "'805 MI'";
+        QTest::newRow("number stored as text") << "cast('805' as text)" << "805";
+        QTest::newRow("integer") << "51" << "51.0";
+        QTest::newRow("real") << "51.47750000000001" << "51.4775";
+        QTest::newRow("blob") << "x'00ff'" << "cast(x'00ff' as text)";
+        QTest::newRow("NULL") << "NULL" << "''";
+        // clang-format on
+    }
+
+    void storedValuesMatchExactly()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, other);
+        // Each value in a text, a number and an untyped column (where it keeps the type it came with).
+        QVERIFY(m_db.execute(QStringLiteral("create table u (name varchar, lat double, v)")));
+        QVERIFY(m_db.execute(QStringLiteral("insert into u values (%1, %1, %1)").arg(stored)));
+        QVERIFY(m_db.commit());
+        const QStringList columns{QStringLiteral("name"), QStringLiteral("lat"), QStringLiteral("v")};
+        auto loadFrom = [&] {
+            Query q = m_db.query(QStringLiteral("select rowid, name, lat, v from u"));
+            return q.next() ? LoadedRecord(q.integer(0), columns, q) : LoadedRecord();
+        };
+        const LoadedRecord loaded = loadFrom();
+        QVERIFY(!loaded.isEmpty());
+        QCOMPARE(loaded.write(m_db, QStringLiteral("update u set name = name")), LoadedRecord::Write::Done);
+        QVERIFY(m_db.rollback());
+
+        // Moved to another rowid, it is found there; changed to a value that reads alike, it is gone.
+        QVERIFY(m_db.execute(QStringLiteral("update u set rowid = 7")));
+        QVERIFY(m_db.commit());
+        const std::optional<LoadedRecord> again = loaded.foundAgain(m_db, QStringLiteral("u"));
+        QVERIFY(again);
+        QCOMPARE(again->rowid(), qint64(7));
+        QCOMPARE(again->write(m_db, QStringLiteral("delete from u")), LoadedRecord::Write::Done);
+        QVERIFY(m_db.rollback());
+        QVERIFY(m_db.execute(QStringLiteral("update u set v = %1").arg(other)));
+        QVERIFY(m_db.commit());
+        QVERIFY(!loaded.foundAgain(m_db, QStringLiteral("u")));
+        QCOMPARE(again->write(m_db, QStringLiteral("delete from u")), LoadedRecord::Write::Gone);
+    }
+
+    // Of several rows that hold the record, its own rowid is preferred.
+    void foundAgainPrefersItsOwnRow()
+    {
+        QVERIFY(m_db.execute(QStringLiteral("insert into t select * from t where code = 'JFK'")));
+        QVERIFY(m_db.commit());
+        auto rs = m_db.select(QStringLiteral("select max(rowid) from t"));
+        const qint64 last = rs->idxField(1).integerValue();
+        const LoadedRecord copy(last, {QStringLiteral("code")}, {QStringLiteral("JFK")});
+        QCOMPARE(copy.foundAgain(m_db, QStringLiteral("t"))->rowid(), last);
+        QCOMPARE(load(QStringLiteral("JFK")).foundAgain(m_db, QStringLiteral("t"))->rowid(), qint64(3));
+    }
+
     void failureIsReported()
     {
         const LoadedRecord lhr = load(QStringLiteral("LHR"));
