@@ -82,8 +82,8 @@ aircraftWindow::aircraftWindow() : CodeWindow(describe())
     limitTyping(iataAircraftCodeFld, 3);
     limitTyping(icaoAircraftCodeFld, 4);
     // Codes lose their apostrophes and go into capitals when the field is left.
-    for (QLineEdit *field : {iataAircraftCodeFld, icaoAircraftCodeFld})
-        capitalsWhenLeft(field, true);
+    capitalsWhenLeft(iataAircraftCodeFld, true, QStringLiteral("iataAircraftCode"));
+    capitalsWhenLeft(icaoAircraftCodeFld, true, QStringLiteral("icaoAircraftCode"));
 
     connect(addRec, &QPushButton::clicked, this, &aircraftWindow::addRec_Action);
     connect(saveRec, &QPushButton::clicked, this, &aircraftWindow::saveRec_Action);
@@ -141,8 +141,8 @@ void aircraftWindow::saveRec_Action()
         iataAircraftCodeFld->setFocus();
         return;
     }
-    for (QLineEdit *field : {iataAircraftCodeFld, icaoAircraftCodeFld})
-        toCapitals(field);
+    toCapitals(iataAircraftCodeFld, QStringLiteral("iataAircraftCode"));
+    toCapitals(icaoAircraftCodeFld, QStringLiteral("icaoAircraftCode"));
     const QString code = iataAircraftCodeFld->text();
     QList<SqlStep> steps;
     if (!hasRecord()) {

@@ -204,7 +204,7 @@ bool airportWindow::checkCoordinate(FormattedEdit *field, const QString &name)
 
 void airportWindow::saveRec_Action()
 {
-    toCapitals(airportCodeFld);
+    toCapitals(airportCodeFld, QStringLiteral("airportCode"));
     const struct
     {
         QLineEdit *field;
@@ -318,5 +318,5 @@ void airportWindow::deleteRec_Action()
 void airportWindow::airportCodeFld_LostFocus()
 {
     removeApostrophes(airportCodeFld);
-    toCapitals(airportCodeFld);
+    toCapitals(airportCodeFld, QStringLiteral("airportCode"));
 }

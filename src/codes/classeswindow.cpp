@@ -1,4 +1,5 @@
-// The classes window: its look-up and the editor of one class, which finds its rows by the code.
+// The classes window: its look-up and the editor of one class. A class listed and loaded is kept
+// as a loaded record; a code typed is found among the stored classes whatever its case.
 
 #include "codes/classeswindow.h"
 
@@ -18,6 +19,7 @@ CodeWindowDescription classesWindow::describe()
     d.name = QStringLiteral("classesWindow");
     d.title = QStringLiteral("Classes of Service");
     d.table = QStringLiteral("classes");
+    d.recordColumns = {QStringLiteral("class"), QStringLiteral("className"), QStringLiteral("classRemarks")};
     d.size = QSize(640, 320);
     d.minimumSize = QSize(640, 320);
     d.maximumSize = QSize(640, 32000);
@@ -30,7 +32,7 @@ CodeWindowDescription classesWindow::describe()
     d.sortLabelRect = QRect(32, 46, 79, 20);
     d.sortFieldRect = QRect(123, 48, 135, 20);
     d.sortFieldTag = QStringLiteral("Sort list by this item");
-    d.lookup.selectPrefix = QStringLiteral("select * from classes where ");
+    d.lookup.selectPrefix = QStringLiteral("select class,className,classRemarks,rowid from classes where ");
     d.lookup.lookupItems = {{QStringLiteral("Class Code"), QStringLiteral("class")},
                             {QStringLiteral("Class Name"), QStringLiteral("className")},
                             {QStringLiteral("Remarks"), QStringLiteral("classRemarks")}};
@@ -39,7 +41,8 @@ CodeWindowDescription classesWindow::describe()
     d.listRect = QRect(20, 100, 398, 206);
     d.headings = {QStringLiteral("Class Code"), QStringLiteral("Class Name"), QStringLiteral("Remarks")};
     d.fields = {QStringLiteral("class"), QStringLiteral("className"), QStringLiteral("classRemarks")};
-    d.widths = QStringLiteral("18%,45%,*");
+    d.widths = QStringLiteral("18%,45%,*,0%");
+    d.keyPosition = 4;
     d.listTag = QStringLiteral("Classes in the classes table or those matching the search you specified");
     d.buttonNames = {QStringLiteral("AddRec"), QStringLiteral("SaveRec"), QStringLiteral("DeleteRec")};
     d.buttonRects = {QRect(445, 254, 51, 20), QRect(505, 254, 55, 20), QRect(569, 254, 51, 20)};
@@ -74,7 +77,7 @@ classesWindow::classesWindow() : CodeWindow(describe())
     classRemarksfld = multiLine("classRemarksfld", QRect(502, 153, 118, 84), QStringLiteral("Your comments"));
     addLabel("StaticText4", QRect(435, 153, 62, 20), QStringLiteral("Remarks"));
 
-    capitalsWhenLeft(classCodeFld, true);
+    capitalsWhenLeft(classCodeFld, true, QStringLiteral("class"));
     connect(AddRec, &QPushButton::clicked, this, &classesWindow::AddRec_Action);
     connect(SaveRec, &QPushButton::clicked, this, &classesWindow::SaveRec_Action);
     connect(DeleteRec, &QPushButton::clicked, this, &classesWindow::DeleteRec_Action);
@@ -105,11 +108,17 @@ void classesWindow::afterLookup()
     setButtonsByCode();
 }
 
-void classesWindow::clearFields()
+void classesWindow::clearEditor()
 {
     classCodeFld->clear();
     classNameFld->clear();
     classRemarksfld->clear();
+}
+
+void classesWindow::clearFields()
+{
+    clearEditor();
+    forgetRecord();
     classListbox->setListIndex(-1);
     lookupValue->setFocus();
 }
@@ -117,10 +126,9 @@ void classesWindow::clearFields()
 void classesWindow::classListbox_Change()
 {
     clickedRow = classListbox->listIndex();
+    // A row no longer stored leaves the fields as they are.
     if (clickedRow >= 0) {
-        auto rs =
-            App()->VexaDB->select(QStringLiteral("select * from classes where class = ?"), {classListbox->cell(clickedRow, 0)});
-        if (rs && !rs->eof()) {
+        if (auto rs = loadRecord(classListbox->rowKey(clickedRow))) {
             classCodeFld->setText(rs->field(QStringLiteral("class")).stringValue());
             classNameFld->setPlainText(rs->field(QStringLiteral("className")).stringValue());
             classRemarksfld->setPlainText(rs->field(QStringLiteral("classRemarks")).stringValue());
@@ -128,6 +136,36 @@ void classesWindow::classListbox_Change()
     }
     setButtonsByCode();
     AddRec->setEnabled(true);
+}
+
+std::optional<QString> classesWindow::storedClass(const QString &code, bool *loaded) const
+{
+    *loaded = false;
+    if (hasRecord()) {
+        const QString stored = record()->value(QStringLiteral("class")).toString();
+        if (!stored.isEmpty() && stored.compare(code, Qt::CaseInsensitive) == 0) {
+            *loaded = true;
+            return stored;
+        }
+    }
+    // The code as typed first, else in any other case.
+    auto rs = App()->VexaDB->select(
+        QStringLiteral("select class from classes where class = ? collate nocase order by class = ? desc limit 1"), {code, code});
+    if (!rs || rs->eof())
+        return std::nullopt;
+    return rs->idxField(1).stringValue();
+}
+
+QList<CodeWindow::SqlStep> classesWindow::onClass(const QString &code, bool loaded, const SqlStep &onRecord,
+                                                  const QString &statement, const QVariantList &values) const
+{
+    // The loaded row first, so that a class changed or removed elsewhere stops the write; then
+    // every row stored with its code.
+    QList<SqlStep> steps;
+    if (loaded)
+        steps << onRecord;
+    steps << SqlStep{statement + QStringLiteral(" where class = ?"), QVariantList(values) << code};
+    return steps;
 }
 
 void classesWindow::AddRec_Action()
@@ -150,12 +188,16 @@ void classesWindow::AddOrUpdateRec()
         classNameFld->setFocus();
         return;
     }
-    toCapitals(classCodeFld);
-    const QString code = classCodeFld->text();
+    toCapitals(classCodeFld, QStringLiteral("class"));
     const QString name = classNameFld->toPlainText();
     const QString remarks = classRemarksfld->toPlainText();
-    auto stored = App()->VexaDB->select(QStringLiteral("select class from classes where class = ?"), {code});
-    const bool existing = stored && !stored->eof();
+    bool loaded = false;
+    const std::optional<QString> stored = storedClass(classCodeFld->text(), &loaded);
+    const bool existing = stored.has_value();
+    // A stored class shows its code as stored.
+    if (existing)
+        classCodeFld->setText(*stored);
+    const QString code = classCodeFld->text();
     QList<SqlStep> steps;
     if (!existing) {
         // Declining keeps what was typed.
@@ -171,15 +213,17 @@ void classesWindow::AddOrUpdateRec()
                      QStringLiteral("Change it")))
             return;
         // Every row with that code changes; the code itself is never rewritten.
-        steps.append({QStringLiteral("update classes set className = ? where class = ?"), {name, code}});
-        steps.append({QStringLiteral("update classes set classRemarks = ? where class = ?"), {remarks, code}});
+        steps =
+            onClass(code, loaded, recordUpdate({{QStringLiteral("className"), name}, {QStringLiteral("classRemarks"), remarks}}),
+                    QStringLiteral("update classes set className = ?, classRemarks = ?"), {name, remarks});
     }
     // The write refills the flight window's class list.
     QString error;
-    if (write(steps, &error) != Outcome::Done) {
+    const Outcome outcome = write(steps, &error);
+    if (outcome == Outcome::Failed)
         message(error);
+    if (outcome != Outcome::Done)
         return;
-    }
     if (existing) {
         DeleteRec->setEnabled(true);
         AddRec->setEnabled(true);
@@ -189,24 +233,29 @@ void classesWindow::AddOrUpdateRec()
 
 void classesWindow::DeleteRec_Action()
 {
-    const QString code = classCodeFld->text();
-    if (code.isEmpty()) {
+    if (classCodeFld->text().isEmpty()) {
         message(QStringLiteral("Class must have a value in order to delete the record."));
         return;
     }
+    bool loaded = false;
+    const std::optional<QString> stored = storedClass(classCodeFld->text(), &loaded);
+    // Nothing is deleted while the code names no stored class.
+    if (!stored)
+        return;
+    const QString &code = *stored;
     bool written = false;
     if (confirm(QStringLiteral("Are you sure you want to delete class '") + code
                     + QStringLiteral("' from the database? This action is permanent."),
                 QString(), QStringLiteral("Delete it"))) {
         QString error;
-        if (write({{QStringLiteral("delete from classes where class = ?"), {code}}}, &error) != Outcome::Done) {
+        const Outcome outcome = write(onClass(code, loaded, recordDeletion(), QStringLiteral("delete from classes"), {}), &error);
+        if (outcome == Outcome::Failed)
             message(error);
+        if (outcome != Outcome::Done)
             return;
-        }
         written = true;
-        classCodeFld->clear();
-        classNameFld->clear();
-        classRemarksfld->clear();
+        clearEditor();
+        forgetRecord();
         lookupValue->clear();
         pushLookup();
     }

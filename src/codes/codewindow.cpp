@@ -185,18 +185,21 @@ void CodeWindow::removeApostrophes(QLineEdit *field)
         field->setText(QString(field->text()).remove(QLatin1Char('\'')));
 }
 
-void CodeWindow::toCapitals(QLineEdit *field)
+void CodeWindow::toCapitals(QLineEdit *field, const QString &column) const
 {
-    if (field->text() != field->text().toUpper())
-        field->setText(field->text().toUpper());
+    const QString stored = m_record && !column.isEmpty() ? m_record->value(column).toString() : QString();
+    const QString text =
+        !stored.isEmpty() && field->text().compare(stored, Qt::CaseInsensitive) == 0 ? stored : field->text().toUpper();
+    if (field->text() != text)
+        field->setText(text);
 }
 
-void CodeWindow::capitalsWhenLeft(QLineEdit *field, bool withoutApostrophes)
+void CodeWindow::capitalsWhenLeft(QLineEdit *field, bool withoutApostrophes, const QString &column)
 {
-    onLostFocus(field, [field, withoutApostrophes] {
+    onLostFocus(field, [this, field, withoutApostrophes, column] {
         if (withoutApostrophes)
             removeApostrophes(field);
-        toCapitals(field);
+        toCapitals(field, column);
     });
 }
 

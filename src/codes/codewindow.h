@@ -193,12 +193,14 @@ protected:
     QLabel *addLabel(const char *name, const QRect &rect, const QString &text);
     // Takes every "'" out of the field's text (code fields, when they are left).
     static void removeApostrophes(QLineEdit *field);
-    // Puts the field's text in capitals: codes are stored that way, since every look-up of a code
-    // (the flight form, the reports, the map) is in capitals.
-    static void toCapitals(QLineEdit *field);
-    // A code field: put in capitals when it is left, and first rid of its apostrophes when the
-    // window's codes may hold none.
-    void capitalsWhenLeft(QLineEdit *field, bool withoutApostrophes);
+    // Puts a code field's text in capitals, as codes are stored. When column names the loaded
+    // record's code that the field shows, that code typed in any case keeps its stored form: a
+    // code stored in small letters (a reload and the import keep case) is never turned into
+    // another code by leaving the field or saving the record.
+    void toCapitals(QLineEdit *field, const QString &column = QString()) const;
+    // A code field: put in capitals (toCapitals) when it is left, and first rid of its apostrophes
+    // when the window's codes may hold none.
+    void capitalsWhenLeft(QLineEdit *field, bool withoutApostrophes, const QString &column = QString());
     // Calls the handler when the field loses the focus.
     void onLostFocus(QWidget *field, std::function<void()> handler);
 

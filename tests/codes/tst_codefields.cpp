@@ -4,6 +4,7 @@
 #include "apptest.h"
 #include "codefixture.h"
 #include "codes/aircraftwindow.h"
+#include "codes/airportwindow.h"
 #include "codes/categorywindow.h"
 #include "codes/classeswindow.h"
 #include "platform/windowregistry.h"
@@ -28,6 +29,8 @@ class TestCodeFields : public AppTest
             w = WindowRegistry::instance<aircraftWindow>();
         else if (name == "classesWindow")
             w = WindowRegistry::instance<classesWindow>();
+        else if (name == "airportWindow")
+            w = WindowRegistry::instance<airportWindow>();
         else
             w = WindowRegistry::instance<categoryWindow>();
         w->activateWindow();
@@ -169,6 +172,88 @@ private slots:
         t->prompts->answer("Add it");
         QTest::mouseClick(w->SaveRec, Qt::LeftButton);
         QCOMPARE(stored("select class from classes where className = 'Coach' order by rowid"), QStringList({"Y", "PE"}));
+    }
+
+    // A code stored in small letters (a reload and the import keep case) stays as stored when its
+    // loaded record's field is left and the record saved: a save never renames it away from the
+    // flights that carry it.
+    void loadedCodeKeepsItsCase_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("row"); // the stored row, loaded by its first cell "ab3"
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("saved");
+        // clang-format off
+        QTest::newRow("airport code") << "airportWindow" << "insert into airports values ('ab3','Lower','Town',1,2,0)" << "airportCodeFld" << "select airportCode, airportName from airports where cityName = 'Town'" << "ab3|Lower field";
+        QTest::newRow("aircraft ICAO code") << "aircraftWindow" << "insert into aircraft values ('ab3','b73x','Lower','')" << "icaoAircraftCodeFld" << "select iataAircraftCode, icaoAircraftCode, aircraftType from aircraft where iataAircraftCode in ('ab3', 'AB3')" << "ab3|b73x|Lower field";
+        // clang-format on
+    }
+
+    void loadedCodeKeepsItsCase()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, row);
+        QFETCH(QString, field);
+        QFETCH(QString, query);
+        QFETCH(QString, saved);
+        CodeWindow *w = open(window);
+        alter(t->databasePath(), {row});
+        w->pushLookup();
+        w->resultList->setListIndex(rowOf(w->resultList, "ab3"));
+        auto *code = w->findChild<QLineEdit *>(field);
+        code->setFocus();
+        auto *name = w->findChild<QLineEdit *>(window == "airportWindow" ? "airportNameFld" : "aircraftTypeFld");
+        name->setFocus();
+        QCOMPARE(code->text(), code->text().toLower());
+        name->setText("Lower field");
+        t->prompts->answer("Change it");
+        QTest::mouseClick(w->saveButton, Qt::LeftButton);
+        QCOMPARE(stored(query), QStringList(saved));
+        QVERIFY(t->prompts->messages.isEmpty());
+    }
+
+    // A class stored in lower case (a reload or the import keeps case) is the class that Save
+    // changes and Delete deletes, however its code reached the code field.
+    void lowerCaseClass_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("loaded") << "loaded";
+        QTest::newRow("loaded, code field left") << "left";
+        QTest::newRow("typed after Add") << "typed";
+    }
+
+    void lowerCaseClass()
+    {
+        QFETCH(QString, how);
+        auto *w = static_cast<classesWindow *>(open("classesWindow"));
+        alter(t->databasePath(), {"insert into classes values ('j','Club','imported')"});
+        w->pushLookup();
+        if (how == "typed") {
+            QTest::mouseClick(w->AddRec, Qt::LeftButton);
+            w->classCodeFld->setFocus();
+            QTest::keyClicks(w->classCodeFld, "j");
+        } else {
+            w->classListbox->setListIndex(rowOf(w->classListbox, "j"));
+            if (how == "left")
+                w->classCodeFld->setFocus();
+        }
+        w->classNameFld->setFocus();
+        w->classNameFld->setPlainText("Club World");
+        t->prompts->answer("Change it");
+        QTest::mouseClick(w->SaveRec, Qt::LeftButton);
+        QCOMPARE(t->prompts->questions.last().message,
+                 QString("Change an existing class\n\n'j' - 'Club World' is already in the database. Do you want to "
+                         "change its entry?"));
+        QCOMPARE(stored("select class, className from classes where class in ('j', 'J')"), QStringList("j|Club World"));
+        QCOMPARE(w->classCodeFld->text(), QString("j"));
+
+        t->prompts->answer("Delete it");
+        QTest::mouseClick(w->DeleteRec, Qt::LeftButton);
+        QCOMPARE(t->prompts->questions.last().message,
+                 QString("Are you sure you want to delete class 'j' from the database? This action is permanent."));
+        QVERIFY(stored("select class from classes where class in ('j', 'J')").isEmpty());
+        QVERIFY(t->prompts->messages.isEmpty());
     }
 };
 

@@ -17,6 +17,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 class TestCodesReplaced : public AppTest
@@ -174,6 +175,72 @@ private slots:
         QCOMPARE(t->prompts->messages, QStringList(LoadedRecord::goneMessage()));
         QCOMPARE(stored("select categoryName from categories where category = 'Spare'"), QStringList("used"));
         QCOMPARE(w->categoryFld->text(), QString());
+    }
+
+    // A reload under the classes window: a class it left as it was is found again by what it
+    // holds and saves on its own row; a class it changed is let go, so the name shown before can
+    // never be written over the reloaded one.
+    void classesReload_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("kept") << "Y" << true;
+        QTest::newRow("changed") << "F" << false;
+    }
+
+    void classesReload()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, kept);
+        startWithDatabase();
+        loadTypeFixture(t->databasePath());
+        auto *w = WindowRegistry::instance<classesWindow>();
+        select(w, code);
+        // Y comes first and takes the rowid that F had.
+        reload(&Vexa::loadClasses, "Y\tEconomy\tBack of the plane\nF\tPremier\t\n");
+        QCOMPARE(listColumn(w->classListbox, 1), QStringList({"Premier", "Economy"}));
+        QCOMPARE(w->hasRecord(), kept);
+        QCOMPARE(w->classCodeFld->text(), kept ? code : QString());
+        QCOMPARE(editable(w), kept);
+        if (kept) {
+            w->classNameFld->setPlainText("Coach");
+            t->prompts->answer("Change it");
+            QTest::mouseClick(w->SaveRec, Qt::LeftButton);
+        }
+        QCOMPARE(stored("select class, className from classes order by class"),
+                 QStringList({"F|Premier", kept ? "Y|Coach" : "Y|Economy"}));
+        QVERIFY(t->prompts->messages.isEmpty());
+    }
+
+    // A class changed behind the window's back: neither Save nor Delete touches it; the user is
+    // told and the editor let go.
+    void classChangedBehindTheWindow_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("save") << "SaveRec"
+                              << "Change it";
+        QTest::newRow("delete") << "DeleteRec"
+                                << "Delete it";
+    }
+
+    void classChangedBehindTheWindow()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, answer);
+        startWithDatabase();
+        loadTypeFixture(t->databasePath());
+        auto *w = WindowRegistry::instance<classesWindow>();
+        select(w, "F");
+        alter(t->databasePath(), {"update classes set className = 'Premier' where class = 'F'"});
+        t->prompts->answer(answer);
+        QTest::mouseClick(w->findChild<QPushButton *>(button), Qt::LeftButton);
+        QCOMPARE(t->prompts->messages, QStringList(LoadedRecord::goneMessage()));
+        QCOMPARE(stored("select className from classes where class = 'F'"), QStringList("Premier"));
+        QVERIFY(listColumn(w->classListbox, 1).contains("Premier"));
+        QCOMPARE(w->classNameFld->toPlainText(), QString());
+        QVERIFY(!w->hasRecord());
+        QVERIFY(!t->db().inTransaction());
     }
 
     // A write in one window reaches the other windows that show the table; the writer lists
