@@ -9,12 +9,9 @@
 // is counted. The time until "Flightlog imported" shows (the import without the refresh) is
 // printed beside it. Arguments: the line counts; VEXA_BENCH_RUNS the runs (medians are printed).
 
-#include "benchprocess.h"
+#include "benchwindow.h"
 
-#include "flightlog/vexawindow.h"
-#include "platform/listbox.h"
 #include "platform/textfile.h"
-#include "platform/windowregistry.h"
 #include "utilities/dbutilswindow.h"
 
 #include <QCheckBox>
@@ -82,19 +79,6 @@ bool prepareDatabase(const QString &path)
     });
 }
 
-// The application's prompts, noting when the last message was shown.
-class TimedPrompts : public Bench::ChildPrompts
-{
-public:
-    QElapsedTimer clock;
-    double messageMs = 0;
-    void msgBox(const QString &text) override
-    {
-        messageMs = clock.nsecsElapsed() / 1e6;
-        ChildPrompts::msgBox(text);
-    }
-};
-
 const QString kImported = QStringLiteral("Flightlog imported\n\nBe sure to check the logfile for any errors.");
 
 struct WindowRun
@@ -104,19 +88,16 @@ struct WindowRun
 };
 
 // One import in the utilities window, the file chosen anew as the user does before each import.
-bool importInWindow(DBUtilsWindow *window, VexaWindow *flights, TimedPrompts &prompts, int lines, WindowRun &run)
+bool importInWindow(Bench::WindowApp &app, DBUtilsWindow *window, int lines, WindowRun &run)
 {
     window->selectDatafile->click();
     window->deleteCurContents->setChecked(true);
-    prompts.lastMessage.clear();
-    run.ms = Bench::untilPainted(flights->queryListing->viewport(), [&] {
-        prompts.clock.start();
-        window->ImportFlightlog->click();
-    });
-    run.importMs = prompts.messageMs;
-    if (prompts.lastMessage != kImported || flights->queryListing->listCount() != lines) {
-        std::fprintf(stderr, "the import failed: %s (%d flights listed)\n", qPrintable(prompts.lastMessage),
-                     flights->queryListing->listCount());
+    app.prompts->lastMessage.clear();
+    run.ms = app.untilListPainted([&] { window->ImportFlightlog->click(); });
+    run.importMs = app.prompts->messageMs;
+    if (app.prompts->lastMessage != kImported || app.flights->queryListing->listCount() != lines) {
+        std::fprintf(stderr, "the import failed: %s (%d flights listed)\n", qPrintable(app.prompts->lastMessage),
+                     app.flights->queryListing->listCount());
         return false;
     }
     return true;
@@ -148,18 +129,10 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "cannot write the import file or the database\n");
             return 1;
         }
-        auto owned = std::make_unique<TimedPrompts>();
-        TimedPrompts &prompts = *owned;
-        prompts.answer = QStringLiteral("Yes");
-        prompts.file = file;
-        prompts.echo = false;
-        auto vexa = std::make_unique<Vexa>(application.dir.path(), std::move(owned), std::make_unique<Clock>());
-        vexa->VexaDB = std::make_unique<Database>();
-        vexa->VexaDB->setDatabaseFile(database);
-        if (!vexa->VexaDB->connect())
+        Bench::WindowApp app;
+        if (!Bench::openWithFlightWindow(app, application.dir.path(), database))
             return 1;
-        VexaWindow *flights = WindowRegistry::instance<VexaWindow>();
-        flights->show();
+        app.prompts->file = file;
         DBUtilsWindow *window = WindowRegistry::instance<DBUtilsWindow>();
         window->show();
         window->TabPanel1->setCurrentIndex(2);
@@ -170,11 +143,11 @@ int main(int argc, char *argv[])
         const QString emptyScript = QStringLiteral(".mode tabs\n");
         // A first run of each side fills its table, so that every timed run replaces its rows.
         WindowRun run;
-        if (!importInWindow(window, flights, prompts, lines, run) || Bench::runShell(shellDatabase, shellScript).status != 0)
+        if (!importInWindow(app, window, lines, run) || Bench::runShell(shellDatabase, shellScript).status != 0)
             return 1;
         QVector<double> ours, oursImport, shell;
         for (int r = 0; r < runs; ++r) {
-            if (!importInWindow(window, flights, prompts, lines, run))
+            if (!importInWindow(app, window, lines, run))
                 return 1;
             ours << run.ms;
             oursImport << run.importMs;
@@ -187,10 +160,6 @@ int main(int argc, char *argv[])
         Bench::printRatio("import in its window + list", lines, Bench::median(ours), Bench::median(shell));
         std::printf("%-34s %7d flights  until \"Flightlog imported\" showed %.1f ms: ratio %.2f\n", "", lines,
                     Bench::median(oursImport), Bench::median(oursImport) / std::max(0.001, Bench::median(shell)));
-        window->close();
-        flights->close();
-        vexa.reset();
-        QCoreApplication::processEvents();
         QFile::remove(file);
     }
     return 0;
