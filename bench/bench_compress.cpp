@@ -1,15 +1,18 @@
 // Compress Database (the Database Utilities button) at 20,000, 100,000 and 500,000 flights (or the
 // counts given as arguments), with a tenth of the flights deleted first so that there is space to
-// give back, against the sqlite3 shell's VACUUM of a copy of the same file: the button's work
-// inside the running program against the statement's own time in the shell (its timer).
+// give back, against the sqlite3 shell's VACUUM of a copy of the same file. Ours is what the user
+// waits for: the flight window is open, and the time runs from the click until the flight list,
+// listed again over the renumbered rows, has been painted (the time until the button's message
+// showed is printed beside it); the shell's is the statement's own time (its timer).
 // VEXA_BENCH_RUNS sets the runs (default 3); the medians are printed.
 
-#include "benchprocess.h"
+#include "benchwindow.h"
 
-#include "platform/windowregistry.h"
 #include "utilities/dbutilswindow.h"
 
 #include <QFileInfo>
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <cstdio>
 
@@ -43,33 +46,36 @@ int main(int argc, char *argv[])
             db.close();
         }
         const double beforeMb = QFileInfo(source).size() / 1048576.0;
-        QVector<double> ours, shell;
+        QVector<double> ours, button, shell;
         double afterMb = 0;
         for (int run = 0; run < runs; ++run) {
             const QString path = application.databasePath();
             if (!copyLog(source, path))
                 return 1;
             {
-                Bench::ChildPrompts *prompts = nullptr;
-                auto vexa = Bench::connectedApp(application.dir.path(), path, prompts);
-                if (!vexa)
+                Bench::WindowApp app;
+                if (!Bench::openWithFlightWindow(app, application.dir.path(), path))
                     return 1;
                 DBUtilsWindow *window = WindowRegistry::instance<DBUtilsWindow>();
-                ours << Bench::millis([&] { window->PushButton14_Action(); });
-                if (prompts->lastMessage != QLatin1String("Database compression complete.")) {
-                    std::fprintf(stderr, "Compress failed: %s\n", qPrintable(prompts->lastMessage));
+                window->show();
+                window->TabPanel1->setCurrentIndex(3);
+                QCoreApplication::processEvents();
+                ours << app.untilListPainted([&] { window->PushButton14->click(); });
+                button << app.prompts->messageMs;
+                if (app.prompts->lastMessage != QLatin1String("Database compression complete.")) {
+                    std::fprintf(stderr, "Compress failed: %s\n", qPrintable(app.prompts->lastMessage));
                     return 1;
                 }
-                window->close();
-                QCoreApplication::processEvents();
             }
             afterMb = QFileInfo(path).size() / 1048576.0;
             if (!copyLog(source, path))
                 return 1;
             shell << Bench::shellStatementMillis(path, QStringLiteral("vacuum;"), application.path(QStringLiteral("out.txt")));
         }
-        Bench::printRatio("Compress / VACUUM", flights, Bench::median(ours), Bench::median(shell));
-        std::printf("%-34s %7d flights  file %.1f MB before, %.1f MB after\n", "", flights, beforeMb, afterMb);
+        Bench::printRatio("Compress + flight list / VACUUM", flights, Bench::median(ours), Bench::median(shell));
+        std::printf("%-34s %7d flights  until the message showed %.1f ms: ratio %.2f; file %.1f MB before, %.1f MB after\n", "",
+                    flights, Bench::median(button), Bench::median(button) / std::max(0.001, Bench::median(shell)), beforeMb,
+                    afterMb);
         QFile::remove(source);
         QFile::remove(application.databasePath());
     }

@@ -7,7 +7,8 @@
 // - Heading sort, Shift-heading sort, category filter and Find All in the open window, each until
 //   the list has been repainted: steps inside a running program, compared with the same SELECT's
 //   own time in the shell (its timer, rows written to a file), and with the same SELECT stepped
-//   through in this process with SQLite alone.
+//   through in this process with SQLite alone; each round of the four runs in the window, then
+//   the shell's and SQLite's, so that both sides meet the same load.
 // - Memory after the list operations: the window's resident memory (and its peak) after every
 //   sort, filter and Find All has run, against 1.5 x (database file + the same process on an empty
 //   log).
@@ -22,6 +23,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 
 namespace {
@@ -44,8 +46,12 @@ const Operation kOperations[] = {
     {"Find All", kColumns + QStringLiteral(" order by fltAirline desc")},
 };
 
+// What the child prints after each round of the operations, before it waits for a line.
+constexpr char kRoundEnd[] = "round done";
+
 // The child for the list operations: starts the application on the folder's log as the program
-// does, then runs each operation `runs` times and prints "index ms" per run.
+// does, then runs each operation `runs` times and prints "index ms" per run; after each round it
+// waits for a line on its input, so that the shell's runs can come between.
 int operationsChild(const QString &folder, int runs)
 {
     auto prompts = std::make_unique<Bench::QuietPrompts>();
@@ -93,6 +99,11 @@ int operationsChild(const QString &folder, int runs)
             const double ms = Bench::untilPainted(window->queryListing->viewport(), steps[i]);
             std::printf("%d %.3f %d\n", i, ms, window->queryListing->listCount());
         }
+        // The shell's turn: the next round starts when the benchmark sends a line.
+        std::printf("%s\n", kRoundEnd);
+        char line[8];
+        if (!std::fgets(line, sizeof line, stdin))
+            break;
     }
     QCoreApplication::processEvents();
     std::printf("memory %ld %ld\n", Bench::selfStatusKb("VmRSS:"), Bench::selfStatusKb("VmHWM:"));
@@ -205,18 +216,38 @@ int main(int argc, char *argv[])
                     "memory with the log open", flights, peak / 1024.0, databaseMb, emptyPeak / 1024.0, limitMb,
                     peak / 1024.0 <= limitMb ? "ok" : "OVER");
 
-        // The list operations in the open window.
+        // The list operations in the open window, each round of them followed by the shell's and
+        // SQLite's, so that both meet the same load.
+        QProcess child;
         qunsetenv("VEXA_EXIT_AFTER_PAINT");
-        const Bench::ProcessRun child = Bench::runProcess(QCoreApplication::applicationFilePath(),
-                                                          {QStringLiteral("--operations"), folder, QString::number(runs)});
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--operations"), folder, QString::number(runs)});
         qputenv("VEXA_EXIT_AFTER_PAINT", "queryListing");
-        if (child.status != 0) {
+        QByteArray childOut;
+        QVector<double> shellMs[4], stepMs[4];
+        for (int run = 0; run < runs; ++run) {
+            while (childOut.count(kRoundEnd) <= run) {
+                if (!child.waitForReadyRead(-1)) {
+                    std::fprintf(stderr, "the list operations failed\n");
+                    return 1;
+                }
+                childOut += child.readAllStandardOutput();
+            }
+            for (int i = 0; i < 4; ++i) {
+                shellMs[i] << Bench::shellStatementMillis(database, kOperations[i].sql + QLatin1Char(';'), output);
+                stepMs[i] << Bench::sqliteStepMillis(database, kOperations[i].sql);
+            }
+            child.write("\n");
+        }
+        child.closeWriteChannel();
+        child.waitForFinished(-1);
+        childOut += child.readAllStandardOutput();
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
             std::fprintf(stderr, "the list operations failed\n");
             return 1;
         }
         QVector<double> opMs[4];
         int listed[4] = {};
-        for (const QByteArray &line : child.out.split('\n')) {
+        for (const QByteArray &line : childOut.split('\n')) {
             int i = -1, count = 0;
             double ms = 0;
             if (std::sscanf(line.constData(), "%d %lf %d", &i, &ms, &count) == 3 && i >= 0 && i < 4) {
@@ -225,17 +256,12 @@ int main(int argc, char *argv[])
             }
         }
         for (int i = 0; i < 4; ++i) {
-            QVector<double> shellMs, stepMs;
-            for (int run = 0; run < runs; ++run) {
-                shellMs << Bench::shellStatementMillis(database, kOperations[i].sql + QLatin1Char(';'), output);
-                stepMs << Bench::sqliteStepMillis(database, kOperations[i].sql);
-            }
-            Bench::printRatio(kOperations[i].what, flights, Bench::median(opMs[i]), Bench::median(shellMs));
+            Bench::printRatio(kOperations[i].what, flights, Bench::median(opMs[i]), Bench::median(shellMs[i]));
             std::printf("%-34s %7d flights  the same SELECT stepped in-process by SQLite %.1f ms: ratio %.2f; %d rows listed\n",
-                        "", flights, Bench::median(stepMs), Bench::median(opMs[i]) / std::max(0.001, Bench::median(stepMs)),
+                        "", flights, Bench::median(stepMs[i]), Bench::median(opMs[i]) / std::max(0.001, Bench::median(stepMs[i])),
                         listed[i]);
         }
-        const ChildMemory after = memoryOf(child.out);
+        const ChildMemory after = memoryOf(childOut);
         const double afterLimitMb = (databaseMb + emptyMemory.peakKb / 1024.0) * 1.5;
         std::printf("%-34s %7d flights  RSS %.1f MB, peak %.1f MB; limit (database %.1f MB + empty log %.1f MB) x 1.5 = %.1f MB  "
                     "%s\n",

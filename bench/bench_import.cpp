@@ -1,22 +1,24 @@
 // Importing a foreign flight log (a header, US dates, city, class and aircraft names, 12-hour
-// times, "1,234" miles) against the sqlite3 shell importing the same file into a table of its 17
-// columns (`.mode tabs`, `BEGIN; delete; .import; COMMIT`), at 20,000, 100,000 and 500,000 lines:
-// each side a cold process timed from its start to its end, several runs, medians: the ratio
-// compares those two. Ours is importrun, a program that only imports and links only Qt's core and
-// SQLite: it runs the whole import (file, error log, look-ups in the shipped 5,614 airports, one
-// transaction); the import's own time inside its process is shown beside it, with
-// no ratio, since the shell's .import cannot be timed apart from its process. Arguments: the line
-// counts; VEXA_BENCH_RUNS the runs.
+// times, "1,234" miles) as the user does it, at 20,000, 100,000 and 500,000 lines: in the
+// Database Utilities window, with "Delete current contents first" checked and the flight window
+// open, from the click on Import until the flight list has been painted with the new flights (the
+// import and the list's refresh). Every timed run replaces as many flights as it adds.
+// Against it, in the same run and interleaved, the sqlite3 shell does the same to a table of the
+// file's 17 columns (`.mode tabs`, `BEGIN; delete; .import --skip 1; COMMIT`): the shell's
+// process with that script less the same process with an empty script, so that only its import
+// is counted. The time until "Flightlog imported" shows (the import without the refresh) is
+// printed beside it. Arguments: the line counts; VEXA_BENCH_RUNS the runs (medians are printed).
 
-#include "benchprocess.h"
-#include "benchutil.h"
+#include "benchwindow.h"
 
 #include "platform/textfile.h"
-#include "utilities/flightlogimport.h"
+#include "utilities/dbutilswindow.h"
 
+#include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QLocale>
+#include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -55,7 +57,7 @@ bool writeImportFile(const QString &path, int count)
 }
 
 // The reference tables the import looks names up in: the shipped airports, and a few classes,
-// aircraft and a category; the shell's table of the file's columns.
+// aircraft and a category.
 bool prepareDatabase(const QString &path)
 {
     QStringList airports;
@@ -72,10 +74,33 @@ bool prepareDatabase(const QString &path)
              {"insert into classes values ('Y','Economy',''),('J','Business',''),('F','First','')",
               "insert into aircraft values ('744','B744','Boeing 747-400',''),('738','B738','Boeing 737-800',''),"
               "('320','A320','Airbus A320',''),('788','B788','Boeing 787-8','')",
-              "insert into categories values ('Business','Business')",
-              "create table imp (c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,c13,c14,c15,c16,c17)"})
+              "insert into categories values ('Business','Business')"})
             Bench::require(db.execute(QString::fromLatin1(sql)), db, sql);
     });
+}
+
+const QString kImported = QStringLiteral("Flightlog imported\n\nBe sure to check the logfile for any errors.");
+
+struct WindowRun
+{
+    double ms = 0;       // from the click until the flight list was painted
+    double importMs = 0; // until the import's message showed
+};
+
+// One import in the utilities window, the file chosen anew as the user does before each import.
+bool importInWindow(Bench::WindowApp &app, DBUtilsWindow *window, int lines, WindowRun &run)
+{
+    window->selectDatafile->click();
+    window->deleteCurContents->setChecked(true);
+    app.prompts->lastMessage.clear();
+    run.ms = app.untilListPainted([&] { window->ImportFlightlog->click(); });
+    run.importMs = app.prompts->messageMs;
+    if (app.prompts->lastMessage != kImported || app.flights->queryListing->listCount() != lines) {
+        std::fprintf(stderr, "the import failed: %s (%d flights listed)\n", qPrintable(app.prompts->lastMessage),
+                     app.flights->queryListing->listCount());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -83,44 +108,58 @@ bool prepareDatabase(const QString &path)
 int main(int argc, char *argv[])
 {
     Bench::Application application(argc, argv);
-    const QStringList args = application.arguments();
-
-    const QList<int> sizes = Bench::flightCounts(args.mid(1));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QList<int> sizes = Bench::flightCounts(application.arguments().mid(1));
     const int runs = Bench::runCount();
-    std::printf("Import of a foreign flight log, cold process against cold sqlite3 shell (BEGIN; delete; .import; COMMIT "
-                "into a table of the file's columns); medians of %d runs\n",
+    std::printf("Import of a foreign flight log in its window with the flight list's refresh, against the sqlite3 shell's "
+                ".import of the same file (its process less an empty one); medians of %d runs\n",
                 runs);
-    const QString database = application.databasePath();
-    if (!prepareDatabase(database))
-        return 1;
+    const QString shellDatabase = application.path(QStringLiteral("shell.db"));
+    {
+        const Bench::ProcessRun created = Bench::runShell(
+            shellDatabase, QStringLiteral("create table imp (c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,c13,c14,c15,c16,c17);\n"));
+        if (created.status != 0)
+            return 1;
+    }
     for (int lines : sizes) {
         const QString file = application.path(QStringLiteral("foreign log %1.txt").arg(lines));
-        if (!writeImportFile(file, lines)) {
-            std::fprintf(stderr, "cannot write the import file\n");
+        const QString database = application.databasePath();
+        QFile::remove(database);
+        if (!writeImportFile(file, lines) || !prepareDatabase(database)) {
+            std::fprintf(stderr, "cannot write the import file or the database\n");
             return 1;
         }
-        QVector<double> step, process, shell;
-        long oursPeak = 0, shellPeak = 0;
-        for (int run = 0; run < runs; ++run) {
-            const Bench::ProcessRun mine = Bench::runProcess(QStringLiteral(VEXA_IMPORT_RUN), {database, file});
-            double ms = 0;
-            int rows = 0;
-            if (mine.status != 0 || std::sscanf(mine.out.constData(), "%lf %d", &ms, &rows) != 2 || rows != lines) {
-                std::fprintf(stderr, "our import failed\n");
+        Bench::WindowApp app;
+        if (!Bench::openWithFlightWindow(app, application.dir.path(), database))
+            return 1;
+        app.prompts->file = file;
+        DBUtilsWindow *window = WindowRegistry::instance<DBUtilsWindow>();
+        window->show();
+        window->TabPanel1->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+
+        const QString shellScript =
+            QStringLiteral(".mode tabs\nBEGIN;\ndelete from imp;\n.import --skip 1 '%1' imp\nCOMMIT;\n").arg(file);
+        const QString emptyScript = QStringLiteral(".mode tabs\n");
+        // A first run of each side fills its table, so that every timed run replaces its rows.
+        WindowRun run;
+        if (!importInWindow(app, window, lines, run) || Bench::runShell(shellDatabase, shellScript).status != 0)
+            return 1;
+        QVector<double> ours, oursImport, shell;
+        for (int r = 0; r < runs; ++r) {
+            if (!importInWindow(app, window, lines, run))
                 return 1;
-            }
-            step << ms;
-            process << mine.ms;
-            oursPeak = std::max(oursPeak, mine.peakKb);
-            const Bench::ProcessRun theirs = Bench::runShell(
-                database, QStringLiteral(".mode tabs\nBEGIN;\ndelete from imp;\n.import '%1' imp\nCOMMIT;\n").arg(file));
-            shell << theirs.ms;
-            shellPeak = std::max(shellPeak, theirs.peakKb);
+            ours << run.ms;
+            oursImport << run.importMs;
+            const Bench::ProcessRun full = Bench::runShell(shellDatabase, shellScript);
+            const Bench::ProcessRun empty = Bench::runShell(shellDatabase, emptyScript);
+            if (full.status != 0 || empty.status != 0)
+                return 1;
+            shell << full.ms - empty.ms;
         }
-        const double shellMs = Bench::median(shell);
-        Bench::printRatio("import, cold process each", lines, Bench::median(process), shellMs);
-        std::printf("%-34s %7d flights  the import inside our process %.1f ms; peak RSS ours %ld MB, sqlite3 %ld MB\n", "", lines,
-                    Bench::median(step), oursPeak / 1024, shellPeak / 1024);
+        Bench::printRatio("import in its window + list", lines, Bench::median(ours), Bench::median(shell));
+        std::printf("%-34s %7d flights  until \"Flightlog imported\" showed %.1f ms: ratio %.2f\n", "", lines,
+                    Bench::median(oursImport), Bench::median(oursImport) / std::max(0.001, Bench::median(shell)));
         QFile::remove(file);
     }
     return 0;

@@ -50,17 +50,23 @@ ImportCategories::Outcome ImportCategories::settle(QByteArrayView category)
 {
     if (category.isEmpty())
         return Outcome::Known;
+    if (m_lastSettled && category == *m_lastSettled)
+        return Outcome::Known;
     const bool isLong = category.size() > kLongestKept;
     QSet<QByteArray> &settled = isLong ? m_settledLong : m_settled;
     const QByteArray key = isLong ? QCryptographicHash::hash(category, QCryptographicHash::Sha256)
                                   : QByteArray::fromRawData(category.data(), category.size());
-    if (settled.contains(key))
+    if (const auto found = settled.constFind(key); found != settled.constEnd()) {
+        if (!isLong)
+            m_lastSettled = &*found;
         return Outcome::Known;
+    }
     // Exactly one row names an existing category; none, or several, and it is added.
     const bool known = rows(category) == 1;
     if (!known && !add(category))
         return Outcome::Failed;
-    settled.insert(isLong ? key : QByteArray(category.data(), category.size()));
+    const auto added = settled.insert(isLong ? key : QByteArray(category.data(), category.size()));
+    m_lastSettled = isLong ? nullptr : &*added;
     return known ? Outcome::Known : Outcome::Added;
 }
 

@@ -38,6 +38,9 @@ private:
     sqlite3_stmt *m_insert = nullptr;
     QSet<QByteArray> m_settled;     // short categories as they are
     QSet<QByteArray> m_settledLong; // digests of long ones
+    // The short category settled last (valid until the next insert into m_settled): consecutive
+    // lines often share their category, which then needs no hash.
+    const QByteArray *m_lastSettled = nullptr;
     QString m_failedStatement;
     QString m_error;
 };

@@ -65,15 +65,20 @@ ImportLineConverter::ImportLineConverter(Database &db, const ImportColumnMap &ma
 template <class Convert>
 const ImportLineConverter::Converted &ImportLineConverter::once(Cache &cache, QByteArrayView text, Convert &&convert)
 {
-    const auto known = cache.known.constFind(QByteArray::fromRawData(text.data(), text.size()));
-    if (known != cache.known.constEnd())
-        return *known;
-    Converted converted = convert(text);
-    if (text.size() > kLongestKept) {
-        cache.scratch = std::move(converted);
-        return cache.scratch;
+    if (cache.last && text == *cache.lastKey)
+        return *cache.last;
+    auto known = cache.known.constFind(QByteArray::fromRawData(text.data(), text.size()));
+    if (known == cache.known.constEnd()) {
+        Converted converted = convert(text);
+        if (text.size() > kLongestKept) {
+            cache.scratch = std::move(converted);
+            return cache.scratch;
+        }
+        known = cache.known.insert(QByteArray(text.data(), text.size()), std::move(converted));
     }
-    return *cache.known.insert(QByteArray(text.data(), text.size()), std::move(converted));
+    cache.lastKey = &known.key();
+    cache.last = &known.value();
+    return *known;
 }
 
 ImportLineConverter::Result ImportLineConverter::convert(QByteArrayView line, ImportRow &row, QStringList &log)

@@ -97,6 +97,10 @@ private:
     {
         QHash<QByteArray, Converted> known;
         Converted scratch; // a long text's result, converted again each time it comes
+        // The entry found or added last (valid until the next insert, which replaces it):
+        // consecutive lines often repeat a text, which then needs no hash.
+        const QByteArray *lastKey = nullptr;
+        const Converted *last = nullptr;
     };
     // convert is given the text's bytes.
     template <class Convert>

@@ -165,10 +165,11 @@ bool accepted(const QDate &date, int currentYear)
 
 const DateReader::Date &DateReader::read(QByteArrayView utf8)
 {
+    if (m_last && utf8 == *m_lastKey)
+        return *m_last;
     const QByteArray key = QByteArray::fromRawData(utf8.data(), utf8.size());
-    const auto known = m_read.constFind(key);
-    if (known != m_read.constEnd())
-        return *known;
+    if (const auto known = m_read.constFind(key); known != m_read.constEnd())
+        return remember(known);
     Date date;
     std::optional<QDate> read = m_quick.read(utf8);
     if (!read)
@@ -198,7 +199,14 @@ const DateReader::Date &DateReader::read(QByteArrayView utf8)
         m_scratch = date;
         return m_scratch;
     }
-    return *m_read.insert(QByteArray(utf8.data(), utf8.size()), date);
+    return remember(m_read.insert(QByteArray(utf8.data(), utf8.size()), date));
+}
+
+const DateReader::Date &DateReader::remember(QHash<QByteArray, Date>::const_iterator entry)
+{
+    m_lastKey = &entry.key();
+    m_last = &entry.value();
+    return *m_last;
 }
 
 std::optional<QByteArray> departureDate(DateReader &dates, QByteArrayView field, QStringList &log)

@@ -60,10 +60,16 @@ public:
     const Date &read(QByteArrayView utf8);
 
 private:
+    const Date &remember(QHash<QByteArray, Date>::const_iterator entry);
+
     int m_currentYear;
     QuickDates m_quick;
     QHash<QByteArray, Date> m_read;
     Date m_scratch;
+    // The entry read or added last (valid until the next insert, which replaces it): a log's
+    // consecutive lines often share their date, which then needs no hash.
+    const QByteArray *m_lastKey = nullptr;
+    const Date *m_last = nullptr;
 };
 
 // The departure date of a line: the SQL date to store, or std::nullopt when the line is to be

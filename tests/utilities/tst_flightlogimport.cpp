@@ -542,6 +542,37 @@ private slots:
                  QString("3  : Insert into database failed for query insert into categories (category) values ('B''ad')"));
     }
 
+    // Texts that repeat on consecutive lines, then change (also to a prefix or an extension of the
+    // previous one, or to none), each line storing what its own texts convert to; enough distinct
+    // texts that the remembered ones outgrow their first tables.
+    void repeatedAndChangingTextsConvertPerLine()
+    {
+        const QStringList airlines{"LH", "LH", "LHX", "L", "", "LH"};
+        const QStringList airlineCodes{"LH", "LH", "LHX", "??", "", "LH"};
+        QByteArray file = "Date\n";
+        QStringList expected;
+        for (int i = 0; i < 600; ++i) {
+            const QDate date = QDate(2000, 1, 1).addDays(i / 3);
+            const QString time = QString("%1:%2").arg(i / 2 % 24).arg(i / 4 % 60, 2, 10, QChar('0'));
+            const QString category = i % 5 == 4 ? QString() : "Trip " + QString::number(i / 2 % 250);
+            file += lineOf({{tFltDate, date.toString("yyyy-M-d")},
+                            {tFltAirline, i < 300 ? airlines[i % 6] : QString::number(100 + i / 2 % 400)},
+                            {tFromScheduled, time},
+                            {tFltCategory, category}})
+                        .toUtf8()
+                    + "\n";
+            expected << date.toString(Qt::ISODate) + "|" + (i < 300 ? airlineCodes[i % 6] : QString::number(100 + i / 2 % 400))
+                            + "|" + time.rightJustified(5, '0') + ":00|" + category;
+        }
+        const ImportOutcome outcome = importFlightlog(t->db(), settings(file));
+        QVERIFY(outcome.imported);
+        QCOMPARE(committedRows(t->databasePath(),
+                               "select fltDate, fltAirline, fromScheduled, fltCategory from flightlog order by rowid"),
+                 expected);
+        QCOMPARE(committedRows(t->databasePath(), "select count(*) from categories where category like 'Trip %'"),
+                 QStringList("250"));
+    }
+
     // A long category is stored whole and added once, however often it comes; the log quotes its start.
     void longCategoryIsAddedOnce()
     {
