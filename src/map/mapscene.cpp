@@ -47,51 +47,102 @@ std::optional<Mark> markAt(const QString &label, const std::optional<Position> &
     return Mark{color, at, label, labelAt};
 }
 
-} // namespace
-
-std::optional<Position> airportPosition(Database &db, const QString &code)
+// A code as SQLite's NOCASE compares it: ASCII letters in capitals, any other character as it is.
+QString nocaseKey(const QString &code)
 {
-    const auto rs = db.select(QStringLiteral("select latitude,longitude from airports where airportCode = ?"), {code});
-    if (!rs || rs->eof())
-        return std::nullopt;
-    // An airport saved without coordinates (NULL or empty), or at 0/0, has no known position:
-    // the same rule by which CalcAirMiles gives it no distance. It gets no mark and no route,
-    // rather than one drawn to the Gulf of Guinea.
-    return placedPosition(storedAirport(rs->value(0, 0), rs->value(0, 1)));
+    QString key = code;
+    for (QChar &c : key)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return key;
 }
 
-QHash<QString, StoredAirport> storedAirports(Database &db, const QStringList &codes)
+// Runs "select airportCode,<columns> from airports where airportCode <in> (...)" over the codes, a
+// few hundred bound values per statement (SQLite's limit), and hands each row to row().
+template <class Row>
+void selectAirports(Database &db, const QString &columns, const QString &in, const QStringList &codes, Row &&row)
 {
-    QHash<QString, StoredAirport> found;
-    QStringList wanted;
-    {
-        QSet<QString> asked;
-        for (const QString &code : codes)
-            if (!asked.contains(code)) {
-                asked.insert(code);
-                wanted << code;
-            }
-    }
-    // A few hundred codes per statement keep within SQLite's limit on bound values.
     constexpr qsizetype kChunk = 500;
-    for (qsizetype first = 0; first < wanted.size(); first += kChunk) {
-        const QStringList chunk = wanted.mid(first, kChunk);
+    for (qsizetype first = 0; first < codes.size(); first += kChunk) {
+        const QStringList chunk = codes.mid(first, kChunk);
         QVariantList values;
         for (const QString &code : chunk)
             values << code;
         QString places(chunk.size() * 2 - 1, u',');
         for (qsizetype i = 0; i < chunk.size(); ++i)
             places[i * 2] = u'?';
-        Query q = db.query(QStringLiteral("select airportCode,latitude,longitude from airports where airportCode in (") + places
-                               + QLatin1Char(')'),
+        Query q = db.query(QStringLiteral("select airportCode,") + columns + QStringLiteral(" from airports where airportCode ")
+                               + in + QStringLiteral(" (") + places + QLatin1Char(')'),
                            values);
-        while (q.next()) {
-            // The first row of a code is the one a look-up by that code finds.
-            const QString code = q.value(0).toString();
-            if (!found.contains(code))
-                found.insert(code, storedAirport(q.value(1), q.value(2)));
-        }
+        while (q.next())
+            row(q);
     }
+}
+
+// The rows of the asked codes, each handed to row(asked code, row) in the order a look-up finds
+// them: first the rows whose code is the asked code exactly (by the index on codes), then, for a
+// code with none, the rows whose code differs from it only in case, in table order (a code kept
+// in lower case by a reload or the import is found by its capitals, and the reverse).
+template <class Row>
+void forAirportRows(Database &db, const QString &columns, const QStringList &codes, Row &&row)
+{
+    QStringList wanted;
+    QSet<QString> exact;
+    for (const QString &code : codes)
+        if (!exact.contains(code)) {
+            exact.insert(code);
+            wanted << code;
+        }
+    QSet<QString> matched;
+    selectAirports(db, columns, QStringLiteral("in"), wanted, [&](const Query &q) {
+        const QString code = q.value(0).toString();
+        matched.insert(code);
+        row(code, q);
+    });
+    QMultiHash<QString, QString> byKey;
+    QStringList missing;
+    for (const QString &code : std::as_const(wanted))
+        if (!matched.contains(code)) {
+            byKey.insert(nocaseKey(code), code);
+            missing << code;
+        }
+    // Only codes that no row holds exactly read the whole table.
+    selectAirports(db, columns, QStringLiteral("collate nocase in"), missing, [&](const Query &q) {
+        const QString key = nocaseKey(q.value(0).toString());
+        for (auto it = byKey.constFind(key); it != byKey.cend() && it.key() == key; ++it)
+            row(*it, q);
+    });
+}
+
+} // namespace
+
+std::optional<Position> airportPosition(Database &db, const QString &code)
+{
+    // An airport saved without coordinates (NULL or empty), or at 0/0, has no known position:
+    // the same rule by which CalcAirMiles gives it no distance. It gets no mark and no route,
+    // rather than one drawn to the Gulf of Guinea.
+    const auto airports = storedAirports(db, {code});
+    const auto it = airports.constFind(code);
+    return it == airports.cend() ? std::nullopt : placedPosition(*it);
+}
+
+std::optional<QString> cityName(Database &db, const QString &code)
+{
+    std::optional<QString> name;
+    forAirportRows(db, QStringLiteral("cityName"), {code}, [&](const QString &asked, const Query &q) {
+        if (asked == code && !name)
+            name = q.value(1).toString();
+    });
+    return name;
+}
+
+QHash<QString, StoredAirport> storedAirports(Database &db, const QStringList &codes)
+{
+    QHash<QString, StoredAirport> found;
+    forAirportRows(db, QStringLiteral("latitude,longitude"), codes, [&](const QString &asked, const Query &q) {
+        if (!found.contains(asked))
+            found.insert(asked, storedAirport(q.value(1), q.value(2)));
+    });
     return found;
 }
 
@@ -133,7 +184,8 @@ Scene build(const State &state, Database &db, const QSize &canvas)
         for (QString &element : elements)
             element = element.trimmed();
     }
-    // Marks look their code up in capitals, routes as given: both forms are read at once.
+    // Marks look their code up in capitals, routes as given (either found in any case, the exact
+    // one first): both forms are read at once.
     QStringList codes;
     for (const QString &code : QStringList{state.fromCity, state.toCity} + elements)
         if (code.size() == 3)

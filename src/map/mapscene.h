@@ -69,15 +69,19 @@ struct Scene
     bool cityExists = false; // whether the last plotCity found its code
 };
 
-// The stored position of the airport with exactly this code; none when it is not in the table or
-// has no known position (a latitude or longitude left empty, or both 0).
+// The stored position of the airport of this code (found as storedAirports finds it); none when
+// it is not in the table or has no known position (a latitude or longitude left empty, or both 0).
 std::optional<Position> airportPosition(Database &db, const QString &code);
+
+// The city name of the airport of this code (found as storedAirports finds it, NULL read as "");
+// none when the table holds no such code.
+std::optional<QString> cityName(Database &db, const QString &code);
 
 // The mark of a three-character code (looked up upper-cased), or none: another length, a code
 // that is not in the table, or an airport with no known position.
 std::optional<Mark> plotCity(Database &db, const QString &code, const QColor &color, const QSize &canvas);
 
-// The route between two airports looked up exactly as given; none when either is not found.
+// The route between two airports (found as storedAirports finds them); none when either is not found.
 std::optional<Route> plotRoute(Database &db, const QString &fromCode, const QString &toCode, const QColor &color,
                                const QSize &canvas);
 
@@ -93,8 +97,9 @@ struct StoredAirport
     bool placed = false;
 };
 
-// The airports of these codes that the table holds, each distinct code looked up once (the
-// first row of a code), by one statement for many codes.
+// The airports of these codes that the table holds, each distinct code looked up once, by one
+// statement for many codes: the first row that holds the code exactly, else the first row that
+// holds it in another case (codes reloaded or imported keep the case of their file).
 QHash<QString, StoredAirport> storedAirports(Database &db, const QStringList &codes);
 
 // Everything the painting draws for the window's state: each code is looked up once.

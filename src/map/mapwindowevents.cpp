@@ -42,9 +42,9 @@ void mapWindow::singleRouteChanged(QLineEdit *field, QLabel *cityLabel, bool &ex
     cityLabel->clear();
     if (code.size() == 3) {
         field->setSelection(0, 3);
-        const auto rs = App()->VexaDB->select(QStringLiteral("Select cityName from airports where airportCode = ?"), {code});
-        if (rs && !rs->eof()) {
-            cityLabel->setText(rs->field(QStringLiteral("cityName")).stringValue());
+        // A code stored in another case (a reload or the import keeps the file's) is found too.
+        if (const auto city = MapScene::cityName(*App()->VexaDB, code)) {
+            cityLabel->setText(*city);
             exists = true;
         }
     }

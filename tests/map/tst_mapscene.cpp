@@ -137,6 +137,12 @@ private slots:
             {"TXT", "Text coordinates", "12.5", "-20"},
             {"HU1", "Far out A", 10.0, 1e20},
             {"HU2", "Far out B", 20.0, 1.0000001e20},
+            // Codes kept in the case a reload or the import found them in.
+            {"cdg", "Paris", 49.009722, 2.547778},
+            {"Ams", "Amsterdam", 52.308056, 4.764167},
+            // The same code in two cases: the row of the exact case comes first, whatever the rowids.
+            {"dup", "Lower first", 10.0, 20.0},
+            {"DUP", "Upper second", 30.0, 40.0},
         };
         for (const QVariantList &row : rows)
             QVERIFY2(db.execute(QStringLiteral("insert into airports (airportCode, cityName, latitude, longitude) "
@@ -162,6 +168,9 @@ private slots:
         // clang-format off
         QTest::newRow("LHR") << "LHR" << true << QPoint(398, 85) << QPoint(403, 85) << "LHR";
         QTest::newRow("lower case found, labelled upper") << "lhr" << true << QPoint(398, 85) << QPoint(403, 85) << "LHR";
+        QTest::newRow("stored in lower case") << "CDG" << true << QPoint(405, 91) << QPoint(410, 91) << "CDG";
+        QTest::newRow("stored in mixed case") << "aMS" << true << QPoint(410, 83) << QPoint(415, 83) << "AMS";
+        QTest::newRow("exact case first") << "dup" << true << QPoint(488, 133) << QPoint(493, 133) << "DUP";
         QTest::newRow("0/0 is no position: no mark") << "NUL" << false << QPoint() << QPoint() << "";
         QTest::newRow("NULL coordinates: no mark") << "NOP" << false << QPoint() << QPoint() << "";
         QTest::newRow("empty text coordinates: no mark") << "EMP" << false << QPoint() << QPoint() << "";
@@ -328,10 +337,14 @@ private slots:
         QVERIFY(markCount(runs("HU1", "HU2")) <= 8000);
     }
 
-    void routeNeedsBothCodesAsGiven()
+    void routeNeedsBothCodes()
     {
         QVERIFY(plotRoute(db, "LHR", "JFK", kRouteColor, kCanvas));
-        QVERIFY(!plotRoute(db, "lhr", "JFK", kRouteColor, kCanvas));
+        // A code is found whatever its case, typed or stored.
+        QVERIFY(plotRoute(db, "lhr", "JFK", kRouteColor, kCanvas));
+        QVERIFY(plotRoute(db, "CDG", "ams", kRouteColor, kCanvas));
+        // With no row in the exact case, the first row in table order.
+        QCOMPARE(airportPosition(db, "Dup")->lat, 10.0);
         QVERIFY(!plotRoute(db, "LHR", "XXX", kRouteColor, kCanvas));
         QVERIFY(!plotRoute(db, "LHR", "O'H", kRouteColor, kCanvas));
         // No route to or from an airport with no known position.
@@ -403,7 +416,7 @@ private slots:
     {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QStringList>("marked");
-        QTest::addColumn<QStringList>("legs"); // "later-earlier" pairs
+        QTest::addColumn<QStringList>("legs"); // "later-earlier" pairs of the codes as stored
         QTest::newRow("one code") << "LHR" << QStringList{"LHR"} << QStringList{};
         // clang-format off
         QTest::newRow("two with blanks") << " LHR ,  JFK " << QStringList{"LHR", "JFK"} << QStringList{"JFK-LHR"};
@@ -411,7 +424,8 @@ private slots:
         QTest::newRow("empty element breaks the chain") << "LHR,,JFK" << QStringList{"LHR", "JFK"} << QStringList{};
         QTest::newRow("unknown code adds nothing") << "LHR,XXX,JFK" << QStringList{"LHR", "JFK"} << QStringList{};
         QTest::newRow("two letters break the chain") << "LHR,LH,JFK" << QStringList{"LHR", "JFK"} << QStringList{};
-        QTest::newRow("lower case marked, no legs") << "lhr,jfk" << QStringList{"LHR", "JFK"} << QStringList{};
+        QTest::newRow("lower case typed, marked and joined") << "lhr,jfk" << QStringList{"LHR", "JFK"} << QStringList{"JFK-LHR"};
+        QTest::newRow("stored in lower case") << "CDG,LHR,AMS" << QStringList{"CDG", "LHR", "AMS"} << QStringList{"LHR-cdg", "Ams-LHR"};
         QTest::newRow("empty field") << "" << QStringList{} << QStringList{};
         // clang-format on
     }

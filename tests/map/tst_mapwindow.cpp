@@ -49,7 +49,9 @@ class TestMapWindow : public FlightWindowTest
                "insert into airports values ('LGW','Gatwick','London',51.148056,-0.190278,0)",
                "insert into airports values ('JFK','John F Kennedy','New York',40.639751,-73.778925,-5)",
                "insert into airports values ('LAX','Los Angeles International','Los Angeles',33.9425,-118.408,-8)",
-               "insert into airports values ('O''H','Quote','Quote City',10,10,0)"});
+               "insert into airports values ('O''H','Quote','Quote City',10,10,0)",
+               // Kept in lower case, as a reload or the import keeps a code.
+               "insert into airports values ('cdg','Charles de Gaulle','Paris',49.009722,2.547778,1)"});
         m = WindowRegistry::instance<mapWindow>();
         QVERIFY(m);
         m->activateWindow();
@@ -69,6 +71,15 @@ class TestMapWindow : public FlightWindowTest
     QPoint markOf(const char *code) const
     {
         return plotCity(t->db(), QString::fromLatin1(code), kFromColor, QSize(800, 400))->at;
+    }
+
+    // Whether a mark's 3 x 3 outline stands at the point in the colour, its middle left open.
+    static bool outlined(const QImage &image, const QPoint &at, const QColor &colour)
+    {
+        for (const QPoint corner : {QPoint(0, 0), QPoint(2, 0), QPoint(0, 2), QPoint(2, 2), QPoint(1, 0), QPoint(0, 1)})
+            if (image.pixelColor(at + corner) != colour)
+                return false;
+        return image.pixelColor(at + QPoint(1, 1)) != colour;
     }
 
 private slots:
@@ -272,12 +283,6 @@ private slots:
         openMap();
         const QPoint lhr = markOf("LHR");
         const QPoint jfk = markOf("JFK");
-        auto outlined = [](const QImage &image, const QPoint &at, const QColor &colour) {
-            for (const QPoint corner : {QPoint(0, 0), QPoint(2, 0), QPoint(0, 2), QPoint(2, 2), QPoint(1, 0), QPoint(0, 1)})
-                if (image.pixelColor(at + corner) != colour)
-                    return false;
-            return image.pixelColor(at + QPoint(1, 1)) != colour;
-        };
         QImage image = paintedMap();
         QVERIFY(!outlined(image, lhr, kFromColor));
 
@@ -301,6 +306,29 @@ private slots:
         image = paintedMap();
         QCOMPARE(image.pixelColor(legMarks[legMarks.size() / 2]), kMultiColor);
         QCOMPARE(image.pixelColor(markOf("LAX") + QPoint(2, 2)), kMultiColor);
+    }
+
+    // A code stored in lower case is named, marked, joined and measured whatever case is typed.
+    void codeStoredInLowerCase()
+    {
+        openMap();
+        const QPoint paris = projected(Position{49.009722, 2.547778}, QSize(800, 400));
+        m->FromCity->setText("cdg");
+        QCOMPARE(m->FromCity->text(), "CDG");
+        QCOMPARE(m->fromCityLong->text(), "Paris");
+        QVERIFY(m->fromCityExists);
+        QVERIFY(outlined(paintedMap(), paris, kFromColor));
+        m->ToCity->setText("LHR");
+        paintedMap();
+        const double miles = FlightFcns::CalcAirMiles(t->db(), "cdg", "LHR");
+        QVERIFY(miles > 0);
+        QCOMPARE(m->distMiS->text(), milesText(miles));
+
+        m->multiRoute->setText("lhr,Cdg,jfk");
+        m->PushButton1->click();
+        const QImage image = paintedMap();
+        QCOMPARE(image.pixelColor(paris + QPoint(2, 2)), kMultiColor);
+        QCOMPARE(m->distMi->text(), milesText(miles + FlightFcns::CalcAirMiles(t->db(), "JFK", "cdg")));
     }
 
     // A repaint draws the scene kept from the last change: it runs no statement.
