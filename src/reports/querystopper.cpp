@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
 
-QueryStopper::QueryStopper(QAbstractButton *stopButton) : m_stopButton(stopButton)
+QueryStopper::QueryStopper(QWidget *window, QAbstractButton *stopButton) : m_window(window), m_stopButton(stopButton)
 {
     m_sinceEvents.start();
     QCoreApplication::instance()->installEventFilter(this);
@@ -13,6 +15,12 @@ QueryStopper::QueryStopper(QAbstractButton *stopButton) : m_stopButton(stopButto
 QueryStopper::~QueryStopper()
 {
     QCoreApplication::instance()->removeEventFilter(this);
+}
+
+// The close reaches the window's widget and, when the window system asks, its native window first.
+bool QueryStopper::closesOwnWindow(QObject *watched) const
+{
+    return m_window && (watched == m_window || watched == m_window->windowHandle());
 }
 
 bool QueryStopper::keepGoing()
@@ -25,7 +33,7 @@ bool QueryStopper::keepGoing()
 }
 
 // While the statement runs no other operation may start: input is dropped, except what goes to the
-// stop button; Escape and closing a window stop the statement.
+// stop button; Escape and closing the statement's own window stop it.
 bool QueryStopper::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
@@ -34,6 +42,8 @@ bool QueryStopper::eventFilter(QObject *watched, QEvent *event)
             stop();
         return true;
     case QEvent::Close:
+        if (!closesOwnWindow(watched))
+            return false;
         stop();
         event->ignore();
         return true;

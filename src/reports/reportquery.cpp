@@ -155,16 +155,16 @@ ReportStatement buildReportStatement(const ReportPage &page)
     if (!end->isEmpty())
         where += QStringLiteral("fltDate <= '") + *end + QStringLiteral("' and ");
 
-    // Code lists: each code a quoted literal, its quotes doubled, in capitals as every code is stored
-    // and looked up ("ba, ib" finds the flights of BA and IB).
-    const std::pair<const char *, const QString *> codeLists[] = {{"fltAirline in (", &page.airlines},
-                                                                  {"fromCity in (", &page.fromCities},
-                                                                  {"toCity in (", &page.toCities},
-                                                                  {"fltClass in (", &page.classes},
-                                                                  {"aircraftCode in (", &page.aircraft}};
+    // Code lists: each code a quoted literal, its quotes doubled. Codes are stored as they were typed
+    // or imported, so a code matches whatever its case ("ba, IB" finds the flights of BA, ba and IB).
+    const std::pair<const char *, const QString *> codeLists[] = {{"fltAirline collate nocase in (", &page.airlines},
+                                                                  {"fromCity collate nocase in (", &page.fromCities},
+                                                                  {"toCity collate nocase in (", &page.toCities},
+                                                                  {"fltClass collate nocase in (", &page.classes},
+                                                                  {"aircraftCode collate nocase in (", &page.aircraft}};
     for (const auto &[prefix, text] : codeLists)
         if (!text->isEmpty())
-            where += QLatin1String(prefix) + SQLTextFunctions::multiQuote(text->toUpper()) + QStringLiteral(") and ");
+            where += QLatin1String(prefix) + SQLTextFunctions::multiQuote(*text) + QStringLiteral(") and ");
 
     if (where.right(4).compare(QLatin1String("and "), Qt::CaseInsensitive) == 0)
         where.chop(4);

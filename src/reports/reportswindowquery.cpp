@@ -152,7 +152,7 @@ void reportsWindow::runUserQuery_Action()
     UserQueryResult result;
     {
         WaitCursor wait;
-        QueryStopper stopper(runUserQuery);
+        QueryStopper stopper(this, runUserQuery);
         m_stopper = &stopper;
         const QString caption = runUserQuery->text();
         runUserQuery->setText(QStringLiteral("Stop"));

@@ -39,7 +39,7 @@ void reportsWindow::reportsPopup_Change()
     bool stopped = false;
     {
         WaitCursor wait;
-        QueryStopper stopper;
+        QueryStopper stopper(this);
         m_stopper = &stopper;
         Database db;
         db.setDatabaseFile(App()->VexaDB->databaseFile());

@@ -25,10 +25,15 @@ inline const QString kStopped = QStringLiteral("The query was stopped.");
 // Only a text whose first six characters after trimming are "select" or "pragma" (case ignored).
 bool accepted(const QString &text);
 
+// A pragma that only reports: the lists of tables, indexes, columns and keys, the checks, and a
+// setting read without an argument. A pragma that sets anything (with "=", or a setting given an
+// argument) changes the connection or, for the heap limits, the whole process: it is refused.
+bool reportingPragma(const QString &text);
+
 // Runs the trimmed text once on a read-only connection to the database file, opened for the run
-// and closed after it. A statement that would write is refused before it runs. keepGoing, when
-// given, is called every few thousand steps of the statement; once it returns false the statement
-// is interrupted and the outcome is Stopped.
+// and closed after it. A statement that would write, and a pragma that does more than report, is
+// refused before it runs. keepGoing, when given, is called every few thousand steps of the
+// statement; once it returns false the statement is interrupted and the outcome is Stopped.
 UserQueryResult run(const QString &databaseFile, const QString &text, std::function<bool()> keepGoing = {});
 
 } // namespace UserQuery

@@ -322,6 +322,30 @@ private slots:
         QCOMPARE(t->prompts->messages.size(), 1);
     }
 
+    // Only the reports window's own close stops its query: another window (the splash closing itself)
+    // closes as usual while the query goes on.
+    void onlyItsOwnWindowsCloseStopsAQuery()
+    {
+        openPage();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QString captionAfterOtherClose;
+        QTimer::singleShot(100, w, [&] { other.close(); });
+        QTimer::singleShot(400, w, [&] {
+            captionAfterOtherClose = w->runUserQuery->text();
+            w->close();
+        });
+        run(QStringLiteral("select count(*) from (with recursive c(x) as (select 1 union all select x + 1 from c) "
+                           "select x from c)"));
+        QVERIFY(!other.isVisible());
+        QCOMPARE(captionAfterOtherClose, QStringLiteral("Stop"));
+        QCOMPARE(t->prompts->messages, QStringList{"The query was stopped."});
+        QVERIFY(w && w->isVisible());
+    }
+
     void compressAfterAQuery()
     {
         openPage();

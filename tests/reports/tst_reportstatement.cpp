@@ -53,8 +53,8 @@ private slots:
         p.classes = QStringLiteral("F, J");
         // clang-format off
         QTest::newRow("names, class list") << p
-            << "select fltDate,airlineName,fltMiles from flightLog, airlines  where fltAirline = iataCode and fltClass in "
-               "('F','J')  order by fltDate asc, fromScheduled asc";
+            << "select fltDate,airlineName,fltMiles from flightLog, airlines  where fltAirline = iataCode and fltClass collate "
+               "nocase in ('F','J')  order by fltDate asc, fromScheduled asc";
         // clang-format on
 
         p = page({"Airline Name", "Departure City Name"});
@@ -89,7 +89,7 @@ private slots:
         p.sortBy1 = QStringLiteral("Class");
         // clang-format off
         QTest::newRow("empty last code, class key")
-            << p << "select fltClass from flightLog where fltClass in ('F','J','')  order by fltClass asc";
+            << p << "select fltClass from flightLog where fltClass collate nocase in ('F','J','')  order by fltClass asc";
         // clang-format on
 
         p = page({"Airline"});
@@ -131,16 +131,16 @@ private slots:
         p.aircraft = QStringLiteral("77W");
         // clang-format off
         QTest::newRow("end date, codes in order")
-            << p << "select fltAirline from flightLog where fltDate <= '2009-12-31' and fltAirline in ('BA') and "
-                    "aircraftCode in ('77W')  order by fltDate asc, fromScheduled asc";
+            << p << "select fltAirline from flightLog where fltDate <= '2009-12-31' and fltAirline collate nocase in ('BA') and "
+                    "aircraftCode collate nocase in ('77W')  order by fltDate asc, fromScheduled asc";
         // clang-format on
 
         p = page({"Airline"});
         p.airlines = QStringLiteral("x');delete from flightlog;--");
         // clang-format off
         QTest::newRow("quote in a code stays inside its literal")
-            << p << "select fltAirline from flightLog where fltAirline in ('X'');DELETEFROMFLIGHTLOG;--')  order by fltDate "
-                    "asc, fromScheduled asc";
+            << p << "select fltAirline from flightLog where fltAirline collate nocase in ('x'');deletefromflightlog;--')  order "
+                    "by fltDate asc, fromScheduled asc";
         // clang-format on
 
         p = page({"Aircraft Type Name", "Class Name (Fare Basis)", "Arrival City Name"});
@@ -238,9 +238,11 @@ private slots:
         p.countIt = true;
         p.airlines = QStringLiteral("BA");
         const ReportStatement s = buildReportStatement(p);
-        QCOMPARE(s.totalStatement(QStringLiteral("fltMiles")),
-                 QStringLiteral("select sum(fltMiles) from flightLog, airlines  where fltAirline = iataCode and fltAirline in "
-                                "('BA') "));
+        QCOMPARE(
+            s.totalStatement(QStringLiteral("fltMiles")),
+            QStringLiteral(
+                "select sum(fltMiles) from flightLog, airlines  where fltAirline = iataCode and fltAirline collate nocase in "
+                "('BA') "));
     }
 };
 

@@ -216,6 +216,37 @@ private slots:
         QCOMPARE(flightCount(), flights);
     }
 
+    // Codes are stored as typed or imported: every code filter finds a flight whatever the case of
+    // its stored code or of the typed one.
+    void codeFiltersIgnoreCase_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("codes");
+        QTest::addColumn<QStringList>("flights");
+        // clang-format off
+        QTest::newRow("airline in lower case") << "airlinesQ" << "ba" << QStringList{"7", "902", "117", "903", "5"};
+        QTest::newRow("airline in capitals") << "airlinesQ" << "BA" << QStringList{"7", "902", "117", "903", "5"};
+        QTest::newRow("departure city, mixed") << "fromCitiesQ" << "Lhr" << QStringList{"902", "117", "5"};
+        QTest::newRow("arrival city") << "toCitiesQ" << "FRA" << QStringList{"902", "431", "5"};
+        QTest::newRow("class") << "classesQ" << "J" << QStringList{"117", "5"};
+        QTest::newRow("aircraft, two codes") << "aircraftQ" << "77W, 320" << QStringList{"902", "117", "430", "431", "903", "5"};
+        // clang-format on
+    }
+
+    void codeFiltersIgnoreCase()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, codes);
+        QFETCH(QStringList, flights);
+        openWindow({"insert into flightlog (fltDate, fltAirline, fltNum, fromCity, toCity, fltClass, aircraftCode) values "
+                    "('2023-06-01', 'ba', '5', 'lhr', 'fra', 'j', '77w')"});
+        chooseHeadings({"Flight Number"});
+        w->codeField(field)->setText(codes);
+        w->viewReport->click();
+        QVERIFY2(t->prompts->messages.isEmpty(), qPrintable(t->prompts->messages.join(QLatin1Char('\n'))));
+        QCOMPARE(listRows(), flights);
+    }
+
     void countHeadingComesAndGoes()
     {
         openWindow();

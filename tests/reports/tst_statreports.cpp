@@ -206,6 +206,24 @@ private slots:
         QCOMPARE(w->statList->listCount(), 5002);
     }
 
+    // Another window closing while a report runs (the splash closes itself) leaves the report running.
+    void anotherWindowClosingLetsAReportRun()
+    {
+        openWindow(
+            kLog
+            + QStringList{
+                "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300000) insert into flightlog "
+                "(fltDate, fltAirline, fltNum, fromCity, toCity) select '2009-01-01', 'BA', i % 5000, 'LHR', 'JFK' from n"});
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QTimer::singleShot(0, w, [&] { other.close(); });
+        w->reportsPopup->setCurrentIndex(2);
+        QVERIFY(!other.isVisible());
+        QCOMPARE(t->prompts->messages, QStringList{});
+        QCOMPARE(w->statList->listCount(), 5002);
+    }
+
     void largeCountHasNoSeparator()
     {
         openWindow(kLog.mid(0, 9)

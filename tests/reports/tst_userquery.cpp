@@ -60,6 +60,10 @@ private slots:
         QTest::newRow("pragma") << "Pragma table_info(flightlog)"
                                 << QStringList{"cid", "name", "type", "notnull", "dflt_value", "pk"} << 18
                                 << "0|fltDate|date|0||0";
+        QTest::newRow("reporting pragma, schema, quoted argument")
+            << "PRAGMA main.table_xinfo ( 'airlines' ) ;"
+            << QStringList{"cid", "name", "type", "notnull", "dflt_value", "pk", "hidden"} << 8 << "0|airlineName|VarChar|0||0|0";
+        QTest::newRow("a setting read") << "pragma user_version" << QStringList{"user_version"} << 1 << "0";
         QTest::newRow("no row: no headings") << "select * from flightlog where 0" << QStringList{} << 0 << "";
         QTest::newRow("reals plain, NULL empty") << "select 1234567.5, 0.1 + 0.2, null, 3440 * 1.609343994"
                                                  << QStringList{"1234567.5", "0.1 + 0.2", "null", "3440 * 1.609343994"} << 1
@@ -96,8 +100,16 @@ private slots:
         QTest::newRow("second statement") << "select 1; delete from flightlog" << "";
         QTest::newRow("load_extension") << "select load_extension('x')" << "";
         QTest::newRow("selection") << "selection" << "";
-        QTest::newRow("writable_schema") << "pragma writable_schema=1" << "";
-        QTest::newRow("query_only") << "pragma query_only=1" << "";
+        // A pragma that changes a setting of the connection or of the whole process is refused like a
+        // write, however it is spelled.
+        QTest::newRow("writable_schema") << "pragma writable_schema=1" << refused;
+        QTest::newRow("query_only") << "pragma query_only=1" << refused;
+        QTest::newRow("hard_heap_limit") << "pragma hard_heap_limit=1" << refused;
+        QTest::newRow("soft_heap_limit, argument") << "PRAGMA soft_heap_limit(1)" << refused;
+        QTest::newRow("quoted name, comments, schema") << "pragma/**/main . \"hard_heap_limit\" -- set\n= 1" << refused;
+        QTest::newRow("setting by argument") << "pragma cache_size(1)" << refused;
+        QTest::newRow("an action") << "pragma shrink_memory" << refused;
+        QTest::newRow("an unknown pragma") << "pragma no_such_thing" << refused;
         // clang-format on
     }
 
