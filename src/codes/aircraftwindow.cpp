@@ -5,6 +5,7 @@
 #include "helpers/appservices.h"
 #include "platform/anchoredplacement.h"
 #include "platform/listbox.h"
+#include "platform/multilinefield.h"
 #include "platform/typinglimit.h"
 
 #include <QFrame>
@@ -71,7 +72,7 @@ aircraftWindow::aircraftWindow() : CodeWindow(describe())
     addLabel("StaticText3", QRect(316, 71, 65, 20), QStringLiteral("ICAO Code"));
     icaoAircraftCodeFld = addField("icaoAircraftCodeFld", QRect(390, 71, 45, 20), QStringLiteral("ICAO code for the aircraft"));
     addLabel("StaticText5", QRect(316, 99, 65, 20), QStringLiteral("Remarks"));
-    aircraftRemarksFld = new QPlainTextEdit(content());
+    aircraftRemarksFld = new MultiLineField(content());
     aircraftRemarksFld->setObjectName(QStringLiteral("aircraftRemarksFld"));
     aircraftRemarksFld->setToolTip(QStringLiteral("Your comments"));
     aircraftRemarksFld->setFont(aircraftTypeFld->font());

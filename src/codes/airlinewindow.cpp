@@ -6,6 +6,7 @@
 #include "platform/anchoredplacement.h"
 #include "platform/formattededit.h"
 #include "platform/listbox.h"
+#include "platform/multilinefield.h"
 #include "platform/typinglimit.h"
 
 #include <QFrame>
@@ -88,7 +89,7 @@ airlineWindow::airlineWindow() : CodeWindow(describe())
     placement()->place(ticketCodeFld, QRect(501, 70, 32, 20));
     formerIataCodeFld = addField("formerIataCodeFld", QRect(563, 98, 32, 20),
                                  QStringLiteral("IATA Code for airlines no longer in business. Only use for this purpose."));
-    airlineRemarksFld = new QPlainTextEdit(content());
+    airlineRemarksFld = new MultiLineField(content());
     airlineRemarksFld->setObjectName(QStringLiteral("airlineRemarksFld"));
     airlineRemarksFld->setToolTip(QStringLiteral("Your comments"));
     airlineRemarksFld->setFont(airlineNameFld->font());

@@ -6,6 +6,7 @@
 #include "helpers/appservices.h"
 #include "platform/anchoredplacement.h"
 #include "platform/listbox.h"
+#include "platform/multilinefield.h"
 #include "platform/typinglimit.h"
 
 #include <QFrame>
@@ -63,7 +64,7 @@ classesWindow::classesWindow() : CodeWindow(describe())
     limitTyping(classCodeFld, 2);
     addLabel("StaticText2", QRect(435, 71, 62, 20), QStringLiteral("Class Code"));
     auto multiLine = [this](const char *name, const QRect &rect, const QString &tag) {
-        auto *field = new QPlainTextEdit(content());
+        auto *field = new MultiLineField(content());
         field->setObjectName(QString::fromLatin1(name));
         field->setToolTip(tag);
         field->setFont(classCodeFld->font());

@@ -8,6 +8,7 @@
 #include "helpers/appservices.h"
 #include "platform/anchoredplacement.h"
 #include "platform/database.h"
+#include "platform/editfield.h"
 #include "platform/listbox.h"
 #include "platform/listrows.h"
 #include "platform/uifonts.h"
@@ -154,7 +155,7 @@ void CodeWindow::buildFrame()
 
 QLineEdit *CodeWindow::addField(const char *name, const QRect &rect, const QString &tag)
 {
-    auto *field = new QLineEdit(m_content);
+    auto *field = new EditField(m_content);
     field->setObjectName(QString::fromLatin1(name));
     field->setToolTip(tag);
     field->setFont(UiFonts::smallSystem(12));

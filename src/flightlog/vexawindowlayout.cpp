@@ -5,8 +5,10 @@
 
 #include "flightlog/timefield.h"
 #include "platform/anchoredplacement.h"
+#include "platform/editfield.h"
 #include "platform/formattededit.h"
 #include "platform/listbox.h"
+#include "platform/multilinefield.h"
 #include "platform/namelabel.h"
 
 #include <QApplication>
@@ -78,7 +80,7 @@ void VexaWindow::buildLayout()
         return l;
     };
     auto edit = [&](const char *name, QRect rect) {
-        auto *e = new QLineEdit(content);
+        auto *e = new EditField(content);
         e->setFont(systemFont());
         place(e, name, rect);
         return e;
@@ -187,13 +189,14 @@ void VexaWindow::buildLayout()
     fltClass = new QComboBox(content);
     fltClass->setFont(systemFont());
     fltClass->setEditable(true);
+    useEditField(fltClass);
     fltClass->setCompleter(nullptr);
     fltClass->setInsertPolicy(QComboBox::NoInsert);
     place(fltClass, "fltClass", QRect(232, 130, 50, 20));
 
     fltSeat = edit("fltSeat", QRect(232, 166, 45, 20));
 
-    Remarks = new QPlainTextEdit(content);
+    Remarks = new MultiLineField(content);
     Remarks->setFont(smallSystemFont());
     Remarks->setTabChangesFocus(true);
     Remarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

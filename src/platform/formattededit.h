@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLineEdit>
+#include "platform/editfield.h"
 
 #include <optional>
 
@@ -12,12 +12,12 @@
 // The field reads back what it shows: a text already in the mask's display form under the current
 // locale ("3.440" in German or "3 440" in French for "#,##0") is read as that number, not through
 // the C locale as 3.44 or not at all.
-class FormattedEdit : public QLineEdit
+class FormattedEdit : public EditField
 {
     Q_OBJECT
 
 public:
-    explicit FormattedEdit(QWidget *parent = nullptr) : QLineEdit(parent) {}
+    explicit FormattedEdit(QWidget *parent = nullptr) : EditField(parent) {}
 
     void setDisplayFormat(const QString &mask)
     {

@@ -4,7 +4,9 @@
 #include "reports/reportswindow.h"
 
 #include "platform/anchoredplacement.h"
+#include "platform/editfield.h"
 #include "platform/listbox.h"
+#include "platform/multilinefield.h"
 #include "platform/uifonts.h"
 
 #include <QCheckBox>
@@ -78,7 +80,7 @@ void reportsWindow::buildLayout()
         return l;
     };
     auto edit = [&](const char *name, QRect rect, const char *tag) {
-        auto *e = new QLineEdit(content);
+        auto *e = new EditField(content);
         place(e, name, rect);
         e->setToolTip(QString::fromUtf8(tag));
         return e;
@@ -201,7 +203,7 @@ void reportsWindow::buildLayout()
     userdefList->setToolTip(QStringLiteral("Your report"));
     runUserQuery =
         button("runUserQuery", QRect(532, 185, 75, 20), QStringLiteral("Run Query"), QStringLiteral("Execute your query."));
-    userQueryFld = new QPlainTextEdit(content);
+    userQueryFld = new MultiLineField(content);
     place(userQueryFld, "userQueryFld", QRect(200, 73, 407, 104));
     userQueryFld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     userQueryFld->setTabChangesFocus(true);

@@ -1,34 +1,47 @@
-// The code fields of the code windows as a user fills them: typing limits that hold for pasted
-// text, and codes stored in capitals.
+// The fields of the code windows as a user fills them: typing limits that hold key by key and for
+// every other way in, stored values of any length written back whole, and codes stored in
+// capitals.
 
 #include "apptest.h"
 #include "codefixture.h"
 #include "codes/aircraftwindow.h"
+#include "codes/airlinewindow.h"
 #include "codes/airportwindow.h"
 #include "codes/categorywindow.h"
 #include "codes/classeswindow.h"
+#include "core/menubar1.h"
 #include "platform/windowregistry.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <memory>
 
 class TestCodeFields : public AppTest
 {
     Q_OBJECT
 
-    // Opens the window with that objectName over the type fixture.
+    // Opens the window with that objectName over the code and type fixtures.
     CodeWindow *open(const QString &name)
     {
         startWithDatabase();
+        loadCodeFixture(t->databasePath());
         loadTypeFixture(t->databasePath());
         CodeWindow *w = nullptr;
         if (name == "aircraftWindow")
             w = WindowRegistry::instance<aircraftWindow>();
         else if (name == "classesWindow")
             w = WindowRegistry::instance<classesWindow>();
+        else if (name == "airlineWindow")
+            w = WindowRegistry::instance<airlineWindow>();
         else if (name == "airportWindow")
             w = WindowRegistry::instance<airportWindow>();
         else
@@ -39,9 +52,115 @@ class TestCodeFields : public AppTest
         return w;
     }
 
+    // The field with that objectName of the window with that objectName, opened, with the focus.
+    QLineEdit *openField(const QString &window, const QString &field)
+    {
+        auto *edit = open(window)->findChild<QLineEdit *>(field);
+        if (edit)
+            edit->setFocus();
+        else
+            qWarning("no field %s", qPrintable(field));
+        return edit;
+    }
+
     QStringList stored(const QString &sql) { return committedRows(t->databasePath(), sql); }
 
+    // Every limited field of every code window, with its limit.
+    static void limitedFields()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("limit");
+        // clang-format off
+        QTest::newRow("airport code") << "airportWindow" << "airportCodeFld" << 3;
+        QTest::newRow("airline IATA code") << "airlineWindow" << "iataCodeFld" << 2;
+        QTest::newRow("airline ICAO code") << "airlineWindow" << "icaoCodeFld" << 3;
+        QTest::newRow("airline Boeing code") << "airlineWindow" << "boeingCodeFld" << 2;
+        QTest::newRow("airline ticketing code") << "airlineWindow" << "ticketCodeFld" << 3;
+        QTest::newRow("airline former IATA code") << "airlineWindow" << "formerIataCodeFld" << 2;
+        QTest::newRow("aircraft IATA code") << "aircraftWindow" << "iataAircraftCodeFld" << 3;
+        QTest::newRow("aircraft ICAO code") << "aircraftWindow" << "icaoAircraftCodeFld" << 4;
+        QTest::newRow("class code") << "classesWindow" << "classCodeFld" << 2;
+        QTest::newRow("category") << "categoryWindow" << "categoryFld" << 20;
+        // clang-format on
+    }
+
 private slots:
+    // Typed key by key, a field stops at its limit, and those who listen to its changes are told
+    // only the text it holds. Deleting a character makes room for exactly one more.
+    void typingStopsAtTheLimit_data() { limitedFields(); }
+
+    void typingStopsAtTheLimit()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, field);
+        QFETCH(int, limit);
+        QLineEdit *edit = openField(window, field);
+        QVERIFY(edit);
+        QSignalSpy changes(edit, &QLineEdit::textChanged);
+        const QString typed = QStringLiteral("1234567890123456789012345");
+        for (QChar c : typed) {
+            QTest::keyClicks(edit, QString(c));
+            QVERIFY2(edit->text().size() <= limit, qPrintable(edit->text()));
+            QCOMPARE(changes.last().at(0).toString(), edit->text());
+        }
+        QCOMPARE(edit->text(), typed.left(limit));
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, "ab");
+        QCOMPARE(edit->text(), typed.left(limit - 1) + "a");
+        QCOMPARE(changes.last().at(0).toString(), edit->text());
+    }
+
+    // Pasting by key, by the Edit menu or the field's own menu, dropping, and undoing and redoing
+    // what was cut: none of them gets past the limit.
+    void everyWayInKeepsTheLimit_data()
+    {
+        QTest::addColumn<QString>("way");
+        // clang-format off
+        for (const char *way : {"Ctrl+V", "Edit menu", "context menu", "drop", "undo and redo"})
+            QTest::newRow(way) << way;
+        // clang-format on
+    }
+
+    void everyWayInKeepsTheLimit()
+    {
+        QFETCH(QString, way);
+        auto *w = static_cast<classesWindow *>(open("classesWindow"));
+        QLineEdit *edit = w->classCodeFld;
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClicks(edit, "P");
+        QGuiApplication::clipboard()->setText("ABCD");
+        if (way == "Ctrl+V") {
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == "Edit menu") {
+            MenuBar1 &menus = t->app->menuBar();
+            menus.refresh();
+            menus.item("EditPaste")->trigger();
+        } else if (way == "context menu") {
+            std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+            const QList<QAction *> items = menu->actions();
+            const auto paste =
+                std::find_if(items.begin(), items.end(), [](QAction *a) { return a->text().startsWith("&Paste"); });
+            QVERIFY(paste != items.end());
+            (*paste)->trigger();
+        } else if (way == "drop") {
+            QMimeData data;
+            data.setText("ABCD");
+            const QPoint end(edit->width() - 2, edit->height() / 2);
+            QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(edit, &enter);
+            QDropEvent drop(QPointF(end), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(edit, &drop);
+        } else {
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY(edit->text().size() <= 2);
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        QCOMPARE(edit->text(), QString("PA"));
+    }
+
     void pasteKeepsTheLimit_data()
     {
         QTest::addColumn<QString>("window");
@@ -95,10 +214,8 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QString, pasted);
         QFETCH(QString, after);
-        CodeWindow *w = open(window);
-        auto *edit = w->findChild<QLineEdit *>(field);
+        QLineEdit *edit = openField(window, field);
         QVERIFY(edit);
-        edit->setFocus();
         QTest::keyClicks(edit, before);
         QGuiApplication::clipboard()->setText(pasted);
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
@@ -106,6 +223,53 @@ private slots:
         QCOMPARE(edit->cursorPosition(), int(after.size()));
         QTest::keyClick(edit, Qt::Key_Backspace);
         QCOMPARE(edit->text(), after.chopped(1));
+    }
+
+    // Values longer than a plain line edit holds (32,767 characters), stored by a reload or the
+    // import, survive a Save of their row untouched.
+    void longValuesSavedWhole_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("code"); // a cell of the row in the list
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("columns"); // two columns: the first gets 40,000 capitals, the second 40,001
+        QTest::addColumn<QString>("where");
+        // clang-format off
+        QTest::newRow("airport") << "airportWindow" << "LHR" << "airports" << "airportName,cityName" << "airportCode = 'LHR'";
+        QTest::newRow("airline") << "airlineWindow" << "QF" << "airlines" << "airlineName,callSign" << "iataCode = 'QF'";
+        QTest::newRow("aircraft") << "aircraftWindow" << "320" << "aircraft" << "aircraftType,icaoAircraftCode" << "iataAircraftCode = '320'";
+        QTest::newRow("class") << "classesWindow" << "F" << "classes" << "className,classRemarks" << "class = 'F'";
+        QTest::newRow("category") << "categoryWindow" << "Personal" << "categories" << "categoryName,categoryName" << "category = 'Personal'";
+        // clang-format on
+    }
+
+    void longValuesSavedWhole()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, code);
+        QFETCH(QString, table);
+        QFETCH(QString, columns);
+        QFETCH(QString, where);
+        CodeWindow *w = open(window);
+        const QStringList names = columns.split(',');
+        alter(t->databasePath(), {QString("update %1 set %2 = replace(hex(zeroblob(20000)), '0', 'N'), "
+                                          "%3 = replace(hex(zeroblob(20000)), '0', 'M') || 'Z' where %4")
+                                      .arg(table, names[0], names[1], where)});
+        const QString sql =
+            QString("select %1, length(%2), length(%3) from %4 order by rowid").arg(columns, names[0], names[1], table);
+        const QStringList before = stored(sql);
+        QTest::mouseClick(w->lookupButton, Qt::LeftButton);
+        int row = -1;
+        for (int r = 0; r < w->resultList->listCount() && row < 0; ++r)
+            for (int c = 0; c < w->resultList->columnCount(); ++c)
+                if (w->resultList->cell(r, c) == code)
+                    row = r;
+        QVERIFY(row >= 0);
+        w->resultList->setListIndex(row);
+        t->prompts->answer("Change it");
+        QTest::mouseClick(w->saveButton, Qt::LeftButton);
+        QCOMPARE(t->prompts->questions.size(), 1);
+        QCOMPARE(stored(sql), before);
     }
 
     // A stored value longer than the limit loads whole; the user can shorten it or replace its
