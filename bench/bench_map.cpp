@@ -1,10 +1,12 @@
-// The route map with a chain of shipped airports (100 and 1,000 codes) in Multi Route: building
-// its scene in the window's process against the sqlite3 shell running the look-ups of those codes
-// (one statement over the chain's codes, timed with .timer on, on the same file with the index on
-// airport codes that start-up creates); the first paint after a build, and a repaint, which the
-// window draws from the scene it keeps. A build's time is the mean of ten in a row, as the
-// shell's is of ten runs of its statement; the same ten runs are also stepped by SQLite inside
-// this process. Medians of VEXA_BENCH_RUNS runs (3 by default).
+// The route map with a chain of shipped airports (100 and 1,000 codes) in Multi Route, in flight
+// logs of 20,000, 100,000 and 500,000 flights (or the counts given as arguments): what the user
+// waits for, from the Plot Route click on a new chain to the end of the canvas's paint, against
+// the sqlite3 shell running the look-ups of those codes (one statement over the chain's codes,
+// timed with .timer on, on the same file with the index on airport codes that start-up creates).
+// Also the build of the scene alone and a repaint, which the window draws from the scene it
+// keeps. A build's time is the mean of ten in a row, as the shell's is of ten runs of its
+// statement; the same ten runs are also stepped by SQLite inside this process. Medians of
+// VEXA_BENCH_RUNS runs (3 by default).
 
 #include "benchprocess.h"
 
@@ -91,54 +93,58 @@ double shellLookups(const QString &database, const QStringList &chain)
 int main(int argc, char *argv[])
 {
     Bench::Application application(argc, argv);
-    const QString database = application.databasePath();
-    if (!Bench::makeFlightLog(database, 0))
-        return 1;
-    Bench::ChildPrompts *prompts = nullptr;
-    std::unique_ptr<Vexa> app = Bench::connectedApp(application.dir.path(), database, prompts);
-    if (!app)
-        return 1;
-    Database &db = *app->VexaDB;
-    Bench::require(db.execute(QStringLiteral("create index if not exists airportsByCode on airports (airportCode)"))
-                       && db.commit(),
-                   db, "the index");
-
     const int runs = Bench::runCount();
-    std::printf("Route map, Multi Route of a chain of shipped airports; medians of %d runs\n", runs);
-    mapWindow *map = WindowRegistry::instance<mapWindow>();
-    // A paint happens only once the window is on the screen.
-    while (!map->windowHandle() || !map->windowHandle()->isExposed())
-        QCoreApplication::processEvents();
-    for (int length : {100, 1000}) {
-        const QStringList chain = chainOf(db, length);
-        map->multiRoute->setText(chain.join(QLatin1Char(',')));
-        map->PushButton1->click();
-        const MapScene::State state = map->state();
-        QVector<double> build, firstPaint, repaint, shell, stepped;
-        for (int run = 0; run < runs; ++run) {
-            // Ten builds, as the shell runs its look-ups ten times.
-            build << Bench::millis([&] {
-                         for (int i = 0; i < 10; ++i)
-                             MapScene::build(state, db, map->worldmap->size());
-                     }) / 10;
-            // A change of the route and back makes the window build and draw its scene again.
-            map->multiRoute->setText(QString());
-            map->worldmap->repaint();
-            map->multiRoute->setText(chain.join(QLatin1Char(',')));
-            firstPaint << Bench::millis([&] { map->worldmap->repaint(); });
-            repaint << Bench::millis([&] { map->worldmap->repaint(); });
-            shell << shellLookups(database, chain);
-            stepped << inProcessLookups(database, chain);
+    std::printf("Route map, Plot Route of a chain of shipped airports; medians of %d runs\n", runs);
+    for (int flights : Bench::flightCounts(application.arguments().mid(1))) {
+        const QString database = application.path(QStringLiteral("VexaDB-%1.rbd").arg(flights));
+        if (!Bench::makeFlightLog(database, flights))
+            return 1;
+        Bench::ChildPrompts *prompts = nullptr;
+        std::unique_ptr<Vexa> app = Bench::connectedApp(application.dir.path(), database, prompts);
+        if (!app)
+            return 1;
+        Database &db = *app->VexaDB;
+        Bench::require(db.execute(QStringLiteral("create index if not exists airportsByCode on airports (airportCode)"))
+                           && db.commit(),
+                       db, "the index");
+
+        mapWindow *map = WindowRegistry::instance<mapWindow>();
+        // A paint happens only once the window is on the screen.
+        while (!map->windowHandle() || !map->windowHandle()->isExposed())
+            QCoreApplication::processEvents();
+        for (int length : {100, 1000}) {
+            const QString chain = chainOf(db, length).join(QLatin1Char(','));
+            QVector<double> build, firstPaint, repaint, shell, stepped;
+            for (int run = 0; run < runs; ++run) {
+                // Another route drawn first: the click plots a chain the window has not drawn.
+                map->multiRoute->setText(QString());
+                map->worldmap->repaint();
+                map->multiRoute->setText(chain);
+                firstPaint << Bench::millis([&] {
+                    map->PushButton1->click();
+                    map->worldmap->repaint();
+                });
+                repaint << Bench::millis([&] { map->worldmap->repaint(); });
+                // Ten builds, as the shell runs its look-ups ten times.
+                const MapScene::State state = map->state();
+                build << Bench::millis([&] {
+                             for (int i = 0; i < 10; ++i)
+                                 MapScene::build(state, db, map->worldmap->size());
+                         }) / 10;
+                shell << shellLookups(database, chain.split(QLatin1Char(',')));
+                stepped << inProcessLookups(database, chain.split(QLatin1Char(',')));
+            }
+            const double shellMs = Bench::median(shell);
+            const double paintMs = Bench::median(firstPaint);
+            std::printf("%7d flights %5d codes  Plot Route to painted %7.2f ms  sqlite3 look-ups %6.2f ms  ratio %.2f\n", flights,
+                        length, paintMs, shellMs, shellMs > 0 ? paintMs / shellMs : 0.0);
+            const double steppedMs = Bench::median(stepped);
+            std::printf("                             build %7.2f ms  repaint %6.2f ms  look-ups stepped in-process by "
+                        "SQLite %6.2f ms\n",
+                        Bench::median(build), Bench::median(repaint), steppedMs);
         }
-        const double shellMs = Bench::median(shell);
-        std::printf(
-            "%5d codes  build %8.2f ms  sqlite3 look-ups %6.2f ms  ratio %.2f   first paint %8.2f ms   repaint %6.2f ms\n",
-            length, Bench::median(build), shellMs, shellMs > 0 ? Bench::median(build) / shellMs : 0.0, Bench::median(firstPaint),
-            Bench::median(repaint));
-        const double steppedMs = Bench::median(stepped);
-        std::printf("             the same look-ups stepped in-process by SQLite %6.2f ms: ratio %.2f\n", steppedMs,
-                    steppedMs > 0 ? Bench::median(build) / steppedMs : 0.0);
+        map->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    map->close();
     return 0;
 }

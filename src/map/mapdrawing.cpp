@@ -1,9 +1,10 @@
 #include "map/mapdrawing.h"
 
+#include "map/routepixels.h"
+
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
-#include <QPolygonF>
 
 namespace MapScene {
 
@@ -23,40 +24,41 @@ void drawLabel(QPainter &painter, const Mark &mark)
     painter.drawText(mark.labelAt, mark.label);
 }
 
-void drawRoute(QPainter &painter, const Route &route)
+void drawRoute(RoutePixels &pixels, const Route &route)
 {
-    // The line runs through the middle of the 2 x 2 marks, which lie right of and below each point.
-    QPen pen(route.color, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
     for (const Run &run : route.runs) {
-        QPolygonF line;
-        line.reserve(run.line.size());
-        for (const QPoint &p : run.line)
-            line << QPointF(p.x() + 1, p.y() + 1);
-        painter.setPen(pen);
-        if (line.size() > 1)
-            painter.drawPolyline(line);
-        for (qsizetype i = 0; i < run.markCount; ++i)
-            painter.fillRect(run.line[i].x(), run.line[i].y(), 2, 2, route.color);
+        // Each piece of the line covers the marks at both its ends.
+        if (run.line.size() == 1 && run.markCount > 0)
+            pixels.mark(run.line.first());
+        for (qsizetype i = 1; i < run.line.size(); ++i)
+            pixels.segment(run.line[i - 1], run.line[i]);
     }
 }
 
 } // namespace
 
-void draw(QPainter &painter, const Scene &scene)
+void draw(QImage &image, const Scene &scene, const QFont &font)
 {
-    painter.save();
+    // The picture is made our own before the painter takes it: the routes are written into its
+    // pixels between the painter's marks.
+    image.bits();
+    QPainter painter(&image);
+    painter.setFont(font);
     painter.setRenderHint(QPainter::Antialiasing, false);
+    RoutePixels pixels(image);
     for (const Item &item : scene.items) {
-        if (const auto *mark = std::get_if<Mark>(&item))
+        if (const auto *mark = std::get_if<Mark>(&item)) {
             drawMark(painter, *mark);
-        else
-            drawRoute(painter, std::get<Route>(item));
+        } else {
+            const Route &route = std::get<Route>(item);
+            pixels.setColor(route.color);
+            drawRoute(pixels, route);
+        }
     }
     // The codes stay readable where a route crosses them.
     for (const Item &item : scene.items)
         if (const auto *mark = std::get_if<Mark>(&item))
             drawLabel(painter, *mark);
-    painter.restore();
 }
 
 void drawNScale(QPainter &painter, const QPixmap *picture, const QSize &canvas, const QSize &area, const QColor &background)

@@ -132,9 +132,7 @@ void mapWindow::worldmap_Paint(QPainter &g)
         m_overlay = QImage(m_sceneCanvas * ratio, QImage::Format_ARGB32_Premultiplied);
         m_overlay.setDevicePixelRatio(ratio);
         m_overlay.fill(Qt::transparent);
-        QPainter painter(&m_overlay);
-        painter.setFont(g.font());
-        MapScene::draw(painter, m_scene);
+        MapScene::draw(m_overlay, m_scene, g.font());
     }
     g.drawImage(0, 0, m_overlay);
 }
