@@ -21,12 +21,10 @@ struct Position
     double lon;
 };
 
-// A three-character code as one number, for looking it up fast, in any letter case (the form
-// puts codes in capitals; a reload or the import keeps the case of the file).
+// A three-character code as one number, for looking it up fast.
 quint64 codeKey(const QString &code)
 {
-    return quint64(code.at(0).toUpper().unicode()) << 32 | quint64(code.at(1).toUpper().unicode()) << 16
-           | code.at(2).toUpper().unicode();
+    return quint64(code.at(0).unicode()) << 32 | quint64(code.at(1).unicode()) << 16 | code.at(2).unicode();
 }
 
 // A coordinate as stored: text read by Val (platform/valstr.h), NULL as 0, any other value as a number.

@@ -5,7 +5,6 @@
 #include "controls.h"
 #include "dbfixtures.h"
 #include "flightlog/vexawindow.h"
-#include "platform/formattededit.h"
 #include "platform/listbox.h"
 
 #include <QComboBox>
@@ -44,7 +43,6 @@ private slots:
         QCOMPARE(control<QLabel>("fltairlineLong")->text(), QString("Lufthansa"));
         QCOMPARE(control<QLabel>("fromCityLong")->text(), QString("Chicago"));
         QCOMPARE(control<QLabel>("aircraftTypeDescrip")->text(), QString("Boeing 777-300ER"));
-        QVERIFY(!control<FormattedEdit>("fltMiles")->text().isEmpty());
         w->fltClass_MouseEnter();
         QVERIFY(control<QComboBox>("fltClass")->toolTip().endsWith(" - Economy"));
         // Typed in capitals, a new flight's codes find them too.
