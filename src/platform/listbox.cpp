@@ -34,7 +34,7 @@ public:
             // A cell of millions of characters (a flight number from a foreign file) would take
             // seconds to measure and paint on every repaint: the list shows its start.
             const QString text = rows.cellPrefix(index.row(), index.column(), ListBox::kShownChars);
-            return formatter ? formatter(index.row(), index.column(), text) : text;
+            return formats(index.column()) ? formatter(index.row(), index.column(), text) : text;
         }
         case Qt::BackgroundRole:
             return QBrush(shade.isValid() && index.row() % 2 == 0 ? shade : QColor(Qt::white));
@@ -79,8 +79,10 @@ public:
 
     QString shown(int row, int column) const
     {
-        return formatter ? formatter(row, column, rows.cell(row, column)) : rows.cell(row, column);
+        return formats(column) ? formatter(row, column, rows.cell(row, column)) : rows.cell(row, column);
     }
+
+    bool formats(int column) const { return formatter && formattedColumns.contains(column); }
 
     Qt::Alignment alignment(int column) const { return alignments.value(column, Qt::AlignLeft) | Qt::AlignVCenter; }
 
@@ -149,6 +151,7 @@ public:
     QColor shade = QColor(0xE8, 0xE9, 0xFF);
     std::function<void(int, int)> onUserToggle;
     ListBox::CellFormatter formatter;
+    QList<int> formattedColumns;
 };
 
 namespace {
@@ -411,12 +414,23 @@ QString ListBox::cell(int row, int column) const
     return m_model->shown(row, column);
 }
 
-void ListBox::setCellFormatter(CellFormatter formatter)
+void ListBox::setCellFormatter(CellFormatter formatter, const QList<int> &columns)
 {
     m_model->formatter = std::move(formatter);
+    m_model->formattedColumns = columns;
     if (m_model->rowCount() > 0)
         emit m_model->dataChanged(m_model->index(0, 0), m_model->index(m_model->rowCount() - 1, m_model->columns - 1),
                                   {Qt::DisplayRole});
+}
+
+bool ListBox::formatsColumn(int column) const
+{
+    return m_model->formats(column);
+}
+
+const ListRows &ListBox::storedRows() const
+{
+    return m_model->rows;
 }
 
 void ListBox::setCell(int row, int column, const QString &text)
