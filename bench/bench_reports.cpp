@@ -2,8 +2,8 @@
 // counts given): "Flight Date", "Airline Name", "Departure City Name" and "Flight Miles", from
 // View Report to the list and its total painted, inside the process, against the sqlite3 shell's
 // own timer for the report and total statements (".timer on", their rows written to a file) in
-// the same run. Also the growth of the process's peak memory during the report, against the size
-// of its rows' text.
+// the same run. Also the growth of the process's peak memory during the report (the first run,
+// which also fills the connection's page cache, apart), against the size of its rows' text.
 
 #include "benchreports.h"
 
@@ -32,17 +32,22 @@ int main(int argc, char *argv[])
         const QString output = application.path(QStringLiteral("shell-output.txt"));
 
         QVector<double> report, shell;
-        long growthKb = 0;
+        long growthKb = 0, firstKb = 0;
         for (int run = 0; run < runs; ++run) {
             window->reportList->deleteAllRows();
             QCoreApplication::processEvents();
             painted.arm();
-            growthKb = qMax(growthKb, Bench::peakGrowthKb([&] {
-                                report << Bench::millis([&] {
-                                    window->viewReport->click();
-                                    painted.wait();
-                                });
-                            }));
+            const long g = Bench::peakGrowthKb([&] {
+                report << Bench::millis([&] {
+                    window->viewReport->click();
+                    painted.wait();
+                });
+            });
+            // The first run also fills the connection's page cache, which stays filled: it is shown apart.
+            if (run == 0)
+                firstKb = g;
+            else
+                growthKb = qMax(growthKb, g);
             shell << Bench::shellStatementMs(path, output, window->myQuery)
                          + Bench::shellStatementMs(path, output, Bench::kReportTotal);
         }
@@ -56,7 +61,10 @@ int main(int argc, char *argv[])
         qint64 textBytes = 0;
         const long stepGrowthKb = Bench::peakGrowthKb([&] { textBytes = Bench::resultTextBytes(*app->VexaDB, window->myQuery); });
         Bench::printRatio("report of every flight", flights, Bench::median(report), Bench::median(shell));
-        Bench::printMemory(flights, growthKb, stepGrowthKb, Bench::shellGrowthKb(path, output, window->myQuery), textBytes);
+        Bench::printMemory(flights, runs > 1 ? growthKb : firstKb, stepGrowthKb,
+                           Bench::shellGrowthKb(path, output, window->myQuery), textBytes);
+        std::printf("%-34s %7d flights  first run, with the page cache filling: peak growth %.1f MB, ratio %.2f\n", "", flights,
+                    firstKb / 1024.0, textBytes > 0 ? firstKb * 1024.0 / textBytes : 0.0);
         delete window;
         app.reset();
         QFile::remove(path);

@@ -478,9 +478,17 @@ struct SortKey
 
 SortKey sortKey(QByteArrayView utf8)
 {
-    bool isNumber = false;
-    const double number = QLocale::c().toDouble(QString::fromUtf8(utf8).trimmed(), &isNumber);
     const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    bool isNumber = false;
+    double number = 0;
+    if (ascii && utf8.size() <= 64) {
+        // A short ASCII cell is read as a number without a QString of its own.
+        QChar text[64];
+        std::copy(utf8.begin(), utf8.end(), text);
+        number = QLocale::c().toDouble(QStringView(text, utf8.size()).trimmed(), &isNumber);
+    } else {
+        number = QLocale::c().toDouble(QString::fromUtf8(utf8).trimmed(), &isNumber);
+    }
     return SortKey{number, utf8.data(), quint32(utf8.size()), isNumber && std::isfinite(number), ascii};
 }
 
