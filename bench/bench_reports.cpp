@@ -1,106 +1,73 @@
-// The user-selectable report on 20,000 flights: "Flight Date", "Airline Name", "Departure City
-// Name" and "Flight Miles" over a period and two airlines, from View Report to the last row and
-// total painted, against the sqlite3 shell running the same report and total statements into a file.
+// The user-selectable report over every flight at 20,000, 100,000 and 500,000 flights (or the
+// counts given): "Flight Date", "Airline Name", "Departure City Name" and "Flight Miles", from
+// View Report to the list and its total painted, inside the process, against the sqlite3 shell's
+// own timer for the report and total statements (".timer on", their rows written to a file) in
+// the same run. Also the growth of the process's peak memory during the report (the first run,
+// which also fills the connection's page cache, apart), against the size of its rows' text.
 
-#include "benchutil.h"
+#include "benchreports.h"
 
-#include "core/vexa.h"
-#include "platform/listbox.h"
 #include "platform/windowregistry.h"
-#include "reports/reportswindow.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
-
-#include <algorithm>
-#include <cstdio>
-#include <vector>
-
-namespace {
-
-constexpr int kFlights = 20000;
-constexpr int kRuns = 7;
-
-void addFlights(Database &db)
-{
-    for (const char *sql : {"insert into airports values ('LHR','Heathrow','London',51.4775,-0.461389,0)",
-                            "insert into airports values ('JFK','Kennedy','New York',40.639751,-73.778925,-5)",
-                            "insert into airports values ('FRA','Frankfurt am Main','Frankfurt',50.033333,8.570556,1)",
-                            "insert into airlines values ('British Airways','BA','BAW','125','SPEEDBIRD','','','')",
-                            "insert into airlines values ('Lufthansa','LH','DLH','220','LUFTHANSA','','','')",
-                            "insert into airlines values ('American Airlines','AA','AAL','001','AMERICAN','','','')"})
-        Bench::require(db.execute(QString::fromLatin1(sql)), db, sql);
-    PreparedStatement insert = db.prepare(QStringLiteral(
-        "insert into flightlog (fltDate, fltAirline, fltNum, fromCity, fromScheduled, toCity, toDate, fltMiles, ffMiles, "
-        "fltClass) values (?, ?, ?, ?, '08:25:00', ?, ?, ?, 500, 'Y')"));
-    const char *airlines[] = {"BA", "LH", "AA"};
-    const char *airports[] = {"LHR", "JFK", "FRA"};
-    const QDate first(1990, 1, 1);
-    for (int i = 0; i < kFlights; ++i) {
-        const QString date = first.addDays(i / 2).toString(Qt::ISODate);
-        insert.execute({date, QString::fromLatin1(airlines[i % 3]), QString::number(100 + i % 900),
-                        QString::fromLatin1(airports[i % 3]), QString::fromLatin1(airports[(i + 1) % 3]), date, 400 + i % 3000});
-    }
-}
-
-} // namespace
+#include <QTabWidget>
 
 int main(int argc, char *argv[])
 {
     Bench::Application application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QString path = application.databasePath();
-    if (!Bench::createDatabase(path, addFlights))
-        return 1;
-    auto prompts = std::make_unique<Bench::QuietPrompts>();
-    prompts->echo = true;
-    Vexa vexa(application.dir.path(), std::move(prompts), std::make_unique<Clock>());
-    vexa.VexaDB = std::make_unique<Database>();
-    vexa.VexaDB->setDatabaseFile(path);
-    if (!vexa.VexaDB->connect())
-        return 1;
+    const QList<int> sizes = Bench::flightCounts(application.arguments().mid(1));
+    const int runs = Bench::runCount();
+    std::printf("Report of every flight: in-process run vs the shell's timer (median of %d runs)\n", runs);
+    for (const int flights : sizes) {
+        const QString path = application.path(QStringLiteral("VexaDB-%1.rbd").arg(flights));
+        std::unique_ptr<Vexa> app = Bench::flightLogApp(application.dir.path(), path, flights);
+        if (!app)
+            return 1;
+        reportsWindow *window = WindowRegistry::instance<reportsWindow>();
+        Bench::chooseReportColumns(window);
+        window->TabPanel1->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        Bench::Painted painted;
+        window->reportList->viewport()->installEventFilter(&painted);
+        const QString output = application.path(QStringLiteral("shell-output.txt"));
 
-    reportsWindow *window = WindowRegistry::instance<reportsWindow>();
-    const QStringList headings = {"Flight Date", "Airline Name", "Departure City Name", "Flight Miles"};
-    for (int c = 0; c < headings.size(); ++c)
-        window->reportList->setHeading(c, headings[c]);
-    window->specificPeriod->setChecked(true);
-    window->startDate->setText(QStringLiteral("1/1/2000"));
-    window->endDate->setText(QStringLiteral("12/31/2009"));
-    window->airlinesQ->setText(QStringLiteral("BA,LH"));
-    QCoreApplication::processEvents();
-
-    Bench::Painted painted;
-    window->reportList->viewport()->installEventFilter(&painted);
-    std::vector<double> ours;
-    for (int run = 0; run < kRuns; ++run) {
+        QVector<double> report, shell;
+        long growthKb = 0, firstKb = 0;
+        for (int run = 0; run < runs; ++run) {
+            window->reportList->deleteAllRows();
+            QCoreApplication::processEvents();
+            painted.arm();
+            const long g = Bench::peakGrowthKb([&] {
+                report << Bench::millis([&] {
+                    window->viewReport->click();
+                    painted.wait();
+                });
+            });
+            // The first run also fills the connection's page cache, which stays filled: it is shown apart.
+            if (run == 0)
+                firstKb = g;
+            else
+                growthKb = qMax(growthKb, g);
+            shell << Bench::shellStatementMs(path, output, window->myQuery)
+                         + Bench::shellStatementMs(path, output, Bench::kReportTotal);
+        }
+        if (window->reportList->listCount() != flights + 2) {
+            std::fprintf(stderr, "listed %d rows for %d flights\n", window->reportList->listCount(), flights);
+            return 1;
+        }
+        // SQLite's own share: the same statement stepped through alone, its values read as text.
         window->reportList->deleteAllRows();
         QCoreApplication::processEvents();
-        painted.arm();
-        ours.push_back(Bench::millis([&] {
-            window->viewReport->click();
-            painted.wait();
-        }));
+        qint64 textBytes = 0;
+        const long stepGrowthKb = Bench::peakGrowthKb([&] { textBytes = Bench::resultTextBytes(*app->VexaDB, window->myQuery); });
+        Bench::printRatio("report of every flight", flights, Bench::median(report), Bench::median(shell));
+        Bench::printMemory(flights, runs > 1 ? growthKb : firstKb, stepGrowthKb,
+                           Bench::shellGrowthKb(path, output, window->myQuery), textBytes);
+        std::printf("%-34s %7d flights  first run, with the page cache filling: peak growth %.1f MB, ratio %.2f\n", "", flights,
+                    firstKb / 1024.0, textBytes > 0 ? firstKb * 1024.0 / textBytes : 0.0);
+        delete window;
+        app.reset();
+        QFile::remove(path);
     }
-    const int rows = window->reportList->listCount();
-    if (rows < 1000 || !window->reportList->cell(rows - 1, 0).startsWith(QStringLiteral("Total"))) {
-        std::fprintf(stderr, "the report did not list its flights and total (%d rows)\n", rows);
-        return 1;
-    }
-
-    const QString output = application.path(QStringLiteral("shell-output.txt"));
-    const QString script = QStringLiteral(".output '%1'\n%2;\n%3;\n")
-                               .arg(output, window->myQuery,
-                                    QStringLiteral("select sum(fltMiles) from flightLog, airlines , airports f  where "
-                                                   "fltAirline = iataCode and fromCity = f.airportCode and fltDate >= "
-                                                   "'2000-01-01' and fltDate <= '2009-12-31' and fltAirline in ('BA','LH') "));
-    std::vector<double> shell;
-    for (int run = 0; run < kRuns; ++run)
-        shell.push_back(Bench::shellMillis(path, script));
-
-    std::printf("User-selectable report on %d flights, %d rows listed (median of %d runs)\n", kFlights, rows - 2, kRuns);
-    Bench::report("View Report to last row and total shown", Bench::median(ours), Bench::median(shell));
     return 0;
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <vector>
@@ -34,7 +35,7 @@ public:
             // A cell of millions of characters (a flight number from a foreign file) would take
             // seconds to measure and paint on every repaint: the list shows its start.
             const QString text = rows.cellPrefix(index.row(), index.column(), ListBox::kShownChars);
-            return formatter ? formatter(index.row(), index.column(), text) : text;
+            return formats(index.column()) ? formatter(index.row(), index.column(), text) : text;
         }
         case Qt::BackgroundRole:
             return QBrush(shade.isValid() && index.row() % 2 == 0 ? shade : QColor(Qt::white));
@@ -79,8 +80,10 @@ public:
 
     QString shown(int row, int column) const
     {
-        return formatter ? formatter(row, column, rows.cell(row, column)) : rows.cell(row, column);
+        return formats(column) ? formatter(row, column, rows.cell(row, column)) : rows.cell(row, column);
     }
+
+    bool formats(int column) const { return formatter && formattedColumns.contains(column); }
 
     Qt::Alignment alignment(int column) const { return alignments.value(column, Qt::AlignLeft) | Qt::AlignVCenter; }
 
@@ -149,6 +152,7 @@ public:
     QColor shade = QColor(0xE8, 0xE9, 0xFF);
     std::function<void(int, int)> onUserToggle;
     ListBox::CellFormatter formatter;
+    QList<int> formattedColumns;
 };
 
 namespace {
@@ -411,12 +415,23 @@ QString ListBox::cell(int row, int column) const
     return m_model->shown(row, column);
 }
 
-void ListBox::setCellFormatter(CellFormatter formatter)
+void ListBox::setCellFormatter(CellFormatter formatter, const QList<int> &columns)
 {
     m_model->formatter = std::move(formatter);
+    m_model->formattedColumns = columns;
     if (m_model->rowCount() > 0)
         emit m_model->dataChanged(m_model->index(0, 0), m_model->index(m_model->rowCount() - 1, m_model->columns - 1),
                                   {Qt::DisplayRole});
+}
+
+bool ListBox::formatsColumn(int column) const
+{
+    return m_model->formats(column);
+}
+
+const ListRows &ListBox::storedRows() const
+{
+    return m_model->rows;
 }
 
 void ListBox::setCell(int row, int column, const QString &text)
@@ -448,44 +463,106 @@ void ListBox::moveRow(int from, int to)
     syncChange();
 }
 
+namespace {
+
+// A cell's sort key: its number when the whole text reads as one, else its UTF-8 text where the
+// list keeps it (no copy per row).
+struct SortKey
+{
+    double number;
+    const char *text;
+    quint32 length;
+    bool isNumber;
+    bool ascii;
+};
+
+SortKey sortKey(QByteArrayView utf8)
+{
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    bool isNumber = false;
+    double number = 0;
+    if (ascii && utf8.size() <= 64) {
+        // A short ASCII cell is read as a number without a QString of its own.
+        QChar text[64];
+        std::copy(utf8.begin(), utf8.end(), text);
+        number = QLocale::c().toDouble(QStringView(text, utf8.size()).trimmed(), &isNumber);
+    } else {
+        number = QLocale::c().toDouble(QString::fromUtf8(utf8).trimmed(), &isNumber);
+    }
+    return SortKey{number, utf8.data(), quint32(utf8.size()), isNumber && std::isfinite(number), ascii};
+}
+
+int asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+// Texts compare with case ignored first, then as they are (UTF-16 order); plain ASCII, which most
+// cells are, is compared in place.
+int compareTexts(const SortKey &x, const SortKey &y)
+{
+    if (!x.ascii || !y.ascii) {
+        const QString a = QString::fromUtf8(x.text, x.length);
+        const QString b = QString::fromUtf8(y.text, y.length);
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c : a.compare(b, Qt::CaseSensitive);
+    }
+    const quint32 n = std::min(x.length, y.length);
+    for (quint32 i = 0; i < n; ++i) {
+        const int a = asciiLower(x.text[i]);
+        const int b = asciiLower(y.text[i]);
+        if (a != b)
+            return a - b;
+    }
+    if (x.length != y.length)
+        return x.length < y.length ? -1 : 1;
+    return std::memcmp(x.text, y.text, n);
+}
+
+} // namespace
+
 void ListBox::sortByColumn(int column, Qt::SortOrder order)
 {
     const int count = listCount();
     if (column < 0 || count < 2)
         return;
-    // Each cell is read once: as a number when the whole text is one, else as text.
-    struct SortKey
-    {
-        bool isNumber;
-        double number;
-        QString text;
-    };
-    QVector<SortKey> keys;
-    keys.reserve(count);
+    // Each cell is read once. A column the list formats is sorted by its cells as shown, gathered
+    // apart for the sort; the others by the stored text.
+    ListRows shown;
+    const bool formatted = formatsColumn(column);
+    if (formatted) {
+        for (int r = 0; r < count; ++r) {
+            shown.addRow();
+            shown.addCell(QStringView(cell(r, column)));
+        }
+    }
+    const ListRows &source = formatted ? shown : m_model->rows;
+    const int at = formatted ? 0 : column;
+    PlainArray<SortKey> keys;
+    keys.reserve(size_t(count));
+    ListRows::CellViews cells;
     for (int r = 0; r < count; ++r) {
-        const QString text = cell(r, column);
-        bool isNumber = false;
-        const double number = QLocale::c().toDouble(text.trimmed(), &isNumber);
-        isNumber = isNumber && std::isfinite(number);
-        keys.append(SortKey{isNumber, number, text});
+        source.cellViews(r, cells);
+        keys.push_back(sortKey(at < cells.size() ? cells.at(at) : QByteArrayView()));
     }
     std::vector<int> order_(count);
     std::iota(order_.begin(), order_.end(), 0);
     const auto less = [&](int a, int b) {
-        const SortKey &x = keys.at(a);
-        const SortKey &y = keys.at(b);
+        const SortKey &x = keys[size_t(a)];
+        const SortKey &y = keys[size_t(b)];
         // Numbers come before texts, so that the order stays consistent in a mixed column.
         if (x.isNumber != y.isNumber)
             return x.isNumber;
         if (x.isNumber)
             return x.number < y.number;
-        const int c = x.text.compare(y.text, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : x.text < y.text;
+        return compareTexts(x, y) < 0;
     };
     if (order == Qt::AscendingOrder)
         std::stable_sort(order_.begin(), order_.end(), less);
     else
         std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) { return less(b, a); });
+    keys = {};
+    shown.clear();
     m_model->reorder(order_);
     // The same row is still selected, wherever it now stands.
     m_lastIndex = listIndex();

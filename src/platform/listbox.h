@@ -59,11 +59,14 @@ public:
     int listCount() const;
     // The cell as shown: its stored text, through the cell formatter when there is one.
     QString cell(int row, int column) const;
-    // A formatter receives a cell's stored text whenever the cell is shown or read with cell(), so
-    // that a long list is formatted only where it is looked at (sorting reads it too).
-    // An empty function shows the stored text.
+    // A formatter receives a cell's stored text whenever a cell of its columns is shown or read with
+    // cell(), so that a long list is formatted only where it is looked at (sorting reads it too).
+    // The other columns, and every column while the function is empty, show the stored text.
     using CellFormatter = std::function<QString(int row, int column, const QString &stored)>;
-    void setCellFormatter(CellFormatter formatter);
+    void setCellFormatter(CellFormatter formatter, const QList<int> &columns);
+    bool formatsColumn(int column) const;
+    // The rows as stored, for reading them without a QString per cell (an export).
+    const ListRows &storedRows() const;
     void setCell(int row, int column, const QString &text);
     qint64 rowKey(int row) const;
     void setRowKey(int row, qint64 key);

@@ -219,6 +219,18 @@ QString ListRows::cell(qsizetype row, int column) const
     return p ? QString::fromUtf8(p, qsizetype(length)) : QString();
 }
 
+void ListRows::cellViews(qsizetype row, CellViews &views) const
+{
+    const char *p = m_bytes.data() + offset(size_t(row));
+    const size_t cells = readLength(p);
+    views.resize(qsizetype(cells));
+    for (size_t c = 0; c < cells; ++c) {
+        const size_t length = readLength(p);
+        views[qsizetype(c)] = QByteArrayView(p, qsizetype(length));
+        p += length;
+    }
+}
+
 QString ListRows::cellPrefix(qsizetype row, int column, qsizetype maxChars) const
 {
     size_t length = 0;

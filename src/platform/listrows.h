@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
     // Reading; row and column must exist (a missing column reads as "").
     int cellCount(qsizetype row) const;
     QString cell(qsizetype row, int column) const;
+    // The row's cells as views of their UTF-8 text where it is stored, valid until the rows change.
+    using CellViews = QVarLengthArray<QByteArrayView, 32>;
+    void cellViews(qsizetype row, CellViews &views) const;
     // The cell's first maxChars characters, followed by "…" when the cell holds more; only that
     // much of the cell is read.
     QString cellPrefix(qsizetype row, int column, qsizetype maxChars) const;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/listrows.h"
+
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVector>
+
+#include <functional>
 
 class Prompts;
 
@@ -24,13 +28,28 @@ int lastChosenColumn(const QStringList &headings);
 
 enum class Ending { RowsOnly, LineAfterEmptyList };
 
-// The lines of the file for the columns 0 to lastColumn. With LineAfterEmptyList a list without rows
-// still ends with one empty line after the headings.
-QStringList lines(const QString &title, const QDateTime &now, const QStringList &headings, const QVector<QStringList> &rows,
-                  int lastColumn, Ending ending);
+// What an export writes: the columns 0 to lastColumn of a list's rows, read where the list keeps
+// them. With LineAfterEmptyList a list without rows still ends with one empty line after the headings.
+struct Table
+{
+    QString title;
+    QDateTime now;
+    QStringList headings;
+    const ListRows *rows = nullptr;
+    int lastColumn = 0;
+    Ending ending = Ending::RowsOnly;
+    // The columns whose cells the list shows formatted, and the cell as the list shows it; the
+    // other columns are written as stored.
+    QList<int> shownColumns;
+    std::function<QString(qsizetype row, int column)> shown;
+};
 
-// Offers the default name in a save dialog and writes the lines; "File written" once the whole file is
+// Writes the table row by row, with no copy of its rows; false, with error set, when the file could
+// not be written (an existing file is then left as it was).
+bool write(const QString &path, const Table &table, QString *error);
+
+// Offers the default name in a save dialog and writes the table; "File written" once the whole file is
 // in place, the reason when it could not be written, nothing on Cancel. True when it was written.
-bool save(Prompts &prompts, const QString &defaultName, const QStringList &lines);
+bool save(Prompts &prompts, const QString &defaultName, const Table &table);
 
 } // namespace ReportExport

@@ -5,6 +5,9 @@
 #include "platform/dateforms.h"
 #include "platform/valstr.h"
 
+#include <QLocale>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -14,8 +17,14 @@ QString ReportRows::shown(qsizetype row, int column, const QString &stored) cons
         return stored;
     if (milesColumns.contains(column))
         return ReportResults::milesText(stored);
-    if (dateColumns.contains(column))
-        return ReportResults::dateText(stored);
+    if (dateColumns.contains(column)) {
+        // A report lists many flights of the same day one after another.
+        if (stored != m_lastDate) {
+            m_lastDate = stored;
+            m_lastDateShown = ReportResults::dateText(stored);
+        }
+        return m_lastDateShown;
+    }
     return stored;
 }
 
@@ -23,7 +32,23 @@ namespace ReportResults {
 
 QString milesText(const QString &stored)
 {
-    return Format(Val(stored), QStringLiteral("###,##0"));
+    // Whole miles, as most are stored, are grouped directly; anything else goes through the mask.
+    const qsizetype digits = stored.size();
+    if (digits == 0 || digits > 15
+        || !std::all_of(stored.begin(), stored.end(), [](QChar c) { return c.isDigit() && c < u'\x80'; }))
+        return Format(Val(stored), QStringLiteral("###,##0"));
+    qsizetype start = 0;
+    while (start + 1 < digits && stored.at(start) == u'0')
+        ++start;
+    const QString separator = QLocale().groupSeparator();
+    QString shown;
+    shown.reserve(digits + digits / 3 * separator.size());
+    for (qsizetype i = start; i < digits; ++i) {
+        if (i > start && (digits - i) % 3 == 0)
+            shown += separator;
+        shown += stored.at(i);
+    }
+    return shown;
 }
 
 QString dateText(const QString &stored)

@@ -26,6 +26,9 @@ struct ReportRows
 
     // A cell as the list shows it: a record row's miles as "###,##0" and its dates in the short form.
     QString shown(qsizetype row, int column, const QString &stored) const;
+
+private:
+    mutable QString m_lastDate, m_lastDateShown; // the date last shown, and how
 };
 
 namespace ReportResults {

@@ -35,17 +35,17 @@ QStringList headings(const ListBox *list)
     return out;
 }
 
-QVector<QStringList> rows(const ListBox *list)
+// The list's columns 0 to lastColumn as an export writes them: straight from the list's rows,
+// formatted where the list formats them.
+ReportExport::Table exportTable(const QString &title, const QDateTime &now, const ListBox *list, int lastColumn,
+                                ReportExport::Ending ending)
 {
-    QVector<QStringList> out;
-    out.reserve(list->listCount());
-    for (int r = 0; r < list->listCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < list->columnCount(); ++c)
-            cells << list->cell(r, c);
-        out.append(cells);
-    }
-    return out;
+    ReportExport::Table table{title, now, headings(list), &list->storedRows(), lastColumn, ending, {}, {}};
+    for (int c = 0; c <= lastColumn; ++c)
+        if (list->formatsColumn(c))
+            table.shownColumns << c;
+    table.shown = [list](qsizetype row, int column) { return list->cell(int(row), column); };
+    return table;
 }
 
 } // namespace
@@ -254,8 +254,10 @@ void reportsWindow::viewReport_Action()
     fitReportColumns();
     for (int column : std::as_const(report.rightAligned))
         reportList->setColumnAlignment(column, Qt::AlignRight);
+    const QList<int> formatted = report.milesColumns + report.dateColumns;
     reportList->setCellFormatter(
-        [report = std::move(report)](int row, int column, const QString &stored) { return report.shown(row, column, stored); });
+        [report = std::move(report)](int row, int column, const QString &stored) { return report.shown(row, column, stored); },
+        formatted);
     myQuery = statement.statement();
     exportUserSelecRpt->setEnabled(true);
 }
@@ -265,25 +267,24 @@ void reportsWindow::viewReport_Action()
 void reportsWindow::exportUserSelecRpt_Action()
 {
     const QDateTime now = App()->clock().now();
-    const QStringList heads = headings(reportList);
     const QString title = reportTitle->text().isEmpty() ? myQuery : reportTitle->text();
     ReportExport::save(App()->prompts(), ReportExport::defaultName(QStringLiteral("UserRept"), now),
-                       ReportExport::lines(title, now, heads, rows(reportList), ReportExport::lastChosenColumn(heads),
-                                           ReportExport::Ending::RowsOnly));
+                       exportTable(title, now, reportList, ReportExport::lastChosenColumn(headings(reportList)),
+                                   ReportExport::Ending::RowsOnly));
 }
 
 void reportsWindow::exportStatRpt_Action()
 {
     const QDateTime now = App()->clock().now();
     ReportExport::save(App()->prompts(), ReportExport::defaultName(ReportExport::statPrefix(reportsPopup->currentIndex()), now),
-                       ReportExport::lines(reportsPopup->currentText(), now, headings(statList), rows(statList),
-                                           statList->columnCount() - 1, ReportExport::Ending::LineAfterEmptyList));
+                       exportTable(reportsPopup->currentText(), now, statList, statList->columnCount() - 1,
+                                   ReportExport::Ending::LineAfterEmptyList));
 }
 
 void reportsWindow::exportUserDefRpt_Action()
 {
     const QDateTime now = App()->clock().now();
     ReportExport::save(App()->prompts(), ReportExport::defaultName(QStringLiteral("UserRept"), now),
-                       ReportExport::lines(userQueryFld->toPlainText(), now, headings(userdefList), rows(userdefList),
-                                           userdefList->columnCount() - 1, ReportExport::Ending::LineAfterEmptyList));
+                       exportTable(userQueryFld->toPlainText(), now, userdefList, userdefList->columnCount() - 1,
+                                   ReportExport::Ending::LineAfterEmptyList));
 }

@@ -1,5 +1,8 @@
 #include "platform/listbox.h"
 
+#include "controls.h"
+#include "peakmemory.h"
+
 #include <QBrush>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -48,6 +51,8 @@ private slots:
     void sortByColumn_data();
     void sortByColumn();
     void sortKeepsKeysChecksSelectionAndShading();
+    void sortFormattedColumnAsShown();
+    void sortHoldsNoCopyOfTheColumn();
     void columnAlignment();
     void draggedWidthsSurviveRefillsAndResizes();
     void editsKeepEveryCell();
@@ -384,6 +389,9 @@ void TestListBox::sortByColumn_data()
                                   << QStringList{"9", "10", "", "10a", "abc"};
     QTest::newRow("mixed descending") << QStringList{"10a", "9", "10"} << Qt::DescendingOrder
                                       << QStringList{"10a", "10", "9"};
+    QTest::newRow("prefix, case, accents") << QStringList{"\u00e9t\u00e9", "ab", "A", "Ete", "a", "\u00c9T\u00c9", "z"}
+                                           << Qt::AscendingOrder
+                                           << QStringList{"A", "a", "ab", "Ete", "z", "\u00c9T\u00c9", "\u00e9t\u00e9"};
     // clang-format on
 }
 
@@ -401,6 +409,44 @@ void TestListBox::sortByColumn()
     for (int r = 0; r < list.listCount(); ++r)
         sorted << list.cell(r, 1);
     QCOMPARE(sorted, expected);
+}
+
+// A column the list formats sorts by what it shows.
+void TestListBox::sortFormattedColumnAsShown()
+{
+    ListBox list;
+    list.setColumnCount(2);
+    for (const char *c : {"2", "1", "3"})
+        list.addRow({"x", c});
+    list.setCellFormatter([](int, int, const QString &stored) { return QString::number(10 - stored.toInt()); }, {1});
+    list.sortByColumn(1, Qt::AscendingOrder);
+    QCOMPARE(listColumn(&list, 1), (QStringList{"7", "8", "9"}));
+}
+
+// Sorting a long list takes a small key per row and no copy of the column's text.
+void TestListBox::sortHoldsNoCopyOfTheColumn()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("peak memory is not measured under AddressSanitizer");
+#endif
+    ListRows rows;
+    for (int r = 0; r < 200000; ++r) {
+        rows.addRow();
+        for (const QString &cell : {QStringLiteral("2024-%1").arg(r * 7919 % 200000), QStringLiteral("Flight %1").arg(r),
+                                    QStringLiteral("Remark number %1").arg(r)})
+            rows.addCell(QStringView(cell));
+    }
+    const qint64 text = rows.bufferBytes();
+    ListBox list;
+    list.setColumnCount(3);
+    list.setRows(std::move(rows));
+    QVERIFY2(PeakMemory::reset(), "the peak memory cannot be reset");
+    const qint64 before = PeakMemory::bytes();
+    list.sortByColumn(0, Qt::AscendingOrder);
+    const qint64 growth = PeakMemory::bytes() - before;
+    QCOMPARE(list.cell(0, 0), QStringLiteral("2024-0"));
+    qInfo("peak memory grew by %.2f times the list's text", double(growth) / double(text));
+    QVERIFY2(growth <= text * 2 / 3, qPrintable(QString("grew by %1 MB").arg(growth >> 20)));
 }
 
 void TestListBox::sortKeepsKeysChecksSelectionAndShading()

@@ -4,6 +4,7 @@
 #include "apptest.h"
 #include "controls.h"
 #include "dbfixtures.h"
+#include "peakmemory.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
 #include "reports/reportswindow.h"
@@ -344,6 +345,30 @@ private slots:
         QCOMPARE(captionAfterOtherClose, QStringLiteral("Stop"));
         QCOMPARE(t->prompts->messages, QStringList{"The query was stopped."});
         QVERIFY(w && w->isVisible());
+    }
+
+    // The export writes the list's rows as they are kept, with no second copy of them, and keeps
+    // nothing afterwards.
+    void exportHoldsNoCopyOfTheRows()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("peak memory is not measured under AddressSanitizer");
+#endif
+        openPage();
+        run(QStringLiteral("select x, printf('%.100c', 'v') || x from (with recursive c(x) as (select 1 union all select x + 1 "
+                           "from c where x < 200000) select x from c)"));
+        QCOMPARE(w->userdefList->listCount(), 200000);
+        const QString path = t->path(QStringLiteral("large.txt"));
+        t->prompts->chooseFile(path);
+        QVERIFY2(PeakMemory::reset(), "the peak memory cannot be reset");
+        const qint64 before = PeakMemory::bytes();
+        w->exportUserDefRpt->click();
+        const qint64 growth = PeakMemory::bytes() - before;
+        QCOMPARE(t->prompts->messages, QStringList{"File written"});
+        const qint64 fileSize = QFileInfo(path).size();
+        QVERIFY(fileSize > 20'000'000);
+        qInfo("peak memory grew by %.2f times the file", double(growth) / double(fileSize));
+        QVERIFY2(growth <= fileSize / 2, qPrintable(QString("grew by %1 MB").arg(growth >> 20)));
     }
 
     void compressAfterAQuery()

@@ -1,6 +1,7 @@
 // The user-selectable report's statement, built from the page's state.
 
 #include "reports/reportquery.h"
+#include "reports/reportresults.h"
 
 #include <QLocale>
 #include <QTest>
@@ -230,6 +231,28 @@ private slots:
         // A stopped build places no count; a "Count" of an earlier run is blanked.
         QCOMPARE(s.headings.count(QStringLiteral("Count")), 0);
         QCOMPARE(s.headings[7], QStringLiteral(" "));
+    }
+
+    void milesAsShown_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        // clang-format off
+        QTest::newRow("grouped") << "1234567" << "1,234,567";
+        QTest::newRow("three digits") << "407" << "407";
+        QTest::newRow("leading zeros") << "0004336" << "4,336";
+        QTest::newRow("zero") << "000" << "0";
+        QTest::newRow("empty") << "" << "0";
+        QTest::newRow("fraction rounds") << "3439.5" << "3,440";
+        QTest::newRow("negative") << "-1234" << "-1,234";
+        // clang-format on
+    }
+
+    void milesAsShown()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QCOMPARE(ReportResults::milesText(stored), shown);
     }
 
     void totalsJoinLikeTheReport()

@@ -570,6 +570,7 @@ private slots:
         t->clock->current = QDateTime(QDate(2026, 12, 13), QTime(14, 5));
         chooseHeading(0, QStringLiteral("Airline"));
         chooseHeading(2, QStringLiteral("Flight Miles"));
+        chooseHeading(3, QStringLiteral("Flight Date"));
         w->airlinesQ->setText(QStringLiteral("LH"));
         w->viewReport->click();
 
@@ -585,8 +586,8 @@ private slots:
         w->exportUserSelecRpt->click();
         QCOMPARE(t->prompts->messages, QStringList{"File written"});
         QCOMPARE(QString::fromUtf8(readFile(path)), w->myQuery + "\n" + generated
-                                                        + "\n\nAirline\t \tFlight Miles\nLH\t\t4,336\nLH\t\t4,336\n\t\t\n"
-                                                          "Total Flight Miles:\t\t8,672\n");
+                                                        + "\n\nAirline\t \tFlight Miles\tFlight Date\nLH\t\t4,336\t3/5/2023\n"
+                                                          "LH\t\t4,336\t4/1/2023\n\t\t\t\nTotal Flight Miles:\t\t8,672\t\n");
 
         w->reportTitle->setText(QStringLiteral("Lufthansa flights"));
         t->prompts->chooseFile(path);
