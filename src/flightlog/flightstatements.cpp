@@ -1,6 +1,7 @@
 #include "flightlog/flightstatements.h"
 
 #include "helpers/flightcolumns.h"
+#include "helpers/milescount.h"
 #include "helpers/sqldatefunctions.h"
 #include "platform/dateforms.h"
 
@@ -88,6 +89,7 @@ QVariant shownMiles(const QString &fltMiles)
 
 QVariantList flightValues(const FlightForm &form, const QVariant &miles, const QDate &today)
 {
+    // The frequent-flyer miles are a number, as the reloads and the import store them: empty is 0.
     return {departureSqlDate(form, today),
             form.fltAirline,
             form.fltNum,
@@ -104,7 +106,7 @@ QVariantList flightValues(const FlightForm &form, const QVariant &miles, const Q
             form.aircraftCode,
             form.aircraftRegNum,
             form.fltCategory,
-            withoutCommas(form.ffMiles),
+            MilesCount::value(form.ffMiles.toUtf8()),
             arrivalSqlDate(form, today)};
 }
 

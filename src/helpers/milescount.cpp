@@ -2,6 +2,8 @@
 
 #include "platform/valstr.h"
 
+#include <cmath>
+
 namespace MilesCount {
 
 double read(QByteArrayView utf8)
@@ -32,6 +34,14 @@ double read(QByteArrayView utf8)
         head += c;
     }
     return Val(QString::fromLatin1(head));
+}
+
+QVariant value(QByteArrayView utf8)
+{
+    const double miles = read(utf8);
+    if (std::trunc(miles) == miles && std::abs(miles) < 9.2e18)
+        return qint64(miles);
+    return miles;
 }
 
 } // namespace MilesCount

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QVariant>
 
 // A mile count (flown or frequent-flyer miles) read from a field of a file, as the flight log
 // stores it: a number. Commas group digits and are dropped ("1,234" is 1234); then the number
@@ -9,5 +10,8 @@
 namespace MilesCount {
 
 double read(QByteArrayView utf8);
+
+// The count as the miles columns store it: an integer when it is whole, else a double.
+QVariant value(QByteArrayView utf8);
 
 } // namespace MilesCount

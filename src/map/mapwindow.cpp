@@ -6,6 +6,7 @@
 #include "helpers/appservices.h"
 #include "map/mapdrawing.h"
 #include "map/worldmapcanvas.h"
+#include "platform/editfield.h"
 #include "platform/formattededit.h"
 
 #include <QApplication>
@@ -93,7 +94,7 @@ void mapWindow::buildLayout()
         return l;
     };
     auto field = [&](QWidget *parent, const char *name, const QRect &rect, const QString &tag) {
-        auto *f = new QLineEdit(parent);
+        auto *f = new EditField(parent);
         place(f, name, rect, tag);
         f->setFont(fontOfSize(11));
         return f;

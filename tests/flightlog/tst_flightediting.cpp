@@ -385,9 +385,9 @@ private slots:
         QTest::newRow("apostrophe in the remarks") << "Remarks" << "It's late" << "remarks" << "It's late";
         QTest::newRow("non-ASCII remark") << "Remarks" << "Überflug ✈ 東京" << "remarks" << "Überflug ✈ 東京";
         QTest::newRow("apostrophe in the category") << "Category" << "O'Hare Trips" << "fltCategory" << "O'Hare Trips";
-        QTest::newRow("SQL in ffMiles") << "ffMiles" << "0 where 1=1 --" << "ffMiles" << "0 where 1=1 --";
+        QTest::newRow("SQL in ffMiles") << "ffMiles" << "0 where 1=1 --" << "ffMiles" << "0";
         QTest::newRow("ffMiles with commas") << "ffMiles" << "12,345" << "ffMiles" << "12345";
-        QTest::newRow("emptied ffMiles") << "ffMiles" << "" << "ffMiles" << "";
+        QTest::newRow("emptied ffMiles") << "ffMiles" << "" << "ffMiles" << "0";
         QTest::newRow("emptied time") << "fromActual" << "NULL" << "fromActual" << "<NULL>";
         QTest::newRow("two-digit year") << "fltDate" << "3/4/07" << "fltDate" << "2007-03-04";
         QTest::newRow("emptied arrival date") << "toDate" << "" << "toDate" << "2023-04-01";

@@ -127,7 +127,7 @@ private slots:
                  QString("insert into flightlog (fltDate,fltAirline,fltNum,fromCity,fromScheduled,fromActual,toCity,"
                          "toScheduled,toActual,remarks,fltMiles,fltClass,fltSeat,aircraftCode,aircraftRegNum,fltCategory,"
                          "ffMiles,toDate) values('2025-12-13','BA','117','LHR','08:25:00',NULL,'JFK',NULL,'11:05:00',"
-                         "'Window seat',3440.5,'J','11A','77W','G-STBA','Business','12345','2025-12-14')"));
+                         "'Window seat',3440.5,'J','11A','77W','G-STBA','Business',12345,'2025-12-14')"));
     }
 
     // The miles and dates that the form's texts give.
@@ -162,7 +162,7 @@ private slots:
     }
 
     // A changed flight: one UPDATE per column in order (the loaded record adds the row's
-    // condition), with the computed miles; ffMiles as the insert writes it.
+    // condition), with the computed miles; ffMiles as the insert writes it (an empty field is 0).
     void updatesRewriteEveryColumn()
     {
         FlightForm form = ordinaryFlight();
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(expanded(updates[0]), QString("update flightlog set fltDate = '2025-12-13'"));
         QCOMPARE(expanded(updates[5]), QString("update flightlog set fromActual = NULL"));
         QCOMPARE(expanded(updates[10]), QString("update flightlog set fltMiles = 3451.25"));
-        QCOMPARE(expanded(updates[16]), QString("update flightlog set ffMiles = ''"));
+        QCOMPARE(expanded(updates[16]), QString("update flightlog set ffMiles = 0"));
         QCOMPARE(expanded(updates[17]), QString("update flightlog set toDate = '2025-12-14'"));
     }
 
