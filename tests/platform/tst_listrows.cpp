@@ -112,6 +112,24 @@ private slots:
         compare(rows, expected);
     }
 
+    // A list read, cleared and filled again with rows of other lengths reads its new rows, not
+    // from a place remembered in the old ones.
+    void readAgainAfterClearAndRefill()
+    {
+        ListRows rows;
+        auto fill = [&](int width) {
+            for (int r = 0; r < 20; ++r) {
+                rows.addRow(0);
+                rows.addCell(QStringView(QString(width * (r + 1), QChar(u'a' + r))));
+            }
+        };
+        fill(3);
+        QCOMPARE(rows.cell(10, 0), QString(33, QChar(u'k')));
+        rows.clear();
+        fill(1);
+        QCOMPARE(rows.cell(12, 0), QString(13, QChar(u'm')));
+    }
+
     void changesCarryKeysAndChecks_data()
     {
         QTest::addColumn<int>("rowCount");
