@@ -53,17 +53,13 @@ CodeWindowDescription aircraftWindow::describe()
     d.buttonNames = {QStringLiteral("addRec"), QStringLiteral("saveRec"), QStringLiteral("deleteRec")};
     d.buttonRects = {QRect(316, 171, 55, 20), QRect(377, 171, 55, 20), QRect(438, 171, 55, 20)};
     d.lookupAtOpen = CodeWindowDescription::Run::WhenCallerEmpty;
-    d.servedCallers = {QStringLiteral("aircraftType"), QStringLiteral("aircraftQ")};
+    d.servedKeys = {PickKey::AircraftType, PickKey::AircraftQ};
     return d;
 }
 
 aircraftWindow::aircraftWindow() : CodeWindow(describe())
 {
-    Line1 = new QFrame(content());
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::VLine);
-    Line1->setStyleSheet(QStringLiteral("color: black"));
-    placement()->place(Line1, QRect(296, 15, 1, 145));
+    Line1 = addSeparator("Line1", QRect(296, 15, 1, 145), false);
     addLabel("StaticText2", QRect(305, 15, 76, 20), QStringLiteral("Aircraft Type"));
     aircraftTypeFld =
         addField("aircraftTypeFld", QRect(390, 15, 217, 20), QStringLiteral("Type of aircraft (manufacturer and model(s))"));
@@ -72,13 +68,7 @@ aircraftWindow::aircraftWindow() : CodeWindow(describe())
     addLabel("StaticText3", QRect(316, 71, 65, 20), QStringLiteral("ICAO Code"));
     icaoAircraftCodeFld = addField("icaoAircraftCodeFld", QRect(390, 71, 45, 20), QStringLiteral("ICAO code for the aircraft"));
     addLabel("StaticText5", QRect(316, 99, 65, 20), QStringLiteral("Remarks"));
-    aircraftRemarksFld = new MultiLineField(content());
-    aircraftRemarksFld->setObjectName(QStringLiteral("aircraftRemarksFld"));
-    aircraftRemarksFld->setToolTip(QStringLiteral("Your comments"));
-    aircraftRemarksFld->setFont(aircraftTypeFld->font());
-    aircraftRemarksFld->setTabChangesFocus(true);
-    aircraftRemarksFld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    placement()->place(aircraftRemarksFld, QRect(390, 99, 217, 60));
+    aircraftRemarksFld = addTextBox("aircraftRemarksFld", QRect(390, 99, 217, 60), QStringLiteral("Your comments"), true);
 
     limitTyping(iataAircraftCodeFld, 3);
     limitTyping(icaoAircraftCodeFld, 4);
@@ -182,28 +172,21 @@ void aircraftWindow::saveRec_Action()
 
 void aircraftWindow::deleteRec_Action()
 {
-    if (iataAircraftCodeFld->text().isEmpty()) {
-        message(QStringLiteral("The Aircraft IATA code field must have a value in order to delete the record. "
-                               "This value is unique for each aircraft."));
-        return;
-    }
-    // Nothing is deleted while the editor holds no stored aircraft type.
-    if (!hasRecord())
-        return;
-    if (confirm(QStringLiteral("Are you sure you want to delete the aircraft with IATA code '") + iataAircraftCodeFld->text()
-                    + QStringLiteral("' from the database? "),
-                QStringLiteral("Deleting from the database is permanent."), QStringLiteral("Delete it"))) {
-        QString error;
-        const Outcome outcome = write({recordDeletion()}, &error);
-        if (outcome == Outcome::Done) {
-            clearFields();
-            pushLookup();
-        } else if (outcome == Outcome::Failed) {
-            message(error);
-        }
-    }
-    const bool editable = !aircraftTypeFld->text().isEmpty() && hasRecord();
-    deleteRec->setEnabled(editable);
-    saveRec->setEnabled(editable);
-    lookupValue->setFocus();
+    Deletion d;
+    d.keyEmpty = iataAircraftCodeFld->text().isEmpty();
+    d.emptyMessage = QStringLiteral("The Aircraft IATA code field must have a value in order to delete the record. "
+                                    "This value is unique for each aircraft.");
+    d.stored = hasRecord();
+    d.question = QStringLiteral("Are you sure you want to delete the aircraft with IATA code '") + iataAircraftCodeFld->text()
+                 + QStringLiteral("' from the database? ");
+    d.deleted = [this] {
+        clearFields();
+        pushLookup();
+    };
+    d.afterwards = [this](bool) {
+        const bool editable = !aircraftTypeFld->text().isEmpty() && hasRecord();
+        deleteRec->setEnabled(editable);
+        saveRec->setEnabled(editable);
+    };
+    deleteRecord(d);
 }

@@ -69,7 +69,7 @@ CodeWindowDescription airlineWindow::describe()
     d.buttonTags = {QStringLiteral("Erase fields to add a new record"), QStringLiteral("Save the record"),
                     QStringLiteral("Delete the record")};
     d.lookupAtOpen = CodeWindowDescription::Run::WhenCallerEmpty;
-    d.servedCallers = {QStringLiteral("fltAirline"), QStringLiteral("airlinesQ")};
+    d.servedKeys = {PickKey::FltAirline, PickKey::AirlinesQ};
     return d;
 }
 
@@ -89,18 +89,8 @@ airlineWindow::airlineWindow() : CodeWindow(describe())
     placement()->place(ticketCodeFld, QRect(501, 70, 32, 20));
     formerIataCodeFld = addField("formerIataCodeFld", QRect(563, 98, 32, 20),
                                  QStringLiteral("IATA Code for airlines no longer in business. Only use for this purpose."));
-    airlineRemarksFld = new MultiLineField(content());
-    airlineRemarksFld->setObjectName(QStringLiteral("airlineRemarksFld"));
-    airlineRemarksFld->setToolTip(QStringLiteral("Your comments"));
-    airlineRemarksFld->setFont(airlineNameFld->font());
-    airlineRemarksFld->setTabChangesFocus(true);
-    airlineRemarksFld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    placement()->place(airlineRemarksFld, QRect(377, 125, 243, 51));
-    Line1 = new QFrame(content());
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::VLine);
-    Line1->setStyleSheet(QStringLiteral("color: black"));
-    placement()->place(Line1, QRect(292, 15, 1, 190));
+    airlineRemarksFld = addTextBox("airlineRemarksFld", QRect(377, 125, 243, 51), QStringLiteral("Your comments"), true);
+    Line1 = addSeparator("Line1", QRect(292, 15, 1, 190), false);
     addLabel("StaticText2", QRect(303, 42, 65, 20), QStringLiteral("IATA Code"));
     addLabel("StaticText3", QRect(303, 14, 65, 20), QStringLiteral("Airline"));
     addLabel("StaticText4", QRect(300, 125, 65, 20), QStringLiteral("Remarks"));
@@ -231,27 +221,18 @@ bool airlineWindow::save(bool adding)
 
 void airlineWindow::deleteRec_Action()
 {
-    if (airlineNameFld->text().isEmpty()) {
-        message(QStringLiteral("You must select an airline in order to delete the record."));
-        return;
-    }
-    // Nothing is deleted while the editor holds no stored airline.
-    if (!hasRecord())
-        return;
-    if (confirm(QStringLiteral("Are you sure you want to delete '") + airlineNameFld->text()
-                    + QStringLiteral("' from the database? "),
-                QStringLiteral("Deleting from the database is permanent."), QStringLiteral("Delete it"))) {
-        QString error;
-        const Outcome outcome = write({recordDeletion()}, &error);
-        if (outcome == Outcome::Done) {
-            clearFields();
-            pushLookup();
-        } else if (outcome == Outcome::Failed) {
-            message(error);
-        }
-    }
-    setButtonsByRecord();
-    lookupValue->setFocus();
+    Deletion d;
+    d.keyEmpty = airlineNameFld->text().isEmpty();
+    d.emptyMessage = QStringLiteral("You must select an airline in order to delete the record.");
+    d.stored = hasRecord();
+    d.question =
+        QStringLiteral("Are you sure you want to delete '") + airlineNameFld->text() + QStringLiteral("' from the database? ");
+    d.deleted = [this] {
+        clearFields();
+        pushLookup();
+    };
+    d.afterwards = [this](bool) { setButtonsByRecord(); };
+    deleteRecord(d);
 }
 
 void airlineWindow::ticketCodeFld_LostFocus()

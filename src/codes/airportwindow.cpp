@@ -83,8 +83,8 @@ CodeWindowDescription airportWindow::describe()
     d.lookupAtActivation = CodeWindowDescription::Run::WhenCallerEmpty;
     d.disableSaveDeleteAtOpen = true;
     d.focusAfterLookup = false;
-    d.servedCallers = {QStringLiteral("FromCity"),         QStringLiteral("FromCity mapWindow"), QStringLiteral("ToCity"),
-                       QStringLiteral("ToCity mapWindow"), QStringLiteral("fromCitiesQ"),        QStringLiteral("toCitiesQ")};
+    d.servedKeys = {PickKey::FromCity,  PickKey::MapFromCity, PickKey::ToCity,
+                    PickKey::MapToCity, PickKey::FromCitiesQ, PickKey::ToCitiesQ};
     return d;
 }
 
@@ -108,11 +108,7 @@ airportWindow::airportWindow() : CodeWindow(describe())
     };
     latitudeFld = coordinate("latitudeFld", 102, QStringLiteral("Latitude of the airport (decimal degrees)"));
     longitudeFld = coordinate("longitudeFld", 131, QStringLiteral("Longitude of the airport (decimal degrees)"));
-    Line1 = new QFrame(content());
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::VLine);
-    Line1->setStyleSheet(QStringLiteral("color: black"));
-    placement()->place(Line1, QRect(291, 17, 1, 194));
+    Line1 = addSeparator("Line1", QRect(291, 17, 1, 194), false);
     addLabel("StaticText3", QRect(298, 73, 74, 20), QStringLiteral("City Name"));
     addLabel("StaticText4", QRect(298, 16, 74, 20), QStringLiteral("Airport Code"));
     addLabel("StaticText5", QRect(298, 44, 74, 20), QStringLiteral("Airport Name"));
@@ -288,31 +284,25 @@ bool airportWindow::changeAirport()
 
 void airportWindow::deleteRec_Action()
 {
-    if (airportCodeFld->text().isEmpty()) {
-        message(QStringLiteral("The Airport Code field must have a value in order to delete the record."));
-        return;
-    }
-    // Nothing is deleted while the editor holds no stored airport.
-    if (!hasRecord())
-        return;
-    if (confirm(QStringLiteral("Are you sure you want to delete airport '") + airportNameFld->text()
-                    + QStringLiteral("' with code '") + airportCodeFld->text() + QStringLiteral("' from the database? "),
-                QStringLiteral("Deleting from the database is permanent."), QStringLiteral("Delete it"))) {
-        const qint64 rowid = record()->rowid();
-        QString error;
-        const Outcome outcome = write({recordDeletion()}, &error);
-        if (outcome == Outcome::Failed) {
-            message(error + QStringLiteral("\nRowID = ") + QString::number(rowid));
-        } else if (outcome == Outcome::Done) {
-            clearFields();
-            lookupValue->clear();
-            pushLookup();
-        }
-    }
-    const bool hasCode = !airportCodeFld->text().isEmpty() && hasRecord();
-    deleteRec->setEnabled(hasCode);
-    saveRec->setEnabled(hasCode);
-    lookupValue->setFocus();
+    Deletion d;
+    d.keyEmpty = airportCodeFld->text().isEmpty();
+    d.emptyMessage = QStringLiteral("The Airport Code field must have a value in order to delete the record.");
+    d.stored = hasRecord();
+    d.question = QStringLiteral("Are you sure you want to delete airport '") + airportNameFld->text()
+                 + QStringLiteral("' with code '") + airportCodeFld->text() + QStringLiteral("' from the database? ");
+    const qint64 rowid = hasRecord() ? record()->rowid() : 0;
+    d.failureMessage = [rowid](const QString &error) { return error + QStringLiteral("\nRowID = ") + QString::number(rowid); };
+    d.deleted = [this] {
+        clearFields();
+        lookupValue->clear();
+        pushLookup();
+    };
+    d.afterwards = [this](bool) {
+        const bool hasCode = !airportCodeFld->text().isEmpty() && hasRecord();
+        deleteRec->setEnabled(hasCode);
+        saveRec->setEnabled(hasCode);
+    };
+    deleteRecord(d);
 }
 
 void airportWindow::airportCodeFld_LostFocus()

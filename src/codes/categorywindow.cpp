@@ -47,17 +47,13 @@ CodeWindowDescription categoryWindow::describe()
     d.buttonRects = {QRect(438, 139, 55, 20), QRect(503, 139, 55, 20), QRect(568, 139, 55, 20)};
     d.buttonTags = {QStringLiteral("Add a new category"), QStringLiteral("Save the category"),
                     QStringLiteral("Delete the category")};
-    d.servedCallers = {QStringLiteral("Category")};
+    d.servedKeys = {PickKey::Category};
     return d;
 }
 
 categoryWindow::categoryWindow() : CodeWindow(describe())
 {
-    Separator1 = new QFrame(content());
-    Separator1->setObjectName(QStringLiteral("Separator1"));
-    Separator1->setFrameShape(QFrame::VLine);
-    Separator1->setFrameShadow(QFrame::Sunken);
-    placement()->place(Separator1, QRect(399, 67, 11, 239), AnchoredPlacement::Top | AnchoredPlacement::Bottom);
+    Separator1 = addSeparator("Separator1", QRect(399, 67, 11, 239), true, AnchoredPlacement::Top | AnchoredPlacement::Bottom);
     categoryFld = addField("categoryFld", QRect(509, 74, 93, 22), QStringLiteral("Category"));
     limitTyping(categoryFld, 20);
     addLabel("StaticText2", QRect(435, 75, 65, 20), QStringLiteral("Category"));
@@ -166,43 +162,35 @@ void categoryWindow::SaveRec_Action()
 
 void categoryWindow::DeleteRec_Action()
 {
-    if (categoryFld->text().isEmpty()) {
-        message(QStringLiteral("Category must have a value in order to delete the record."));
-        return;
-    }
-    // Nothing is deleted while the editor holds no stored category.
-    if (!hasRecord())
-        return;
+    Deletion d;
+    d.keyEmpty = categoryFld->text().isEmpty();
+    d.emptyMessage = QStringLiteral("Category must have a value in order to delete the record.");
+    d.stored = hasRecord();
     // The row about to be deleted is named by its stored code, whatever was typed over it.
-    const QString code = record()->value(QStringLiteral("category")).toString();
-    bool written = false;
-    if (confirm(QStringLiteral("Are you sure you want to delete category '") + code
-                    + QStringLiteral("' from the database? This action is permanent."),
-                QString(), QStringLiteral("Delete it"))) {
+    const QString code = d.stored ? record()->value(QStringLiteral("category")).toString() : QString();
+    d.question = QStringLiteral("Are you sure you want to delete category '") + code
+                 + QStringLiteral("' from the database? This action is permanent.");
+    d.explanation.clear();
+    d.refusal = [code] {
         auto inUse =
             App()->VexaDB->select(QStringLiteral("select fltCategory from flightLog where fltCategory = ? limit 1"), {code});
-        if (!inUse || !inUse->eof()) {
-            message(QStringLiteral("You cannot delete category '") + code
-                    + QStringLiteral("' from the categories table. It is being used in flightLog table."));
-            return;
-        }
-        switch (write({recordDeletion()})) {
-        case Outcome::Failed:
-            message(QStringLiteral("Category could not be deleted from the database."));
-            return;
-        case Outcome::Gone:
-            return;
-        case Outcome::Done:
-            break;
-        }
-        written = true;
+        if (!inUse || !inUse->eof())
+            return QStringLiteral("You cannot delete category '") + code
+                   + QStringLiteral("' from the categories table. It is being used in flightLog table.");
+        return QString();
+    };
+    d.failureMessage = [](const QString &) { return QStringLiteral("Category could not be deleted from the database."); };
+    d.failureEnds = true;
+    d.deleted = [this] {
         categoryFld->clear();
         categoryNameFld->clear();
-    }
-    pushLookup();
-    setButtonsByCode();
-    // The deletion has refilled the flight window's category lists already.
-    if (!written)
-        FillCatPoplist();
-    lookupValue->setFocus();
+    };
+    d.afterwards = [this](bool deleted) {
+        pushLookup();
+        setButtonsByCode();
+        // The deletion has refilled the flight window's category lists already.
+        if (!deleted)
+            FillCatPoplist();
+    };
+    deleteRecord(d);
 }

@@ -49,33 +49,20 @@ CodeWindowDescription classesWindow::describe()
     d.buttonRects = {QRect(445, 254, 51, 20), QRect(505, 254, 55, 20), QRect(569, 254, 51, 20)};
     d.buttonTags = {QStringLiteral("Add a new class to the database"), QStringLiteral("Save the record"),
                     QStringLiteral("Delete the record")};
-    d.servedCallers = {QStringLiteral("fltClass"), QStringLiteral("classesQ")};
+    d.servedKeys = {PickKey::FltClass, PickKey::ClassesQ};
     return d;
 }
 
 classesWindow::classesWindow() : CodeWindow(describe())
 {
-    Separator1 = new QFrame(content());
-    Separator1->setObjectName(QStringLiteral("Separator1"));
-    Separator1->setFrameShape(QFrame::VLine);
-    Separator1->setFrameShadow(QFrame::Sunken);
-    placement()->place(Separator1, QRect(421, 67, 11, 239), AnchoredPlacement::All);
+    Separator1 = addSeparator("Separator1", QRect(421, 67, 11, 239), true, AnchoredPlacement::All);
     classCodeFld = addField("classCodeFld", QRect(502, 70, 32, 22), QStringLiteral("Class code or fare basis"));
     limitTyping(classCodeFld, 2);
     addLabel("StaticText2", QRect(435, 71, 62, 20), QStringLiteral("Class Code"));
-    auto multiLine = [this](const char *name, const QRect &rect, const QString &tag) {
-        auto *field = new MultiLineField(content());
-        field->setObjectName(QString::fromLatin1(name));
-        field->setToolTip(tag);
-        field->setFont(classCodeFld->font());
-        field->setTabChangesFocus(true);
-        placement()->place(field, rect);
-        return field;
-    };
-    classNameFld =
-        multiLine("classNameFld", QRect(502, 101, 118, 42), QStringLiteral("Name or description of the class or fare basis"));
+    classNameFld = addTextBox("classNameFld", QRect(502, 101, 118, 42),
+                              QStringLiteral("Name or description of the class or fare basis"), false);
     addLabel("StaticText3", QRect(435, 101, 62, 20), QStringLiteral("Class Name"));
-    classRemarksfld = multiLine("classRemarksfld", QRect(502, 153, 118, 84), QStringLiteral("Your comments"));
+    classRemarksfld = addTextBox("classRemarksfld", QRect(502, 153, 118, 84), QStringLiteral("Your comments"), false);
     addLabel("StaticText4", QRect(435, 153, 62, 20), QStringLiteral("Remarks"));
 
     capitalsWhenLeft(classCodeFld, true, QStringLiteral("class"));
@@ -234,37 +221,33 @@ void classesWindow::AddOrUpdateRec()
 
 void classesWindow::DeleteRec_Action()
 {
-    if (classCodeFld->text().isEmpty()) {
-        message(QStringLiteral("Class must have a value in order to delete the record."));
-        return;
-    }
+    Deletion d;
+    d.keyEmpty = classCodeFld->text().isEmpty();
+    d.emptyMessage = QStringLiteral("Class must have a value in order to delete the record.");
     bool loaded = false;
-    const std::optional<QString> stored = storedClass(classCodeFld->text(), &loaded);
+    const std::optional<QString> stored = d.keyEmpty ? std::nullopt : storedClass(classCodeFld->text(), &loaded);
     // Nothing is deleted while the code names no stored class.
-    if (!stored)
-        return;
-    const QString &code = *stored;
-    bool written = false;
-    if (confirm(QStringLiteral("Are you sure you want to delete class '") + code
-                    + QStringLiteral("' from the database? This action is permanent."),
-                QString(), QStringLiteral("Delete it"))) {
-        QString error;
-        const Outcome outcome = write(onClass(code, loaded, recordDeletion(), QStringLiteral("delete from classes"), {}), &error);
-        if (outcome == Outcome::Failed)
-            message(error);
-        if (outcome != Outcome::Done)
-            return;
-        written = true;
+    d.stored = stored.has_value();
+    const QString code = stored.value_or(QString());
+    d.question = QStringLiteral("Are you sure you want to delete class '") + code
+                 + QStringLiteral("' from the database? This action is permanent.");
+    d.explanation.clear();
+    if (stored)
+        d.steps = onClass(code, loaded, recordDeletion(), QStringLiteral("delete from classes"), {});
+    d.failureEnds = true;
+    d.deleted = [this] {
         clearEditor();
         forgetRecord();
         lookupValue->clear();
         pushLookup();
-    }
-    const bool hasCode = !classCodeFld->text().isEmpty();
-    DeleteRec->setEnabled(hasCode);
-    SaveRec->setEnabled(hasCode);
-    // A deletion has refilled the flight window's class list already.
-    if (!written)
-        FillClassPoplist();
-    lookupValue->setFocus();
+    };
+    d.afterwards = [this](bool deleted) {
+        const bool hasCode = !classCodeFld->text().isEmpty();
+        DeleteRec->setEnabled(hasCode);
+        SaveRec->setEnabled(hasCode);
+        // A deletion has refilled the flight window's class list already.
+        if (!deleted)
+            FillClassPoplist();
+    };
+    deleteRecord(d);
 }

@@ -55,16 +55,6 @@ QString resortSql(const QString &mainQuery, const QString &column, bool descendi
     return mainQuery + QStringLiteral(" order by ") + column + (descending ? QStringLiteral(" desc") : QString());
 }
 
-int matchCaller(const QStringList &served, const QString &caller)
-{
-    if (caller.isEmpty())
-        return -1;
-    for (int i = 0; i < served.size(); ++i)
-        if (served.at(i).compare(caller, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 QString appendCode(const QString &list, const QString &code)
 {
     if (list.isEmpty() || list.endsWith(QLatin1Char(',')))

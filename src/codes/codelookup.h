@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <QVariantList>
 
-// The code windows' look-up as plain functions: the statement built from the look-up row, the
-// matching of the field that asked for a code, and the appending of a code to a code list.
+// The code windows' look-up as plain functions: the statement built from the look-up row and the
+// appending of a code to a code list.
 namespace CodeLookup {
 
 // A popup row's caption and the column it stands for.
@@ -50,9 +50,6 @@ Statement build(const Texts &texts, const QString &itemText, const QString &cond
 
 // The heading re-sort of a last look-up: its statement ordered by the column, descending with Shift.
 QString resortSql(const QString &mainQuery, const QString &column, bool descending);
-
-// The index of caller among the served values, the case ignored; -1 when it is none of them.
-int matchCaller(const QStringList &served, const QString &caller);
 
 // A code appended to a code list: after a "," unless the list is empty or already ends with one.
 QString appendCode(const QString &list, const QString &code);

@@ -11,11 +11,13 @@
 #include "platform/editfield.h"
 #include "platform/listbox.h"
 #include "platform/listrows.h"
+#include "platform/multilinefield.h"
 #include "platform/uifonts.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -163,6 +165,32 @@ QLineEdit *CodeWindow::addField(const char *name, const QRect &rect, const QStri
     return field;
 }
 
+MultiLineField *CodeWindow::addTextBox(const char *name, const QRect &rect, const QString &tag, bool scrollBarShown)
+{
+    auto *field = new MultiLineField(m_content);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setToolTip(tag);
+    field->setFont(UiFonts::smallSystem(12));
+    field->setTabChangesFocus(true);
+    if (scrollBarShown)
+        field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_placement->place(field, rect);
+    return field;
+}
+
+QFrame *CodeWindow::addSeparator(const char *name, const QRect &rect, bool sunken, AnchoredPlacement::Edges edges)
+{
+    auto *line = new QFrame(m_content);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setFrameShape(QFrame::VLine);
+    if (sunken)
+        line->setFrameShadow(QFrame::Sunken);
+    else
+        line->setStyleSheet(QStringLiteral("color: black"));
+    m_placement->place(line, rect, edges);
+    return line;
+}
+
 QLabel *CodeWindow::addLabel(const char *name, const QRect &rect, const QString &text)
 {
     auto *label = new QLabel(text, m_content);
@@ -305,10 +333,10 @@ void CodeWindow::selectLookupText()
 
 void CodeWindow::resultDoubleClick(int row)
 {
-    const int served = CodeLookup::matchCaller(m_d.servedCallers, caller);
-    if (served < 0 || row < 0 || row >= resultList->listCount())
+    const std::optional<PickKey> key = pickKeyForCaller(caller);
+    if (!key || !m_d.servedKeys.contains(*key) || row < 0 || row >= resultList->listCount())
         return;
-    const PickTarget target = PickTargets::deliver(m_d.servedCallers.at(served), resultList->cell(row, m_d.codeColumn));
+    const PickTarget target = PickTargets::deliver(*key, resultList->cell(row, m_d.codeColumn));
     if (!target.delivered)
         return;
     caller.clear();
@@ -389,6 +417,40 @@ CodeWindow::Outcome CodeWindow::write(const QList<SqlStep> &steps, QString *erro
     if (error)
         *error = text;
     return Outcome::Failed;
+}
+
+void CodeWindow::deleteRecord(const Deletion &deletion)
+{
+    if (deletion.keyEmpty) {
+        message(deletion.emptyMessage);
+        return;
+    }
+    // Nothing is deleted while the editor holds no stored record.
+    if (!deletion.stored)
+        return;
+    bool deleted = false;
+    if (confirm(deletion.question, deletion.explanation, QStringLiteral("Delete it"))) {
+        const QString refused = deletion.refusal ? deletion.refusal() : QString();
+        Outcome outcome = Outcome::Failed;
+        if (!refused.isEmpty()) {
+            message(refused);
+        } else {
+            QString error;
+            outcome = write(deletion.steps.isEmpty() ? QList<SqlStep>{recordDeletion()} : deletion.steps, &error);
+            if (outcome == Outcome::Failed)
+                message(deletion.failureMessage ? deletion.failureMessage(error) : error);
+        }
+        if (outcome != Outcome::Done && deletion.failureEnds)
+            return;
+        if (outcome == Outcome::Done) {
+            deleted = true;
+            if (deletion.deleted)
+                deletion.deleted();
+        }
+    }
+    if (deletion.afterwards)
+        deletion.afterwards(deleted);
+    lookupValue->setFocus();
 }
 
 CodeWindow::SqlStep CodeWindow::recordUpdate(const QList<QPair<QString, QVariant>> &columns) const

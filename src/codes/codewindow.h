@@ -1,8 +1,10 @@
 #pragma once
 
 #include "codes/codelookup.h"
+#include "codes/pickkey.h"
 #include "helpers/changenotice.h"
 #include "helpers/loadedrecord.h"
+#include "platform/anchoredplacement.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -15,9 +17,10 @@
 #include <memory>
 #include <optional>
 
-class AnchoredPlacement;
 class ListBox;
+class MultiLineField;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -85,8 +88,8 @@ struct CodeWindowDescription
     bool disableSaveDeleteAtActivation = false;
     bool focusAfterLookup = true;
 
-    // The caller values the double-click serves, in the order they are tested.
-    QStringList servedCallers;
+    // The fields whose requests the double-click serves.
+    QList<PickKey> servedKeys;
 };
 
 // The frame shared by the five code windows: the single window with its menu bar, the look-up
@@ -101,8 +104,10 @@ public:
 
     const CodeWindowDescription &description() const { return m_d; }
 
-    // The field of another window that asked for a code; "" when none.
+    // The field of another window that asked for a code (pickKeyCaller of its key); "" when none.
     QString caller;
+    // The field with that key asks for a code: the double-click delivers into it.
+    void askFor(PickKey key) { caller = pickKeyCaller(key); }
     // The last look-up's statement without its order clause (its value bound).
     QString mainQuery;
     QVariantList mainQueryValues;
@@ -167,6 +172,30 @@ public:
     // Tells the other windows that this window's table changed (they list or look up again).
     void announceChange();
 
+    // The Delete button's flow, as each window words it: the field that names the record must
+    // hold a value and the editor a stored record; the No/Yes question; a refusal checked after
+    // the Yes; the guarded write and its outcome; then the buttons, and the look-up field takes
+    // the focus.
+    struct Deletion
+    {
+        bool keyEmpty = false; // the field that names the record is empty: emptyMessage is shown
+        QString emptyMessage;
+        bool stored = false; // the editor holds a stored record; nothing happens without one
+        QString question;
+        QString explanation = QStringLiteral("Deleting from the database is permanent.");
+        QList<SqlStep> steps; // the guarded write; none: recordDeletion()
+        // After the Yes: a text that refuses the deletion (shown), or "" to go ahead.
+        std::function<QString()> refusal;
+        // The message for a failed write, from the database's text; none: that text itself.
+        std::function<QString(const QString &error)> failureMessage;
+        // A refusal, a failed write or a record gone meanwhile ends the flow there.
+        bool failureEnds = false;
+        std::function<void()> deleted; // after the deletion is committed
+        // The buttons (and lists) afterwards, whether the record was deleted or not.
+        std::function<void(bool deleted)> afterwards;
+    };
+    void deleteRecord(const Deletion &deletion);
+
 protected:
     explicit CodeWindow(const CodeWindowDescription &description);
 
@@ -191,6 +220,11 @@ protected:
     AnchoredPlacement *placement() const { return m_placement; }
     QLineEdit *addField(const char *name, const QRect &rect, const QString &tag);
     QLabel *addLabel(const char *name, const QRect &rect, const QString &text);
+    // A multi-line field (remarks, descriptions) in the fields' font; Tab moves on from it.
+    MultiLineField *addTextBox(const char *name, const QRect &rect, const QString &tag, bool scrollBarShown);
+    // The vertical line between the look-up and the editor: a plain black line, or a sunken one.
+    QFrame *addSeparator(const char *name, const QRect &rect, bool sunken,
+                         AnchoredPlacement::Edges edges = AnchoredPlacement::TopLeft);
     // Takes every "'" out of the field's text (code fields, when they are left).
     static void removeApostrophes(QLineEdit *field);
     // Puts a code field's text in capitals, as codes are stored. When column names the loaded

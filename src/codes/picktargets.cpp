@@ -1,29 +1,33 @@
 #include "codes/picktargets.h"
 
-#include <QHash>
 #include <QLineEdit>
 
 namespace PickTargets {
 
 namespace {
-QHash<QString, Deliver> &registered()
+std::array<Deliver, allPickKeys.size()> &targets()
 {
-    static QHash<QString, Deliver> targets;
-    return targets;
+    static std::array<Deliver, allPickKeys.size()> registered;
+    return registered;
 }
 } // namespace
 
-void add(const QString &caller, Deliver deliver)
+void add(PickKey key, Deliver deliver)
 {
-    registered().insert(caller.toLower(), std::move(deliver));
+    targets().at(size_t(key)) = std::move(deliver);
 }
 
-PickTarget deliver(const QString &servedCaller, const QString &code)
+bool registered(PickKey key)
 {
-    const auto found = registered().constFind(servedCaller.toLower());
-    if (found == registered().cend())
+    return bool(targets().at(size_t(key)));
+}
+
+PickTarget deliver(PickKey key, const QString &code)
+{
+    const Deliver &target = targets().at(size_t(key));
+    if (!target)
         return {};
-    return {true, (*found)(code)};
+    return {true, target(code)};
 }
 
 QWidget *replaceText(QLineEdit *field, const QString &code, int length)

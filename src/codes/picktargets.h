@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codes/pickkey.h"
+
 #include <QString>
 
 #include <functional>
@@ -15,18 +17,20 @@ struct PickTarget
 };
 
 // The fields a code window's double-click can deliver a code into. Each window that accepts
-// picks registers its fields by the caller value that names them; a code window knows only the
-// caller it was opened for, never the window behind it.
+// picks registers its fields under their keys; a code window knows only the key it was opened
+// for, never the window behind it.
 namespace PickTargets {
 
 // Writes the code into its field (opening the field's window when it was closed meanwhile) and
 // returns the field to focus afterwards, or nullptr.
 using Deliver = std::function<QWidget *(const QString &code)>;
 
-// Registers (or replaces) the field named caller; callers match without regard to case.
-void add(const QString &caller, Deliver deliver);
-// Delivers the code to the field that servedCaller names; not delivered when none is registered.
-PickTarget deliver(const QString &servedCaller, const QString &code);
+// Registers (or replaces) the field under its key.
+void add(PickKey key, Deliver deliver);
+// Whether a field is registered under the key.
+bool registered(PickKey key);
+// Delivers the code to the field registered under the key; not delivered when none is.
+PickTarget deliver(PickKey key, const QString &code);
 
 // The usual delivery into a line field: the code replaces the text (which runs the field's own
 // change handling), and its first length characters stand selected. Returns the field.

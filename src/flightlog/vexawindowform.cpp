@@ -312,7 +312,7 @@ void VexaWindow::Category_Change()
         return;
     }
     categoryWindow *window = WindowRegistry::instance<categoryWindow>();
-    window->caller = Category->objectName();
+    window->askFor(PickKey::Category);
     window->Show();
     // The popup goes back to the category it held until a pick chooses another one.
     const QSignalBlocker quiet(Category);

@@ -94,7 +94,7 @@ bool VexaWindow::fltAirline_MouseDown(const QPoint &globalPos, bool contextual)
             } else {
                 window->lookupItem->setCurrentIndex(0);
             }
-            window->caller = QStringLiteral("fltAirline");
+            window->askFor(PickKey::FltAirline);
             window->Show();
             window->lookupValue->setFocus();
         },
@@ -116,7 +116,7 @@ bool VexaWindow::ToCity_MouseDown(const QPoint &globalPos, bool contextual)
 void VexaWindow::airportLookup(QLineEdit *field)
 {
     airportWindow *window = WindowRegistry::instance<airportWindow>();
-    window->caller = field->objectName();
+    window->askFor(field == FromCity ? PickKey::FromCity : PickKey::ToCity);
     if (field->text().isEmpty()) {
         window->lookupItem->setCurrentIndex(1);
     } else {
@@ -143,7 +143,7 @@ bool VexaWindow::AircraftType_MouseDown(const QPoint &globalPos, bool contextual
                 window->lookupValue->setSelection(0, 4);
                 window->lookupValue->setFocus();
             }
-            window->caller = AircraftType->objectName();
+            window->askFor(PickKey::AircraftType);
             window->Show();
         },
         false);
@@ -163,7 +163,7 @@ bool VexaWindow::fltClass_MouseDown(const QPoint &globalPos, bool contextual)
                 window->lookupValue->selectAll();
                 window->lookupValue->setFocus();
             }
-            window->caller = QStringLiteral("fltClass");
+            window->askFor(PickKey::FltClass);
             window->Show();
         },
         false);

@@ -30,16 +30,14 @@ void showPage(VexaWindow *window, const char *page)
 void VexaWindow::registerPickTargets()
 {
     using PickTargets::replaceText;
-    PickTargets::add(QStringLiteral("fltAirline"),
-                     [](const QString &code) { return replaceText(flightWindow()->fltAirline, code, 2); });
-    PickTargets::add(QStringLiteral("FromCity"),
-                     [](const QString &code) { return replaceText(flightWindow()->FromCity, code, 3); });
-    PickTargets::add(QStringLiteral("ToCity"), [](const QString &code) { return replaceText(flightWindow()->ToCity, code, 3); });
-    PickTargets::add(QStringLiteral("aircraftType"), [](const QString &code) {
+    PickTargets::add(PickKey::FltAirline, [](const QString &code) { return replaceText(flightWindow()->fltAirline, code, 2); });
+    PickTargets::add(PickKey::FromCity, [](const QString &code) { return replaceText(flightWindow()->FromCity, code, 3); });
+    PickTargets::add(PickKey::ToCity, [](const QString &code) { return replaceText(flightWindow()->ToCity, code, 3); });
+    PickTargets::add(PickKey::AircraftType, [](const QString &code) {
         showPage(flightWindow(), "Aircraft");
         return replaceText(flightWindow()->AircraftType, code, 3);
     });
-    PickTargets::add(QStringLiteral("fltClass"), [](const QString &code) -> QWidget * {
+    PickTargets::add(PickKey::FltClass, [](const QString &code) -> QWidget * {
         showPage(flightWindow(), "Cabin");
         QComboBox *field = flightWindow()->fltClass;
         field->setEditText(code);
@@ -48,7 +46,7 @@ void VexaWindow::registerPickTargets()
         return field;
     });
     // The category popup takes the code as its chosen item; nothing takes the focus.
-    PickTargets::add(QStringLiteral("Category"), [](const QString &code) -> QWidget * {
+    PickTargets::add(PickKey::Category, [](const QString &code) -> QWidget * {
         VexaWindow *window = flightWindow();
         window->Category->setCurrentIndex(window->setCategory(code));
         return nullptr;

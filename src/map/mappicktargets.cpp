@@ -22,8 +22,6 @@ mapWindow *shownMap()
 void mapWindow::registerPickTargets()
 {
     using PickTargets::replaceText;
-    PickTargets::add(QStringLiteral("FromCity mapWindow"),
-                     [](const QString &code) { return replaceText(shownMap()->FromCity, code, 3); });
-    PickTargets::add(QStringLiteral("ToCity mapWindow"),
-                     [](const QString &code) { return replaceText(shownMap()->ToCity, code, 3); });
+    PickTargets::add(PickKey::MapFromCity, [](const QString &code) { return replaceText(shownMap()->FromCity, code, 3); });
+    PickTargets::add(PickKey::MapToCity, [](const QString &code) { return replaceText(shownMap()->ToCity, code, 3); });
 }

@@ -68,7 +68,7 @@ bool mapWindow::lookupAirport(QLineEdit *field, const QPoint &pos)
         return false;
     // The airport window's double-click writes the picked code back into this field.
     airportWindow *codes = WindowRegistry::instance<airportWindow>();
-    codes->caller = field->objectName() + QStringLiteral(" mapWindow");
+    codes->askFor(field == FromCity ? PickKey::MapFromCity : PickKey::MapToCity);
     if (field->text().isEmpty()) {
         codes->lookupItem->setCurrentIndex(1); // "City Name"
     } else {

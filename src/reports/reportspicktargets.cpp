@@ -13,10 +13,10 @@
 // again, in its design state, when it was closed meanwhile.
 void reportsWindow::registerPickTargets()
 {
-    for (const char *name : {"airlinesQ", "fromCitiesQ", "toCitiesQ", "classesQ", "aircraftQ"}) {
-        const QString caller = QLatin1String(name);
-        PickTargets::add(caller, [caller](const QString &code) -> QWidget * {
-            QLineEdit *field = WindowRegistry::instance<reportsWindow>()->codeField(caller);
+    for (PickKey key : {PickKey::AirlinesQ, PickKey::FromCitiesQ, PickKey::ToCitiesQ, PickKey::ClassesQ, PickKey::AircraftQ}) {
+        PickTargets::add(key, [key](const QString &code) -> QWidget * {
+            // The filter's objectName is the text its key asks with.
+            QLineEdit *field = WindowRegistry::instance<reportsWindow>()->codeField(pickKeyCaller(key));
             field->setText(CodeLookup::appendCode(field->text(), code));
             field->setCursorPosition(int(field->text().size()));
             return field;

@@ -88,13 +88,13 @@ void reportsWindow::specificPeriod_Action()
 namespace {
 
 // The code window for a field: referring to it opens it (its own opening runs first); then its
-// caller is the field's name, and the steps follow in the order given: l the look-up column,
+// caller is the field's key, and the steps follow in the order given: l the look-up column,
 // s show, f the focus in its look-up field.
 template <class W>
-void openCodeWindow(QLineEdit *field, int lookupRow, const char *steps)
+void openCodeWindow(PickKey key, int lookupRow, const char *steps)
 {
     W *window = WindowRegistry::instance<W>();
-    window->caller = field->objectName();
+    window->askFor(key);
     for (const char *step = steps; *step; ++step) {
         if (*step == 'l')
             window->lookupItem->setCurrentIndex(lookupRow);
@@ -116,7 +116,7 @@ bool reportsWindow::airlinesQ_MouseDown(const QPoint &globalPos)
 {
     if (!fieldMenu(globalPos, QStringLiteral("Add Airline Code...")))
         return false;
-    openCodeWindow<airlineWindow>(airlinesQ, 0, "lsf");
+    openCodeWindow<airlineWindow>(PickKey::AirlinesQ, 0, "lsf");
     return true;
 }
 
@@ -124,7 +124,7 @@ bool reportsWindow::fromCitiesQ_MouseDown(const QPoint &globalPos)
 {
     if (!fieldMenu(globalPos, QStringLiteral("Add City Code...")))
         return false;
-    openCodeWindow<airportWindow>(fromCitiesQ, 1, "slf");
+    openCodeWindow<airportWindow>(PickKey::FromCitiesQ, 1, "slf");
     return true;
 }
 
@@ -132,7 +132,7 @@ bool reportsWindow::toCitiesQ_MouseDown(const QPoint &globalPos)
 {
     if (!fieldMenu(globalPos, QStringLiteral("Add City Code...")))
         return false;
-    openCodeWindow<airportWindow>(toCitiesQ, 1, "slf");
+    openCodeWindow<airportWindow>(PickKey::ToCitiesQ, 1, "slf");
     return true;
 }
 
@@ -140,7 +140,7 @@ bool reportsWindow::classesQ_MouseDown(const QPoint &globalPos)
 {
     if (!fieldMenu(globalPos, QStringLiteral("Add Class Code...")))
         return false;
-    openCodeWindow<classesWindow>(classesQ, 0, "lsf");
+    openCodeWindow<classesWindow>(PickKey::ClassesQ, 0, "lsf");
     return true;
 }
 
@@ -148,7 +148,7 @@ bool reportsWindow::aircraftQ_MouseDown(const QPoint &globalPos)
 {
     if (!fieldMenu(globalPos, QStringLiteral("Add Aircraft Code...")))
         return false;
-    openCodeWindow<aircraftWindow>(aircraftQ, 2, "lfs");
+    openCodeWindow<aircraftWindow>(PickKey::AircraftQ, 2, "lfs");
     return true;
 }
 
@@ -157,6 +157,6 @@ bool reportsWindow::reportTitle_MouseDown(const QPoint &globalPos)
 {
     if (!fieldMenu(globalPos, QStringLiteral("Add Class Code...")))
         return false;
-    openCodeWindow<classesWindow>(reportTitle, 0, "lsf");
+    openCodeWindow<classesWindow>(PickKey::ReportTitle, 0, "lsf");
     return true;
 }

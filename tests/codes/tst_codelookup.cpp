@@ -1,6 +1,7 @@
-// The code windows' look-up statement, the matching of callers and the comma rule, without a window.
+// The code windows' look-up statement, the keys of the fields that ask for a code and the comma rule, without a window.
 
 #include "codes/codelookup.h"
+#include "codes/pickkey.h"
 
 #include <QTest>
 
@@ -109,16 +110,18 @@ private slots:
         QCOMPARE(resortSql("select a from t where a = ?", "b", true), QString("select a from t where a = ? order by b desc"));
     }
 
+    // The caller text a code window holds names the key of the field that asked.
     void callers_data()
     {
         QTest::addColumn<QString>("caller");
-        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("key"); // -1: none
         // clang-format off
-        QTest::newRow("exact") << "ToCity" << 2;
-        QTest::newRow("case ignored") << "fromcity" << 0;
-        QTest::newRow("map field") << "FROMCITY MAPWINDOW" << 1;
+        QTest::newRow("exact") << "ToCity" << int(PickKey::ToCity);
+        QTest::newRow("case ignored") << "fromcity" << int(PickKey::FromCity);
+        QTest::newRow("map field") << "FROMCITY MAPWINDOW" << int(PickKey::MapFromCity);
+        QTest::newRow("flight aircraft type") << "aircraftType" << int(PickKey::AircraftType);
         QTest::newRow("empty") << "" << -1;
-        QTest::newRow("not served") << "reportTitle" << -1;
+        QTest::newRow("no field") << "resultList" << -1;
         QTest::newRow("no partial match") << "FromCity " << -1;
         // clang-format on
     }
@@ -126,8 +129,16 @@ private slots:
     void callers()
     {
         QFETCH(QString, caller);
-        QFETCH(int, index);
-        QCOMPARE(matchCaller({"FromCity", "FromCity mapWindow", "ToCity"}, caller), index);
+        QFETCH(int, key);
+        const std::optional<PickKey> found = pickKeyForCaller(caller);
+        QCOMPARE(found ? int(*found) : -1, key);
+    }
+
+    // Every key is told by its caller text.
+    void callerTextsDistinct()
+    {
+        for (PickKey key : allPickKeys)
+            QCOMPARE(pickKeyForCaller(pickKeyCaller(key)), std::optional<PickKey>(key));
     }
 
     void commaRule_data()

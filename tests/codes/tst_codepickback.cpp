@@ -6,6 +6,9 @@
 #include "codes/aircraftwindow.h"
 #include "codes/airlinewindow.h"
 #include "codes/airportwindow.h"
+#include "codes/categorywindow.h"
+#include "codes/classeswindow.h"
+#include "codes/picktargets.h"
 #include "controls.h"
 #include "platform/formattededit.h"
 #include "platform/listbox.h"
@@ -43,6 +46,24 @@ class TestCodePickBack : public FlightWindowTest
     }
 
 private slots:
+    // Each field that asks for a code is served by exactly one code window and has its target
+    // registered by the application; the report title alone is served by none.
+    void everyAskingFieldIsServed()
+    {
+        openWindow();
+        const QList<CodeWindowDescription> windows = {airlineWindow::describe(), airportWindow::describe(),
+                                                      aircraftWindow::describe(), classesWindow::describe(),
+                                                      categoryWindow::describe()};
+        for (PickKey key : allPickKeys) {
+            qsizetype serving = 0;
+            for (const CodeWindowDescription &d : windows)
+                serving += d.servedKeys.count(key);
+            const QByteArray name = pickKeyCaller(key).toUtf8();
+            QVERIFY2(serving == (pickKeyServed(key) ? 1 : 0), name.constData());
+            QVERIFY2(PickTargets::registered(key) == pickKeyServed(key), name.constData());
+        }
+    }
+
     void airlineIntoAnEmptyField()
     {
         openForm();
