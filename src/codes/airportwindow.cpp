@@ -10,7 +10,6 @@
 #include "platform/valstr.h"
 
 #include <QApplication>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -290,8 +289,10 @@ void airportWindow::deleteRec_Action()
     d.stored = hasRecord();
     d.question = QStringLiteral("Are you sure you want to delete airport '") + airportNameFld->text()
                  + QStringLiteral("' with code '") + airportCodeFld->text() + QStringLiteral("' from the database? ");
-    const qint64 rowid = hasRecord() ? record()->rowid() : 0;
-    d.failureMessage = [rowid](const QString &error) { return error + QStringLiteral("\nRowID = ") + QString::number(rowid); };
+    // A failed write leaves the loaded record as it was: the message names its row.
+    d.failureMessage = [this](const QString &error) {
+        return error + QStringLiteral("\nRowID = ") + QString::number(record() ? record()->rowid() : 0);
+    };
     d.deleted = [this] {
         clearFields();
         lookupValue->clear();

@@ -9,7 +9,6 @@
 #include "platform/typinglimit.h"
 #include "platform/uifonts.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

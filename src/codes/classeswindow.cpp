@@ -9,7 +9,6 @@
 #include "platform/multilinefield.h"
 #include "platform/typinglimit.h"
 
-#include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
