@@ -250,6 +250,7 @@ private slots:
         QVERIFY(QFile::link(t.databasePath(), linkFolder.filePath("VexaDB.rbd")));
         OtherVexa first(linkFirst ? linkFolder.path() : t.dir.path());
         QVERIFY2(first.opened(), first.output.constData());
+        t.app.reset(); // one application object in a process: the second Vexa is made here
         auto prompts = std::make_unique<FakePrompts>();
         FakePrompts *fake = prompts.get();
         Vexa second(linkFirst ? t.dir.path() : linkFolder.path(), std::move(prompts), std::make_unique<FixedClock>());
