@@ -31,7 +31,7 @@ int child(const QString &mode, const QString &database, const QString &file)
         std::printf("%.3f 0 0 0 0\n", ms);
         return prompts->lastMessage.endsWith(QStringLiteral("Table load complete.")) ? 0 : 1;
     }
-    app->changes().replaceFlights(true);
+    VexaWindow::bringForward();
     VexaWindow *window = WindowRegistry::existing<VexaWindow>();
     const long before = Bench::selfStatusKb("VmRSS");
     // The load's own memory: sampled while the load yields to the event loop (it does not during

@@ -166,7 +166,7 @@ bool reloadTable(const TableDescription &table)
 
     wait.reset();
     if (table.refreshesFlightWindow)
-        app.changes().replaceFlights(true);
+        app.changes().replaceFlights();
     else if (const auto codes = codeTableNamed(table.table))
         app.changes().replaceCodes(*codes);
     prompts.msgBox(table.word + QStringLiteral("\n\nTable load complete.")

@@ -116,6 +116,9 @@ void Vexa::recreateTables()
         if (!create())
             return;
         if (reloadTable(table.backup())) {
+            // Flights just loaded are shown in the flight window, in front.
+            if (table.backup().refreshesFlightWindow)
+                showMainWindow();
             loaded << word;
             continue;
         }

@@ -30,12 +30,6 @@ Vexa::Vexa(const QString &appDir, std::unique_ptr<Prompts> prompts, std::unique_
     m_menuBar = std::make_unique<MenuBar1>(this);
     connect(m_menuBar.get(), &MenuBar1::refreshing, this, &Vexa::Event_EnableMenuItems);
     connect(m_menuBar.get(), &MenuBar1::quitChosen, this, &Vexa::Quit);
-    // Flights the user has just loaded are shown: a flight window that is not open opens (and
-    // lists them as it opens); an open one lists them again by itself and comes forward.
-    connect(&changes(), &ChangeNotice::flightsReplaced, this, [](bool bringForward) {
-        if (bringForward && !WindowRegistry::existing<VexaWindow>())
-            WindowRegistry::instance<VexaWindow>()->show();
-    });
     // The fields that take a code picked in a code window, whether or not their window is open.
     VexaWindow::registerPickTargets();
     mapWindow::registerPickTargets();
@@ -108,10 +102,7 @@ bool Vexa::Event_Open()
 
 void Vexa::showMainWindow()
 {
-    VexaWindow *window = WindowRegistry::instance<VexaWindow>();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    VexaWindow::bringForward();
 }
 
 QString Vexa::lockPath() const

@@ -9,7 +9,17 @@ void Vexa::loadAirports() { reloadTable(BackupTables::airports()); }
 void Vexa::loadAirlines() { reloadTable(BackupTables::airlines()); }
 void Vexa::loadAircraft() { reloadTable(BackupTables::aircraft()); }
 void Vexa::loadClasses() { reloadTable(BackupTables::classes()); }
-void Vexa::loadFlightLog() { reloadTable(BackupTables::flightlog()); }
+// clang-format on
+
+// Flights the user has just loaded are shown: the flight window opens (and lists them as it opens)
+// or, open already, has listed them again, and comes to the front.
+void Vexa::loadFlightLog()
+{
+    if (reloadTable(BackupTables::flightlog()))
+        showMainWindow();
+}
+
+// clang-format off
 
 void Vexa::backupAirports() { backupTable(BackupTables::airports()); }
 void Vexa::backupAirlines() { backupTable(BackupTables::airlines()); }

@@ -68,8 +68,8 @@ void VexaWindow::connectHandlers()
     for (QObject *watched : std::initializer_list<QObject *>{CatList, queryListing, fltDate, toDate, fltClass})
         watched->installEventFilter(this);
     connectLookups();
-    connect(&App()->changes(), &ChangeNotice::flightsReplaced, this, &VexaWindow::flightsReplaced);
-    connect(&App()->changes(), &ChangeNotice::codesReplaced, this, &VexaWindow::codesReplaced);
+    connect(&App()->changes(), &ChangeNotice::flightsReplaced, this, &VexaWindow::listFlightsAgain);
+    connect(&App()->changes(), &ChangeNotice::codesReplaced, this, &VexaWindow::refillCodePopups);
 }
 
 void VexaWindow::Event_Open()

@@ -2,11 +2,14 @@
 
 #include "flightlog/flightstatements.h"
 #include "helpers/changenotice.h"
+#include "helpers/flightfcns.h"
 #include "helpers/loadedrecord.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <QVariantList>
+
+#include <optional>
 
 class AnchoredPlacement;
 class FormattedEdit;
@@ -35,6 +38,8 @@ public:
     // Registers the fields that take a code picked in a code window (airline, airports, aircraft,
     // class, category).
     static void registerPickTargets();
+    // Opens the flight window, or brings the open one to the front.
+    static void bringForward();
 
     // rowid of the flight shown in the form; 0 when the form holds no stored flight.
     qint64 rowidvalue() const { return m_shown.rowid(); }
@@ -124,11 +129,10 @@ public:
 
 public slots:
     void Event_Open();
-    // The change notice: flights replaced or renumbered elsewhere are listed again (and the window
-    // comes forward when the user has just loaded them); a changed category or class table fills
-    // its popups again.
-    void flightsReplaced(bool bringForward);
-    void codesReplaced(CodeTable table, QObject *source);
+    // The change notice: flights replaced or renumbered elsewhere are listed again; a changed
+    // category or class table fills its popups again.
+    void listFlightsAgain();
+    void refillCodePopups(CodeTable table);
     void Event_EnableMenuItems();
     // What the user is told when the flight typed over was changed or removed elsewhere.
     static QString typedFlightGoneMessage();
@@ -230,6 +234,8 @@ private:
     static bool upperCaseInPlace(QLineEdit *field);
     // The great-circle miles between the two airports of the form, into fltMiles.
     void showDistance();
+    // Statute miles between two airports, from positions kept until the airports change.
+    double airMiles(const QString &from, const QString &to);
     QString categoryCondition() const;
     // The form's values as Save and Do Find read them.
     FlightStatements::FlightForm readForm() const;
@@ -256,6 +262,7 @@ private:
     LoadedRecord m_shown;
     // The form as it showed that flight when loaded (empty with none shown).
     FlightStatements::FlightForm m_loadedForm;
+    std::optional<FlightFcns::AirportPositions> m_airports; // read at the first distance
     AnchoredPlacement *m_placement = nullptr;
     QList<QList<QWidget *>> m_tabPages;
     // The category the popup held before "Edit..." was chosen.

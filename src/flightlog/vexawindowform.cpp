@@ -217,7 +217,15 @@ bool VexaWindow::upperCaseInPlace(QLineEdit *field)
 
 void VexaWindow::showDistance()
 {
-    fltMiles->setText(Str(FlightFcns::CalcAirMiles(*App()->VexaDB, FromCity->text(), ToCity->text())));
+    fltMiles->setText(Str(airMiles(FromCity->text(), ToCity->text())));
+}
+
+double VexaWindow::airMiles(const QString &from, const QString &to)
+{
+    // The positions follow the change notice, which says when the airports were written.
+    if (!m_airports)
+        m_airports.emplace(*App()->VexaDB, &App()->changes());
+    return FlightFcns::CalcAirMiles(*m_airports, from, to);
 }
 
 void VexaWindow::fltAirline_TextChange()

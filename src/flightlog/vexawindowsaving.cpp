@@ -6,7 +6,6 @@
 #include "flightlog/flightstatements.h"
 #include "flightlog/timefield.h"
 #include "helpers/appservices.h"
-#include "helpers/flightfcns.h"
 #include "platform/dateforms.h"
 #include "platform/formattededit.h"
 #include "platform/listbox.h"
@@ -134,7 +133,7 @@ void VexaWindow::saveNewFlight(const FlightForm &form, const QDate &today)
 
     // The distance of the new flight's airports is stored for the flights of its date, airline
     // and airports (itself included), before the list shows it.
-    const double miles = FlightFcns::CalcAirMiles(*App()->VexaDB, FromCity->text(), ToCity->text());
+    const double miles = airMiles(FromCity->text(), ToCity->text());
     const Statement update =
         milesUpdate(miles, departureSqlDate(form, today), fltAirline->text(), FromCity->text(), ToCity->text());
     if (!db.execute(update.sql, update.values) || !db.commit())
@@ -153,7 +152,7 @@ void VexaWindow::saveChangedFlight(FlightForm form, const QDate &today)
     // A stored category that the popup does not list shows no row; it is kept, not erased.
     if (Category->currentIndex() < 0)
         form.fltCategory = loaded.fltCategory = m_shown.value(QStringLiteral("fltCategory")).toString();
-    const double miles = FlightFcns::CalcAirMiles(*App()->VexaDB, form.fromCity, form.toCity);
+    const double miles = airMiles(form.fromCity, form.toCity);
     const QList<Statement> updates = updateStatements(form, miles, today);
     const QList<Statement> asLoaded = updateStatements(loaded, miles, today);
     const qint64 rowid = m_shown.rowid();

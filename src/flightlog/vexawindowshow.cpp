@@ -6,17 +6,22 @@
 #include "helpers/appservices.h"
 #include "platform/listbox.h"
 #include "platform/prompts.h"
+#include "platform/windowregistry.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 
-void VexaWindow::flightsReplaced(bool bringForward)
+void VexaWindow::bringForward()
 {
-    if (bringForward) {
-        show();
-        raise();
-    }
+    VexaWindow *window = WindowRegistry::instance<VexaWindow>();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void VexaWindow::listFlightsAgain()
+{
     // A new flight or search values being typed stay in the form; only the list is new.
     if (adding() || finding()) {
         relistQuietly();
@@ -66,7 +71,7 @@ QString VexaWindow::typedFlightGoneMessage()
                           "Cancel to drop it.");
 }
 
-void VexaWindow::codesReplaced(CodeTable table, QObject *)
+void VexaWindow::refillCodePopups(CodeTable table)
 {
     if (table == CodeTable::Categories)
         FillCatPoplist();

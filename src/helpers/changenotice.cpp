@@ -1,11 +1,11 @@
 #include "helpers/changenotice.h"
 
-void ChangeNotice::replaceAll(bool bringForward)
+void ChangeNotice::replaceAll()
 {
     for (CodeTable table :
          {CodeTable::Airports, CodeTable::Airlines, CodeTable::Aircraft, CodeTable::Classes, CodeTable::Categories})
         emit codesReplaced(table, nullptr);
-    emit flightsReplaced(bringForward);
+    emit flightsReplaced();
 }
 
 std::optional<CodeTable> codeTableNamed(const QString &table)

@@ -23,17 +23,16 @@ class ChangeNotice : public QObject
 public:
     using QObject::QObject;
 
-    // The flight log's rows were replaced or renumbered. bringForward: the user has just loaded
-    // flights (a reload, the import, re-creation) and the flight window comes to the front,
-    // opened if it is not.
-    void replaceFlights(bool bringForward = false) { emit flightsReplaced(bringForward); }
+    // The flight log's rows were replaced or renumbered. Which window comes to the front after
+    // it is for the window that ran the change to decide.
+    void replaceFlights() { emit flightsReplaced(); }
     // A code table's rows were added, changed, deleted, replaced or renumbered. source is the
     // window that wrote them, which has refreshed itself already (null for everything else).
     void replaceCodes(CodeTable table, QObject *source = nullptr) { emit codesReplaced(table, source); }
     // Every table renumbered at once (Compress, re-creation).
-    void replaceAll(bool bringForward = false);
+    void replaceAll();
 
 signals:
-    void flightsReplaced(bool bringForward);
+    void flightsReplaced();
     void codesReplaced(CodeTable table, QObject *source);
 };

@@ -1,25 +1,17 @@
 #include "helpers/flightfcns.h"
 
+#include "helpers/changenotice.h"
 #include "platform/database.h"
 #include "platform/valstr.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace FlightFcns {
 
 namespace {
 
 constexpr double pi = 3.141592653589793;
-
-struct Position
-{
-    double lat;
-    double lon;
-};
 
 // A three-character code as one number, for looking it up fast.
 quint64 codeKey(const QString &code)
@@ -34,68 +26,6 @@ double coordinate(const Query &q, int column)
     if (value.isNull())
         return 0;
     return value.typeId() == QMetaType::QString ? Val(value.toString()) : value.toDouble();
-}
-
-// The positions of all airports, read once and kept until the airports table changes (the
-// database tells by a new version number). A code listed twice keeps its first row, as a
-// look-up by code would find it; only codes of three characters can be asked for.
-class AirportPositions
-{
-public:
-    // Reads the positions again when the airports table changed since they were read; false when
-    // the table cannot be read. One check serves the look-ups that follow it.
-    bool refresh(Database &db)
-    {
-        const quint64 version = db.tableVersion("airports");
-        if (&db != m_db || version != m_version || !m_loaded) {
-            m_loaded = load(db);
-            m_db = &db;
-            m_version = version;
-        }
-        return m_loaded;
-    }
-
-    // The position of the airport as last read; nullopt when the code is unknown.
-    std::optional<Position> at(const QString &code) const
-    {
-        const auto it = m_positions.constFind(codeKey(code));
-        if (it == m_positions.cend())
-            return std::nullopt;
-        return *it;
-    }
-
-private:
-    bool load(Database &db)
-    {
-        m_positions.clear();
-        Query q = db.query(QStringLiteral("select airportCode,latitude,longitude from airports"));
-        while (q.next()) {
-            // A code matches a typed one only when it is stored as text.
-            const QVariant stored = q.value(0);
-            if (stored.typeId() != QMetaType::QString)
-                continue;
-            const QString code = stored.toString();
-            if (code.size() != 3)
-                continue;
-            const quint64 key = codeKey(code);
-            if (!m_positions.contains(key))
-                m_positions.insert(key, Position{coordinate(q, 1), coordinate(q, 2)});
-        }
-        if (!q.ok())
-            m_positions.clear();
-        return q.ok();
-    }
-
-    const Database *m_db = nullptr;
-    quint64 m_version = 0;
-    bool m_loaded = false;
-    QHash<quint64, Position> m_positions;
-};
-
-AirportPositions &airportPositions()
-{
-    static AirportPositions positions;
-    return positions;
 }
 
 } // namespace
@@ -130,20 +60,72 @@ double distance(const QString &unit, double lat1, double lon1, double lat2, doub
     return -1;
 }
 
+AirportPositions::AirportPositions(Database &db, ChangeNotice *changes) : m_db(db)
+{
+    if (changes)
+        m_notice = QObject::connect(changes, &ChangeNotice::codesReplaced, changes, [this](CodeTable table) {
+            if (table == CodeTable::Airports)
+                forget();
+        });
+}
+
+AirportPositions::~AirportPositions()
+{
+    QObject::disconnect(m_notice);
+}
+
+std::optional<AirportPositions::Position> AirportPositions::at(const QString &code)
+{
+    if (!m_loaded)
+        m_loaded = load();
+    if (!*m_loaded || code.size() != 3)
+        return std::nullopt;
+    const auto it = m_positions.constFind(codeKey(code));
+    if (it == m_positions.cend())
+        return std::nullopt;
+    return *it;
+}
+
+bool AirportPositions::load()
+{
+    m_positions.clear();
+    Query q = m_db.query(QStringLiteral("select airportCode,latitude,longitude from airports"));
+    while (q.next()) {
+        // A code matches a typed one only when it is stored as text.
+        const QVariant stored = q.value(0);
+        if (stored.typeId() != QMetaType::QString)
+            continue;
+        const QString code = stored.toString();
+        if (code.size() != 3)
+            continue;
+        const quint64 key = codeKey(code);
+        if (!m_positions.contains(key))
+            m_positions.insert(key, Position{coordinate(q, 1), coordinate(q, 2)});
+    }
+    if (!q.ok())
+        m_positions.clear();
+    return q.ok();
+}
+
+double CalcAirMiles(AirportPositions &airports, const QString &fromCode, const QString &toCode)
+{
+    if (fromCode.size() != 3 || toCode.size() != 3)
+        return 0;
+    const auto from = airports.at(fromCode);
+    if (!from)
+        return 0;
+    const auto to = airports.at(toCode);
+    if (!to)
+        return 0;
+    return airMiles(from->lat, from->lon, to->lat, to->lon);
+}
+
 double CalcAirMiles(Database &db, const QString &fromCode, const QString &toCode)
 {
     if (fromCode.size() != 3 || toCode.size() != 3)
         return 0;
-    AirportPositions &positions = airportPositions();
-    if (!positions.refresh(db))
-        return 0;
-    const auto from = positions.at(fromCode);
-    if (!from)
-        return 0;
-    const auto to = positions.at(toCode);
-    if (!to)
-        return 0;
-    return airMiles(from->lat, from->lon, to->lat, to->lon);
+    AirportPositions airports(db);
+    return CalcAirMiles(airports, fromCode, toCode);
 }
 
 double airMiles(double lat1, double lon1, double lat2, double lon2)

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QHash>
+#include <QMetaObject>
 #include <QString>
 
+#include <optional>
+
+class ChangeNotice;
 class Database;
 
 // Great-circle distances between positions and between airports.
@@ -19,9 +24,42 @@ double distance(const QString &unit, double lat1, double lon1, double lat2, doub
 // and longitude both 0 (no position).
 double airMiles(double lat1, double lon1, double lat2, double lon2);
 
-// Statute miles between two airports of the airports table, looked up by code as given (case
-// kept). 0 when a code is not three characters long, the query fails, a code is not in the
-// table, or an airport has latitude and longitude both 0 (no position).
+// The positions of the airports of one database, read at the first look-up and kept until the
+// airports change: given a change notice, it drops them when the notice says the airports were
+// written; without one it keeps them for its whole life. A code listed twice keeps its first row,
+// as a look-up by code would find it; only codes stored as text of three characters are kept.
+class AirportPositions
+{
+public:
+    explicit AirportPositions(Database &db, ChangeNotice *changes = nullptr);
+    ~AirportPositions();
+    AirportPositions(const AirportPositions &) = delete;
+    AirportPositions &operator=(const AirportPositions &) = delete;
+
+    struct Position
+    {
+        double lat;
+        double lon;
+    };
+    // The position of the airport; nullopt when the code is unknown or the table cannot be read.
+    std::optional<Position> at(const QString &code);
+    // The positions are read again at the next look-up.
+    void forget() { m_loaded.reset(); }
+
+private:
+    bool load();
+
+    Database &m_db;
+    QMetaObject::Connection m_notice;
+    std::optional<bool> m_loaded; // empty: not read yet; false: the table could not be read
+    QHash<quint64, Position> m_positions;
+};
+
+// Statute miles between two airports, looked up by code as given (case kept). 0 when a code is
+// not three characters long, the airports cannot be read, a code is not in the table, or an
+// airport has latitude and longitude both 0 (no position).
+double CalcAirMiles(AirportPositions &airports, const QString &fromCode, const QString &toCode);
+// The same, with the airports read for this one call.
 double CalcAirMiles(Database &db, const QString &fromCode, const QString &toCode);
 
 } // namespace FlightFcns

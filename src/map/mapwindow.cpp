@@ -54,6 +54,7 @@ mapWindow::mapWindow(QWidget *parent) : QMainWindow(parent)
     connect(FromCity, &QWidget::customContextMenuRequested, this, &mapWindow::FromCity_MouseDown);
     connect(ToCity, &QWidget::customContextMenuRequested, this, &mapWindow::ToCity_MouseDown);
     connect(PushButton1, &QPushButton::clicked, this, &mapWindow::PushButton1_Action);
+    connect(&App()->changes(), &ChangeNotice::codesReplaced, this, &mapWindow::redrawAfterAirportChange);
     show();
 }
 

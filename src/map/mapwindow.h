@@ -1,5 +1,6 @@
 #pragma once
 
+#include "helpers/changenotice.h"
 #include "map/mapscene.h"
 
 #include <QImage>
@@ -79,6 +80,8 @@ private:
     // Builds the scene again when the route, the canvas or the airports changed since it was
     // built, and writes the distance fields from it.
     void updateScene();
+    // Airports written anywhere (the change notice): the scene is built and drawn again.
+    void redrawAfterAirportChange(CodeTable table);
 
     void buildLayout();
     void singleRouteChanged(QLineEdit *field, QLabel *cityLabel, bool &exists);
@@ -88,7 +91,6 @@ private:
     MapScene::Scene m_scene;
     MapScene::State m_sceneState;
     QSize m_sceneCanvas;
-    quint64 m_sceneAirports = 0;
     bool m_sceneBuilt = false;
     QImage m_overlay;
 };

@@ -105,13 +105,11 @@ void mapWindow::updateScene()
 {
     Database &db = *App()->VexaDB;
     const MapScene::State now = state();
-    const quint64 airports = db.tableVersion("airports");
-    if (m_sceneBuilt && now == m_sceneState && worldmap->size() == m_sceneCanvas && airports == m_sceneAirports)
+    if (m_sceneBuilt && now == m_sceneState && worldmap->size() == m_sceneCanvas)
         return;
     m_scene = MapScene::build(now, db, worldmap->size());
     m_sceneState = now;
     m_sceneCanvas = worldmap->size();
-    m_sceneAirports = airports;
     m_sceneBuilt = true;
     m_overlay = QImage();
     cityExists = m_scene.cityExists;
@@ -121,6 +119,14 @@ void mapWindow::updateScene()
         distMi->setText(*m_scene.distMi);
     if (m_scene.distkm)
         distkm->setText(*m_scene.distkm);
+}
+
+void mapWindow::redrawAfterAirportChange(CodeTable table)
+{
+    if (table != CodeTable::Airports)
+        return;
+    m_sceneBuilt = false;
+    worldmap->update();
 }
 
 void mapWindow::worldmap_Paint(QPainter &g)

@@ -2,11 +2,7 @@
 
 #include <QFile>
 
-#include <atomic>
-
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace {
 
@@ -48,13 +44,6 @@ QVariant columnValue(sqlite3_stmt *stmt, int column)
         return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
                                           sqlite3_column_bytes(stmt, column)));
     }
-}
-
-// The source of table versions, shared by every connection so that no number is given twice.
-quint64 newVersion()
-{
-    static std::atomic<quint64> last{0};
-    return ++last;
 }
 
 bool isVacuum(sqlite3_stmt *stmt)
@@ -105,8 +94,7 @@ QString RecordSet::columnName(int index) const
     return index >= 1 && index <= m_columns.size() ? m_columns[index - 1] : QString();
 }
 
-PreparedStatement::PreparedStatement(PreparedStatement &&other) noexcept
-    : m_db(other.m_db), m_stmt(other.m_stmt), m_touches(other.m_touches)
+PreparedStatement::PreparedStatement(PreparedStatement &&other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt)
 {
     other.m_stmt = nullptr;
 }
@@ -117,7 +105,6 @@ PreparedStatement &PreparedStatement::operator=(PreparedStatement &&other) noexc
         sqlite3_finalize(m_stmt);
         m_db = other.m_db;
         m_stmt = other.m_stmt;
-        m_touches = other.m_touches;
         other.m_stmt = nullptr;
     }
     return *this;
@@ -146,11 +133,9 @@ bool PreparedStatement::execute(const QVariantList &values)
         m_db->setSqliteError();
         m_db->rememberFailedStatement(m_stmt);
         sqlite3_reset(m_stmt);
-        m_db->afterRun(m_touches);
         return false;
     }
     sqlite3_reset(m_stmt);
-    m_db->afterRun(m_touches);
     return true;
 }
 
@@ -192,7 +177,6 @@ bool Database::open(int flags)
         m_db = nullptr;
         return false;
     }
-    watchChanges();
     clearError();
     return true;
 }
@@ -252,125 +236,9 @@ void Database::close()
 {
     if (!m_db)
         return;
-    if (m_headerFile >= 0)
-        ::close(m_headerFile);
-    m_headerFile = -1;
-    m_lastChangeCounter = 0;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
-    m_watched.clear();
-    m_touchesWatched = false;
     ++m_closeCount;
-}
-
-void Database::watchChanges()
-{
-    m_watched.clear();
-    m_headerFile = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
-    sqlite3_update_hook(m_db, &Database::rowChanged, this);
-    sqlite3_rollback_hook(m_db, &Database::rolledBack, this);
-    sqlite3_set_authorizer(m_db, &Database::authorize, this);
-}
-
-int Database::watchedTable(const char *table) const
-{
-    for (size_t i = 0; i < m_watched.size(); ++i)
-        if (sqlite3_stricmp(m_watched[i].name.constData(), table) == 0)
-            return int(i);
-    return -1;
-}
-
-quint64 Database::tableVersion(const char *table)
-{
-    if (!m_db)
-        return 0;
-    // Another connection can commit only while this one has no transaction open. Every commit
-    // to the file counts up the change counter in its header (four bytes at offset 24): reading
-    // it costs one small read, where asking SQLite would lock the file each time. This
-    // connection's own commits count too, which only makes a cache read the table once more.
-    if (m_headerFile >= 0 && !inTransaction()) {
-        unsigned char bytes[4] = {};
-        if (::pread(m_headerFile, bytes, 4, 24) == 4) {
-            const quint32 counter = quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3];
-            if (counter != m_lastChangeCounter)
-                tablesChanged();
-            m_lastChangeCounter = counter;
-        }
-    }
-    const int i = watchedTable(table);
-    if (i >= 0)
-        return m_watched[size_t(i)].version;
-    m_watched.push_back({QByteArray(table), newVersion()});
-    return m_watched.back().version;
-}
-
-void Database::tablesChanged()
-{
-    for (WatchedTable &t : m_watched)
-        t.version = newVersion();
-}
-
-void Database::rowChanged(void *self, int, const char *, const char *table, long long)
-{
-    auto *db = static_cast<Database *>(self);
-    const int i = db->watchedTable(table);
-    if (i >= 0)
-        db->m_watched[size_t(i)].version = newVersion();
-}
-
-void Database::rolledBack(void *self)
-{
-    static_cast<Database *>(self)->tablesChanged();
-}
-
-// Called as each statement is compiled. Nothing is refused; it notes the statements that change
-// a watched table or the schema, or roll back, for afterRun.
-int Database::authorize(void *self, int action, const char *arg1, const char *, const char *, const char *)
-{
-    auto *db = static_cast<Database *>(self);
-    switch (action) {
-    case SQLITE_DELETE:
-    case SQLITE_INSERT:
-    case SQLITE_UPDATE:
-        // A DELETE without WHERE empties a table without the row hook: the statement is noted.
-        if (arg1 && db->watchedTable(arg1) >= 0)
-            db->m_touchesWatched = true;
-        break;
-    case SQLITE_CREATE_TABLE:
-    case SQLITE_CREATE_TEMP_TABLE:
-    case SQLITE_DROP_TABLE:
-    case SQLITE_DROP_TEMP_TABLE:
-    case SQLITE_ALTER_TABLE:
-    case SQLITE_CREATE_VIEW:
-    case SQLITE_CREATE_TEMP_VIEW:
-    case SQLITE_DROP_VIEW:
-    case SQLITE_DROP_TEMP_VIEW:
-    case SQLITE_ATTACH:
-    case SQLITE_DETACH:
-        db->m_touchesWatched = true;
-        break;
-    case SQLITE_SAVEPOINT:
-        // ROLLBACK TO undoes changes without the rollback hook.
-        if (arg1 && sqlite3_stricmp(arg1, "ROLLBACK") == 0)
-            db->m_touchesWatched = true;
-        break;
-    default:
-        break;
-    }
-    if (db->m_touchesWatched)
-        db->tablesChanged();
-    return SQLITE_OK;
-}
-
-// A statement that changed a watched table or the schema, or rolled back, invalidates every
-// watched table once more after it ran (it did so already as it was compiled), so that nothing
-// read in between is kept. A compiled statement remembers this for each of its runs.
-void Database::afterRun(bool statementTouches)
-{
-    if (statementTouches || m_touchesWatched) {
-        m_touchesWatched = false;
-        tablesChanged();
-    }
 }
 
 void Database::setError(const QString &message)
@@ -401,7 +269,6 @@ sqlite3_stmt *Database::compile(const QString &sql)
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *stmt = nullptr;
     const char *tail = nullptr;
-    m_touchesWatched = false;
     if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, &tail) != SQLITE_OK) {
         setSqliteError();
         return nullptr;
@@ -491,7 +358,6 @@ bool Database::execute(const QString &sql, const QVariantList &values)
     sqlite3_stmt *stmt = compile(sql);
     if (!stmt)
         return false;
-    const bool touches = m_touchesWatched;
     bool ok = bind(stmt, values) && beginIfWriting(stmt);
     if (ok) {
         int rc;
@@ -504,7 +370,6 @@ bool Database::execute(const QString &sql, const QVariantList &values)
         }
     }
     sqlite3_finalize(stmt);
-    afterRun(touches);
     return ok;
 }
 
@@ -538,12 +403,10 @@ Query Database::query(const QString &sql, const QVariantList &values)
         return Query();
     }
     Query q(this, stmt);
-    q.m_touches = m_touchesWatched;
     return q;
 }
 
-Query::Query(Query &&other) noexcept
-    : m_db(other.m_db), m_stmt(other.m_stmt), m_ok(other.m_ok), m_done(other.m_done), m_touches(other.m_touches)
+Query::Query(Query &&other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt), m_ok(other.m_ok), m_done(other.m_done)
 {
     other.m_stmt = nullptr;
 }
@@ -556,7 +419,6 @@ Query &Query::operator=(Query &&other) noexcept
         m_stmt = other.m_stmt;
         m_ok = other.m_ok;
         m_done = other.m_done;
-        m_touches = other.m_touches;
         other.m_stmt = nullptr;
     }
     return *this;
@@ -589,7 +451,6 @@ void Query::finish()
 {
     sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
-    m_db->afterRun(m_touches);
 }
 
 int Query::columnCount() const
@@ -657,7 +518,6 @@ QVariant Query::value(int column) const
 PreparedStatement Database::prepare(const QString &sql)
 {
     PreparedStatement statement(this, compile(sql));
-    statement.m_touches = m_touchesWatched;
     return statement;
 }
 

@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -88,7 +87,6 @@ private:
     PreparedStatement(class Database *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
     class Database *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
-    bool m_touches = false;
 };
 
 // A SELECT stepped through row by row straight from SQLite, for fills that keep no copy of the
@@ -140,7 +138,6 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
     bool m_ok = false;
     bool m_done = false;
-    bool m_touches = false;
 };
 
 // The one connection to the flight log. Each call compiles exactly one statement; writes stay
@@ -199,13 +196,6 @@ public:
     // callback must not use this connection.
     void setProgress(std::function<bool()> keepGoing);
 
-    // A number that changes whenever the named table may have changed: a row of it written or
-    // deleted through this connection (every DELETE form included), a rollback, a change of the
-    // schema, a commit by another connection, or the connection opened anew. Numbers are never
-    // reused, not even by another Database, so a cache can keep the number it was read at and
-    // compare it later. The first call for a table starts watching it; 0 with no open connection.
-    quint64 tableVersion(const char *table);
-
 private:
     friend class PreparedStatement;
     friend class Query;
@@ -219,24 +209,6 @@ private:
     void setError(const QString &message);
     void setSqliteError();
     void clearError();
-
-    static void rowChanged(void *self, int operation, const char *database, const char *table, long long rowid);
-    static void rolledBack(void *self);
-    static int authorize(void *self, int action, const char *arg1, const char *arg2, const char *database, const char *trigger);
-    void watchChanges();
-    void tablesChanged();
-    void afterRun(bool statementTouches);
-    int watchedTable(const char *table) const;
-
-    struct WatchedTable
-    {
-        QByteArray name;
-        quint64 version;
-    };
-    std::vector<WatchedTable> m_watched;
-    int m_headerFile = -1; // the database file opened for reading its change counter
-    quint32 m_lastChangeCounter = 0;
-    bool m_touchesWatched = false; // the statement compiled last changes a watched table or the schema, or rolls back
 
     static int progress(void *self);
     std::function<bool()> m_keepGoing;

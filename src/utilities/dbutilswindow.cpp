@@ -7,6 +7,7 @@
 #include "backup/tablebackup.h"
 #include "backup/tablereload.h"
 #include "core/menubar1.h"
+#include "flightlog/vexawindow.h"
 #include "helpers/appservices.h"
 #include "platform/listbox.h"
 #include "platform/textfile.h"
@@ -98,9 +99,15 @@ void DBUtilsWindow::PushButton6_Action() { backupTable(BackupTables::airlines())
 void DBUtilsWindow::PushButton7_Action() { backupTable(BackupTables::aircraft()); }
 void DBUtilsWindow::PushButton8_Action() { backupTable(BackupTables::classes()); }
 void DBUtilsWindow::PushButton9_Action() { backupTable(BackupTables::flightlog()); }
-void DBUtilsWindow::PushButton10_Action() { reloadTable(BackupTables::flightlog()); }
 void DBUtilsWindow::PushButton13_Action() { App()->recreateTables(); }
 // clang-format on
+
+// Flights just loaded are shown in the flight window, in front.
+void DBUtilsWindow::PushButton10_Action()
+{
+    if (reloadTable(BackupTables::flightlog()))
+        VexaWindow::bringForward();
+}
 
 void DBUtilsWindow::PushButton14_Action()
 {

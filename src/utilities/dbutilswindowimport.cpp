@@ -3,10 +3,12 @@
 
 #include "utilities/dbutilswindow.h"
 
+#include "flightlog/vexawindow.h"
 #include "helpers/appservices.h"
 #include "platform/listbox.h"
 #include "platform/textfile.h"
 #include "platform/valstr.h"
+#include "platform/windowregistry.h"
 #include "utilities/buttonbusy.h"
 #include "utilities/flightlogimport.h"
 
@@ -161,9 +163,10 @@ void DBUtilsWindow::ImportFlightlog_Action()
     if (outcome.imported) {
         // The run may have added categories: an open flight window lists them too.
         app.changes().replaceCodes(CodeTable::Categories);
-        // The flight window lists the new flights (opened if it is not), but the user's window
-        // stays in front.
-        app.changes().replaceFlights(true);
+        // The flight window lists the new flights (opened if it is not, listing them as it opens),
+        // but the user's window stays in front.
+        app.changes().replaceFlights();
+        WindowRegistry::instance<VexaWindow>()->show();
         raise();
         activateWindow();
     }

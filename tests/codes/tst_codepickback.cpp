@@ -28,6 +28,8 @@ class TestCodePickBack : public FlightWindowTest
     {
         openWindow();
         loadCodeFixture(t->databasePath());
+        // Written beside the program: announced as every writer of the airports does.
+        t->app->changes().replaceCodes(CodeTable::Airports);
         w->clearFields();
     }
 

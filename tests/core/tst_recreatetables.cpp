@@ -163,7 +163,7 @@ private slots:
     // a closed one stays closed.
     void openFlightWindowListsTheNewTable()
     {
-        t->app->changes().replaceFlights(true);
+        VexaWindow::bringForward();
         VexaWindow *window = WindowRegistry::existing<VexaWindow>();
         QVERIFY(window);
         QCOMPARE(window->queryListing->listCount(), 2000);

@@ -78,7 +78,7 @@ class TestShownFlight : public FlightWindowTest
     {
         alter(t->databasePath(), {"create table kept as select * from flightlog order by rowid desc", "delete from flightlog",
                                   "insert into flightlog select * from kept", "drop table kept"});
-        t->app->changes().replaceFlights(true);
+        t->app->changes().replaceFlights();
     }
 
     // The rows of a test run once with Save and once with Delete.
@@ -212,7 +212,7 @@ private slots:
         showFlight("431");
         edit("fltSeat")->setText("1A");
         alter(t->databasePath(), {"delete from flightlog where fltNum = '431'"});
-        t->app->changes().replaceFlights(true);
+        t->app->changes().replaceFlights();
         QCOMPARE(t->prompts->messages, QStringList{VexaWindow::typedFlightGoneMessage()});
         QCOMPARE(w->rowidvalue(), qint64(0));
         QCOMPARE(edit("fltNum")->text(), QString("431"));
@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(edit("fltNum")->text(), QString("431"));
         QCOMPARE(list->rowKey(list->listIndex()), w->rowidvalue());
         alter(t->databasePath(), {"delete from flightlog where fltNum = '431'"});
-        t->app->changes().replaceFlights(true);
+        t->app->changes().replaceFlights();
         QCOMPARE(t->prompts->messages, QStringList());
         QCOMPARE(w->rowidvalue(), qint64(0));
         QCOMPARE(edit("fltNum")->text(), QString());
@@ -277,7 +277,7 @@ private slots:
         showFlight("431");
         typeNewFlight();
         alter(t->databasePath(), {"delete from flightlog where fltNum = '902'"});
-        t->app->changes().replaceFlights(true);
+        t->app->changes().replaceFlights();
         QCOMPARE(list->listCount(), 5);
         QCOMPARE(list->listIndex(), -1);
         QCOMPARE(edit("fltNum")->text(), QString("555"));

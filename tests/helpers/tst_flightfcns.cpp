@@ -1,6 +1,7 @@
 #include "helpers/flightfcns.h"
 
 #include "core/schema.h"
+#include "helpers/changenotice.h"
 #include "platform/database.h"
 #include "platform/valstr.h"
 
@@ -135,43 +136,33 @@ private slots:
         QVERIFY(empty.error());
     }
 
-    // Positions are read once and kept; any change to the airports table made through the
-    // connection is seen at the next call, with nothing for the changing code to call.
-    void calcAirMilesFollowsChangesToTheAirports_data()
+    // Kept positions are read again only when the change notice says the airports were written;
+    // what is written without a notice is seen by a look-up that reads the table itself.
+    void keptPositionsFollowTheChangeNotice_data()
     {
         QTest::addColumn<QStringList>("statements");
-        QTest::addColumn<bool>("commit");          // false: roll back after the statements
-        QTest::addColumn<QString>("expected");     // AAA to BBB afterwards
-        const QString moved = "48.82312723361114"; // unchanged
-        QTest::newRow("position updated") << QStringList{"update airports set longitude = 12 where airportCode = 'BBB'"} << true
-                                          << Str(distance("mi", 45, 10, 45, 12));
+        QTest::addColumn<int>("notice");       // 0 none, 1 airports, 2 another code table, 3 every table
+        QTest::addColumn<QString>("expected"); // AAA to BBB afterwards, from the kept positions
+        const QString before = "48.82312723361114";
+        const QStringList moved{"update airports set longitude = 12 where airportCode = 'BBB'"};
+        const QString movedMiles = Str(distance("mi", 45, 10, 45, 12));
         // clang-format off
-        QTest::newRow("airport deleted") << QStringList{"delete from airports where airportCode = 'BBB'"} << true << "0";
-        QTest::newRow("table emptied") << QStringList{"delete from airports"} << true << "0";
-        QTest::newRow("emptied and reloaded")
-            << QStringList{"delete from airports", "insert into airports (airportCode, latitude, longitude) values ('AAA', 0, 1)",
-                           "insert into airports (airportCode, latitude, longitude) values ('BBB', 0, 2)"}
-            << true << "69.04676688141254";
-        QTest::newRow("table dropped") << QStringList{"drop table airports"} << true << "0";
+        QTest::newRow("no notice") << moved << 0 << before;
+        QTest::newRow("airports written") << moved << 1 << movedMiles;
+        QTest::newRow("airlines written") << moved << 2 << before;
+        QTest::newRow("every table replaced") << moved << 3 << movedMiles;
+        QTest::newRow("table emptied") << QStringList{"delete from airports"} << 1 << "0";
+        QTest::newRow("table dropped") << QStringList{"drop table airports"} << 1 << "0";
         QTest::newRow("dropped and created anew")
             << QStringList{"drop table airports", "create table airports (airportCode VarChar, latitude double, longitude double)",
                            "insert into airports values ('AAA', 0, 1)", "insert into airports values ('BBB', 0, 2)"}
-            << true << "69.04676688141254";
-        QTest::newRow("renamed away") << QStringList{"alter table airports rename to old"} << true << "0";
-        QTest::newRow("change rolled back") << QStringList{"update airports set longitude = 12 where airportCode = 'BBB'"}
-                                            << false << moved;
-        QTest::newRow("rolled back to a savepoint")
-            << QStringList{"savepoint s", "update airports set longitude = 12 where airportCode = 'BBB'", "rollback to s",
-                           "release s"}
-            << true << moved;
-        QTest::newRow("other table changed") << QStringList{"create table other (x)", "insert into other values (1)"} << true
-                                             << moved;
+            << 1 << "69.04676688141254";
         // clang-format on
     }
-    void calcAirMilesFollowsChangesToTheAirports()
+    void keptPositionsFollowTheChangeNotice()
     {
         QFETCH(QStringList, statements);
-        QFETCH(bool, commit);
+        QFETCH(int, notice);
         QTemporaryDir other;
         Database changed;
         changed.setDatabaseFile(other.filePath("changed.rbd"));
@@ -180,58 +171,32 @@ private slots:
         QVERIFY(changed.execute("insert into airports (airportCode, latitude, longitude) values ('AAA', 45, 10)"));
         QVERIFY(changed.execute("insert into airports (airportCode, latitude, longitude) values ('BBB', 45, 11)"));
         QVERIFY(changed.commit());
-        QCOMPARE(Str(CalcAirMiles(changed, "AAA", "BBB")), QStringLiteral("48.82312723361114"));
+        ChangeNotice changes;
+        AirportPositions kept(changed, &changes);
+        QCOMPARE(Str(CalcAirMiles(kept, "AAA", "BBB")), QStringLiteral("48.82312723361114"));
         for (const QString &sql : statements)
             QVERIFY2(changed.execute(sql), qPrintable(sql + ": " + changed.errorMessage()));
-        if (commit) {
-            // The reading in the middle of the transaction sees the changes already.
+        QVERIFY(changed.commit());
+        if (notice == 1)
+            changes.replaceCodes(CodeTable::Airports);
+        else if (notice == 2)
+            changes.replaceCodes(CodeTable::Airlines);
+        else if (notice == 3)
+            changes.replaceAll();
+        QTEST(Str(CalcAirMiles(kept, "AAA", "BBB")), "expected");
+        if (notice == 1)
             QTEST(Str(CalcAirMiles(changed, "AAA", "BBB")), "expected");
-            QVERIFY(changed.commit());
-        } else {
-            QVERIFY(Str(CalcAirMiles(changed, "AAA", "BBB")) != QStringLiteral("48.82312723361114"));
-            QVERIFY(changed.rollback());
+    }
+
+    // Positions that are gone no longer listen: a later notice reaches nothing.
+    void destroyedPositionsHearNoNotice()
+    {
+        ChangeNotice changes;
+        {
+            AirportPositions kept(db, &changes);
+            QCOMPARE(Str(CalcAirMiles(kept, "AAA", "BBB")), QStringLiteral("48.82312723361114"));
         }
-        QTEST(Str(CalcAirMiles(changed, "AAA", "BBB")), "expected");
-    }
-
-    // A change committed by another connection to the file is seen too.
-    void calcAirMilesFollowsAnotherConnection()
-    {
-        QTemporaryDir other;
-        Database mine, theirs;
-        mine.setDatabaseFile(other.filePath("shared.rbd"));
-        theirs.setDatabaseFile(mine.databaseFile());
-        QVERIFY(mine.createDatabaseFile());
-        QVERIFY(mine.execute(Schema::airports));
-        QVERIFY(mine.execute("insert into airports (airportCode, latitude, longitude) values ('AAA', 45, 10)"));
-        QVERIFY(mine.execute("insert into airports (airportCode, latitude, longitude) values ('BBB', 45, 11)"));
-        QVERIFY(mine.commit());
-        QCOMPARE(Str(CalcAirMiles(mine, "AAA", "BBB")), QStringLiteral("48.82312723361114"));
-        QVERIFY(theirs.connect());
-        QVERIFY(theirs.execute("update airports set latitude = 0, longitude = 0 where airportCode = 'BBB'"));
-        QVERIFY(theirs.commit());
-        QCOMPARE(CalcAirMiles(mine, "AAA", "BBB"), 0.0);
-    }
-
-    // A statement compiled once and run per line, as a reload does, is seen at each run.
-    void calcAirMilesFollowsAPreparedInsert()
-    {
-        QTemporaryDir other;
-        Database changed;
-        changed.setDatabaseFile(other.filePath("prepared.rbd"));
-        QVERIFY(changed.createDatabaseFile());
-        QVERIFY(changed.execute(Schema::airports));
-        PreparedStatement insert = changed.prepare("insert into airports (airportCode, latitude, longitude) values (?, ?, ?)");
-        QVERIFY(insert.execute({"AAA", 45.0, 10.0}));
-        QCOMPARE(CalcAirMiles(changed, "AAA", "BBB"), 0.0);
-        QVERIFY(insert.execute({"BBB", 45.0, 11.0}));
-        QCOMPARE(Str(CalcAirMiles(changed, "AAA", "BBB")), QStringLiteral("48.82312723361114"));
-        PreparedStatement empty = changed.prepare("delete from airports");
-        QVERIFY(empty.execute({}));
-        QCOMPARE(CalcAirMiles(changed, "AAA", "BBB"), 0.0);
-        QVERIFY(insert.execute({"AAA", 0.0, 1.0}));
-        QVERIFY(insert.execute({"BBB", 0.0, 2.0}));
-        QCOMPARE(Str(CalcAirMiles(changed, "AAA", "BBB")), QStringLiteral("69.04676688141254"));
+        changes.replaceAll();
     }
 
     // The first row of a code counts, as a look-up by code finds it; codes stored as text only.

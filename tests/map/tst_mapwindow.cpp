@@ -189,6 +189,21 @@ private slots:
         QCOMPARE(m->distkmS->text(), QString());
     }
 
+    // Airports written elsewhere and announced on the change notice are drawn again at the next paint.
+    void airportsWrittenElsewhereAreDrawnAgain()
+    {
+        openMap();
+        m->FromCity->setText("LHR");
+        m->ToCity->setText("JFK");
+        paintedMap();
+        QVERIFY(t->db().execute("update airports set latitude = 48.8, longitude = 2.3 where airportCode = 'JFK'"));
+        QVERIFY(t->db().commit());
+        t->app->changes().replaceCodes(CodeTable::Airports);
+        paintedMap();
+        QCOMPARE(m->distMiS->text(), milesText(FlightFcns::CalcAirMiles(t->db(), "LHR", "JFK")));
+        QVERIFY(FlightFcns::CalcAirMiles(t->db(), "LHR", "JFK") < 300);
+    }
+
     void contextMenuDismissed()
     {
         openMap();

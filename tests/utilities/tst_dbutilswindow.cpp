@@ -175,6 +175,33 @@ private slots:
         }
     }
 
+    // A flight reload started here brings the flight window to the front (opened if it is not,
+    // or from behind); a declined one leaves this window in front.
+    void flightReloadBringsTheFlightWindowForward()
+    {
+        openWindow();
+        const QString path = t->path("flights.txt");
+        writeFile(path, "2024-03-01\tBA\t117\tLHR\t08:25:00\tNULL\tJFK\t11:20:00\t11:05:00\tremarks\t3440\tJ\t12A\t77W\tG-"
+                        "STBA\tBusiness\t5160\t2024-03-01\n");
+        for (int run = 0; run < 2; ++run) {
+            w->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), w.data());
+            t->prompts->answer("Yes");
+            t->prompts->chooseFile(path);
+            w->PushButton10->click();
+            auto *flights = WindowRegistry::existing<VexaWindow>();
+            QVERIFY(flights && flights->isVisible());
+            QCOMPARE(flights->queryListing->listCount(), 1);
+            QTRY_COMPARE(QApplication::activeWindow(), flights);
+        }
+        w->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), w.data());
+        t->prompts->answer("No");
+        w->PushButton10->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), w.data());
+    }
+
     void compressTwiceAfterReports()
     {
         openWindow();
