@@ -260,7 +260,6 @@ void Database::close()
     m_db = nullptr;
     m_watched.clear();
     m_touchesWatched = false;
-    ++m_closeCount;
 }
 
 void Database::watchChanges()
