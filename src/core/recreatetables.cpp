@@ -73,7 +73,7 @@ void Vexa::recreateTables()
         Vexa *app;
         ~AfterRecreation()
         {
-            if (app->quitCalled())
+            if (app->m_quitCalled)
                 return;
             app->createLookupIndexes();
             app->changes().replaceAll();

@@ -43,7 +43,6 @@ public:
 
     // Ends the run: closes the database and leaves the event loop if it is running.
     void Quit();
-    bool quitCalled() const { return m_quitCalled; }
 
     // Table backup and reload; each asks its own questions and reports its own outcome.
     void loadAirports();

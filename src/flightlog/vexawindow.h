@@ -41,8 +41,6 @@ public:
     // Opens the flight window, or brings the open one to the front.
     static void bringForward();
 
-    // rowid of the flight shown in the form; 0 when the form holds no stored flight.
-    qint64 rowidvalue() const { return m_shown.rowid(); }
     // The flight shown in the form as it was loaded; empty when the form holds no stored flight.
     const LoadedRecord &shownFlight() const { return m_shown; }
     // The list statement of the last heading press.

@@ -238,7 +238,6 @@ void Database::close()
         return;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
-    ++m_closeCount;
 }
 
 void Database::setError(const QString &message)

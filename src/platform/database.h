@@ -168,7 +168,6 @@ public:
     bool writes(const QString &sql);
     void close();
     bool isOpen() const { return m_db != nullptr; }
-    int closeCount() const { return m_closeCount; }
 
     [[nodiscard]] bool execute(const QString &sql, const QVariantList &values = {});
     // Rows changed by the last INSERT, UPDATE or DELETE that ran.
@@ -218,5 +217,4 @@ private:
     bool m_error = false;
     QString m_errorMessage;
     QString m_lastStatement;
-    int m_closeCount = 0;
 };

@@ -3,6 +3,7 @@
 #include "flightlog/vexawindow.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
+#include "shownflight.h"
 #include "testfiles.h"
 
 #include <QApplication>
@@ -535,7 +536,7 @@ private slots:
         window->queryListing->setListIndex(2);
         reload(member("flightlog"), threeFlights);
         QCOMPARE(window->queryListing->listIndex(), 2);
-        QCOMPARE(window->rowidvalue(), window->queryListing->rowKey(2));
+        QCOMPARE(shownFlightRowid(window), window->queryListing->rowKey(2));
 
         // Each reload lists the flights once, whether it opens the window or finds it open.
         const QString listing = "select fltDate,fltAirline,fltNum,fromCity,toCity";

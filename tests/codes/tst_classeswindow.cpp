@@ -8,6 +8,7 @@
 #include "controls.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
+#include "shownflight.h"
 
 #include <QComboBox>
 #include <QMenuBar>
@@ -269,7 +270,7 @@ private slots:
         openClasses();
         list->setListIndex(int(listColumn(list, 0).indexOf("2022-12-24")));
         QCOMPARE(w->Category->currentText(), QString("Personal"));
-        const qint64 flight = w->rowidvalue();
+        const qint64 flight = shownFlightRowid(w);
         const QString shownClass = w->fltClass->currentText();
         const QString shownCategory = w->Category->currentText();
         const int rows = list->listCount();

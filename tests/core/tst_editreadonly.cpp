@@ -5,6 +5,7 @@
 #include "dbfixtures.h"
 #include "flightlog/timefield.h"
 #include "platform/listbox.h"
+#include "shownflight.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -24,7 +25,7 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         list->setListIndex(1);
-        const qint64 rowid = w->rowidvalue();
+        const qint64 rowid = shownFlightRowid(w);
         QVERIFY(w->findChild<QPushButton *>("SaveRec")->isEnabled());
         const QString sql = "select fltMiles, fromActual from flightlog where rowid = " + QString::number(rowid);
         // What Save stores from the untouched form.
@@ -79,7 +80,7 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         list->setListIndex(1);
-        const qint64 rowid = w->rowidvalue();
+        const qint64 rowid = shownFlightRowid(w);
         auto *fromActual = control<TimeField>("fromActual");
         QVERIFY(fromActual->theTime() != "NULL");
         fromActual->findChild<QLineEdit *>(part)->setText("");

@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(t.prompts->messages.size(), 1);
         QVERIFY2(t.prompts->messages.first().startsWith("Table could not be created. "), qPrintable(t.prompts->messages.first()));
         QVERIFY(t.prompts->messages.first().endsWith("\n\n Please move Vexa to a folder where you have write access."));
-        QVERIFY(t.app->quitCalled());
+        QVERIFY(!t.db().isOpen());
         QVERIFY(!QFile::exists(t.databasePath()));
         QVERIFY(!QFile::exists(t.app->newDatabasePath()));
         QVERIFY(!WindowRegistry::existing<VexaWindow>());
@@ -213,7 +213,7 @@ private slots:
         QVERIFY(!t.open());
         QCOMPARE(t.prompts->messages, QStringList({kChooseFiles, "The default categories could not be stored. no such table: "
                                                                  "categories\n\n Please report this error to the developer."}));
-        QVERIFY(t.app->quitCalled());
+        QVERIFY(!t.db().isOpen());
         QVERIFY(!QFile::exists(t.databasePath()));
         QVERIFY(!QFile::exists(t.app->newDatabasePath()));
     }

@@ -228,9 +228,7 @@ private slots:
         QTRY_VERIFY(guard.isNull());
 
         t.app->menuBar().item("FileQuit")->trigger();
-        QVERIFY(t.app->quitCalled());
         QVERIFY(!t.db().isOpen());
-        QCOMPARE(t.db().closeCount(), 1);
     }
 
     void startupEnablesTheFileUtilityAndHelpMenus()

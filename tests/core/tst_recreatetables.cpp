@@ -256,7 +256,7 @@ private slots:
         QCOMPARE(committed("select airportCode from airports"), QStringList("OLD"));
         QCOMPARE(committed("select timeFormat from timePrefs"), QStringList("24"));
         QVERIFY(!t->db().inTransaction());
-        QVERIFY(!t->app->quitCalled());
+        QVERIFY(t->db().isOpen());
     }
 
     // Another connection that is writing keeps the flight log from being dropped; the message gives
@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(t->prompts->messages, QStringList("Flightlog table could not be dropped. database is locked"));
         QCOMPARE(committed("select count(*) from flightlog"), QStringList("2000"));
         QVERIFY(!t->db().inTransaction());
-        QVERIFY(!t->app->quitCalled());
+        QVERIFY(t->db().isOpen());
     }
 
     void failedCreateRollsBackAndQuits()
@@ -289,7 +289,7 @@ private slots:
 
         QCOMPARE(t->prompts->messages, QStringList("Table classes could not be created. table classes already exists\n\n"
                                                    " Please report this error to the developer."));
-        QVERIFY(t->app->quitCalled());
+        QVERIFY(!t->db().isOpen());
         QCOMPARE(committed("select count(*) from flightlog"), QStringList("2000"));
         QCOMPARE(committed("select class from classes"), QStringList("O"));
     }

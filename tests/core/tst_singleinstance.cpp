@@ -5,6 +5,7 @@
 // root does. The runtime folder of every process of the run is a temporary folder of its own.
 #include "core/vexaapplication.h"
 #include "dbfixtures.h"
+#include "fileopens.h"
 #include "flightlog/vexawindow.h"
 #include "platform/textfile.h"
 #include "platform/windowregistry.h"
@@ -59,9 +60,10 @@ void dropFileOverride()
 
 int runOtherVexa(const QString &folder)
 {
+    FileOpens opens(QDir(folder).filePath(QStringLiteral("VexaDB.rbd")));
     Vexa app(folder, std::make_unique<PrintingPrompts>(), std::make_unique<Clock>());
     const bool opened = app.Event_Open();
-    std::printf("%s %d\n", opened ? "opened" : "ended", app.VexaDB ? app.VexaDB->closeCount() : -1);
+    std::printf("%s %d\n", opened ? "opened" : "ended", opens.count());
     std::fflush(stdout);
     if (opened) {
         char buffer[64];
@@ -127,10 +129,11 @@ private slots:
         QVERIFY(QFile::exists(t.path("VexaDB.rbd.lock")));
         const QByteArray before = readFile(t.databasePath());
 
+        FileOpens opens(t.databasePath());
         QVERIFY(!t.open());
         QCOMPARE(t.prompts->messages, QStringList(kAlreadyOpen));
-        QVERIFY(t.app->quitCalled());
-        QCOMPARE(t.db().closeCount(), 0); // never opened
+        QVERIFY(!t.db().isOpen());
+        QCOMPARE(opens.count(), 0); // never opened
         QVERIFY(!WindowRegistry::existing<VexaWindow>());
         QCOMPARE(readFile(t.databasePath()), before);
 

@@ -126,7 +126,7 @@ private slots:
         QVERIFY(looked);
         QVERIFY(!WindowRegistry::existing<splashScreen>());
         QVERIFY(WindowRegistry::existing<VexaWindow>()->isVisible());
-        QVERIFY(!t->app->quitCalled());
+        QVERIFY(t->db().isOpen());
     }
 
     void aboutWindow()
@@ -180,7 +180,7 @@ private slots:
         QTest::keyClick(about, keys.key(), keys.keyboardModifiers());
         settle();
         QVERIFY(!about || !about->isVisible());
-        QVERIFY(!t->app->quitCalled());
+        QVERIFY(t->db().isOpen());
         QVERIFY(WindowRegistry::existing<VexaWindow>()->isVisible());
     }
 };

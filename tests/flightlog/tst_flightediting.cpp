@@ -13,6 +13,7 @@
 #include "platform/listbox.h"
 #include "platform/valstr.h"
 #include "platform/windowregistry.h"
+#include "shownflight.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -107,7 +108,7 @@ private slots:
         QCOMPARE(status(), QString("Click Save to add the new record. Click Cancel to cancel the add."));
         QCOMPARE(edit("fltDate")->text(), QString("12/14/2026"));
         QVERIFY(edit("fltDate")->hasFocus());
-        QCOMPARE(w->rowidvalue(), qint64(0));
+        QCOMPARE(shownFlightRowid(w), qint64(0));
         QVERIFY(!menuEnabled("FileNewFlight"));
         QVERIFY(!menuEnabled("EditDeleteFlight"));
         // Stepping would drop the flight being typed: the items are off and do nothing.
@@ -169,7 +170,7 @@ private slots:
     {
         openActive();
         list->setListIndex(1); // LH 431 ORD-FRA, stored with 4336 miles
-        const qint64 rowid = w->rowidvalue();
+        const qint64 rowid = shownFlightRowid(w);
         const QStringList before = table();
         typeInto("fltNum", "432");
         button("SaveRec")->click();
@@ -197,7 +198,7 @@ private slots:
         list->setListIndex(1);
         list->setListIndex(0); // BA 903, category "Gone"
         QCOMPARE(control<QComboBox>("Category")->currentIndex(), -1);
-        const qint64 rowid = w->rowidvalue();
+        const qint64 rowid = shownFlightRowid(w);
         // Add in the category window refills the popup; the flight still shows no category.
         t->app->UtilityFlightCategories_Action();
         QTest::mouseClick(WindowRegistry::existing<categoryWindow>()->AddRec, Qt::LeftButton);
@@ -279,7 +280,7 @@ private slots:
         QFETCH(int, selected);
         openActive();
         list->setListIndex(row);
-        const qint64 rowid = w->rowidvalue();
+        const qint64 rowid = shownFlightRowid(w);
         const QString date = edit("fltDate")->text();
         const QString airline = edit("fltAirline")->text();
         const QString number = edit("fltNum")->text();
@@ -299,7 +300,7 @@ private slots:
         QVERIFY(!t->db().inTransaction());
         QCOMPARE(list->listCount(), 5);
         QCOMPARE(list->listIndex(), selected);
-        QCOMPARE(w->rowidvalue(), list->rowKey(selected));
+        QCOMPARE(shownFlightRowid(w), list->rowKey(selected));
         QCOMPARE(status(), QString("5 Records found"));
         QVERIFY(button("DeleteRec")->isEnabled() && button("SaveRec")->isEnabled());
     }
@@ -343,7 +344,7 @@ private slots:
         QCOMPARE(button("DeleteRec")->isEnabled(), enabled);
         QCOMPARE(button("SaveRec")->isEnabled(), enabled);
         QCOMPARE(menuEnabled("EditDeleteFlight"), enabled);
-        QVERIFY(w->rowidvalue() != 0);
+        QVERIFY(shownFlightRowid(w) != 0);
     }
 
     void deletingTheOnlyFlightEmptiesTheWindow()
@@ -360,7 +361,7 @@ private slots:
         QCOMPARE(status(), QString("0 Records found"));
         QVERIFY(!button("DeleteRec")->isEnabled());
         QVERIFY(!button("SaveRec")->isEnabled());
-        QCOMPARE(w->rowidvalue(), qint64(0));
+        QCOMPARE(shownFlightRowid(w), qint64(0));
         // With no stored flight shown, Delete asks nothing and does nothing.
         w->DeleteRec_Action();
         QCOMPARE(t->prompts->questions.size(), 1);
@@ -402,7 +403,7 @@ private slots:
         QFETCH(QString, stored);
         openActive();
         list->setListIndex(1);
-        const qint64 rowid = w->rowidvalue();
+        const qint64 rowid = shownFlightRowid(w);
         QStringList others = table();
         others.removeAt(3);
         if (field == "fltClass")
@@ -493,7 +494,7 @@ private slots:
     {
         openActive();
         list->setListIndex(1);
-        const qint64 rowid = w->rowidvalue();
+        const qint64 rowid = shownFlightRowid(w);
         const QString before = flight(rowid);
         alter(t->databasePath(), {"create trigger noSeat before update of fltSeat on flightlog begin "
                                   "select raise(abort, 'seats are fixed'); end"});
@@ -507,14 +508,14 @@ private slots:
         QVERIFY(!t->db().inTransaction());
         QVERIFY(status() != "Record updated.");
         QCOMPARE(edit("fltNum")->text(), QString("432"));
-        QCOMPARE(w->rowidvalue(), rowid);
+        QCOMPARE(shownFlightRowid(w), rowid);
     }
 
     void refusedDeleteKeepsTheFlight()
     {
         openActive();
         list->setListIndex(2);
-        const qint64 rowid = w->rowidvalue();
+        const qint64 rowid = shownFlightRowid(w);
         alter(t->databasePath(), {"create trigger noDelete before delete on flightlog begin "
                                   "select raise(abort, 'keep them all'); end"});
         t->prompts->answer("Delete it");
@@ -522,7 +523,7 @@ private slots:
         QCOMPARE(t->prompts->messages, QStringList{"keep them all"});
         QCOMPARE(rows(t->db(), "select count(*) from flightlog"), QStringList{"6"});
         QVERIFY(!t->db().inTransaction());
-        QCOMPARE(w->rowidvalue(), rowid);
+        QCOMPARE(shownFlightRowid(w), rowid);
         QCOMPARE(edit("fltNum")->text(), QString("430"));
         QVERIFY(button("DeleteRec")->isEnabled());
     }
@@ -532,7 +533,7 @@ private slots:
         openActive();
         button("findRecs")->click();
         QCOMPARE(edit("fltDate")->text(), QString());
-        QCOMPARE(w->rowidvalue(), qint64(0));
+        QCOMPARE(shownFlightRowid(w), qint64(0));
         QVERIFY(button("doFind")->isVisible() && button("doFind")->isEnabled() && button("doFind")->isDefault());
         QVERIFY(!button("findRecs")->isVisible());
         QCOMPARE(buttons(), QString("---+--++"));
@@ -574,7 +575,7 @@ private slots:
         QCOMPARE(list->listCount(), 0);
         QCOMPARE(status(), QString("0 records found"));
         QCOMPARE(edit("fltNum")->text(), QString());
-        QCOMPARE(w->rowidvalue(), qint64(0));
+        QCOMPARE(shownFlightRowid(w), qint64(0));
         QVERIFY(!button("DeleteRec")->isEnabled());
         w->DeleteRec_Action(); // no stored flight: nothing asked
         QCOMPARE(t->prompts->questions.size(), 0);

@@ -9,6 +9,7 @@
 #include "platform/listbox.h"
 #include "platform/namelabel.h"
 #include "platform/valstr.h"
+#include "shownflight.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -132,7 +133,7 @@ private slots:
         QCOMPARE(text("fltMiles"), Str(miles));
         QCOMPARE(text("fltKm"), " " + Format(miles * 1.609344, "#,##0") + " km");
         QVERIFY(control<QPushButton>("showRoute")->isEnabled());
-        QCOMPARE(w->rowidvalue(), qint64(4));
+        QCOMPARE(shownFlightRowid(w), qint64(4));
         QCOMPARE(t->prompts->shown, QStringList());
     }
 
@@ -166,7 +167,7 @@ private slots:
         QCOMPARE(control<QComboBox>("Category")->currentIndex(), -1);
         for (const char *name : {"fromScheduled", "fromActual", "toScheduled", "toActual"})
             QCOMPARE(shownTime(control<TimeField>(name)), QString("--|--| = NULL"));
-        QCOMPARE(w->rowidvalue(), qint64(0));
+        QCOMPARE(shownFlightRowid(w), qint64(0));
         QVERIFY(!control<QPushButton>("showRoute")->isEnabled());
     }
 

@@ -7,6 +7,7 @@
 #include "flightlog/vexawindow.h"
 #include "platform/dateforms.h"
 #include "platform/listbox.h"
+#include "shownflight.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -93,12 +94,12 @@ private slots:
         openWindow();
         auto *list = w->findChild<ListBox *>("queryListing");
         list->setListIndex(3);
-        const qint64 shown = w->rowidvalue();
+        const qint64 shown = shownFlightRowid(w);
         status->setText("before");
         w->getFlights("select nope from flightlog where nope = 1");
         QCOMPARE(list->listCount(), kNewestFirst.size());
         QCOMPARE(list->listIndex(), 3);
-        QCOMPARE(w->rowidvalue(), shown);
+        QCOMPARE(shownFlightRowid(w), shown);
         QCOMPARE(status->text(), QString("before"));
     }
 
@@ -184,7 +185,7 @@ private slots:
         QCOMPARE(list->listIndex(), 3);
         QCOMPARE(formText("fltNum"), QString("117"));
         QCOMPARE(formText("FromCity"), QString("LHR"));
-        QCOMPARE(w->rowidvalue(), list->rowKey(3));
+        QCOMPARE(shownFlightRowid(w), list->rowKey(3));
         for (const char *button : {"AddRec", "SaveRec", "DeleteRec", "findRecs"})
             QVERIFY2(w->findChild<QPushButton *>(button)->isEnabled(), button);
     }
@@ -221,7 +222,7 @@ private slots:
         w->findChild<QPushButton *>("FindAll")->click();
         QCOMPARE(list->listCount(), 6 - flightsRemoved);
         QCOMPARE(list->listIndex(), expected);
-        QCOMPARE(w->rowidvalue(), list->rowKey(expected));
+        QCOMPARE(shownFlightRowid(w), list->rowKey(expected));
         QCOMPARE(formText("fltDate"), DateForms::abbreviatedDate(QDate::fromString(list->cell(expected, 0), Qt::ISODate)));
         QCOMPARE(status->text(), QString("%1 records found").arg(6 - flightsRemoved));
         // The flight shown can be changed and saved at once.
@@ -252,7 +253,7 @@ private slots:
         QCOMPARE(listColumn(list, 0), dates);
         QCOMPARE(status->text(), QString("%1 records found").arg(dates.size()));
         QCOMPARE(list->listIndex(), 0);
-        QCOMPARE(w->rowidvalue(), list->rowKey(0));
+        QCOMPARE(shownFlightRowid(w), list->rowKey(0));
 
         // Find All lists every flight and leaves the filter as it was.
         w->FindAll_Action();
@@ -269,7 +270,7 @@ private slots:
         QCOMPARE(list->listCount(), 0);
         QCOMPARE(status->text(), QString("0 records found"));
         QCOMPARE(formText("fltDate"), QString());
-        QCOMPARE(w->rowidvalue(), qint64(0));
+        QCOMPARE(shownFlightRowid(w), qint64(0));
     }
 
     void headingSortsAndTheOrderCarriesOn()
@@ -372,7 +373,7 @@ private slots:
         QVERIFY(action->isEnabled());
         action->trigger();
         QCOMPARE(list->listIndex(), to);
-        QCOMPARE(w->rowidvalue(), list->rowKey(to));
+        QCOMPARE(shownFlightRowid(w), list->rowKey(to));
 
         // From the keyboard in the list, once per press.
         list->setListIndex(from);

@@ -5,6 +5,7 @@
 #include "apptest.h"
 #include "dbfixtures.h"
 #include "platform/listbox.h"
+#include "shownflight.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -31,7 +32,7 @@ class TestLongFields : public FlightWindowTest
         list->setListIndex(row);
         w->repaint();
         const qint64 ms = timer.elapsed();
-        if (w->rowidvalue() != first)
+        if (shownFlightRowid(w) != first)
             qWarning("the first flight is not shown");
         return ms;
     }
@@ -58,7 +59,7 @@ private slots:
                             "length(fltClass), fltClass from flightlog order by rowid";
         const QStringList before = committedRows(t->databasePath(), sql);
         QVERIFY(before.first().startsWith("40000|"));
-        QCOMPARE(w->rowidvalue(), committedRows(t->databasePath(), "select min(rowid) from flightlog").value(0).toLongLong());
+        QCOMPARE(shownFlightRowid(w), committedRows(t->databasePath(), "select min(rowid) from flightlog").value(0).toLongLong());
         timedSave();
         QCOMPARE(committedRows(t->databasePath(), sql), before);
     }
@@ -75,7 +76,7 @@ private slots:
         qint64 large = changeFirstFlight("remarks = replace(hex(zeroblob(100000)), '0', 'w')");
         large += timedSave();
         QCOMPARE(committedRows(t->databasePath(),
-                               "select length(remarks) from flightlog where rowid = " + QString::number(w->rowidvalue())),
+                               "select length(remarks) from flightlog where rowid = " + QString::number(shownFlightRowid(w))),
                  QStringList("200000"));
         QVERIFY2(large < 8 * std::max<qint64>(small, 50), qPrintable(QString("%1 ms, then %2 ms").arg(small).arg(large)));
     }

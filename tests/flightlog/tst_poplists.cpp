@@ -6,6 +6,7 @@
 #include "dbfixtures.h"
 #include "flightlog/vexawindow.h"
 #include "platform/listbox.h"
+#include "shownflight.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -34,7 +35,7 @@ private slots:
         auto *catList = control<ListBox>("CatList");
         QCOMPARE(category->currentText(), QString("Border"));
         fltClass->setEditText("F");
-        const qint64 shown = w->rowidvalue();
+        const qint64 shown = shownFlightRowid(w);
         const QString status = control<QLineEdit>("statusMsg")->text();
         alter(t->databasePath(), {"insert into categories values ('Family','')", "insert into classes values ('W','','')"});
 
@@ -54,7 +55,7 @@ private slots:
         QCOMPARE(listChanges.count(), 0);
         QCOMPARE(filterChanges.count(), 0);
         QCOMPARE(popupChanges.count(), 0);
-        QCOMPARE(w->rowidvalue(), shown);
+        QCOMPARE(shownFlightRowid(w), shown);
         QCOMPARE(list->listCount(), 6);
         QCOMPARE(control<QLineEdit>("statusMsg")->text(), status);
     }

@@ -12,6 +12,7 @@
 #include "platform/formattededit.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
+#include "shownflight.h"
 #include "utilities/dbutilswindow.h"
 
 #include <QAction>
@@ -101,13 +102,13 @@ private slots:
         QFETCH(bool, save);
         openWindow();
         showFlight("431");
-        const qint64 before = w->rowidvalue();
+        const qint64 before = shownFlightRowid(w);
         alter(t->databasePath(), {"delete from flightlog where fltNum in ('902', '903')"});
         compress();
-        QVERIFY(w->rowidvalue() != before);
+        QVERIFY(shownFlightRowid(w) != before);
         QCOMPARE(list->listCount(), 4);
         QCOMPARE(edit("fltNum")->text(), QString("431"));
-        QCOMPARE(list->rowKey(list->listIndex()), w->rowidvalue());
+        QCOMPARE(list->rowKey(list->listIndex()), shownFlightRowid(w));
         QCOMPARE(buttons(), QString("+++++-++"));
 
         if (save) {
@@ -161,7 +162,7 @@ private slots:
         QCOMPARE(list->listCount(), stored.size());
         QCOMPARE(list->listIndex(), -1);
         QCOMPARE(edit("fltNum")->text(), QString());
-        QCOMPARE(w->rowidvalue(), qint64(0));
+        QCOMPARE(shownFlightRowid(w), qint64(0));
         QCOMPARE(buttons(), QString("+--++-++"));
     }
 
@@ -181,7 +182,7 @@ private slots:
         QFETCH(bool, reload);
         openWindow();
         showFlight("431");
-        const qint64 before = w->rowidvalue();
+        const qint64 before = shownFlightRowid(w);
         edit("fltSeat")->setText("1A");
         control<QPlainTextEdit>("Remarks")->setPlainText("mine");
         if (reload) {
@@ -191,8 +192,8 @@ private slots:
             compress();
         }
         QCOMPARE(t->prompts->messages, QStringList());
-        QVERIFY(w->rowidvalue() != before);
-        QCOMPARE(list->rowKey(list->listIndex()), w->rowidvalue());
+        QVERIFY(shownFlightRowid(w) != before);
+        QCOMPARE(list->rowKey(list->listIndex()), shownFlightRowid(w));
         QCOMPARE(edit("fltNum")->text(), QString("431"));
         QCOMPARE(edit("fltSeat")->text(), QString("1A"));
         QCOMPARE(control<QPlainTextEdit>("Remarks")->toPlainText(), QString("mine"));
@@ -214,7 +215,7 @@ private slots:
         alter(t->databasePath(), {"delete from flightlog where fltNum = '431'"});
         t->app->changes().replaceFlights();
         QCOMPARE(t->prompts->messages, QStringList{VexaWindow::typedFlightGoneMessage()});
-        QCOMPARE(w->rowidvalue(), qint64(0));
+        QCOMPARE(shownFlightRowid(w), qint64(0));
         QCOMPARE(edit("fltNum")->text(), QString("431"));
         QCOMPARE(edit("fltSeat")->text(), QString("1A"));
         QCOMPARE(list->listCount(), 5);
@@ -234,11 +235,11 @@ private slots:
         showFlight("431");
         reloadInReverse();
         QCOMPARE(edit("fltNum")->text(), QString("431"));
-        QCOMPARE(list->rowKey(list->listIndex()), w->rowidvalue());
+        QCOMPARE(list->rowKey(list->listIndex()), shownFlightRowid(w));
         alter(t->databasePath(), {"delete from flightlog where fltNum = '431'"});
         t->app->changes().replaceFlights();
         QCOMPARE(t->prompts->messages, QStringList());
-        QCOMPARE(w->rowidvalue(), qint64(0));
+        QCOMPARE(shownFlightRowid(w), qint64(0));
         QCOMPARE(edit("fltNum")->text(), QString());
         QCOMPARE(buttons(), QString("+--++-++"));
     }
@@ -282,7 +283,7 @@ private slots:
         QCOMPARE(list->listIndex(), -1);
         QCOMPARE(edit("fltNum")->text(), QString("555"));
         QCOMPARE(edit("FromCity")->text(), QString("LHR"));
-        QCOMPARE(w->rowidvalue(), qint64(0));
+        QCOMPARE(shownFlightRowid(w), qint64(0));
         QCOMPARE(buttons(), QString("-+---+--"));
         QVERIFY(button("SaveRec")->isDefault());
         button("SaveRec")->click();
@@ -341,7 +342,7 @@ private slots:
         button("SaveRec")->click();
         QCOMPARE(t->prompts->messages, QStringList());
         QCOMPARE(list->cell(list->listIndex(), 2), QString("555"));
-        QCOMPARE(list->rowKey(list->listIndex()), w->rowidvalue());
+        QCOMPARE(list->rowKey(list->listIndex()), shownFlightRowid(w));
         QCOMPARE(edit("fltNum")->text(), QString("555"));
         QCOMPARE(buttons(), QString("+++++-++"));
         QVERIFY(!button("SaveRec")->isDefault());

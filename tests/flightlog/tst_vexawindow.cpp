@@ -7,6 +7,7 @@
 #include "flightlog/vexawindow.h"
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
+#include "shownflight.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -321,7 +322,7 @@ private slots:
         QVERIFY(!control("SaveRec")->isEnabled());
         QVERIFY(!control("DeleteRec")->isEnabled());
         QCOMPARE(control<QLineEdit>("fltDate")->text(), QString());
-        QCOMPARE(w->rowidvalue(), qint64(0));
+        QCOMPARE(shownFlightRowid(w), qint64(0));
     }
 
     // The start-up shows the window and hands the stored time format to the four time controls.

@@ -8,6 +8,7 @@
 #include "flightlog/vexawindow.h"
 #include "platform/listbox.h"
 #include "platform/valstr.h"
+#include "shownflight.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -138,7 +139,7 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         list->setListIndex(1);
-        const qint64 rowid = w->rowidvalue();
+        const qint64 rowid = shownFlightRowid(w);
         auto *miles = control<FormattedEdit>("fltMiles");
         auto *ffMiles = control<FormattedEdit>("ffMiles");
         const double distance = miles->value().value_or(0);
