@@ -4,10 +4,10 @@
 
 #include "benchutil.h"
 
-#include "codes/airportwindow.h"
-#include "core/vexa.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
+#include "app/vexa.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
+#include "windows/codes/airportwindow.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -85,12 +85,11 @@ int main(int argc, char *argv[])
     prompts->answer = QStringLiteral("Yes");
     prompts->file = QDir(QStringLiteral(VEXA_DATA_DIR)).filePath(QStringLiteral("Airports.txt"));
     Vexa vexa(application.dir.path(), std::move(prompts), std::make_unique<Clock>());
-    vexa.VexaDB = std::make_unique<Database>();
-    vexa.VexaDB->setDatabaseFile(path);
-    if (!vexa.VexaDB->connect())
+    vexa.database().setDatabaseFile(path);
+    if (!vexa.database().connect())
         return 1;
     vexa.loadAirports();
-    auto count = vexa.VexaDB->select(QStringLiteral("select count(*) from airports"));
+    auto count = vexa.database().select(QStringLiteral("select count(*) from airports"));
     const int airports = count ? count->idxField(1).stringValue().toInt() : 0;
 
     airportWindow *window = WindowRegistry::instance<airportWindow>();

@@ -6,13 +6,13 @@
 
 #include "benchprocess.h"
 
-#include "codes/aircraftwindow.h"
-#include "codes/airlinewindow.h"
-#include "codes/airportwindow.h"
-#include "codes/categorywindow.h"
-#include "codes/classeswindow.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
+#include "windows/codes/aircraftwindow.h"
+#include "windows/codes/airlinewindow.h"
+#include "windows/codes/airportwindow.h"
+#include "windows/codes/categorywindow.h"
+#include "windows/codes/classeswindow.h"
 
 #include <sqlite3.h>
 
@@ -98,7 +98,7 @@ int main(int argc, char *argv[])
     auto vexa = Bench::connectedApp(application.dir.path(), database, prompts);
     if (!vexa)
         return 1;
-    sqlite3_trace_v2(vexa->VexaDB->handle(), SQLITE_TRACE_STMT, traceSelects, nullptr);
+    sqlite3_trace_v2(vexa->database().handle(), SQLITE_TRACE_STMT, traceSelects, nullptr);
     const QString output = application.path(QStringLiteral("shell-output.txt"));
 
     std::printf("Code windows on a log of %d flights: each step until painted against the statement in the shell "

@@ -8,7 +8,7 @@
 
 #include "benchwindow.h"
 
-#include "utilities/dbutilswindow.h"
+#include "windows/utilities/dbutilswindow.h"
 
 #include <QFileInfo>
 #include <QPushButton>

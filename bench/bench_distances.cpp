@@ -4,7 +4,7 @@
 
 #include "benchprocess.h"
 
-#include "helpers/flightfcns.h"
+#include "data/flights/flightfcns.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,7 +8,7 @@
 
 #include "benchreports.h"
 
-#include "platform/windowregistry.h"
+#include "controls/windowregistry.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>

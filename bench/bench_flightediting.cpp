@@ -7,9 +7,9 @@
 
 #include "benchprocess.h"
 
-#include "flightlog/vexawindow.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
+#include "windows/flights/vexawindow.h"
 
 #include <QLineEdit>
 
@@ -71,7 +71,7 @@ bool measureWindow(const QString &folder, int flights, int runs, Figures &f)
     // the row does not hold: SQLite skips writing a row that would not change.
     for (int run = 0; run < runs; ++run)
         f.write << Bench::millis([&] {
-            Database &db = *vexa.VexaDB;
+            Database &db = vexa.database();
             Bench::require(db.execute(QStringLiteral("update flightlog set fltSeat = ? where rowid = ?"),
                                       {QStringLiteral("V%1").arg(run), run + 1})
                                && db.commit(),

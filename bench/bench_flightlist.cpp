@@ -17,9 +17,9 @@
 
 #include "benchprocess.h"
 
-#include "flightlog/vexawindow.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
+#include "windows/flights/vexawindow.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -11,8 +11,8 @@
 
 #include "benchwindow.h"
 
-#include "platform/textfile.h"
-#include "utilities/dbutilswindow.h"
+#include "base/textfile.h"
+#include "windows/utilities/dbutilswindow.h"
 
 #include <QCheckBox>
 #include <QDir>

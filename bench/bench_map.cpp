@@ -10,10 +10,10 @@
 
 #include "benchprocess.h"
 
-#include "map/mapscene.h"
-#include "map/mapwindow.h"
-#include "map/worldmapcanvas.h"
-#include "platform/windowregistry.h"
+#include "controls/windowregistry.h"
+#include "data/map/mapscene.h"
+#include "windows/map/mapwindow.h"
+#include "windows/map/worldmapcanvas.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -103,7 +103,7 @@ int main(int argc, char *argv[])
         std::unique_ptr<Vexa> app = Bench::connectedApp(application.dir.path(), database, prompts);
         if (!app)
             return 1;
-        Database &db = *app->VexaDB;
+        Database &db = app->database();
         Bench::require(db.execute(QStringLiteral("create index if not exists airportsByCode on airports (airportCode)"))
                            && db.commit(),
                        db, "the index");

@@ -7,8 +7,8 @@
 
 #include "benchprocess.h"
 
-#include "flightlog/vexawindow.h"
-#include "platform/windowregistry.h"
+#include "controls/windowregistry.h"
+#include "windows/flights/vexawindow.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 
 #include "benchreports.h"
 
-#include "platform/windowregistry.h"
+#include "controls/windowregistry.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -59,7 +59,8 @@ int main(int argc, char *argv[])
         window->reportList->deleteAllRows();
         QCoreApplication::processEvents();
         qint64 textBytes = 0;
-        const long stepGrowthKb = Bench::peakGrowthKb([&] { textBytes = Bench::resultTextBytes(*app->VexaDB, window->myQuery); });
+        const long stepGrowthKb =
+            Bench::peakGrowthKb([&] { textBytes = Bench::resultTextBytes(app->database(), window->myQuery); });
         Bench::printRatio("report of every flight", flights, Bench::median(report), Bench::median(shell));
         Bench::printMemory(flights, runs > 1 ? growthKb : firstKb, stepGrowthKb,
                            Bench::shellGrowthKb(path, output, window->myQuery), textBytes);

@@ -6,10 +6,10 @@
 #include "benchprocess.h"
 #include "benchutil.h"
 
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
-#include "reports/reportswindow.h"
-#include "reports/statreports.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
+#include "data/reports/statreports.h"
+#include "windows/reports/reportswindow.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -43,8 +43,8 @@ int main(int argc, char *argv[])
         if (!app)
             return 1;
         for (const char *index : kIndexes)
-            Bench::require(app->VexaDB->execute(QString::fromLatin1(index)), *app->VexaDB, index);
-        if (!app->VexaDB->commit())
+            Bench::require(app->database().execute(QString::fromLatin1(index)), app->database(), index);
+        if (!app->database().commit())
             return 1;
 
         reportsWindow *window = WindowRegistry::instance<reportsWindow>();

@@ -43,7 +43,7 @@ int child(const QString &folder)
     Vexa app(folder, std::move(owned), std::make_unique<Clock>());
     if (!app.Event_Open() || prompts->firstMs < 0 || prompts->lastMs < 0)
         return 1;
-    auto filled = app.VexaDB->select(QStringLiteral("select count(*) from flightlog where toDate = fltDate"));
+    auto filled = app.database().select(QStringLiteral("select count(*) from flightlog where toDate = fltDate"));
     std::printf("%.3f %d %lld\n", prompts->lastMs - prompts->firstMs, prompts->shown,
                 filled ? filled->idxField(1).integerValue() : -1);
     return 0;

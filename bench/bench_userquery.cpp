@@ -6,9 +6,9 @@
 
 #include "benchreports.h"
 
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
-#include "reports/reportswindow.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
+#include "windows/reports/reportswindow.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
         Bench::Painted painted;
         window->userdefList->viewport()->installEventFilter(&painted);
-        const qint64 textBytes = Bench::resultTextBytes(*app->VexaDB, kStatement);
+        const qint64 textBytes = Bench::resultTextBytes(app->database(), kStatement);
 
         QVector<double> ours, shell;
         long growthKb = 0;

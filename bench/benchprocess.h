@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/vexa.h"
+#include "app/vexa.h"
 #include "flightloggen.h"
 
 #include <QByteArray>
@@ -150,9 +150,8 @@ inline std::unique_ptr<Vexa> connectedApp(const QString &folder, const QString &
     owned->answer = QStringLiteral("Yes");
     prompts = owned.get();
     auto app = std::make_unique<Vexa>(folder, std::move(owned), std::make_unique<Clock>());
-    app->VexaDB = std::make_unique<Database>();
-    app->VexaDB->setDatabaseFile(database);
-    if (!app->VexaDB->connect()) {
+    app->database().setDatabaseFile(database);
+    if (!app->database().connect()) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(database));
         return nullptr;
     }

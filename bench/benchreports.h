@@ -3,8 +3,8 @@
 #include "benchprocess.h"
 #include "benchutil.h"
 
-#include "platform/listbox.h"
-#include "reports/reportswindow.h"
+#include "controls/listbox.h"
+#include "windows/reports/reportswindow.h"
 
 #include <QFile>
 

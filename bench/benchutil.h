@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/schema.h"
-#include "platform/database.h"
-#include "platform/prompts.h"
+#include "base/database.h"
+#include "controls/prompts.h"
+#include "data/common/schema.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

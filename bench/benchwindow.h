@@ -2,9 +2,9 @@
 
 #include "benchprocess.h"
 
-#include "flightlog/vexawindow.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
+#include "windows/flights/vexawindow.h"
 
 #include <QElapsedTimer>
 
@@ -59,9 +59,8 @@ inline bool openWithFlightWindow(WindowApp &app, const QString &folder, const QS
     prompts->answer = QStringLiteral("Yes");
     app.prompts = prompts.get();
     app.vexa = std::make_unique<Vexa>(folder, std::move(prompts), std::make_unique<Clock>());
-    app.vexa->VexaDB = std::make_unique<Database>();
-    app.vexa->VexaDB->setDatabaseFile(database);
-    if (!app.vexa->VexaDB->connect()) {
+    app.vexa->database().setDatabaseFile(database);
+    if (!app.vexa->database().connect()) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(database));
         return false;
     }

@@ -2,8 +2,8 @@
 
 #include "benchutil.h"
 
-#include "backup/backuptables.h"
-#include "helpers/flightfcns.h"
+#include "data/backup/backuptables.h"
+#include "data/flights/flightfcns.h"
 
 #include <QDate>
 #include <QDir>

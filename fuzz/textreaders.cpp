@@ -1,11 +1,11 @@
 #include "textreaders.h"
 
-#include "backup/backuptables.h"
-#include "backup/tablereload.h"
+#include "base/textfile.h"
+#include "data/backup/backuptables.h"
+#include "data/import/flightlogimport.h"
 #include "dbfixtures.h"
-#include "platform/textfile.h"
 #include "testapp.h"
-#include "utilities/flightlogimport.h"
+#include "windows/backup/tablereload.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,70 +1,52 @@
 #!/usr/bin/env python3
 """Checks the include graph under src/ against the layers of the program.
 
-Every #include "..." under src/ is read. A header and the sources that implement it form one unit:
-a source belongs to the header of its own name, else to the header that declares the class whose
-members it defines, else it stands alone. Each unit has a layer:
+The top folder under src/ is a file's layer, bottom up:
 
-    platform < data < windows < application
+    base < data < controls < windows < app
 
-An include that goes from a unit to a unit of a higher layer is reported, and so is every circle of
-units (units that reach each other through includes). The exit status is 1 when anything was found.
+base and data are built without Qt Widgets. Every #include "..." under src/ is read. A header and
+the sources that implement it form one unit: a source belongs to the header of its own name, else
+to the header that declares the class whose members it defines, else it stands alone. An include
+that goes from a unit to a unit of a higher layer is reported, and so is every circle of units
+(units that reach each other through includes). An angle-bracket include of a Qt Widgets header
+in base or data is reported too, and so is a file outside the layer folders. The exit status is 1
+when anything was found.
 
-The build takes its libraries from the same rules: with --list, the script prints each file's
-layer and path ("data:helpers/flightfcns.cpp"), one a line, for CMake to read.
-
-Usage: tools/check_includes.py [--list] [SRC_DIR]   (default: src/ beside tools/)
+Usage: tools/check_includes.py [--widgets QTWIDGETS_HEADER_DIR] [SRC_DIR]   (default: src/ beside tools/)
+The Qt Widgets header folder is looked for in the usual places when it is not given.
 """
 
-import fnmatch
+import glob
 import os
 import re
 import sys
 
-LAYERS = ["platform", "data", "windows", "application"]
-
-# The first pattern that matches a unit's path (relative to src/, without its extension) gives its
-# layer. Folders not named here hold windows.
-LAYER_RULES = [
-    ("platform/*", "platform"),
-    ("helpers/datefield", "windows"),
-    ("helpers/*", "data"),
-    ("backup/backupformat", "data"),
-    ("backup/backuprows", "data"),
-    ("backup/backuptables", "data"),
-    ("backup/lineinserter", "data"),
-    ("core/schema", "data"),
-    ("core/timeformat", "data"),
-    ("flightlog/flightstatements", "data"),
-    ("map/greatcircle", "data"),
-    ("map/mapscene", "data"),
-    ("reports/reportcaptions", "data"),
-    ("reports/reportquery", "data"),
-    ("reports/reportresults", "data"),
-    ("reports/statreports", "data"),
-    ("reports/userquery", "data"),
-    ("utilities/flightlogimport", "data"),
-    ("utilities/gmtoffsets", "data"),
-    ("utilities/importcategories", "data"),
-    ("utilities/importconversion", "data"),
-    ("utilities/importdates", "data"),
-    ("utilities/importinsert", "data"),
-    ("core/vexa", "application"),
-    ("core/vexaapplication", "application"),
-    ("main", "application"),
-    ("*", "windows"),
-]
+LAYERS = ["base", "data", "controls", "windows", "app"]
+# The layers built without Qt Widgets.
+NO_WIDGETS = {"base", "data"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+ANGLE_INCLUDE = re.compile(r"^\s*#\s*include\s+<([^>]+)>", re.M)
 CLASS_DECL = re.compile(r"^\s*(?:class|struct)\s+(\w+)\b[^;]*$", re.M)
 MEMBER_DEF = re.compile(r"^[\w:<>,\s\*&~]*?\b(\w+)::~?\w+\s*\(", re.M)
 
 
-def layer_of(unit):
-    for pattern, layer in LAYER_RULES:
-        if fnmatch.fnmatchcase(unit, pattern):
-            return layer
-    return "windows"
+def layer_of(path):
+    """The layer of a file or unit: its top folder under src/ (None outside the layer folders)."""
+    top = path.split("/", 1)[0]
+    return top if top in LAYERS and "/" in path else None
+
+
+def widgets_headers(given):
+    """The names of the Qt Widgets headers ("QWidget", "qwidget.h"), from their installed folder."""
+    candidates = [given] if given else []
+    candidates += glob.glob("/usr/include/*/qt6/QtWidgets") + glob.glob("/usr/include/qt6/QtWidgets")
+    candidates += glob.glob("/usr/lib/qt6/include/QtWidgets") + glob.glob("/opt/*/include/QtWidgets")
+    for folder in candidates:
+        if folder and os.path.isdir(folder):
+            return set(os.listdir(folder))
+    return None
 
 
 def read(path):
@@ -187,16 +169,30 @@ def shortest_cycle(graph, members):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     args = sys.argv[1:]
-    listing = "--list" in args
-    args = [a for a in args if a != "--list"]
+    given = None
+    if "--widgets" in args:
+        at = args.index("--widgets")
+        given = args[at + 1] if at + 1 < len(args) else None
+        del args[at : at + 2]
     src = args[0] if args else os.path.join(here, "..", "src")
+    widgets = widgets_headers(given)
+    if widgets is None:
+        print("the Qt Widgets headers were not found: give their folder with --widgets")
+        return 1
     files, includes = scan(src)
     unit = units(src, files)
-    if listing:
-        for f in files:
-            print(f"{layer_of(unit[f])}:{f}")
-        return 0
 
+    problems = []
+    for f in files:
+        if layer_of(f) is None:
+            problems.append(f"src/{f}: not in a layer folder ({', '.join(LAYERS)})")
+        elif layer_of(f) in NO_WIDGETS:
+            text = read(os.path.join(src, f))
+            for m in ANGLE_INCLUDE.finditer(text):
+                name = m.group(1)
+                if name.startswith("QtWidgets/") or name in widgets:
+                    line = text.count("\n", 0, m.start()) + 1
+                    problems.append(f"src/{f}:{line}: includes <{name}>, a Qt Widgets header ({layer_of(f)} has no widgets)")
     graph = {u: set() for u in unit.values()}
     upward = []
     for f in files:
@@ -205,8 +201,8 @@ def main():
             if a == b:
                 continue
             graph[a].add(b)
-            la, lb = layer_of(a), layer_of(b)
-            if LAYERS.index(lb) > LAYERS.index(la):
+            la, lb = layer_of(f), layer_of(target)
+            if la and lb and LAYERS.index(lb) > LAYERS.index(la):
                 upward.append(f"src/{f}:{line}: includes {target} ({la} -> {lb})")
 
     found = circles(graph)
@@ -214,14 +210,14 @@ def main():
     for f in files:
         members_of.setdefault(unit[f], []).append(f)
 
-    for message in upward:
+    for message in problems + upward:
         print(message)
     for component in found:
         files_in = sum(len(members_of[u]) for u in component)
         print(f"circle of {len(component)} units ({files_in} files): " + " ".join(component))
         print("  for example: " + " -> ".join(shortest_cycle(graph, component)))
-    print(f"{len(upward)} includes going up a layer, {len(found)} circles")
-    return 1 if upward or found else 0
+    print(f"{len(upward)} includes going up a layer, {len(found)} circles, {len(problems)} other findings")
+    return 1 if problems or upward or found else 0
 
 
 if __name__ == "__main__":

@@ -2,10 +2,10 @@
 // values that once made a backup unloadable among them, go through Backup and Load in the
 // Database Utilities window and must come back as the same rows.
 #include "apptest.h"
-#include "core/menubar1.h"
+#include "controls/windowregistry.h"
 #include "dbfixtures.h"
-#include "platform/windowregistry.h"
-#include "utilities/dbutilswindow.h"
+#include "windows/general/menubar1.h"
+#include "windows/utilities/dbutilswindow.h"
 
 #include <QAction>
 #include <QPushButton>

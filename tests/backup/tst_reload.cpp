@@ -1,10 +1,10 @@
 #include "apptest.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
 #include "dbfixtures.h"
-#include "flightlog/vexawindow.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
 #include "shownflight.h"
 #include "testfiles.h"
+#include "windows/flights/vexawindow.h"
 
 #include <QApplication>
 #include <QFile>

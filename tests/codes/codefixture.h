@@ -1,8 +1,8 @@
 #pragma once
 
-#include "codes/codewindow.h"
+#include "controls/listbox.h"
 #include "dbfixtures.h"
-#include "platform/listbox.h"
+#include "windows/codes/codewindow.h"
 
 #include <QComboBox>
 #include <QLabel>

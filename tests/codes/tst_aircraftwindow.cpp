@@ -2,10 +2,10 @@
 
 #include "apptest.h"
 #include "codefixture.h"
-#include "codes/aircraftwindow.h"
 #include "controls.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
+#include "windows/codes/aircraftwindow.h"
 
 #include <QMenuBar>
 #include <QPlainTextEdit>

@@ -2,11 +2,11 @@
 
 #include "apptest.h"
 #include "codefixture.h"
-#include "codes/airlinewindow.h"
 #include "controls.h"
-#include "platform/formattededit.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
+#include "controls/formattededit.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
+#include "windows/codes/airlinewindow.h"
 
 #include <QComboBox>
 #include <QLabel>

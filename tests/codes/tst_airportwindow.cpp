@@ -2,13 +2,13 @@
 // editor, as a user drives them.
 
 #include "apptest.h"
+#include "base/valstr.h"
 #include "codefixture.h"
-#include "codes/airportwindow.h"
 #include "controls.h"
-#include "platform/formattededit.h"
-#include "platform/listbox.h"
-#include "platform/valstr.h"
-#include "platform/windowregistry.h"
+#include "controls/formattededit.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
+#include "windows/codes/airportwindow.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -3,10 +3,10 @@
 
 #include "apptest.h"
 #include "codefixture.h"
-#include "codes/categorywindow.h"
 #include "controls.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
+#include "windows/codes/categorywindow.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,12 +3,12 @@
 
 #include "apptest.h"
 #include "codefixture.h"
-#include "codes/categorywindow.h"
-#include "codes/classeswindow.h"
 #include "controls.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
 #include "shownflight.h"
+#include "windows/codes/categorywindow.h"
+#include "windows/codes/classeswindow.h"
 
 #include <QComboBox>
 #include <QMenuBar>

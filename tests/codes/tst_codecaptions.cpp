@@ -2,14 +2,14 @@
 // labels beside the fields share one font size.
 
 #include "apptest.h"
-#include "codes/aircraftwindow.h"
-#include "codes/airlinewindow.h"
-#include "codes/airportwindow.h"
-#include "codes/categorywindow.h"
-#include "codes/classeswindow.h"
-#include "platform/listbox.h"
-#include "platform/uifonts.h"
-#include "platform/windowregistry.h"
+#include "controls/listbox.h"
+#include "controls/uifonts.h"
+#include "controls/windowregistry.h"
+#include "windows/codes/aircraftwindow.h"
+#include "windows/codes/airlinewindow.h"
+#include "windows/codes/airportwindow.h"
+#include "windows/codes/categorywindow.h"
+#include "windows/codes/classeswindow.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -4,13 +4,13 @@
 
 #include "apptest.h"
 #include "codefixture.h"
-#include "codes/aircraftwindow.h"
-#include "codes/airlinewindow.h"
-#include "codes/airportwindow.h"
-#include "codes/categorywindow.h"
-#include "codes/classeswindow.h"
-#include "core/menubar1.h"
-#include "platform/windowregistry.h"
+#include "controls/windowregistry.h"
+#include "windows/codes/aircraftwindow.h"
+#include "windows/codes/airlinewindow.h"
+#include "windows/codes/airportwindow.h"
+#include "windows/codes/categorywindow.h"
+#include "windows/codes/classeswindow.h"
+#include "windows/general/menubar1.h"
 
 #include <QAction>
 #include <QClipboard>

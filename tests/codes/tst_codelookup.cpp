@@ -1,7 +1,7 @@
 // The code windows' look-up statement, the keys of the fields that ask for a code and the comma rule, without a window.
 
-#include "codes/codelookup.h"
-#include "codes/pickkey.h"
+#include "windows/codes/codelookup.h"
+#include "windows/codes/pickkey.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 // The Code References rows of the menu bar, and Close / Open Vexa Window with a code window open.
 
 #include "apptest.h"
-#include "codes/airlinewindow.h"
-#include "codes/airportwindow.h"
-#include "core/menubar1.h"
-#include "platform/windowregistry.h"
+#include "controls/windowregistry.h"
+#include "windows/codes/airlinewindow.h"
+#include "windows/codes/airportwindow.h"
+#include "windows/general/menubar1.h"
 
 #include <QAction>
 #include <QComboBox>

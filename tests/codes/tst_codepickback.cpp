@@ -3,16 +3,16 @@
 
 #include "apptest.h"
 #include "codefixture.h"
-#include "codes/aircraftwindow.h"
-#include "codes/airlinewindow.h"
-#include "codes/airportwindow.h"
-#include "codes/categorywindow.h"
-#include "codes/classeswindow.h"
-#include "codes/picktargets.h"
 #include "controls.h"
-#include "platform/formattededit.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
+#include "controls/formattededit.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
+#include "windows/codes/aircraftwindow.h"
+#include "windows/codes/airlinewindow.h"
+#include "windows/codes/airportwindow.h"
+#include "windows/codes/categorywindow.h"
+#include "windows/codes/classeswindow.h"
+#include "windows/codes/picktargets.h"
 
 #include <QComboBox>
 #include <QLabel>

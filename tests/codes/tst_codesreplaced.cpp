@@ -4,16 +4,16 @@
 
 #include "apptest.h"
 #include "codefixture.h"
-#include "codes/aircraftwindow.h"
-#include "codes/airlinewindow.h"
-#include "codes/airportwindow.h"
-#include "codes/categorywindow.h"
-#include "codes/classeswindow.h"
 #include "controls.h"
-#include "helpers/loadedrecord.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
+#include "data/common/loadedrecord.h"
 #include "testfiles.h"
+#include "windows/codes/aircraftwindow.h"
+#include "windows/codes/airlinewindow.h"
+#include "windows/codes/airportwindow.h"
+#include "windows/codes/categorywindow.h"
+#include "windows/codes/classeswindow.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,11 +1,11 @@
 // The Edit menu on the flight window's read-only fields (the miles, the parts of a time): Cut,
 // Paste, Clear and Undo, from the menu or by their keys, change nothing; Copy still copies.
 #include "apptest.h"
-#include "core/menubar1.h"
+#include "controls/listbox.h"
 #include "dbfixtures.h"
-#include "flightlog/timefield.h"
-#include "platform/listbox.h"
 #include "shownflight.h"
+#include "windows/flights/timefield.h"
+#include "windows/general/menubar1.h"
 
 #include <QAction>
 #include <QClipboard>

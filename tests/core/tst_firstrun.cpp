@@ -1,11 +1,11 @@
-#include "core/schema.h"
+#include "base/textfile.h"
+#include "controls/windowregistry.h"
+#include "data/common/schema.h"
+#include "data/reports/statreports.h"
 #include "dbfixtures.h"
-#include "flightlog/vexawindow.h"
-#include "platform/textfile.h"
-#include "platform/windowregistry.h"
-#include "reports/statreports.h"
 #include "testapp.h"
 #include "testfiles.h"
+#include "windows/flights/vexawindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(rows(t.db(), "select * from categories order by rowid"), kCategories);
         QVERIFY(!t.db().inTransaction());
         // The start-up went on: the time format is stored and the flight window is shown.
-        QCOMPARE(rows(t.db(), "select timeFormat from timePrefs"), QStringList(t.app->tFormat));
+        QCOMPARE(rows(t.db(), "select timeFormat from timePrefs"), QStringList(t.app->timeFormat()));
         VexaWindow *window = WindowRegistry::existing<VexaWindow>();
         QVERIFY(window && window->isVisible());
     }

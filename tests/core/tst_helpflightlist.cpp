@@ -1,6 +1,6 @@
 #include "apptest.h"
 
-#include "platform/listbox.h"
+#include "controls/listbox.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
-#include "core/menubar1.h"
-#include "core/vexa.h"
+#include "app/vexa.h"
+#include "windows/general/menubar1.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "core/helpwindow.h"
-#include "core/menubar1.h"
-#include "platform/windowregistry.h"
+#include "controls/windowregistry.h"
 #include "testapp.h"
+#include "windows/general/helpwindow.h"
+#include "windows/general/menubar1.h"
 
 #include <QAction>
 #include <QApplication>

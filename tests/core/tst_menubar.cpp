@@ -1,6 +1,6 @@
-#include "core/menubar1.h"
-#include "flightlog/vexawindow.h"
 #include "testapp.h"
+#include "windows/flights/vexawindow.h"
+#include "windows/general/menubar1.h"
 
 #include <QAction>
 #include <QClipboard>

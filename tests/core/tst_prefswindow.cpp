@@ -1,8 +1,8 @@
 #include "apptest.h"
-#include "core/prefswindow.h"
+#include "controls/windowregistry.h"
 #include "dbfixtures.h"
-#include "flightlog/timefield.h"
-#include "platform/windowregistry.h"
+#include "windows/flights/timefield.h"
+#include "windows/general/prefswindow.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -57,12 +57,12 @@ private slots:
         QComboBox *timeFmt = openPrefs()->timeFmt;
         timeFmt->setCurrentText("12");
         QCOMPARE(stored(), QStringList("12"));
-        QCOMPARE(t->app->tFormat, QString("12"));
+        QCOMPARE(t->app->timeFormat(), QString("12"));
         timeFmt->setCurrentText("24");
         QCOMPARE(stored(), QStringList("24"));
         timeFmt->setCurrentText("12");
         QCOMPARE(stored(), QStringList("12"));
-        QCOMPARE(t->app->tFormat, QString("12"));
+        QCOMPARE(t->app->timeFormat(), QString("12"));
         QVERIFY(t->prompts->messages.isEmpty());
     }
 
@@ -86,7 +86,7 @@ private slots:
                  QStringList("Time format could not be stored in table timePrefs. Prefs routine.\n\nThe time format is 12."));
         QCOMPARE(stored(), QStringList("24"));
         QVERIFY(!t->db().inTransaction());
-        QCOMPARE(t->app->tFormat, QString("12"));
+        QCOMPARE(t->app->timeFormat(), QString("12"));
     }
 
     // Closing hands the format to the four time fields in order, and each shows its time on the new

@@ -1,10 +1,10 @@
 #include "apptest.h"
-#include "core/schema.h"
+#include "base/textfile.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
+#include "data/common/schema.h"
 #include "dbfixtures.h"
-#include "flightlog/vexawindow.h"
-#include "platform/listbox.h"
-#include "platform/textfile.h"
-#include "platform/windowregistry.h"
+#include "windows/flights/vexawindow.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -42,7 +42,7 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         startWithDatabase("24");
-        t->app->tFormat = "24";
+        t->app->setTimeFormat("24");
         Database &db = t->db();
         QVERIFY(db.execute("insert into airports values ('OLD', 'Old airport', 'Old city', 1, 2, 3)"));
         QVERIFY(db.execute("insert into airlines (airlineName) values ('Old Air')"));
@@ -106,7 +106,7 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QString, format);
         QLocale::setDefault(QLocale(locale));
-        t->app->tFormat = "neither";
+        t->app->setTimeFormat("neither");
         // Deleted flights leave free pages behind, which the re-creation compacts away.
         QVERIFY(t->db().execute("delete from flightlog where rowid > 500"));
         QVERIFY(t->db().commit());
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(committed("select count(*) from sqlite_temp_master"), QStringList("0"));
         QCOMPARE(committed("select * from categories order by rowid"), QStringList({"Business|Business", "Personal|Personal"}));
         QCOMPARE(committed("select timeFormat from timePrefs"), QStringList(format));
-        QCOMPARE(t->app->tFormat, format);
+        QCOMPARE(t->app->timeFormat(), format);
         // Compacted: no free pages left.
         QCOMPARE(rows(t->db(), "pragma freelist_count"), QStringList("0"));
         QVERIFY(!t->db().inTransaction());

@@ -3,14 +3,14 @@
 // message it shows to its standard output, and keeps running until its input is closed. With
 // "--restricted" it runs without the right to pass over file permissions, as a user other than
 // root does. The runtime folder of every process of the run is a temporary folder of its own.
-#include "core/vexaapplication.h"
+#include "app/vexaapplication.h"
+#include "base/textfile.h"
+#include "controls/windowregistry.h"
 #include "dbfixtures.h"
 #include "fileopens.h"
-#include "flightlog/vexawindow.h"
-#include "platform/textfile.h"
-#include "platform/windowregistry.h"
 #include "testapp.h"
 #include "testfiles.h"
+#include "windows/flights/vexawindow.h"
 
 #include <QDir>
 #include <QFile>

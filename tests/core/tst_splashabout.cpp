@@ -1,8 +1,8 @@
-#include "core/aboutbox.h"
-#include "core/splashscreen.h"
-#include "flightlog/vexawindow.h"
-#include "platform/windowregistry.h"
+#include "controls/windowregistry.h"
 #include "testapp.h"
+#include "windows/flights/vexawindow.h"
+#include "windows/general/aboutbox.h"
+#include "windows/general/splashscreen.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "core/schema.h"
-#include "core/vexaapplication.h"
+#include "app/vexaapplication.h"
+#include "controls/windowregistry.h"
+#include "data/common/schema.h"
 #include "dbfixtures.h"
-#include "flightlog/vexawindow.h"
-#include "platform/windowregistry.h"
 #include "testapp.h"
 #include "testfiles.h"
+#include "windows/flights/vexawindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,8 +89,8 @@ void nextStartUpgrades(const QString &folder)
     Vexa again(folder, std::move(prompts), std::make_unique<FixedClock>());
     QVERIFY(again.Event_Open());
     QCOMPARE(fake->messages, QStringList({kOldVersion, kArrivalDatesAssigned}));
-    QCOMPARE(rows(*again.VexaDB, "select count(*), count(toDate = fltDate or null) from flightlog"), QStringList("3000|3000"));
-    QCOMPARE(rows(*again.VexaDB, "select timeFormat from timePrefs"), QStringList("24"));
+    QCOMPARE(rows(again.database(), "select count(*), count(toDate = fltDate or null) from flightlog"), QStringList("3000|3000"));
+    QCOMPARE(rows(again.database(), "select timeFormat from timePrefs"), QStringList("24"));
 }
 
 // The other process of killedDuringTheUpgradeLeavesTheOldVersion: runs the start-up on the folder
@@ -105,7 +105,7 @@ int killedUpgrade(const QString &folder)
             if (!text.startsWith("This VexaDB is an old version"))
                 return;
             sqlite3_update_hook(
-                App()->VexaDB->handle(),
+                App()->database().handle(),
                 [](void *, int, const char *, const char *, sqlite3_int64) {
                     static int filled = 0;
                     if (++filled == 1000)
@@ -150,7 +150,7 @@ private slots:
         auto *prompts = static_cast<FakePrompts *>(&app.prompts());
         prompts->answer("Quit");
         QVERIFY(!app.Event_Open());
-        QCOMPARE(app.stageType, stage);
+        QCOMPARE(app.stageType(), stage);
     }
 
     void currentDatabaseOpensWithoutAnyPrompt()
@@ -159,7 +159,7 @@ private slots:
         t.createCurrentDatabase("24");
         QVERIFY(t.open());
         QCOMPARE(t.prompts->shown, QStringList());
-        QCOMPARE(t.app->tFormat, QString("24"));
+        QCOMPARE(t.app->timeFormat(), QString("24"));
         QVERIFY(t.app->mbarActive);
         VexaWindow *window = WindowRegistry::existing<VexaWindow>();
         QVERIFY(window && window->isVisible());
@@ -185,7 +185,7 @@ private slots:
         TestApp t;
         t.createCurrentDatabase(stored);
         QVERIFY(t.open());
-        QCOMPARE(t.app->tFormat, stored);
+        QCOMPARE(t.app->timeFormat(), stored);
         QVERIFY(!t.db().inTransaction());
     }
 
@@ -213,7 +213,7 @@ private slots:
         alter(t.databasePath(), {dropTable ? "drop table timePrefs" : "delete from timePrefs"});
         QVERIFY(t.open());
         QCOMPARE(t.prompts->shown, QStringList());
-        QCOMPARE(t.app->tFormat, expected);
+        QCOMPARE(t.app->timeFormat(), expected);
         // Committed: another connection sees exactly one row.
         QCOMPARE(committedRows(t.databasePath(), "select timeFormat from timePrefs"), QStringList(expected));
     }
@@ -241,7 +241,7 @@ private slots:
         Vexa again(t.dir.path(), std::move(prompts), std::make_unique<FixedClock>());
         QVERIFY(again.Event_Open());
         QCOMPARE(second->shown, QStringList());
-        auto rs = again.VexaDB->select("select fltDate, toDate from flightlog");
+        auto rs = again.database().select("select fltDate, toDate from flightlog");
         QVERIFY(rs);
         QCOMPARE(rs->recordCount(), 3);
         for (; !rs->eof(); rs->moveNext())
@@ -413,7 +413,7 @@ private slots:
         Vexa app(folder, std::move(prompts), std::make_unique<FixedClock>());
         QVERIFY(!app.Event_Open());
         QCOMPARE(fake->messages, messages);
-        QVERIFY(!app.VexaDB->isOpen());
+        QVERIFY(!app.database().isOpen());
         QCOMPARE(readFile(database), before);
     }
 
@@ -505,7 +505,7 @@ private slots:
         Vexa app(t.dir.path(), std::move(prompts), std::make_unique<FixedClock>());
         QVERIFY(!app.Event_Open());
         QCOMPARE(fake->messages, QStringList(kOldVersion));
-        QVERIFY(!app.VexaDB->isOpen());
+        QVERIFY(!app.database().isOpen());
         QVERIFY(!WindowRegistry::existing<VexaWindow>());
         QCOMPARE(committedRows(t.databasePath(), "select count(*) from sqlite_master where sql like '%toDate%'"),
                  QStringList("0"));

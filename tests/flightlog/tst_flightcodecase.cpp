@@ -3,9 +3,9 @@
 
 #include "apptest.h"
 #include "controls.h"
+#include "controls/listbox.h"
 #include "dbfixtures.h"
-#include "flightlog/vexawindow.h"
-#include "platform/listbox.h"
+#include "windows/flights/vexawindow.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,19 +1,19 @@
 // Adding, saving, cancelling, deleting and finding flights through the flight window: its
 // buttons and menu items, its prompts, and what the flightlog table holds afterwards.
 
+#include "app/vexa.h"
 #include "apptest.h"
-#include "codes/categorywindow.h"
+#include "base/valstr.h"
 #include "controls.h"
-#include "core/menubar1.h"
-#include "core/vexa.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
+#include "data/flights/flightfcns.h"
 #include "dbfixtures.h"
-#include "flightlog/timefield.h"
-#include "flightlog/vexawindow.h"
-#include "helpers/flightfcns.h"
-#include "platform/listbox.h"
-#include "platform/valstr.h"
-#include "platform/windowregistry.h"
 #include "shownflight.h"
+#include "windows/codes/categorywindow.h"
+#include "windows/flights/timefield.h"
+#include "windows/flights/vexawindow.h"
+#include "windows/general/menubar1.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -146,7 +146,7 @@ private slots:
         button("AddRec")->click();
         typeNewFlight();
         const QString miles = edit("fltMiles")->text();
-        QCOMPARE(miles, Str(FlightFcns::CalcAirMiles(*App()->VexaDB, "LHR", "FRA")));
+        QCOMPARE(miles, Str(FlightFcns::CalcAirMiles(App()->database(), "LHR", "FRA")));
         QTest::keyClick(edit("fltSeat"), Qt::Key_Return);
 
         QCOMPARE(t->prompts->shown, QStringList());
@@ -176,7 +176,7 @@ private slots:
         button("SaveRec")->click();
 
         QCOMPARE(t->prompts->shown, QStringList());
-        const double miles = FlightFcns::CalcAirMiles(*App()->VexaDB, "ORD", "FRA");
+        const double miles = FlightFcns::CalcAirMiles(App()->database(), "ORD", "FRA");
         QCOMPARE(flight(rowid), "2023-04-01|LH|432|ORD|17:40:00|23:59:00|FRA|08:50:00|00:30:00|Overnight|"
                                     + QVariant(miles).toString() + "|Y|31A|77W|D-ABYB|Border|4300|2023-04-02");
         QStringList others = table();

@@ -2,14 +2,14 @@
 // the names shown for typed codes.
 
 #include "apptest.h"
-#include "flightlog/timefield.h"
-#include "flightlog/vexawindow.h"
-#include "helpers/flightfcns.h"
-#include "platform/formattededit.h"
-#include "platform/listbox.h"
-#include "platform/namelabel.h"
-#include "platform/valstr.h"
+#include "base/valstr.h"
+#include "controls/formattededit.h"
+#include "controls/listbox.h"
+#include "controls/namelabel.h"
+#include "data/flights/flightfcns.h"
 #include "shownflight.h"
+#include "windows/flights/timefield.h"
+#include "windows/flights/vexawindow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(text("ffMiles"), QString("4300"));
         QCOMPARE(control<FormattedEdit>("ffMiles")->displayText(), QString("4,300"));
         // The distance is computed from the airports, never the stored 4336.
-        const double miles = FlightFcns::CalcAirMiles(*App()->VexaDB, "ORD", "FRA");
+        const double miles = FlightFcns::CalcAirMiles(App()->database(), "ORD", "FRA");
         QVERIFY(miles > 4000 && miles < 4500 && qRound(miles) != 4336);
         QCOMPARE(text("fltMiles"), Str(miles));
         QCOMPARE(text("fltKm"), " " + Format(miles * 1.609344, "#,##0") + " km");
@@ -366,7 +366,7 @@ private slots:
         // Completing the arrival code computes the distance and allows the route.
         type(to, "jfk");
         QCOMPARE(text("toCityLong"), QString("New York"));
-        const double miles = FlightFcns::CalcAirMiles(*App()->VexaDB, "LHR", "JFK");
+        const double miles = FlightFcns::CalcAirMiles(App()->database(), "LHR", "JFK");
         QVERIFY(miles > 3400 && miles < 3500);
         QCOMPARE(text("fltMiles"), Str(miles));
         QCOMPARE(text("fltKm"), " " + Format(miles * 1.609344, "#,##0") + " km");

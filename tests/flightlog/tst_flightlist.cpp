@@ -2,12 +2,12 @@
 // shading, and stepping through the flights from the menu and the keyboard.
 
 #include "apptest.h"
+#include "base/dateforms.h"
 #include "controls.h"
-#include "core/menubar1.h"
-#include "flightlog/vexawindow.h"
-#include "platform/dateforms.h"
-#include "platform/listbox.h"
+#include "controls/listbox.h"
 #include "shownflight.h"
+#include "windows/flights/vexawindow.h"
+#include "windows/general/menubar1.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The statements of Save, Delete and Do Find, built from the form's texts without the window.
 
-#include "core/schema.h"
-#include "flightlog/flightstatements.h"
+#include "data/common/schema.h"
+#include "data/flights/flightstatements.h"
 
 #include <QLocale>
 #include <QTest>

@@ -3,8 +3,8 @@
 // in time linear in the word's length.
 
 #include "apptest.h"
+#include "controls/listbox.h"
 #include "dbfixtures.h"
-#include "platform/listbox.h"
 #include "shownflight.h"
 
 #include <QElapsedTimer>

@@ -3,10 +3,10 @@
 
 #include "apptest.h"
 #include "controls.h"
+#include "controls/listbox.h"
 #include "dbfixtures.h"
-#include "flightlog/vexawindow.h"
-#include "platform/listbox.h"
 #include "shownflight.h"
+#include "windows/flights/vexawindow.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,18 +2,18 @@
 // elsewhere: Save and Delete change that flight or nothing, a new flight being typed survives a
 // reload, and what the form shows after loading and saving.
 
+#include "app/vexa.h"
 #include "apptest.h"
 #include "controls.h"
-#include "core/menubar1.h"
-#include "core/vexa.h"
+#include "controls/formattededit.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
+#include "data/common/loadedrecord.h"
 #include "dbfixtures.h"
-#include "flightlog/vexawindow.h"
-#include "helpers/loadedrecord.h"
-#include "platform/formattededit.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
 #include "shownflight.h"
-#include "utilities/dbutilswindow.h"
+#include "windows/flights/vexawindow.h"
+#include "windows/general/menubar1.h"
+#include "windows/utilities/dbutilswindow.h"
 
 #include <QAction>
 #include <QComboBox>

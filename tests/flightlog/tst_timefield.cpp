@@ -1,4 +1,4 @@
-#include "flightlog/timefield.h"
+#include "windows/flights/timefield.h"
 
 #include "testapp.h"
 

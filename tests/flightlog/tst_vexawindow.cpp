@@ -3,11 +3,11 @@
 
 #include "apptest.h"
 #include "controls.h"
-#include "flightlog/timefield.h"
-#include "flightlog/vexawindow.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
 #include "shownflight.h"
+#include "windows/flights/timefield.h"
+#include "windows/flights/vexawindow.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "helpers/databasefieldextensions.h"
+#include "data/common/databasefieldextensions.h"
 
 #include <QTest>
 

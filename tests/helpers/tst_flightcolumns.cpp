@@ -1,5 +1,5 @@
-#include "helpers/flightcolumns.h"
-#include "utilities/importconversion.h"
+#include "data/flights/flightcolumns.h"
+#include "data/import/importconversion.h"
 
 #include <QRegularExpression>
 #include <QTest>

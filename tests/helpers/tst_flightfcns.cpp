@@ -1,9 +1,9 @@
-#include "helpers/flightfcns.h"
+#include "data/flights/flightfcns.h"
 
-#include "core/schema.h"
-#include "helpers/changenotice.h"
-#include "platform/database.h"
-#include "platform/valstr.h"
+#include "base/database.h"
+#include "base/valstr.h"
+#include "data/common/changenotice.h"
+#include "data/common/schema.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "helpers/flightfcns.h"
-#include "helpers/flightprojection.h"
+#include "data/flights/flightfcns.h"
+#include "data/flights/flightprojection.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "helpers/loadedrecord.h"
+#include "data/common/loadedrecord.h"
 
-#include "platform/database.h"
+#include "base/database.h"
 
 #include <QTemporaryDir>
 #include <QTest>

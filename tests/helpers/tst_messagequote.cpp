@@ -1,4 +1,4 @@
-#include "helpers/messagequote.h"
+#include "data/common/messagequote.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "helpers/sqldatefunctions.h"
+#include "data/common/sqldatefunctions.h"
 
-#include "helpers/datefield.h"
-#include "platform/dateforms.h"
+#include "base/dateforms.h"
 #include "testapp.h"
+#include "windows/general/datefield.h"
 
 #include <QLineEdit>
 #include <QLocale>

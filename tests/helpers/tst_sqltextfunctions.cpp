@@ -1,4 +1,4 @@
-#include "helpers/sqltextfunctions.h"
+#include "data/common/sqltextfunctions.h"
 
 #include <QTest>
 

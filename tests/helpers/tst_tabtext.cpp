@@ -1,4 +1,4 @@
-#include "helpers/tabtext.h"
+#include "base/tabtext.h"
 
 #include <QTest>
 

@@ -1,13 +1,13 @@
 // The route map's scene without widgets: airport marks, great-circle runs, the multi-route's
 // elements and totals, and the fitting of a picture.
 
-#include "map/mapdrawing.h"
-#include "map/mapscene.h"
+#include "data/map/mapscene.h"
+#include "windows/map/mapdrawing.h"
 
-#include "core/schema.h"
-#include "helpers/flightfcns.h"
-#include "helpers/flightprojection.h"
-#include "platform/database.h"
+#include "base/database.h"
+#include "data/common/schema.h"
+#include "data/flights/flightfcns.h"
+#include "data/flights/flightprojection.h"
 
 #include <QImage>
 #include <QLocale>

@@ -2,20 +2,20 @@
 // look-up in the airport window and its pick-back, Plot Route, Show Route from the flight window,
 // Route Maps... and what a paint puts on the canvas.
 
-#include "map/mapwindow.h"
+#include "windows/map/mapwindow.h"
 
 #include "apptest.h"
-#include "codes/airportwindow.h"
+#include "base/database.h"
 #include "controls.h"
-#include "core/menubar1.h"
+#include "controls/formattededit.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
+#include "data/flights/flightfcns.h"
+#include "data/map/mapscene.h"
 #include "dbfixtures.h"
-#include "helpers/flightfcns.h"
-#include "map/mapscene.h"
-#include "map/worldmapcanvas.h"
-#include "platform/database.h"
-#include "platform/formattededit.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
+#include "windows/codes/airportwindow.h"
+#include "windows/general/menubar1.h"
+#include "windows/map/worldmapcanvas.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The shipped world map picture: its size, its projection and that no outline is smeared across it.
 
-#include "helpers/flightprojection.h"
-#include "map/worldmapcanvas.h"
+#include "data/flights/flightprojection.h"
+#include "windows/map/worldmapcanvas.h"
 
 #include <QImage>
 #include <QPixmap>

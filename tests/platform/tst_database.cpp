@@ -1,4 +1,4 @@
-#include "platform/database.h"
+#include "base/database.h"
 #include "testfiles.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/dateforms.h"
+#include "base/dateforms.h"
 
 #include <QLocale>
 #include <QTest>

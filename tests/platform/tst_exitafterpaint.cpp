@@ -1,8 +1,8 @@
 // The start-up probe of the benchmarks: with VEXA_EXIT_AFTER_PAINT naming a list, the event loop
 // ends once that list has been painted.
 
-#include "platform/exitafterpaint.h"
-#include "platform/listbox.h"
+#include "controls/exitafterpaint.h"
+#include "controls/listbox.h"
 
 #include <QTest>
 

@@ -1,14 +1,14 @@
 // Formatted fields in several locales: what they show, the number they read back, and a grouped
 // number typed into the flight window's frequent flyer miles.
 
-#include "platform/formattededit.h"
+#include "controls/formattededit.h"
 
 #include "apptest.h"
+#include "base/valstr.h"
+#include "controls/listbox.h"
 #include "dbfixtures.h"
-#include "flightlog/vexawindow.h"
-#include "platform/listbox.h"
-#include "platform/valstr.h"
 #include "shownflight.h"
+#include "windows/flights/vexawindow.h"
 
 #include <QLabel>
 #include <QLocale>

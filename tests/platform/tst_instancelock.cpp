@@ -1,4 +1,4 @@
-#include "platform/instancelock.h"
+#include "base/instancelock.h"
 #include "testfiles.h"
 
 #include <QFile>

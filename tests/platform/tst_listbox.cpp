@@ -1,4 +1,4 @@
-#include "platform/listbox.h"
+#include "controls/listbox.h"
 
 #include "controls.h"
 #include "peakmemory.h"

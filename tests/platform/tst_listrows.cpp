@@ -1,4 +1,4 @@
-#include "platform/listrows.h"
+#include "base/listrows.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

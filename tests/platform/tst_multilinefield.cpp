@@ -1,7 +1,7 @@
 // The multi-line field: lines break at words as in any text box, and a very long word is laid out
 // in time linear in its length.
 
-#include "platform/multilinefield.h"
+#include "controls/multilinefield.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,6 +1,6 @@
 // Names that do not fit their label end in "…"; pointing at such a label shows the whole name.
 
-#include "platform/namelabel.h"
+#include "controls/namelabel.h"
 
 #include <QApplication>
 #include <QHelpEvent>

@@ -1,5 +1,5 @@
 // The real dialogs of the prompts service, driven offscreen as a user would.
-#include "platform/prompts.h"
+#include "controls/prompts.h"
 #include "testfiles.h"
 
 #include <QApplication>

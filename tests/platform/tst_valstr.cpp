@@ -1,4 +1,4 @@
-#include "platform/valstr.h"
+#include "base/valstr.h"
 
 #include <QLocale>
 #include <QTest>

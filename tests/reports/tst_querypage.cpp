@@ -3,13 +3,13 @@
 
 #include "apptest.h"
 #include "controls.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
 #include "dbfixtures.h"
 #include "peakmemory.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
-#include "reports/reportswindow.h"
 #include "testfiles.h"
-#include "utilities/dbutilswindow.h"
+#include "windows/reports/reportswindow.h"
+#include "windows/utilities/dbutilswindow.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 // The report export file: default names, the file written from a list's rows, and the save.
 
 #include "fakeprompts.h"
-#include "reports/reportexport.h"
 #include "testfiles.h"
+#include "windows/reports/reportexport.h"
 
 #include <QLocale>
 #include <QTemporaryDir>

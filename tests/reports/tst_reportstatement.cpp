@@ -1,7 +1,7 @@
 // The user-selectable report's statement, built from the page's state.
 
-#include "reports/reportquery.h"
-#include "reports/reportresults.h"
+#include "data/reports/reportquery.h"
+#include "data/reports/reportresults.h"
 
 #include <QLocale>
 #include <QTest>

@@ -2,14 +2,14 @@
 // View Report, period dates, the code-field menus and the exports.
 
 #include "apptest.h"
-#include "codes/codewindow.h"
 #include "controls.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
+#include "data/reports/reportcaptions.h"
 #include "dbfixtures.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
-#include "reports/reportcaptions.h"
-#include "reports/reportswindow.h"
 #include "testfiles.h"
+#include "windows/codes/codewindow.h"
+#include "windows/reports/reportswindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

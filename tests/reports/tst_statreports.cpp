@@ -1,10 +1,10 @@
 // The statistical reports page: each report on a small log, its headings, widths, alignment and rows.
 
 #include "apptest.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
 #include "dbfixtures.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
-#include "reports/reportswindow.h"
+#include "windows/reports/reportswindow.h"
 
 #include <QComboBox>
 #include <QTest>

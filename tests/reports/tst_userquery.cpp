@@ -2,8 +2,8 @@
 // use to change the file or the application's own connection.
 
 #include "apptest.h"
+#include "data/reports/userquery.h"
 #include "dbfixtures.h"
-#include "reports/userquery.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #include "apptest.h"
 
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
 #include "dbfixtures.h"
-#include "flightlog/vexawindow.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
+#include "windows/flights/vexawindow.h"
 
 #include <QLocale>
 #include <QTest>

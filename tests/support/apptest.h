@@ -1,7 +1,7 @@
 #pragma once
 
-#include "flightlog/vexawindow.h"
 #include "testapp.h"
+#include "windows/flights/vexawindow.h"
 
 #include <QObject>
 #include <QPointer>

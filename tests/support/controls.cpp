@@ -1,6 +1,6 @@
 #include "controls.h"
 
-#include "platform/listbox.h"
+#include "controls/listbox.h"
 
 #include <QComboBox>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/database.h"
+#include "base/database.h"
 
 #include <QString>
 #include <QStringList>

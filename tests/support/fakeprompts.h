@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/prompts.h"
+#include "controls/prompts.h"
 
 #include <QList>
 #include <QQueue>

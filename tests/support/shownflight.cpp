@@ -1,8 +1,8 @@
 #include "shownflight.h"
 
-#include "flightlog/vexawindow.h"
-#include "helpers/appservices.h"
-#include "platform/listbox.h"
+#include "controls/listbox.h"
+#include "windows/flights/vexawindow.h"
+#include "windows/general/appservices.h"
 
 #include <QPushButton>
 
@@ -14,6 +14,6 @@ qint64 shownFlightRowid(const VexaWindow *window)
     if (!list->isEnabled() || finding || row < 0)
         return 0;
     const qint64 rowid = list->rowKey(row);
-    const auto stored = App()->VexaDB->select(QStringLiteral("select count(*) from flightlog where rowid = ?"), {rowid});
+    const auto stored = App()->database().select(QStringLiteral("select count(*) from flightlog where rowid = ?"), {rowid});
     return stored && !stored->eof() && stored->idxField(1).integerValue() == 1 ? rowid : -1;
 }

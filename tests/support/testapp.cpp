@@ -1,7 +1,7 @@
 #include "testapp.h"
 
-#include "core/schema.h"
-#include "platform/windowregistry.h"
+#include "controls/windowregistry.h"
+#include "data/common/schema.h"
 
 #include <QTest>
 
@@ -37,7 +37,7 @@ void TestApp::createCurrentDatabase(const QString &timeFormat)
 
 void TestApp::connectDatabase(const QString &file)
 {
-    app->VexaDB = std::make_unique<Database>();
-    app->VexaDB->setDatabaseFile(file.isEmpty() ? databasePath() : file);
-    QVERIFY2(app->VexaDB->connect(), qPrintable(app->VexaDB->errorMessage()));
+    app->database().close();
+    app->database().setDatabaseFile(file.isEmpty() ? databasePath() : file);
+    QVERIFY2(app->database().connect(), qPrintable(app->database().errorMessage()));
 }

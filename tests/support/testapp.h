@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/vexa.h"
+#include "app/vexa.h"
 #include "fakeprompts.h"
 
 #include <QTemporaryDir>
@@ -33,7 +33,7 @@ public:
     void connectDatabase(const QString &file = QString());
     // Runs the start-up with nothing scripted beyond what the test queued; returns its result.
     bool open() { return app->Event_Open(); }
-    Database &db() { return *app->VexaDB; }
+    Database &db() { return app->database(); }
 
     QTemporaryDir dir;
     FakePrompts *prompts = nullptr;

@@ -1,18 +1,18 @@
 // The Database Utilities window: its pages and controls, the table buttons, Compress Database,
 // and the column map of the import page.
 
-#include "utilities/dbutilswindow.h"
-#include "utilities/importconversion.h"
+#include "data/import/importconversion.h"
+#include "windows/utilities/dbutilswindow.h"
 
 #include "apptest.h"
 #include "controls.h"
-#include "core/menubar1.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
 #include "dbfixtures.h"
-#include "flightlog/vexawindow.h"
-#include "platform/listbox.h"
-#include "platform/windowregistry.h"
-#include "reports/reportswindow.h"
 #include "testfiles.h"
+#include "windows/flights/vexawindow.h"
+#include "windows/general/menubar1.h"
+#include "windows/reports/reportswindow.h"
 
 #include <QAction>
 #include <QApplication>

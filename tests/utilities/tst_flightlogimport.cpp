@@ -2,12 +2,12 @@
 // whole runs with their error log, on a clock in 2009.
 
 #include "apptest.h"
+#include "base/dateforms.h"
+#include "data/flights/flightfcns.h"
+#include "data/import/flightlogimport.h"
+#include "data/import/importdates.h"
 #include "dbfixtures.h"
-#include "helpers/flightfcns.h"
-#include "platform/dateforms.h"
 #include "testfiles.h"
-#include "utilities/flightlogimport.h"
-#include "utilities/importdates.h"
 
 #include <QLocale>
 #include <QTest>

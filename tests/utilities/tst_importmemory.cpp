@@ -2,9 +2,9 @@
 // once and bound from there. The category is also looked up and added to its own table from the
 // same bytes; a field with look-up rules is judged without being converted whole.
 #include "apptest.h"
+#include "data/import/flightlogimport.h"
 #include "dbfixtures.h"
 #include "peakmemory.h"
-#include "utilities/flightlogimport.h"
 
 #include <QFile>
 #include <QTest>

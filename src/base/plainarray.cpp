@@ -1,0 +1,83 @@
+#include "base/plainarray.h"
+
+#include <cstdlib>
+#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+namespace PlainStorage {
+
+namespace {
+
+// Blocks from this size on are mappings of their own. The C library would map them too, but it
+// raises that threshold after each large free, after which a growing list is copied inside its
+// heap, holding the old and the new block at once, and the freed blocks stay in the process's
+// memory. From 64 KB on a list's rows grow without copying.
+constexpr size_t kMapped = size_t(1) << 16;
+constexpr size_t kPage = size_t(1) << 16; // a multiple of every page size in use
+
+#ifdef __linux__
+bool mapped(size_t capacity)
+{
+    return capacity >= kMapped;
+}
+#endif
+
+} // namespace
+
+size_t roundedCapacity(size_t bytes)
+{
+#ifdef __linux__
+    if (mapped(bytes))
+        return (bytes + kPage - 1) / kPage * kPage;
+#endif
+    return bytes;
+}
+
+void *resize(void *data, size_t oldCapacity, size_t newCapacity, size_t used)
+{
+#ifdef __linux__
+    const bool wasMapped = mapped(oldCapacity);
+    const bool isMapped = mapped(newCapacity);
+    if (wasMapped && isMapped) {
+        void *moved = mremap(data, oldCapacity, newCapacity, MREMAP_MAYMOVE);
+        if (moved == MAP_FAILED)
+            throw std::bad_alloc();
+        return moved;
+    }
+    if (wasMapped || isMapped) {
+        void *block = nullptr;
+        if (isMapped) {
+            block = mmap(nullptr, newCapacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (block == MAP_FAILED)
+                throw std::bad_alloc();
+        } else if (newCapacity > 0) {
+            block = std::malloc(newCapacity);
+            if (!block)
+                throw std::bad_alloc();
+        }
+        if (block && used > 0)
+            std::memcpy(block, data, std::min(used, newCapacity));
+        if (wasMapped)
+            munmap(data, oldCapacity);
+        else
+            std::free(data);
+        return block;
+    }
+#else
+    (void)oldCapacity;
+    (void)used;
+#endif
+    if (newCapacity == 0) {
+        std::free(data);
+        return nullptr;
+    }
+    void *grown = std::realloc(data, newCapacity);
+    if (!grown)
+        throw std::bad_alloc();
+    return grown;
+}
+
+} // namespace PlainStorage

@@ -1,0 +1,371 @@
+#include "base/textfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <climits>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace TextFile {
+
+namespace {
+
+constexpr qsizetype kChunk = 256 * 1024;
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(const QByteArray &bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int more;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p <= more)
+            return false;
+        if (p[1] < low || p[1] > high)
+            return false;
+        for (int i = 2; i <= more; ++i)
+            if (p[i] < 0x80 || p[i] > 0xBF)
+                return false;
+        p += more + 1;
+    }
+    return true;
+}
+
+// Latin-1 bytes as UTF-8, without a UTF-16 copy between.
+QByteArray latin1ToUtf8(const QByteArray &latin1)
+{
+    qsizetype high = 0;
+    for (const char c : latin1)
+        high += uchar(c) >= 0x80;
+    QByteArray out(latin1.size() + high, Qt::Uninitialized);
+    char *p = out.data();
+    for (const char c : latin1) {
+        const uchar u = uchar(c);
+        if (u < 0x80) {
+            *p++ = c;
+        } else {
+            *p++ = char(0xC0 | (u >> 6));
+            *p++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+QStringList &protectedDatabases()
+{
+    static QStringList paths;
+    return paths;
+}
+
+} // namespace
+
+QString resolvedPath(const QString &path)
+{
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int depth = 0; depth < 40; ++depth) {
+        const QByteArray name = QFile::encodeName(current);
+        struct stat status;
+        if (::lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+            break;
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(name.constData(), target.data(), size_t(target.size()));
+        if (length <= 0 || length >= target.size())
+            break;
+        target.truncate(length);
+        // A relative target is taken from the link's own folder.
+        const QString folder = QFileInfo(current).absolutePath();
+        const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+        current = QDir::cleanPath(
+            QDir(canonicalFolder.isEmpty() ? folder : canonicalFolder).absoluteFilePath(QFile::decodeName(target)));
+    }
+    const QFileInfo info(current);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return QDir(folder.isEmpty() ? info.absolutePath() : folder).filePath(info.fileName());
+}
+
+QString readRefusal(const QString &path)
+{
+    // stat, not QFileInfo: a device or a FIFO must be told from a regular file before it is opened,
+    // since opening a FIFO waits for a writer.
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("The file does not exist.");
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("It is not a regular file: only plain text files can be read.");
+    return QString();
+}
+
+bool LineReader::open(QString *error)
+{
+    const QString refusal = readRefusal(m_file.fileName());
+    if (!refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        m_failed = true;
+        return false;
+    }
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = m_file.errorString();
+        m_failed = true;
+        return false;
+    }
+    m_emptyFile = m_file.size() == 0;
+    return true;
+}
+
+// Moves the unread bytes to the front and appends the next chunk of the file.
+bool LineReader::fill()
+{
+    if (m_atEnd)
+        return false;
+    if (m_pos > 0) {
+        // Moved within the buffer, which keeps its allocation: a new one per chunk would touch
+        // fresh pages each time.
+        const qsizetype rest = m_buffer.size() - m_pos;
+        std::memmove(m_buffer.data(), m_buffer.constData() + m_pos, size_t(rest));
+        m_buffer.truncate(rest);
+        m_scan -= m_pos;
+        m_pos = 0;
+    }
+    const qsizetype had = m_buffer.size();
+    m_buffer.resize(had + kChunk);
+    const qint64 got = m_file.read(m_buffer.data() + had, kChunk);
+    if (got < 0) {
+        m_failed = true;
+        m_atEnd = true;
+        m_buffer.resize(had);
+        return false;
+    }
+    m_buffer.resize(had + got);
+    if (got == 0)
+        m_atEnd = true;
+    return got > 0;
+}
+
+bool LineReader::readRawLine(QByteArray &bytes)
+{
+    for (;;) {
+        const char *data = m_buffer.constData();
+        const qsizetype size = m_buffer.size();
+        qsizetype i = m_scan;
+        while (i < size && data[i] != '\n' && data[i] != '\r')
+            ++i;
+        if (i < size && !(data[i] == '\r' && i + 1 == size && !m_atEnd)) {
+            qsizetype next = i + 1;
+            if (data[i] == '\r' && next < size && data[next] == '\n')
+                ++next;
+            if (m_pos == 0 && i >= 4 * kChunk) {
+                // A long line takes the buffer itself rather than a copy: memory stays near the
+                // line's own size.
+                QByteArray rest = m_buffer.mid(next);
+                m_buffer.truncate(i);
+                bytes = std::move(m_buffer);
+                m_buffer = std::move(rest);
+                m_pos = m_scan = 0;
+            } else {
+                bytes = m_buffer.mid(m_pos, i - m_pos);
+                m_pos = m_scan = next;
+            }
+            return true;
+        }
+        // No whole line end yet (a CR at the end may still be followed by LF): read on.
+        m_scan = i < size ? i : size;
+        if (!fill()) {
+            if (m_failed || m_pos >= m_buffer.size())
+                return false;
+            if (m_pos == 0) {
+                bytes = std::move(m_buffer);
+                m_buffer = QByteArray();
+            } else {
+                bytes = m_buffer.mid(m_pos);
+            }
+            // A lone CR that ended the file is a line end, not part of the line.
+            if (bytes.endsWith('\r'))
+                bytes.chop(1);
+            m_pos = m_scan = m_buffer.size();
+            return true;
+        }
+    }
+}
+
+bool LineReader::readLine(QByteArray &utf8)
+{
+    if (m_failed || !m_file.isOpen())
+        return false;
+    if (!readRawLine(utf8))
+        return false;
+    if (m_firstLine) {
+        m_firstLine = false;
+        if (utf8.startsWith("\xEF\xBB\xBF"))
+            utf8.remove(0, 3);
+    }
+    if (!isValidUtf8(utf8))
+        utf8 = latin1ToUtf8(utf8);
+    return true;
+}
+
+bool LineReader::readLine(QString &line)
+{
+    QByteArray utf8;
+    if (!readLine(utf8))
+        return false;
+    line = QString::fromUtf8(utf8);
+    return true;
+}
+
+bool readLines(const QString &path, QStringList &lines, QString *error)
+{
+    lines.clear();
+    LineReader reader(path);
+    if (!reader.open(error))
+        return false;
+    QString line;
+    while (reader.readLine(line))
+        lines << line;
+    if (reader.failed()) {
+        if (error)
+            *error = reader.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool writeLines(const QString &path, const QStringList &lines, QString *error)
+{
+    LineWriter writer(path);
+    if (!writer.open(error))
+        return false;
+    for (const QString &line : lines)
+        writer.writeLine(line);
+    return writer.commit(error);
+}
+
+void protectDatabase(const QString &databasePath)
+{
+    if (!protectedDatabases().contains(databasePath))
+        protectedDatabases() << databasePath;
+}
+
+void unprotectDatabase(const QString &databasePath)
+{
+    protectedDatabases().removeAll(databasePath);
+}
+
+QString writeRefusal(const QString &path)
+{
+    // The file is replaced by renaming a new one over it: a device, a FIFO or a folder in its place
+    // would be replaced too, so only a regular file, or none, is written.
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        return QStringLiteral("%1 is not a regular file and is never written over. Please choose another file.")
+            .arg(QFileInfo(path).fileName());
+    const QString target = resolvedPath(path);
+    for (const QString &database : std::as_const(protectedDatabases())) {
+        // The companions lie beside the file the database's name leads to, which a link may place
+        // in another folder; the names beside the link itself are refused as well.
+        for (const QString &name : {database, resolvedPath(database)}) {
+            for (const char *suffix : {"", "-journal", "-wal", "-shm", ".lock"}) {
+                if (resolvedPath(name + QLatin1String(suffix)) == target)
+                    return QStringLiteral(
+                               "%1 belongs to the Vexa database and is never written over. Please choose another file.")
+                        .arg(QFileInfo(path).fileName());
+            }
+        }
+    }
+    return QString();
+}
+
+bool LineWriter::open(QString *error)
+{
+    m_refusal = writeRefusal(m_file.fileName());
+    // Lines are gathered in a buffer of our own and written in large pieces.
+    if (m_refusal.isEmpty() && m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        m_pending.reserve(kChunk + 4096);
+        return true;
+    }
+    if (error)
+        *error = m_refusal.isEmpty() ? m_file.errorString() : m_refusal;
+    m_failed = true;
+    return false;
+}
+
+void LineWriter::writeLine(const QString &line)
+{
+    writeLine(QByteArrayView(line.toUtf8()));
+}
+
+void LineWriter::writeLine(QByteArrayView utf8)
+{
+    if (m_failed)
+        return;
+    m_pending.append(utf8.data(), utf8.size());
+    m_pending += '\n';
+    if (m_pending.size() >= kChunk)
+        flush();
+}
+
+void LineWriter::flush()
+{
+    if (!m_failed && !m_pending.isEmpty()) {
+        // A short write (the disk filled part-way) says nothing of its cause: the rest is written
+        // again, and that write fails with the reason.
+        const char *p = m_pending.constData();
+        qint64 left = m_pending.size();
+        while (left > 0) {
+            const qint64 written = m_file.write(p, left);
+            if (written <= 0)
+                break;
+            p += written;
+            left -= written;
+        }
+        m_failed = left > 0;
+        // The reason is taken now: closing the file at commit() clears it ("Unknown error").
+        if (m_failed)
+            m_writeError = m_file.errorString();
+    }
+    m_pending.truncate(0); // keeps its capacity
+}
+
+bool LineWriter::commit(QString *error)
+{
+    flush();
+    if (!m_failed && m_file.commit())
+        return true;
+    if (error)
+        *error = !m_refusal.isEmpty() ? m_refusal : !m_writeError.isEmpty() ? m_writeError : m_file.errorString();
+    if (m_file.isOpen())
+        m_file.cancelWriting();
+    return false;
+}
+
+} // namespace TextFile

@@ -1,0 +1,149 @@
+#include "data/common/loadedrecord.h"
+
+#include "base/database.h"
+
+LoadedRecord::LoadedRecord(qint64 rowid, const QStringList &columns, const RecordSet &rs) : m_rowid(rowid), m_columns(columns)
+{
+    m_values.reserve(columns.size());
+    m_stored.reserve(columns.size());
+    for (const QString &column : columns) {
+        m_values.append(rs.field(column).value());
+        m_stored.append(storedFrom(m_values.last()));
+    }
+}
+
+LoadedRecord::LoadedRecord(qint64 rowid, const QStringList &columns, const Query &q) : m_rowid(rowid), m_columns(columns)
+{
+    m_values.reserve(columns.size());
+    m_stored.reserve(columns.size());
+    for (const QString &name : columns) {
+        const int column = q.columnIndex(name);
+        Q_ASSERT(column >= 0);
+        const int type = q.columnType(column);
+        m_values.append(q.value(column));
+        // Text is kept as its bytes, which its decoded value may not give back.
+        m_stored.append(type == Query::Text ? Stored{type, q.utf8(column).toByteArray()} : Stored{type, m_values.last()});
+    }
+}
+
+LoadedRecord::LoadedRecord(qint64 rowid, QStringList columns, QVariantList values)
+    : m_rowid(rowid), m_columns(std::move(columns)), m_values(std::move(values))
+{
+    Q_ASSERT(m_columns.size() == m_values.size());
+    m_stored.reserve(m_values.size());
+    for (const QVariant &value : std::as_const(m_values))
+        m_stored.append(storedFrom(value));
+}
+
+LoadedRecord::Stored LoadedRecord::storedFrom(const QVariant &value)
+{
+    if (value.isNull())
+        return {Query::Null, QVariant()};
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        return {Query::Integer, value.toLongLong()};
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return {Query::Float, value.toDouble()};
+    case QMetaType::QByteArray:
+        return {Query::Blob, value};
+    default:
+        return {Query::Text, value.toString().toUtf8()};
+    }
+}
+
+qsizetype LoadedRecord::indexOf(const QString &column) const
+{
+    for (qsizetype i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i).compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant LoadedRecord::value(const QString &column) const
+{
+    const qsizetype i = indexOf(column);
+    return i < 0 ? QVariant() : m_values.at(i);
+}
+
+bool LoadedRecord::isUnreadable(const QString &column) const
+{
+    const qsizetype i = indexOf(column);
+    if (i < 0 || m_stored.at(i).type != Query::Text)
+        return false;
+    // Valid UTF-8 is exactly what decodes and encodes back to the same bytes.
+    const QByteArray bytes = m_stored.at(i).bound.toByteArray();
+    return QString::fromUtf8(bytes).toUtf8() != bytes;
+}
+
+void LoadedRecord::clear()
+{
+    *this = LoadedRecord();
+}
+
+QString LoadedRecord::matchCondition(QVariantList &values) const
+{
+    // The type first, then the value: text compared as bytes (no affinity, no decoding), a number
+    // only with a number of its own type, NULL with NULL.
+    QString sql;
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        const QString &column = m_columns.at(i);
+        const Stored &stored = m_stored.at(i);
+        switch (stored.type) {
+        case Query::Null:
+            sql += QStringLiteral(" and ") + column + QStringLiteral(" is null");
+            continue;
+        case Query::Integer:
+            sql += QStringLiteral(" and typeof(%1) = 'integer' and %1 = ?").arg(column);
+            break;
+        case Query::Float:
+            sql += QStringLiteral(" and typeof(%1) = 'real' and %1 = ?").arg(column);
+            break;
+        case Query::Text:
+            sql += QStringLiteral(" and typeof(%1) = 'text' and cast(%1 as blob) = ?").arg(column);
+            break;
+        default:
+            sql += QStringLiteral(" and typeof(%1) = 'blob' and %1 = ?").arg(column);
+            break;
+        }
+        values.append(stored.bound);
+    }
+    return sql;
+}
+
+LoadedRecord::Write LoadedRecord::write(Database &db, const QString &statement, QVariantList values) const
+{
+    values.append(m_rowid);
+    const QString sql = statement + QStringLiteral(" where rowid = ?") + matchCondition(values);
+    if (!db.execute(sql, values))
+        return Write::Failed;
+    return db.changes() > 0 ? Write::Done : Write::Gone;
+}
+
+std::optional<LoadedRecord> LoadedRecord::foundAgain(Database &db, const QString &table) const
+{
+    if (isEmpty())
+        return std::nullopt;
+    QVariantList values;
+    const QString condition = matchCondition(values);
+    values.append(m_rowid);
+    auto found = db.select(QStringLiteral("select rowid from ") + table + QStringLiteral(" where 1") + condition
+                               + QStringLiteral(" order by rowid = ? desc, rowid limit 1"),
+                           values);
+    if (!found || found->eof())
+        return std::nullopt;
+    LoadedRecord again = *this;
+    again.m_rowid = found->idxField(1).integerValue();
+    return again;
+}
+
+QString LoadedRecord::goneMessage()
+{
+    return QStringLiteral("This record was changed or removed elsewhere (by Compress Database, a reload, the import "
+                          "or another window), so nothing was changed.\n\nThe window now shows the records as they are "
+                          "stored.");
+}

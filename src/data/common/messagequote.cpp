@@ -1,0 +1,35 @@
+#include "data/common/messagequote.h"
+
+namespace MessageQuote {
+
+namespace {
+constexpr QChar kEllipsis = QChar(0x2026);
+}
+
+QString quoted(QStringView text, qsizetype length)
+{
+    if (text.size() <= length)
+        return text.toString();
+    qsizetype cut = length;
+    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.first(cut).toString() + kEllipsis;
+}
+
+QString quoted(QByteArrayView utf8, qsizetype length)
+{
+    if (utf8.size() <= length)
+        return QString::fromUtf8(utf8);
+    // No character takes more than four bytes: the first 4 * length bytes hold every character
+    // quoted. The cut goes back to the start of a character.
+    qsizetype cut = std::min(utf8.size(), 4 * length + 1);
+    if (cut < utf8.size())
+        while (cut > 0 && (uchar(utf8[cut]) & 0xC0) == 0x80)
+            --cut;
+    const QString head = QString::fromUtf8(utf8.first(cut));
+    if (head.size() > length)
+        return quoted(QStringView(head), length);
+    return cut < utf8.size() ? head + kEllipsis : head;
+}
+
+} // namespace MessageQuote

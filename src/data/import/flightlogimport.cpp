@@ -1,0 +1,117 @@
+#include "data/import/flightlogimport.h"
+
+#include "base/database.h"
+#include "base/dateforms.h"
+#include "base/textfile.h"
+#include "data/import/importinsert.h"
+
+#include <QFileInfo>
+
+QString importLogName(const QDateTime &runStart)
+{
+    return QStringLiteral("FlightlogLogfile-") + DateForms::sqlDate(runStart.date()) + QStringLiteral(".txt");
+}
+
+QString openChosenFile(const QString &path, TextFile::LineReader &reader)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return QStringLiteral("File does not exist: ") + file.absoluteFilePath();
+    QString error;
+    if (!reader.open(&error))
+        return QStringLiteral("The file could not be read: ") + file.absoluteFilePath() + QStringLiteral("\n\n") + error;
+    return QString();
+}
+
+QString readFailure(const QString &path, const TextFile::LineReader &reader)
+{
+    return QStringLiteral("The file could not be read: ") + QFileInfo(path).absoluteFilePath() + QStringLiteral("\n\n")
+           + reader.errorString();
+}
+
+ImportOutcome importFlightlog(Database &db, const ImportSettings &settings, const std::function<void()> &yield)
+{
+    ImportOutcome outcome;
+    TextFile::LineReader reader(settings.filePath);
+    outcome.message = openChosenFile(settings.filePath, reader);
+    if (!outcome.message.isEmpty())
+        return outcome;
+    QString error;
+    auto logFailure = [&] {
+        return QStringLiteral("The log file could not be written: ") + QFileInfo(settings.logPath).absoluteFilePath()
+               + QStringLiteral("\n\n") + error;
+    };
+    TextFile::LineWriter log(settings.logPath);
+    if (!log.open(&error)) {
+        outcome.message = logFailure();
+        return outcome;
+    }
+
+    int lineNumber = 0;
+    auto logLine = [&](const QString &message) { log.writeLine(QString::number(lineNumber) + message); };
+    // A database failure undoes the whole run, the deletion included; the log keeps what was found.
+    auto fail = [&](const QString &message) {
+        db.rollback();
+        log.commit();
+        outcome.rows = 0;
+        outcome.message = message;
+        return outcome;
+    };
+    auto rowFailure = [&](const QString &statement, const QString &error) {
+        const QString message = QStringLiteral("Row ") + QString::number(lineNumber) + QStringLiteral(" : ") + error;
+        logLine(QStringLiteral("  : Insert into database failed for query ") + statement);
+        return fail(message);
+    };
+
+    if (settings.deleteCurContents && !db.execute(QStringLiteral("delete from flightLog")))
+        return fail(db.errorMessage());
+    // The rows are inserted inside the run's one transaction.
+    if (!db.inTransaction() && !db.execute(QStringLiteral("begin")))
+        return fail(db.errorMessage());
+    ImportInserter insert(db.handle());
+    if (!insert.isValid())
+        return fail(insert.error());
+
+    ImportLineConverter converter(db, settings.map, settings.runStart.date().year());
+    // Each line stays in its UTF-8 bytes: fields are converted and bound from them in place.
+    QByteArray line;
+    if (settings.ignoreHeaderRow && reader.readLine(line))
+        lineNumber = 1;
+    ImportRow row;
+    QStringList problems;
+    while (reader.readLine(line)) {
+        ++lineNumber;
+        problems.clear();
+        const auto result = converter.convert(line, row, problems);
+        for (const QString &problem : std::as_const(problems))
+            logLine(problem);
+        if (result == ImportLineConverter::Result::Skipped)
+            continue;
+        if (result == ImportLineConverter::Result::DatabaseFailed)
+            return rowFailure(converter.failedStatement(), converter.failedError());
+        if (!insert.insert(row))
+            return rowFailure(ImportInserter::shown(row), insert.error());
+        ++outcome.rows;
+        if (yield)
+            yield();
+    }
+    if (reader.failed())
+        return fail(readFailure(settings.filePath, reader));
+    // Emptying the flight log for a file that brought in no flight would only lose the log:
+    // such a run is undone and says so.
+    const bool keepOldLog = settings.deleteCurContents && outcome.rows == 0;
+    if (keepOldLog) {
+        db.rollback();
+        outcome.message = kNothingImported;
+    } else {
+        if (!db.commit())
+            return fail(db.errorMessage());
+        outcome.imported = true;
+    }
+
+    log.writeLine(QStringLiteral("-------------- End of Error Log File ") + DateForms::longDate(settings.runStart.date())
+                  + QLatin1Char(' ') + DateForms::shortTime(settings.runStart.time()) + QStringLiteral(" --------------"));
+    if (!log.commit(&error))
+        outcome.message = keepOldLog ? outcome.message + QStringLiteral("\n\n") + logFailure() : logFailure();
+    return outcome;
+}

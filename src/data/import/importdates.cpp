@@ -1,0 +1,242 @@
+#include "data/import/importdates.h"
+
+#include "base/dateforms.h"
+#include "base/valstr.h"
+#include "data/common/messagequote.h"
+
+#include <QLocale>
+#include <QStringList>
+
+namespace ImportDates {
+
+namespace {
+
+const QString kBlankDate = QStringLiteral("2999-01-01");
+
+// An SQL date as the import reads it when the locale forms do not: ten characters, hyphens as
+// the 5th and 8th, each part read as its leading number.
+std::optional<QDate> sqlFormDate(const QString &text)
+{
+    if (text.size() != 10 || text.indexOf(u'-') != 4 || text.at(7) != u'-')
+        return std::nullopt;
+    const int year = int(Val(text.mid(0, 4)));
+    const int month = int(Val(text.mid(5, 2)));
+    const int day = int(Val(text.mid(8, 2)));
+    if (year <= 0 || year >= 3000 || month <= 0 || month >= 13 || day <= 0 || day >= 32)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    // A day beyond the end of its month (2009-02-30) is no date.
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Reads a number of minDigits to maxDigits digits at pos that no further digit follows.
+int readNumber(QByteArrayView s, qsizetype &pos, int minDigits, int maxDigits)
+{
+    qsizetype end = pos;
+    int value = 0;
+    while (end < s.size() && end - pos < maxDigits && isDigit(s[end]))
+        value = value * 10 + (s[end++] - '0');
+    if (end - pos < minDigits || (end < s.size() && isDigit(s[end])))
+        return -1;
+    pos = end;
+    return value;
+}
+
+struct Numbers
+{
+    int year = -1, month = -1, day = -1;
+};
+
+// "yyyy-m-d": four digits, then one or two for the month and for the day.
+std::optional<Numbers> sqlNumbers(QByteArrayView s)
+{
+    Numbers n;
+    qsizetype pos = 0;
+    if ((n.year = readNumber(s, pos, 4, 4)) < 0 || pos >= s.size() || s[pos++] != '-' || (n.month = readNumber(s, pos, 1, 2)) < 0
+        || pos >= s.size() || s[pos++] != '-' || (n.day = readNumber(s, pos, 1, 2)) < 0 || pos != s.size())
+        return std::nullopt;
+    return n;
+}
+
+} // namespace
+
+QuickDates::QuickDates()
+{
+    const QLocale locale;
+    if (locale.zeroDigit() != QLatin1String("0"))
+        return;
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    std::vector<Part> parts;
+    QString literal;
+    auto endLiteral = [&] {
+        if (!literal.isEmpty())
+            parts.push_back({0, literal.toUtf8()});
+        literal.clear();
+    };
+    QString fields;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        if (c == u'd' || c == u'M' || c == u'y') {
+            qsizetype j = i;
+            while (j < format.size() && format[j] == c)
+                ++j;
+            // Names, a field twice, or two fields with nothing between them: not read by hand.
+            if ((c != u'y' && j - i > 2) || fields.contains(c) || (literal.isEmpty() && !parts.empty()))
+                return;
+            endLiteral();
+            fields += c;
+            parts.push_back({char(c.unicode()), {}});
+            i = j;
+        } else if (c.isLetter() || c == u'\'' || c.isSpace()) {
+            return;
+        } else {
+            literal += c;
+            ++i;
+        }
+    }
+    endLiteral();
+    if (fields.size() == 3)
+        m_shortForm = std::move(parts);
+}
+
+std::optional<QDate> QuickDates::read(QByteArrayView s) const
+{
+    // Blanks or other characters at either end are left to the locale's parser.
+    if (s.isEmpty() || !isDigit(s.front()) || uchar(s.back()) <= 0x20 || uchar(s.back()) >= 0x80)
+        return std::nullopt;
+    auto date = [](const Numbers &n) -> std::optional<QDate> {
+        const QDate d(n.year, n.month, n.day);
+        return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+    };
+    if (const auto n = sqlNumbers(s))
+        return date(*n);
+    if (m_shortForm.empty())
+        return std::nullopt;
+    // The short form with a two-digit year (20yy), then with a four-digit one.
+    for (const int yearDigits : {2, 4}) {
+        Numbers n;
+        qsizetype pos = 0;
+        bool fits = true;
+        for (const Part &part : m_shortForm) {
+            if (part.field == 0) {
+                fits = s.sliced(pos).startsWith(part.literal);
+                pos += part.literal.size();
+            } else {
+                int &value = part.field == 'd' ? n.day : part.field == 'M' ? n.month : n.year;
+                value = part.field == 'y' ? readNumber(s, pos, yearDigits, yearDigits) : readNumber(s, pos, 1, 2);
+                fits = value >= 0;
+            }
+            if (!fits)
+                break;
+        }
+        if (!fits || pos != s.size())
+            continue;
+        if (yearDigits == 2)
+            n.year += 2000;
+        // The locale's parser reads years from 1000 on by the same rule; earlier ones are left to it.
+        else if (n.year < 1000)
+            return std::nullopt;
+        return date(n);
+    }
+    return std::nullopt;
+}
+
+std::optional<QDate> cvtDate(const QString &text)
+{
+    if (const auto date = DateForms::parseDate(text))
+        return date;
+    return sqlFormDate(text);
+}
+
+QDate applyCentury(const QDate &date, int currentYear)
+{
+    return date.year() > currentYear + 1 ? date.addYears(-100) : date;
+}
+
+bool accepted(const QDate &date, int currentYear)
+{
+    return date.year() >= 1920 && date.year() <= currentYear;
+}
+
+const DateReader::Date &DateReader::read(QByteArrayView utf8)
+{
+    if (m_last && utf8 == *m_lastKey)
+        return *m_last;
+    const QByteArray key = QByteArray::fromRawData(utf8.data(), utf8.size());
+    if (const auto known = m_read.constFind(key); known != m_read.constEnd())
+        return remember(known);
+    Date date;
+    std::optional<QDate> read = m_quick.read(utf8);
+    if (!read)
+        read = cvtDate(QString::fromUtf8(utf8));
+    if (read) {
+        date.read = true;
+        const QDate century = applyCentury(*read, m_currentYear);
+        date.accepted = accepted(century, m_currentYear);
+        if (date.accepted) {
+            // The SQL form; an accepted year has four digits.
+            const int y = century.year(), m = century.month(), d = century.day();
+            const char sql[] = {char('0' + y / 1000),
+                                char('0' + y / 100 % 10),
+                                char('0' + y / 10 % 10),
+                                char('0' + y % 10),
+                                '-',
+                                char('0' + m / 10),
+                                char('0' + m % 10),
+                                '-',
+                                char('0' + d / 10),
+                                char('0' + d % 10)};
+            date.sql = QByteArray(sql, sizeof sql);
+        }
+    }
+    // A date is a short text; anything long is read each time rather than kept.
+    if (utf8.size() > 64) {
+        m_scratch = date;
+        return m_scratch;
+    }
+    return remember(m_read.insert(QByteArray(utf8.data(), utf8.size()), date));
+}
+
+const DateReader::Date &DateReader::remember(QHash<QByteArray, Date>::const_iterator entry)
+{
+    m_lastKey = &entry.key();
+    m_last = &entry.value();
+    return *m_last;
+}
+
+std::optional<QByteArray> departureDate(DateReader &dates, QByteArrayView field, QStringList &log)
+{
+    if (field.isEmpty()) {
+        log << QStringLiteral("  : Blank date. Not allowed. Date assigned as ") + kBlankDate;
+        return kBlankDate.toLatin1();
+    }
+    const DateReader::Date &date = dates.read(field);
+    if (date.accepted)
+        return date.sql;
+    const QString text = MessageQuote::quoted(field);
+    if (!date.read)
+        log << QStringLiteral("  : Invalid date format. Could not convert. Date assigned as ") + text;
+    log << QStringLiteral("  : Suspected non-flightlog record will not be imported ") + text;
+    return std::nullopt;
+}
+
+QByteArray arrivalDate(DateReader &dates, bool checked, QByteArrayView field, const QByteArray &departure, QStringList &log)
+{
+    if (!checked || field.isEmpty())
+        return departure;
+    const DateReader::Date &date = dates.read(field);
+    if (date.accepted)
+        return date.sql;
+    const QString shown = QString::fromLatin1(departure);
+    if (!date.read)
+        log << QStringLiteral("  : Invalid date format. Could not convert. Date assigned as ") + shown;
+    log << QStringLiteral("  : Suspected bad date. Will be assigned as departure date ") + shown;
+    return departure;
+}
+
+} // namespace ImportDates

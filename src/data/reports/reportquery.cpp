@@ -1,0 +1,207 @@
+#include "data/reports/reportquery.h"
+
+#include "base/dateforms.h"
+#include "data/common/sqldatefunctions.h"
+#include "data/common/sqltextfunctions.h"
+
+namespace {
+
+const QString kFlightLog = QStringLiteral(" from flightLog");
+
+struct NameJoin
+{
+    const char *expression;
+    const char *table;
+    const char *condition;
+};
+
+// Each name column joins its code table.
+const NameJoin kNameJoins[] = {
+    {"airlineName", ", airlines ", "fltAirline = iataCode and "},
+    {"f.cityName", ", airports f ", "fromCity = f.airportCode and "},
+    {"t.cityName", ", airports t ", "toCity = t.airportCode and "},
+    {"aircraftType", ", aircraft ", "aircraftCode = iataAircraftCode and "},
+    {"className", ", classes ", "fltClass = class and "},
+};
+
+// The sort items: the first key's order-by text and the second key's addition, d the direction.
+struct SortKey
+{
+    const char *item;
+    QString (*first)(const QString &d);
+    QString (*second)(const QString &d);
+};
+
+const SortKey kSortKeys[] = {
+    {"Flight Date", [](const QString &d) { return " order by fltDate " + d + ", fromScheduled " + d; },
+     [](const QString &d) { return ", fltDate " + d + ", fromScheduled " + d; }},
+    {"Airline", [](const QString &d) { return " order by fltAirline " + d; },
+     [](const QString &d) { return ", fltAirline " + d; }},
+    {"Class", [](const QString &d) { return " order by fltClass " + d; }, [](const QString &d) { return ", fltClass " + d; }},
+    {"From City", [](const QString &d) { return " order by fromCity " + d; }, [](const QString &d) { return ", fromCity " + d; }},
+    {"To City", [](const QString &d) { return " order by toCity " + d; }, [](const QString &d) { return ", toCity " + d; }},
+    {"Aircraft Type", [](const QString &d) { return " order by aircraftCode " + d; },
+     [](const QString &d) { return ", aircraftCode " + d; }},
+    {"Flight Miles", [](const QString &d) { return " order by fltMiles " + d; },
+     [](const QString &d) { return ", fltMiles " + d; }},
+    {"Frequent Flyer Miles", [](const QString &d) { return " order by ffMiles " + d; },
+     [](const QString &d) { return ",  ffMiles " + d; }},
+};
+
+const SortKey *sortKey(const QString &item)
+{
+    for (const SortKey &key : kSortKeys)
+        if (item.compare(QLatin1String(key.item), Qt::CaseInsensitive) == 0)
+            return &key;
+    return nullptr;
+}
+
+bool same(const QString &a, const char *b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+bool isChosen(const QString &heading)
+{
+    return heading != QLatin1String(" ") && !heading.isEmpty() && !same(heading, "Count");
+}
+
+// A period bound: "" when the field is empty, nullopt when it names no date.
+std::optional<QString> periodBound(const QString &text, const QDate &today)
+{
+    if (text.isEmpty())
+        return QString();
+    const std::optional<QDate> date = SQLDateFunctions::cvtDate(text, today);
+    if (!date)
+        return std::nullopt;
+    return DateForms::sqlDate(*date);
+}
+
+} // namespace
+
+QString ReportStatement::totalStatement(const QString &column) const
+{
+    return QStringLiteral("select sum(") + column + QStringLiteral(")") + kFlightLog + fromList.mid(kFlightLog.size())
+           + whereText;
+}
+
+ReportStatement buildReportStatement(const ReportPage &page)
+{
+    ReportStatement s;
+    s.headings = page.headings;
+    const int columns = int(page.headings.size());
+    s.columnExpressions = QStringList(columns + 1, QString());
+    s.fromList = kFlightLog;
+    QString where;
+
+    // Column scan.
+    for (int i = 0; i < columns; ++i) {
+        if (same(s.headings[i], "Count"))
+            s.headings[i] = QStringLiteral(" ");
+        if (!isChosen(s.headings[i]))
+            continue;
+        ++s.chosenCount;
+        const QString expression = ReportCaptions::lookup(page.dictionary, s.headings[i]);
+        s.columnExpressions[i] = expression;
+        s.selectList += expression;
+        for (const NameJoin &join : kNameJoins) {
+            if (expression == QLatin1String(join.expression)) {
+                s.fromList += QLatin1String(join.table);
+                where += QLatin1String(join.condition);
+            }
+        }
+        s.selectList += QLatin1Char(',');
+    }
+    if (s.columnExpressions.join(QString()).remove(QLatin1Char(' ')).isEmpty()) {
+        s.outcome = ReportStatement::NoColumns;
+        return s;
+    }
+
+    // A period bound that names no date stops the report before anything else changes.
+    const std::optional<QString> start = page.specificPeriod ? periodBound(page.startDate, page.today) : QString();
+    if (!start) {
+        s.outcome = ReportStatement::BadStartDate;
+        return s;
+    }
+    const std::optional<QString> end = page.specificPeriod ? periodBound(page.endDate, page.today) : QString();
+    if (!end) {
+        s.outcome = ReportStatement::BadEndDate;
+        return s;
+    }
+
+    // The count goes into the first column left free, never over a chosen one: with none free
+    // there is nowhere to put it, and the report says so instead of running a broken statement.
+    if (page.countIt && s.chosenCount >= columns) {
+        s.outcome = ReportStatement::NoFreeColumn;
+        return s;
+    }
+    QString groupingList;
+    if (page.countIt) {
+        for (int i = 0; i < columns && s.countColumn < 0; ++i)
+            if (!isChosen(s.headings[i]))
+                s.countColumn = i;
+        s.headings[s.countColumn] = QStringLiteral("Count");
+        s.columnExpressions[s.countColumn] = QStringLiteral("Count");
+        groupingList = s.selectList.chopped(1);
+        s.selectList += QStringLiteral("count(*)");
+        s.groupBy = QStringLiteral(" group by ") + groupingList;
+    }
+    if (s.selectList.endsWith(QLatin1Char(',')))
+        s.selectList.chop(1);
+
+    // Period: empty bounds (and a period switched off) add nothing.
+    if (!start->isEmpty())
+        where += QStringLiteral("fltDate >= '") + *start + QStringLiteral("' and ");
+    if (!end->isEmpty())
+        where += QStringLiteral("fltDate <= '") + *end + QStringLiteral("' and ");
+
+    // Code lists: each code a quoted literal, its quotes doubled. Codes are stored as they were typed
+    // or imported, so a code matches whatever its case ("ba, IB" finds the flights of BA, ba and IB).
+    const std::pair<const char *, const QString *> codeLists[] = {{"fltAirline collate nocase in (", &page.airlines},
+                                                                  {"fromCity collate nocase in (", &page.fromCities},
+                                                                  {"toCity collate nocase in (", &page.toCities},
+                                                                  {"fltClass collate nocase in (", &page.classes},
+                                                                  {"aircraftCode collate nocase in (", &page.aircraft}};
+    for (const auto &[prefix, text] : codeLists)
+        if (!text->isEmpty())
+            where += QLatin1String(prefix) + SQLTextFunctions::multiQuote(*text) + QStringLiteral(") and ");
+
+    if (where.right(4).compare(QLatin1String("and "), Qt::CaseInsensitive) == 0)
+        where.chop(4);
+    if (!where.isEmpty())
+        s.whereText = QStringLiteral(" where ") + where;
+
+    // Order.
+    if (page.countIt) {
+        s.orderBy = QStringLiteral(" order by ") + groupingList;
+    } else {
+        QString d = same(page.sortDir1, "Descending") ? QStringLiteral(" desc ") : QStringLiteral("asc");
+        if (const SortKey *key = sortKey(page.sortBy1))
+            s.orderBy = key->first(d);
+        if (page.sortBy2 != QLatin1String("---------")) {
+            d = same(page.sortDir2, "Descending") ? QStringLiteral(" desc ") : QString();
+            if (const SortKey *key = sortKey(page.sortBy2))
+                s.orderBy += key->second(d);
+        }
+    }
+    return s;
+}
+
+QString reportBuildMessage(ReportStatement::Outcome outcome)
+{
+    switch (outcome) {
+    case ReportStatement::NoColumns:
+        return QStringLiteral("You must select some flightLog table columns in the header of the report list to create a "
+                              "report.\n\nNo columns selected to report.");
+    case ReportStatement::BadStartDate:
+        return QStringLiteral("Error\n\nStart Date is not a valid date.");
+    case ReportStatement::BadEndDate:
+        return QStringLiteral("Error\n\nEnd Date is not a valid date.");
+    case ReportStatement::NoFreeColumn:
+        return QStringLiteral("Count needs a free column.\n\nEvery column of the report list is chosen: set one "
+                              "column's heading to the blank item to make room for the count.");
+    case ReportStatement::Ok:
+        break;
+    }
+    return QString();
+}

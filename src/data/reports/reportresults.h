@@ -1,0 +1,56 @@
+#pragma once
+
+#include "base/listrows.h"
+#include "data/reports/reportquery.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Database;
+class Query;
+
+// What View Report shows: the rows of the report list straight from the statement (miles and
+// dates as stored, formatted when shown), its total lines and the columns it aligns to the right.
+struct ReportRows
+{
+    ListRows rows;
+    qsizetype recordRows = 0; // the rows of records; the total lines follow them, already formatted
+    int milesColumn = -1;     // the rightmost Flight Miles column, when a row was listed
+    int ffMilesColumn = -1;   // the same for Frequent Flyer Miles
+    QList<int> milesColumns;  // every column of either miles
+    QList<int> dateColumns;   // every Flight Date column
+    QList<int> rightAligned;
+    // The total lines: their row and the column of their total, whose label stands in column 0.
+    QList<std::pair<int, int>> totalLines;
+
+    // A cell as the list shows it: a record row's miles as "###,##0" and its dates in the short form.
+    QString shown(qsizetype row, int column, const QString &stored) const;
+
+private:
+    mutable QString m_lastDate, m_lastDateShown; // the date last shown, and how
+};
+
+namespace ReportResults {
+
+// Miles as "###,##0" from their stored text; "" reads as 0.
+QString milesText(const QString &stored);
+// A stored SQL date in the short form; the stored text when it reads as no date.
+QString dateText(const QString &stored);
+
+// Adds the current row's value of a column as a plain cell: NULL as "", a real as Str writes it
+// (never an exponent for a plain number), text as its bytes.
+void addPlainCell(ListRows &rows, const Query &q, int column);
+
+// Every row of the statement, each value a plain cell, until the statement ends (q.ok() then
+// tells whether it ended well).
+ListRows plainRows(Query &q);
+
+// One row per row of the report statement, each column's value in its place.
+ReportRows rows(const ReportStatement &statement, Query &q);
+
+// Adds the Flight Miles and then the Frequent Flyer Miles total, each an empty row and a total line,
+// for the columns the rows remembered; a total that cannot be read adds nothing.
+void addTotals(ReportRows &report, const ReportStatement &statement, Database &db);
+
+} // namespace ReportResults

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "base/listrows.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// A statement typed on the query page, run on a connection of its own that cannot write.
+struct UserQueryResult
+{
+    enum Outcome { Refused, Failed, Stopped, Ran };
+    Outcome outcome = Refused;
+    QString message;      // Refused: the page's message; Failed: the database's; Stopped: kStopped
+    QStringList headings; // the result's column names; empty when no row came back
+    ListRows rows;        // each value a plain cell, straight from the statement
+};
+
+namespace UserQuery {
+
+inline const QString kRefused = QStringLiteral("Please issue only select statements.");
+inline const QString kStopped = QStringLiteral("The query was stopped.");
+
+// Only a text whose first six characters after trimming are "select" or "pragma" (case ignored).
+bool accepted(const QString &text);
+
+// A pragma that only reports: the lists of tables, indexes, columns and keys, the checks, and a
+// setting read without an argument. A pragma that sets anything (with "=", or a setting given an
+// argument) changes the connection or, for the heap limits, the whole process: it is refused.
+bool reportingPragma(const QString &text);
+
+// Runs the trimmed text once on a read-only connection to the database file, opened for the run
+// and closed after it. A statement that would write, and a pragma that does more than report, is
+// refused before it runs. keepGoing, when given, is called every few thousand steps of the
+// statement; once it returns false the statement is interrupted and the outcome is Stopped.
+UserQueryResult run(const QString &databaseFile, const QString &text, std::function<bool()> keepGoing = {});
+
+} // namespace UserQuery

@@ -1,0 +1,175 @@
+#include "windows/backup/tablereload.h"
+
+#include "base/tabtext.h"
+#include "base/textfile.h"
+#include "controls/waitcursor.h"
+#include "data/backup/backupformat.h"
+#include "data/backup/backuprows.h"
+#include "data/backup/lineinserter.h"
+#include "windows/general/appservices.h"
+
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+bool confirmed(const TableDescription &table)
+{
+    return App()->prompts().confirmDestructive(
+        QStringLiteral("Reload %1 Table\n\nThe %2 table will be recreated from a backup file. Do you want to do this?")
+            .arg(table.word, table.table),
+        table.explanation);
+}
+
+// The line's values, then the database's reason when the insert itself failed.
+QString lineFailure(const TableDescription &table, QByteArrayView line, const QString &databaseError)
+{
+    const QStringList named = lineTexts(table, line).mid(0, table.failureFields);
+    const QString lead = table.failureSeparatorLeads ? table.failureSeparator : QString();
+    const QString reason = databaseError.isEmpty() ? QString() : QStringLiteral("\n\n") + databaseError;
+    return table.word + QStringLiteral(" table load error. line : ") + lead + named.join(table.failureSeparator) + reason
+           + QStringLiteral("\n\nLoad not performed.");
+}
+
+QString databaseFailure(const TableDescription &table, const QString &error)
+{
+    return table.word + QStringLiteral(" table load error. ") + error + QStringLiteral("\n\nLoad not performed.");
+}
+
+// What the completion message adds when some times were stored as NULL because they were no time.
+QString unreadableTimesNote(int count, qint64 firstLine)
+{
+    if (count == 0)
+        return QString();
+    if (count == 1)
+        return QStringLiteral("\n\n1 time could not be read and was stored as no time: line %1.").arg(firstLine);
+    return QStringLiteral("\n\n%1 times could not be read and were stored as no time; the first is on line %2.")
+        .arg(count)
+        .arg(firstLine);
+}
+
+} // namespace
+
+QString firstLineRefusal(const TableDescription &table, QByteArrayView line, const QString &fileName)
+{
+    TabText::FieldViews fields;
+    TabText::splitFields(line, fields);
+    const QString subject = table.refusalNamesFile ? fileName : QStringLiteral("The file you selected");
+    const QString notModified = QStringLiteral(" Please check it. %1 table not modified.").arg(table.word);
+    const qsizetype count = fields.size();
+    qsizetype counted = count;
+    if (table.maxIgnoresTrailingEmpty)
+        while (counted > 0 && fields.at(counted - 1).isEmpty())
+            --counted;
+    if (count < table.firstLineMinFields || (table.firstLineMaxFields > 0 && counted > table.firstLineMaxFields))
+        return subject + QStringLiteral(" has the wrong number of elements.") + notModified;
+
+    if (!fitsRow(table, fields))
+        return subject + QStringLiteral(" is not of the proper format.") + notModified;
+    return QString();
+}
+
+bool reloadTable(const TableDescription &table)
+{
+    AppServices &app = *App();
+    Prompts &prompts = app.prompts();
+    if (!confirmed(table))
+        return false;
+
+    const QString path = prompts.openFile(QStringLiteral("Load ") + table.word,
+                                          QStringLiteral("Select a valid %1 file you wish to load.").arg(table.table),
+                                          app.appDir(), kTextFileFilter);
+    if (path.isEmpty())
+        return false;
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        prompts.msgBox(QStringLiteral("File does not exist: ") + file.absoluteFilePath());
+        return false;
+    }
+    auto unreadable = [&](const QString &reason) {
+        return QStringLiteral("The file could not be read: ") + file.absoluteFilePath() + QStringLiteral("\n\n") + reason;
+    };
+    TextFile::LineReader reader(path);
+    QString readError;
+    if (!reader.open(&readError)) {
+        prompts.msgBox(unreadable(readError));
+        return false;
+    }
+
+    // Empty lines hold no row; the first line tested is the first that does. A file that holds
+    // bytes but no such line is refused like a first line of one empty field.
+    QByteArray line; // UTF-8
+    bool haveLine = false;
+    qint64 lineNumber = 0; // of the file, empty lines counted
+    auto nextLine = [&] {
+        if (!reader.readLine(line))
+            return false;
+        ++lineNumber;
+        return true;
+    };
+    while (!haveLine && nextLine())
+        haveLine = !line.isEmpty();
+    if (reader.failed()) {
+        prompts.msgBox(unreadable(reader.errorString()));
+        return false;
+    }
+    if (haveLine || !reader.isEmptyFile()) {
+        const QString refusal = firstLineRefusal(table, line, file.fileName());
+        if (!refusal.isEmpty()) {
+            prompts.msgBox(refusal);
+            return false;
+        }
+        if (table.oldFormFields > 0 && line.count('\t') + 1 == table.oldFormFields)
+            prompts.msgBox(QStringLiteral("Importing from an old backup that doesn't include the arrival date. "
+                                          "The departure date will be assigned as the arrival date for all records."));
+    }
+
+    Database &db = app.database();
+    std::optional<WaitCursor> wait(std::in_place);
+    auto fail = [&](const QString &message) {
+        db.rollback();
+        // The pointer comes back first, so that the message is not shown under a busy pointer.
+        wait.reset();
+        prompts.msgBox(message);
+        return false;
+    };
+
+    if (!db.execute(QStringLiteral("delete from ") + table.table))
+        return fail(databaseFailure(table, db.errorMessage()));
+    int unreadableTimes = 0;
+    qint64 firstUnreadableLine = 0;
+    {
+        LineInserter insert(db.handle(), table);
+        if (!insert.isValid())
+            return fail(databaseFailure(table, insert.error()));
+        // One line at a time, bound from its bytes: neither the file nor its lines are held whole.
+        for (; haveLine; haveLine = nextLine()) {
+            if (line.isEmpty())
+                continue;
+            const LineInserter::Result result = insert.insert(line);
+            if (firstUnreadableLine == 0 && insert.unreadableTimes() > 0)
+                firstUnreadableLine = lineNumber;
+            if (result != LineInserter::Result::Inserted) {
+                return fail(lineFailure(table, line, result == LineInserter::Result::Failed ? insert.error() : QString()));
+            }
+            wait->yield();
+        }
+        if (reader.failed())
+            return fail(unreadable(reader.errorString()));
+        unreadableTimes = insert.unreadableTimes();
+    }
+    if (!db.commit()) {
+        const QString error = db.errorMessage();
+        return fail(databaseFailure(table, error));
+    }
+
+    wait.reset();
+    if (table.refreshesFlightWindow)
+        app.changes().replaceFlights();
+    else if (const auto codes = codeTableNamed(table.table))
+        app.changes().replaceCodes(*codes);
+    prompts.msgBox(table.word + QStringLiteral("\n\nTable load complete.")
+                   + unreadableTimesNote(unreadableTimes, firstUnreadableLine));
+    return true;
+}

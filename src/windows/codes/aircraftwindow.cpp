@@ -1,0 +1,191 @@
+// The aircraft window: its look-up and the editor of one aircraft type.
+
+#include "windows/codes/aircraftwindow.h"
+
+#include "controls/anchoredplacement.h"
+#include "controls/listbox.h"
+#include "controls/multilinefield.h"
+#include "controls/typinglimit.h"
+#include "windows/general/appservices.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+CodeWindowDescription aircraftWindow::describe()
+{
+    CodeWindowDescription d;
+    d.name = QStringLiteral("aircraftWindow");
+    d.title = QStringLiteral("Aircraft");
+    d.table = QStringLiteral("aircraft");
+    d.recordColumns = {QStringLiteral("aircraftType"), QStringLiteral("iataAircraftCode"), QStringLiteral("icaoAircraftCode"),
+                       QStringLiteral("aircraftRemarks")};
+    d.size = QSize(640, 400);
+    d.minimumSize = QSize(640, 400);
+    d.maximumSize = QSize(640, 32000);
+    d.lookupItemRect = QRect(20, 15, 135, 20);
+    d.lookupConditionRect = QRect(164, 15, 115, 20);
+    d.lookupValueRect = QRect(20, 46, 170, 20);
+    d.lookupButtonName = QStringLiteral("doLookupAircraft");
+    d.lookupButtonRect = QRect(202, 46, 74, 20);
+    d.sortLabelRect = QRect(20, 90, 79, 20);
+    d.sortFieldRect = QRect(111, 90, 135, 20);
+    d.lookupItemTag = QStringLiteral("Item to look up");
+    d.lookupConditionTag = QStringLiteral("lookup condition");
+    d.sortFieldTag = QStringLiteral("Sort list by this item");
+    d.lookup.selectPrefix = QStringLiteral("select iataAircraftCode,icaoAircraftCode,aircraftType,rowID from aircraft where ");
+    d.lookup.lookupItems = {{QStringLiteral("IATA Code"), QStringLiteral("iataAircraftCode")},
+                            {QStringLiteral("ICAO Code"), QStringLiteral("icaoAircraftCode")},
+                            {QStringLiteral("Aircraft Type"), QStringLiteral("aircraftType")}};
+    d.lookup.sortItems = d.lookup.lookupItems;
+    d.picture = QStringLiteral(":/pictures/aircraft.png");
+    d.canvasRect = QRect(20, 130, 100, 80);
+    d.listName = QStringLiteral("aircraftListbox");
+    d.listRect = QRect(20, 216, 597, 164);
+    d.headings = {QStringLiteral("IATA Code"), QStringLiteral("ICAO Code"), QStringLiteral("Aircraft Type")};
+    d.fields = {QStringLiteral("iataAircraftCode"), QStringLiteral("icaoAircraftCode"), QStringLiteral("aircraftType")};
+    d.widths = QStringLiteral("15%,15%,70%,0%");
+    d.keyPosition = 4;
+    d.listTag = QStringLiteral("Aircraft in the aircraft table or those matching your search criteria.");
+    d.horizontalScrollBar = true;
+    d.headingSortColumns = d.fields;
+    d.buttonNames = {QStringLiteral("addRec"), QStringLiteral("saveRec"), QStringLiteral("deleteRec")};
+    d.buttonRects = {QRect(316, 171, 55, 20), QRect(377, 171, 55, 20), QRect(438, 171, 55, 20)};
+    d.lookupAtOpen = CodeWindowDescription::Run::WhenCallerEmpty;
+    d.servedKeys = {PickKey::AircraftType, PickKey::AircraftQ};
+    return d;
+}
+
+aircraftWindow::aircraftWindow() : CodeWindow(describe())
+{
+    Line1 = addSeparator("Line1", QRect(296, 15, 1, 145), false);
+    addLabel("StaticText2", QRect(305, 15, 76, 20), QStringLiteral("Aircraft Type"));
+    aircraftTypeFld =
+        addField("aircraftTypeFld", QRect(390, 15, 217, 20), QStringLiteral("Type of aircraft (manufacturer and model(s))"));
+    addLabel("StaticText4", QRect(316, 43, 65, 20), QStringLiteral("IATA Code"));
+    iataAircraftCodeFld = addField("iataAircraftCodeFld", QRect(390, 43, 45, 20), QStringLiteral("IATA code for the aircraft"));
+    addLabel("StaticText3", QRect(316, 71, 65, 20), QStringLiteral("ICAO Code"));
+    icaoAircraftCodeFld = addField("icaoAircraftCodeFld", QRect(390, 71, 45, 20), QStringLiteral("ICAO code for the aircraft"));
+    addLabel("StaticText5", QRect(316, 99, 65, 20), QStringLiteral("Remarks"));
+    aircraftRemarksFld = addTextBox("aircraftRemarksFld", QRect(390, 99, 217, 60), QStringLiteral("Your comments"), true);
+
+    limitTyping(iataAircraftCodeFld, 3);
+    limitTyping(icaoAircraftCodeFld, 4);
+    // Codes lose their apostrophes and go into capitals when the field is left.
+    capitalsWhenLeft(iataAircraftCodeFld, true, QStringLiteral("iataAircraftCode"));
+    capitalsWhenLeft(icaoAircraftCodeFld, true, QStringLiteral("icaoAircraftCode"));
+
+    connect(addRec, &QPushButton::clicked, this, &aircraftWindow::addRec_Action);
+    connect(saveRec, &QPushButton::clicked, this, &aircraftWindow::saveRec_Action);
+    connect(deleteRec, &QPushButton::clicked, this, &aircraftWindow::deleteRec_Action);
+    setTabOrder(doLookupAircraft, aircraftTypeFld);
+    setTabOrder(aircraftTypeFld, iataAircraftCodeFld);
+    setTabOrder(iataAircraftCodeFld, icaoAircraftCodeFld);
+    setTabOrder(icaoAircraftCodeFld, aircraftRemarksFld);
+    open();
+}
+
+void aircraftWindow::clearFields()
+{
+    aircraftTypeFld->clear();
+    icaoAircraftCodeFld->clear();
+    iataAircraftCodeFld->clear();
+    aircraftRemarksFld->clear();
+    forgetRecord();
+    setEditState(EditState::NoRecord);
+}
+
+void aircraftWindow::aircraftListbox_Change()
+{
+    const int row = aircraftListbox->listIndex();
+    if (row < 0)
+        return;
+    if (auto rs = loadRecord(aircraftListbox->rowKey(row))) {
+        auto text = [&rs](const char *column) { return rs->field(QString::fromLatin1(column)).stringValue(); };
+        aircraftTypeFld->setText(text("aircraftType"));
+        iataAircraftCodeFld->setText(text("iataAircraftCode"));
+        icaoAircraftCodeFld->setText(text("icaoAircraftCode"));
+        aircraftRemarksFld->setPlainText(text("aircraftRemarks"));
+    } else {
+        clearFields();
+    }
+    setEditState(hasRecord() ? EditState::Record : EditState::NoRecord);
+}
+
+void aircraftWindow::addRec_Action()
+{
+    clearFields();
+    setEditState(EditState::NewRecord);
+    aircraftTypeFld->setFocus();
+}
+
+void aircraftWindow::saveRec_Action()
+{
+    if (aircraftTypeFld->text().isEmpty()) {
+        message(QStringLiteral("Aircraft Type must have a value in order to save the record."));
+        aircraftTypeFld->setFocus();
+        return;
+    }
+    if (iataAircraftCodeFld->text().isEmpty()) {
+        message(QStringLiteral("IATA aircraft code must have a value in order to save the record."));
+        iataAircraftCodeFld->setFocus();
+        return;
+    }
+    toCapitals(iataAircraftCodeFld, QStringLiteral("iataAircraftCode"));
+    toCapitals(icaoAircraftCodeFld, QStringLiteral("icaoAircraftCode"));
+    const QString code = iataAircraftCodeFld->text();
+    QList<SqlStep> steps;
+    if (!hasRecord()) {
+        // Declining keeps what was typed.
+        if (!confirm(QStringLiteral("Do you wish to add the aircraft with IATA code\n\n'") + code
+                         + QStringLiteral("' to the database? "),
+                     QStringLiteral("Cancel this action if you are not trying to add a new aircraft to the database."),
+                     QStringLiteral("Add it")))
+            return;
+        steps.append({QStringLiteral("insert into aircraft (aircraftType,iataAircraftCode,icaoAircraftCode,"
+                                     "aircraftRemarks) values (?,?,?,?)"),
+                      {aircraftTypeFld->text(), code, icaoAircraftCodeFld->text(), aircraftRemarksFld->toPlainText()}});
+    } else {
+        if (!confirm(QStringLiteral("Change existing aircraft entry\n\nAircraft with IATA code '") + code
+                         + QStringLiteral("' is already in the database. Do you want to change its entry?"),
+                     QStringLiteral("Cancel if you are NOT trying to update an already existing aircraft entry."),
+                     QStringLiteral("Change it")))
+            return;
+        // The stored IATA code of an aircraft type is never changed.
+        steps.append(recordUpdate({{QStringLiteral("aircraftType"), aircraftTypeFld->text()},
+                                   {QStringLiteral("icaoAircraftCode"), icaoAircraftCodeFld->text()},
+                                   {QStringLiteral("aircraftRemarks"), aircraftRemarksFld->toPlainText()}}));
+    }
+    QString error;
+    const Outcome outcome = write(steps, &error);
+    if (outcome == Outcome::Failed)
+        message(error);
+    if (outcome != Outcome::Done)
+        return;
+    if (hasRecord()) {
+        addRec->setEnabled(true);
+        deleteRec->setEnabled(true);
+    }
+    pushLookup();
+}
+
+void aircraftWindow::deleteRec_Action()
+{
+    Deletion d;
+    d.keyEmpty = iataAircraftCodeFld->text().isEmpty();
+    d.emptyMessage = QStringLiteral("The Aircraft IATA code field must have a value in order to delete the record. "
+                                    "This value is unique for each aircraft.");
+    d.stored = hasRecord();
+    d.question = QStringLiteral("Are you sure you want to delete the aircraft with IATA code '") + iataAircraftCodeFld->text()
+                 + QStringLiteral("' from the database? ");
+    d.deleted = [this] {
+        clearFields();
+        pushLookup();
+    };
+    d.afterwards = [this](bool) {
+        const bool editable = !aircraftTypeFld->text().isEmpty() && hasRecord();
+        deleteRec->setEnabled(editable);
+        saveRec->setEnabled(editable);
+    };
+    deleteRecord(d);
+}

@@ -1,0 +1,313 @@
+// The airport window: its look-up with the record count, and the editor of one airport.
+
+#include "windows/codes/airportwindow.h"
+
+#include "base/valstr.h"
+#include "controls/anchoredplacement.h"
+#include "controls/formattededit.h"
+#include "controls/listbox.h"
+#include "controls/typinglimit.h"
+#include "windows/general/appservices.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+// A coordinate or offset as typed: NULL when empty, the number when it is one, else the text
+// (which the checks refuse). "inf" and "nan" read as numbers but are none: no distance can be
+// computed from them.
+QVariant numberValue(const QString &text)
+{
+    if (text.isEmpty())
+        return QVariant();
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? QVariant(value) : QVariant(text);
+}
+
+} // namespace
+
+CodeWindowDescription airportWindow::describe()
+{
+    CodeWindowDescription d;
+    d.name = QStringLiteral("airportWindow");
+    d.title = QStringLiteral("Airports");
+    d.table = QStringLiteral("airports");
+    d.recordColumns = {QStringLiteral("airportCode"), QStringLiteral("airportName"), QStringLiteral("cityName"),
+                       QStringLiteral("latitude"),    QStringLiteral("longitude"),   QStringLiteral("GMToffset")};
+    d.size = QSize(640, 400);
+    d.minimumSize = QSize(640, 400);
+    d.maximumSize = QSize(32000, 32000);
+    d.lookupItemRect = QRect(20, 15, 133, 20);
+    d.lookupConditionRect = QRect(162, 15, 115, 20);
+    d.lookupValueRect = QRect(20, 46, 170, 22);
+    d.lookupButtonName = QStringLiteral("doLookup");
+    d.lookupButtonRect = QRect(203, 46, 74, 20);
+    d.sortLabelRect = QRect(20, 90, 79, 20);
+    d.sortFieldRect = QRect(111, 90, 135, 20);
+    d.lookupConditionTag = QStringLiteral("lookup condition");
+    d.lookupButtonTag = QStringLiteral("Perform search you specified. Blank search field yields all records");
+    d.sortFieldTag = QStringLiteral("Sort the list by this item");
+    d.lookup.selectPrefix = QStringLiteral("select airportCode,cityName,airportName,rowID from airports where ");
+    d.lookup.lookupItems = {{QStringLiteral("Airport Code"), QStringLiteral("AirportCode")},
+                            {QStringLiteral("City Name"), QStringLiteral("CityName")},
+                            {QStringLiteral("Airport Name"), QStringLiteral("AirportName")}};
+    d.lookup.sortItems = d.lookup.lookupItems;
+    d.lookup.sortError = QStringLiteral("Sort field popup undefined. Programming error value: ");
+    d.lookup.conditionError = QStringLiteral("Lookup condition popup value unhandled. Programming error value: ");
+    d.picture = QStringLiteral(":/pictures/airport.png");
+    d.canvasRect = QRect(20, 130, 100, 80);
+    d.listName = QStringLiteral("cityLookupResults");
+    d.listRect = QRect(20, 225, 600, 155);
+    d.headings = {QStringLiteral("Code"), QStringLiteral("City Name"), QStringLiteral("Airport Name")};
+    d.fields = {QStringLiteral("airportCode"), QStringLiteral("cityName"), QStringLiteral("airportName")};
+    d.widths = QStringLiteral("80,4*,6*,0");
+    d.keyPosition = 4;
+    d.rowHeight = 0;
+    d.listTag = QStringLiteral("Airports in the airports table or those matching your search criteria");
+    d.codeColumn = 0;
+    d.headingSortColumns = {QStringLiteral("airportCode"), QStringLiteral("cityName"), QStringLiteral("airportName")};
+    d.buttonNames = {QStringLiteral("addRec"), QStringLiteral("saveRec"), QStringLiteral("deleteRec")};
+    d.buttonRects = {QRect(309, 190, 55, 20), QRect(370, 190, 55, 20), QRect(432, 190, 55, 20)};
+    d.buttonTags = {QStringLiteral("Erase fields to add a new record"), QStringLiteral("Save the record"),
+                    QStringLiteral("Delete the record")};
+    // The list is run at every activation while no code is asked for; Save and Delete start
+    // disabled, and later activations leave the editor alone.
+    d.lookupAtOpen = CodeWindowDescription::Run::Never;
+    d.lookupAtActivation = CodeWindowDescription::Run::WhenCallerEmpty;
+    d.disableSaveDeleteAtOpen = true;
+    d.focusAfterLookup = false;
+    d.servedKeys = {PickKey::FromCity,  PickKey::MapFromCity, PickKey::ToCity,
+                    PickKey::MapToCity, PickKey::FromCitiesQ, PickKey::ToCitiesQ};
+    return d;
+}
+
+airportWindow::airportWindow() : CodeWindow(describe())
+{
+    StaticText2 = addLabel("StaticText2", QRect(298, 131, 74, 20), QStringLiteral("Longitude"));
+    airportCodeFld = addField("airportCodeFld", QRect(378, 16, 40, 20), QStringLiteral("IATA Airport Code"));
+    limitTyping(airportCodeFld, 3);
+    airportNameFld = addField("airportNameFld", QRect(378, 44, 242, 20), QStringLiteral("Name of the airport"));
+    cityNameFld = addField("cityNameFld", QRect(378, 73, 242, 20),
+                           QStringLiteral("Name of the city where the airport is located, or where the airport serves."));
+    auto coordinate = [this](const char *name, int top, const QString &tag) {
+        auto *field = new FormattedEdit(content());
+        field->setObjectName(QString::fromLatin1(name));
+        field->setToolTip(tag);
+        field->setFont(airportNameFld->font());
+        field->setAlignment(Qt::AlignRight);
+        field->setDisplayFormat(QStringLiteral("-##0.0#######"));
+        placement()->place(field, QRect(378, top, 120, 20));
+        return field;
+    };
+    latitudeFld = coordinate("latitudeFld", 102, QStringLiteral("Latitude of the airport (decimal degrees)"));
+    longitudeFld = coordinate("longitudeFld", 131, QStringLiteral("Longitude of the airport (decimal degrees)"));
+    Line1 = addSeparator("Line1", QRect(291, 17, 1, 194), false);
+    addLabel("StaticText3", QRect(298, 73, 74, 20), QStringLiteral("City Name"));
+    addLabel("StaticText4", QRect(298, 16, 74, 20), QStringLiteral("Airport Code"));
+    addLabel("StaticText5", QRect(298, 44, 74, 20), QStringLiteral("Airport Name"));
+    addLabel("StaticText6", QRect(298, 102, 74, 20), QStringLiteral("Latitude"));
+    QLabel *offsetLabel = addLabel("StaticText7", QRect(298, 160, 74, 20), QStringLiteral("GMT offset"));
+    offsetLabel->hide();
+    offsetLabel->setEnabled(false);
+    GMToffsetFld = addField("GMToffsetFld", QRect(378, 160, 47, 20), QStringLiteral("GMT offset of the airport"));
+    GMToffsetFld->setAlignment(Qt::AlignRight);
+    GMToffsetFld->hide();
+    GMToffsetFld->setEnabled(false);
+
+    recCount = addLabel("recCount", QRect(478, 384, 142, 11), QString());
+    QFont small = recCount->font();
+    small.setPixelSize(9);
+    recCount->setFont(small);
+    placement()->place(recCount, QRect(478, 384, 142, 11), AnchoredPlacement::Right | AnchoredPlacement::Bottom);
+
+    connect(addRec, &QPushButton::clicked, this, &airportWindow::addRec_Action);
+    connect(saveRec, &QPushButton::clicked, this, &airportWindow::saveRec_Action);
+    connect(deleteRec, &QPushButton::clicked, this, &airportWindow::deleteRec_Action);
+    onLostFocus(airportCodeFld, [this] { airportCodeFld_LostFocus(); });
+
+    // The editor comes after the look-up row in the tab order, the list last.
+    setTabOrder(doLookup, airportCodeFld);
+    setTabOrder(airportCodeFld, airportNameFld);
+    setTabOrder(airportNameFld, cityNameFld);
+    setTabOrder(cityNameFld, latitudeFld);
+    setTabOrder(latitudeFld, longitudeFld);
+    open();
+}
+
+void airportWindow::afterLookup()
+{
+    recCount->setText(Format(cityLookupResults->listCount(), QStringLiteral("#,###,##0")) + QStringLiteral(" records found"));
+}
+
+void airportWindow::clearFields()
+{
+    airportCodeFld->clear();
+    airportNameFld->clear();
+    cityNameFld->clear();
+    latitudeFld->clear();
+    longitudeFld->clear();
+    GMToffsetFld->clear();
+    forgetRecord();
+}
+
+void airportWindow::cityLookupResults_Change()
+{
+    const int row = cityLookupResults->listIndex();
+    if (row < 0)
+        return;
+    const qint64 key = cityLookupResults->rowKey(row);
+    if (auto rs = loadRecord(key)) {
+        auto text = [&rs](const char *column) { return rs->field(QString::fromLatin1(column)).stringValue(); };
+        airportCodeFld->setText(text("airportCode"));
+        airportNameFld->setText(text("airportName"));
+        cityNameFld->setText(text("cityName"));
+        latitudeFld->setText(text("latitude"));
+        longitudeFld->setText(text("longitude"));
+        GMToffsetFld->setText(text("GMToffset"));
+    } else {
+        message(QStringLiteral("The selected airport is not in the database. Please report this error to the developer.")
+                + QStringLiteral("\nRowID = ") + QString::number(key));
+        clearFields();
+    }
+    saveRec->setEnabled(hasRecord());
+    deleteRec->setEnabled(hasRecord());
+}
+
+void airportWindow::addRec_Action()
+{
+    clearFields();
+    addRec->setEnabled(false);
+    saveRec->setEnabled(true);
+    deleteRec->setEnabled(false);
+    airportCodeFld->setFocus();
+}
+
+bool airportWindow::checkCoordinate(FormattedEdit *field, const QString &name)
+{
+    if (field->text().isEmpty() || numberValue(field->text()).typeId() == QMetaType::Double)
+        return true;
+    message(name + QStringLiteral(" must be a number."));
+    field->setFocus();
+    return false;
+}
+
+void airportWindow::saveRec_Action()
+{
+    toCapitals(airportCodeFld, QStringLiteral("airportCode"));
+    const struct
+    {
+        QLineEdit *field;
+        const char *text;
+    } required[] = {
+        {airportCodeFld, "Airport Code must have a value in order to save the record."},
+        {airportNameFld, "Airport name must have a value in order to save the record."},
+        {cityNameFld, "City name must have a value in order to save the record."},
+    };
+    for (const auto &check : required) {
+        if (check.field->text().isEmpty()) {
+            message(QString::fromLatin1(check.text));
+            check.field->setFocus();
+            return;
+        }
+    }
+    if (!checkCoordinate(latitudeFld, QStringLiteral("Latitude")) || !checkCoordinate(longitudeFld, QStringLiteral("Longitude")))
+        return;
+    if (latitudeFld->text().isEmpty() || longitudeFld->text().isEmpty()) {
+        message(QStringLiteral("It is highly recommendable that you add the decimal values for latitude and longitude. "
+                               "If you don't, distances cannot be calculated for this airport. Please consult an "
+                               "almanac or the internet."));
+        latitudeFld->setFocus();
+    }
+
+    if (!(hasRecord() ? changeAirport() : addAirport()))
+        return;
+    addRec->setEnabled(true);
+    saveRec->setEnabled(true);
+    pushLookup();
+}
+
+// Adds the airport in the editor after confirmation; true when it was stored.
+bool airportWindow::addAirport()
+{
+    const QString code = airportCodeFld->text();
+    if (!confirm(QStringLiteral("Do you wish to add airport \n\n'") + code + QStringLiteral("' to the database? "),
+                 QStringLiteral("Cancel this action if you are not trying to add a new airport."), QStringLiteral("Add it")))
+        return false;
+    bool commitFailed = false;
+    QString error;
+    if (write({{QStringLiteral("insert into airports (airportCode,airportName,cityName,latitude,longitude) values "
+                               "(?,?,?,?,?)"),
+                {code, airportNameFld->text(), cityNameFld->text(), numberValue(latitudeFld->text()),
+                 numberValue(longitudeFld->text())}}},
+              &error, &commitFailed)
+        == Outcome::Done)
+        return true;
+    message(QStringLiteral("Error. '") + code
+            + (commitFailed ? QStringLiteral("' commit failed.\n") : QStringLiteral("' not added to the airports database.\n"))
+            + error);
+    return false;
+}
+
+// Rewrites every column of the loaded airport after confirmation; true when it was stored.
+bool airportWindow::changeAirport()
+{
+    if (!confirm(QStringLiteral("Change an existing airport\n\n'") + airportCodeFld->text()
+                     + QStringLiteral("' is already in the database. Do you want to change its entry?"),
+                 QStringLiteral("Cancel if you are NOT trying to update an already existing airport."),
+                 QStringLiteral("Change it")))
+        return false;
+    QString error;
+    const Outcome outcome = write({recordUpdate({
+                                      {QStringLiteral("airportCode"), airportCodeFld->text()},
+                                      {QStringLiteral("airportName"), airportNameFld->text()},
+                                      {QStringLiteral("cityName"), cityNameFld->text()},
+                                      {QStringLiteral("latitude"), numberValue(latitudeFld->text())},
+                                      {QStringLiteral("longitude"), numberValue(longitudeFld->text())},
+                                      {QStringLiteral("GMToffset"), numberValue(GMToffsetFld->text())},
+                                  })},
+                                  &error);
+    if (outcome == Outcome::Failed)
+        message(error);
+    if (outcome != Outcome::Done)
+        return false;
+    addRec->setEnabled(true);
+    deleteRec->setEnabled(!airportCodeFld->text().isEmpty());
+    return true;
+}
+
+void airportWindow::deleteRec_Action()
+{
+    Deletion d;
+    d.keyEmpty = airportCodeFld->text().isEmpty();
+    d.emptyMessage = QStringLiteral("The Airport Code field must have a value in order to delete the record.");
+    d.stored = hasRecord();
+    d.question = QStringLiteral("Are you sure you want to delete airport '") + airportNameFld->text()
+                 + QStringLiteral("' with code '") + airportCodeFld->text() + QStringLiteral("' from the database? ");
+    // A failed write leaves the loaded record as it was: the message names its row.
+    d.failureMessage = [this](const QString &error) {
+        return error + QStringLiteral("\nRowID = ") + QString::number(record() ? record()->rowid() : 0);
+    };
+    d.deleted = [this] {
+        clearFields();
+        lookupValue->clear();
+        pushLookup();
+    };
+    d.afterwards = [this](bool) {
+        const bool hasCode = !airportCodeFld->text().isEmpty() && hasRecord();
+        deleteRec->setEnabled(hasCode);
+        saveRec->setEnabled(hasCode);
+    };
+    deleteRecord(d);
+}
+
+void airportWindow::airportCodeFld_LostFocus()
+{
+    removeApostrophes(airportCodeFld);
+    toCapitals(airportCodeFld, QStringLiteral("airportCode"));
+}

@@ -1,0 +1,195 @@
+// The category window: its look-up, the editor of one category (a category that flights use is
+// never deleted) and the pick-back into the flight window's category popup.
+
+#include "windows/codes/categorywindow.h"
+
+#include "controls/anchoredplacement.h"
+#include "controls/listbox.h"
+#include "controls/typinglimit.h"
+#include "controls/uifonts.h"
+#include "windows/general/appservices.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+CodeWindowDescription categoryWindow::describe()
+{
+    CodeWindowDescription d;
+    d.name = QStringLiteral("categoryWindow");
+    d.title = QStringLiteral("Flight Categories");
+    d.table = QStringLiteral("categories");
+    d.recordColumns = {QStringLiteral("category"), QStringLiteral("categoryName")};
+    d.size = QSize(640, 320);
+    d.minimumSize = QSize(640, 320);
+    d.maximumSize = QSize(640, 32000);
+    d.lookupItemRect = QRect(20, 14, 135, 20);
+    d.lookupConditionRect = QRect(164, 14, 115, 20);
+    d.lookupValueRect = QRect(288, 14, 130, 22);
+    d.lookupButtonName = QStringLiteral("doLookup");
+    d.lookupButtonRect = QRect(430, 15, 74, 20);
+    d.sortLabelRect = QRect(32, 46, 79, 20);
+    d.sortFieldRect = QRect(123, 48, 135, 20);
+    d.lookupItemTag = QStringLiteral("Lookup this item");
+    d.sortFieldTag = QStringLiteral("Sort the list by this item");
+    d.lookup.selectPrefix = QStringLiteral("select rowID,* from categories where ");
+    d.lookup.lookupItems = {{QStringLiteral("Category"), QStringLiteral("category")},
+                            {QStringLiteral("Category Name"), QStringLiteral("categoryName")}};
+    d.lookup.sortItems = d.lookup.lookupItems;
+    d.listName = QStringLiteral("catListbox");
+    d.listRect = QRect(20, 100, 365, 206);
+    d.headings = {QStringLiteral("Category"), QStringLiteral("Category Name")};
+    d.fields = {QStringLiteral("category"), QStringLiteral("categoryName")};
+    d.widths = QStringLiteral("40%,60%,0%");
+    d.keyPosition = 1;
+    d.buttonNames = {QStringLiteral("AddRec"), QStringLiteral("SaveRec"), QStringLiteral("DeleteRec")};
+    d.buttonRects = {QRect(438, 139, 55, 20), QRect(503, 139, 55, 20), QRect(568, 139, 55, 20)};
+    d.buttonTags = {QStringLiteral("Add a new category"), QStringLiteral("Save the category"),
+                    QStringLiteral("Delete the category")};
+    d.servedKeys = {PickKey::Category};
+    return d;
+}
+
+categoryWindow::categoryWindow() : CodeWindow(describe())
+{
+    Separator1 = addSeparator("Separator1", QRect(399, 67, 11, 239), true, AnchoredPlacement::Top | AnchoredPlacement::Bottom);
+    categoryFld = addField("categoryFld", QRect(509, 74, 93, 22), QStringLiteral("Category"));
+    limitTyping(categoryFld, 20);
+    addLabel("StaticText2", QRect(435, 75, 65, 20), QStringLiteral("Category"));
+    categoryNameFld = addField("categoryNameFld", QRect(509, 106, 110, 22), QStringLiteral("Category description"));
+    addLabel("StaticText3", QRect(411, 107, 89, 20), QStringLiteral("Category Name"));
+    StaticText4 = new QLabel(QStringLiteral("Categories in this program are used so you can classify your flights in "
+                                            "a way meaningful to you. For instance, business and personal. You can "
+                                            "define categories that are useful to you.\r"),
+                             content());
+    StaticText4->setObjectName(QStringLiteral("StaticText4"));
+    StaticText4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    StaticText4->setWordWrap(true);
+    StaticText4->setFont(UiFonts::smallSystem(9));
+    placement()->place(StaticText4, QRect(438, 184, 182, 122));
+
+    connect(AddRec, &QPushButton::clicked, this, &categoryWindow::AddRec_Action);
+    connect(SaveRec, &QPushButton::clicked, this, &categoryWindow::SaveRec_Action);
+    connect(DeleteRec, &QPushButton::clicked, this, &categoryWindow::DeleteRec_Action);
+    setTabOrder(doLookup, categoryFld);
+    setTabOrder(categoryFld, categoryNameFld);
+    open();
+}
+
+void categoryWindow::FillCatPoplist()
+{
+    announceChange();
+}
+
+// Save follows the code field; Delete also needs a stored category in the editor.
+void categoryWindow::setButtonsByCode()
+{
+    const bool code = !categoryFld->text().isEmpty();
+    SaveRec->setEnabled(code);
+    DeleteRec->setEnabled(code && hasRecord());
+}
+
+void categoryWindow::afterLookup()
+{
+    setButtonsByCode();
+}
+
+void categoryWindow::clearFields()
+{
+    categoryFld->clear();
+    categoryNameFld->clear();
+    forgetRecord();
+    lookupValue->setFocus();
+}
+
+void categoryWindow::catListbox_Change()
+{
+    const int row = catListbox->listIndex();
+    if (row < 0) {
+        clearFields();
+        return;
+    }
+    if (auto rs = loadRecord(catListbox->rowKey(row))) {
+        categoryFld->setText(rs->field(QStringLiteral("category")).stringValue());
+        categoryNameFld->setText(rs->field(QStringLiteral("categoryName")).stringValue());
+    }
+    setButtonsByCode();
+}
+
+void categoryWindow::AddRec_Action()
+{
+    clearFields();
+    setEditState(EditState::NewRecord);
+    FillCatPoplist();
+    categoryFld->setFocus();
+}
+
+void categoryWindow::SaveRec_Action()
+{
+    const QString code = categoryFld->text();
+    if (code.isEmpty()) {
+        message(QStringLiteral("Category must have a value in order to save the record."));
+        categoryFld->setFocus();
+        return;
+    }
+    const bool adding = !hasRecord();
+    // Declining keeps what was typed.
+    if (adding ? !confirm(QStringLiteral("Do you wish to add category \n\n'") + code + QStringLiteral("' to the database? "),
+                          QStringLiteral("Cancel this action if you are not trying to add a new category."),
+                          QStringLiteral("Add it"))
+               : !confirm(QStringLiteral("Change an existing category\n\n'") + code
+                              + QStringLiteral("' is already in the database. Do you want to change its entry?"),
+                          QStringLiteral("Cancel if you are NOT trying to update an already existing category."),
+                          QStringLiteral("Change it")))
+        return;
+    // A stored category keeps its code: only its name changes. The write refills the flight
+    // window's category lists.
+    QString error;
+    const Outcome outcome = write({adding ? SqlStep{QStringLiteral("insert into categories (category,categoryName) values (?,?)"),
+                                                    {code, categoryNameFld->text()}}
+                                          : recordUpdate({{QStringLiteral("categoryName"), categoryNameFld->text()}})},
+                                  &error);
+    if (outcome == Outcome::Failed)
+        message(error);
+    if (outcome != Outcome::Done)
+        return;
+    AddRec->setEnabled(true);
+    if (!adding)
+        DeleteRec->setEnabled(true);
+    pushLookup();
+}
+
+void categoryWindow::DeleteRec_Action()
+{
+    Deletion d;
+    d.keyEmpty = categoryFld->text().isEmpty();
+    d.emptyMessage = QStringLiteral("Category must have a value in order to delete the record.");
+    d.stored = hasRecord();
+    // The row about to be deleted is named by its stored code, whatever was typed over it.
+    const QString code = d.stored ? record()->value(QStringLiteral("category")).toString() : QString();
+    d.question = QStringLiteral("Are you sure you want to delete category '") + code
+                 + QStringLiteral("' from the database? This action is permanent.");
+    d.explanation.clear();
+    d.refusal = [code] {
+        auto inUse =
+            App()->database().select(QStringLiteral("select fltCategory from flightLog where fltCategory = ? limit 1"), {code});
+        if (!inUse || !inUse->eof())
+            return QStringLiteral("You cannot delete category '") + code
+                   + QStringLiteral("' from the categories table. It is being used in flightLog table.");
+        return QString();
+    };
+    d.failureMessage = [](const QString &) { return QStringLiteral("Category could not be deleted from the database."); };
+    d.failureEnds = true;
+    d.deleted = [this] {
+        categoryFld->clear();
+        categoryNameFld->clear();
+    };
+    d.afterwards = [this](bool deleted) {
+        pushLookup();
+        setButtonsByCode();
+        // The deletion has refilled the flight window's category lists already.
+        if (!deleted)
+            FillCatPoplist();
+    };
+    deleteRecord(d);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "windows/codes/codewindow.h"
+
+class QFrame;
+
+// The flight categories: look-up, the editor of one category, and the pick-back into the flight
+// window's category popup.
+class categoryWindow : public CodeWindow
+{
+    Q_OBJECT
+
+public:
+    categoryWindow();
+
+    static CodeWindowDescription describe();
+
+    QPushButton *&doLookup = lookupButton;
+    ListBox *&catListbox = resultList;
+    QPushButton *&AddRec = addButton;
+    QPushButton *&SaveRec = saveButton;
+    QPushButton *&DeleteRec = deleteButton;
+    QFrame *Separator1 = nullptr;
+    QLineEdit *categoryFld = nullptr;
+    QLineEdit *categoryNameFld = nullptr;
+    QLabel *StaticText4 = nullptr;
+
+    void clearFields();
+    // Refills the flight window's category popup and category filter.
+    void FillCatPoplist();
+
+public slots:
+    void AddRec_Action();
+    void SaveRec_Action();
+    void DeleteRec_Action();
+    void catListbox_Change();
+
+protected:
+    void afterLookup() override;
+    void selectionChanged() override { catListbox_Change(); }
+    void clearEditor() override { clearFields(); }
+
+private:
+    void setButtonsByCode();
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "windows/codes/codewindow.h"
+
+class QFrame;
+class QPlainTextEdit;
+
+// The classes of service (or fare bases): look-up and the editor of one class. A change or a
+// deletion acts on every row stored with the class's code.
+class classesWindow : public CodeWindow
+{
+    Q_OBJECT
+
+public:
+    classesWindow();
+
+    static CodeWindowDescription describe();
+
+    // The list row selected at the last selection change; -1 when it removed the selection.
+    int clickedRow = 0;
+
+    QPushButton *&doLookup = lookupButton;
+    ListBox *&classListbox = resultList;
+    QPushButton *&AddRec = addButton;
+    QPushButton *&SaveRec = saveButton;
+    QPushButton *&DeleteRec = deleteButton;
+    QFrame *Separator1 = nullptr;
+    QLineEdit *classCodeFld = nullptr;
+    QPlainTextEdit *classNameFld = nullptr;
+    QPlainTextEdit *classRemarksfld = nullptr;
+
+    void clearFields();
+    void AddOrUpdateRec();
+    // Refills the flight window's class list.
+    void FillClassPoplist();
+
+public slots:
+    void AddRec_Action();
+    void SaveRec_Action() { AddOrUpdateRec(); }
+    void DeleteRec_Action();
+    void classListbox_Change();
+
+protected:
+    void clearEditor() override;
+    void afterLookup() override;
+    void selectionChanged() override { classListbox_Change(); }
+
+private:
+    void setButtonsByCode();
+    // The stored code of the class that a code names: the loaded class's when the code is its code
+    // in any case (loaded then true), else that of a class stored with the code, in that case if
+    // one is, otherwise in any case; none when no class has it.
+    std::optional<QString> storedClass(const QString &code, bool *loaded) const;
+    // The steps that change or delete the class with that stored code: the loaded row (onRecord)
+    // when it is the loaded class, then the statement on every row with the code.
+    QList<SqlStep> onClass(const QString &code, bool loaded, const SqlStep &onRecord, const QString &statement,
+                           const QVariantList &values) const;
+};

@@ -1,0 +1,579 @@
+// The code-window frame: the form shared by the five code windows, the look-up, the list fill,
+// the heading re-sort, the pick-back and the editor's button states.
+
+#include "windows/codes/codewindow.h"
+
+#include "base/database.h"
+#include "base/listrows.h"
+#include "controls/anchoredplacement.h"
+#include "controls/editfield.h"
+#include "controls/listbox.h"
+#include "controls/multilinefield.h"
+#include "controls/uifonts.h"
+#include "windows/codes/picktargets.h"
+#include "windows/general/appservices.h"
+#include "windows/general/menubar1.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+
+// The pictures are built into the library; a static library must register them itself.
+static void initCodePictures()
+{
+    Q_INIT_RESOURCE(codes);
+}
+
+namespace {
+
+const QColor kShade(0xE8, 0xE9, 0xFF);
+
+} // namespace
+
+CodeWindow::CodeWindow(const CodeWindowDescription &description) : m_d(description)
+{
+    initCodePictures();
+    setObjectName(m_d.name);
+    setWindowTitle(m_d.title);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setMenuBar(MenuBar1::shared()->createFor(this));
+    buildFrame();
+    const int menuHeight = menuBar()->sizeHint().height();
+    setMinimumSize(m_d.minimumSize + QSize(0, menuHeight));
+    setMaximumSize(m_d.maximumSize.boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX - menuHeight)) + QSize(0, menuHeight));
+    resize(m_d.size + QSize(0, menuHeight));
+    connect(&App()->changes(), &ChangeNotice::codesReplaced, this, &CodeWindow::codesReplaced);
+}
+
+CodeWindow::~CodeWindow() = default;
+
+void CodeWindow::buildFrame()
+{
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("content"));
+    setCentralWidget(m_content);
+    m_placement = new AnchoredPlacement(m_content, m_d.size);
+    using Edge = AnchoredPlacement::Edge;
+
+    auto popup = [this](const char *name, const QRect &rect, const QStringList &rows, const QString &tag) {
+        auto *combo = new QComboBox(m_content);
+        combo->setObjectName(QString::fromLatin1(name));
+        combo->addItems(rows);
+        combo->setToolTip(tag);
+        combo->setFont(UiFonts::system(12));
+        m_placement->place(combo, rect);
+        return combo;
+    };
+    auto captions = [](const QList<CodeLookup::Column> &columns) {
+        QStringList rows;
+        for (const CodeLookup::Column &c : columns)
+            rows << c.caption;
+        return rows;
+    };
+
+    lookupItem = popup("lookupItem", m_d.lookupItemRect, captions(m_d.lookup.lookupItems), m_d.lookupItemTag);
+    lookupCondition =
+        popup("lookupCondition", m_d.lookupConditionRect,
+              {QStringLiteral("is"), QStringLiteral("contains"), QStringLiteral("begins with"), QStringLiteral("ends with")},
+              m_d.lookupConditionTag);
+    lookupCondition->setCurrentIndex(1);
+    lookupValue = addField("lookupValue", m_d.lookupValueRect, m_d.lookupValueTag);
+    lookupButton = new QPushButton(QStringLiteral("Lookup"), m_content);
+    lookupButton->setObjectName(m_d.lookupButtonName);
+    lookupButton->setToolTip(m_d.lookupButtonTag);
+    lookupButton->setDefault(true);
+    lookupButton->setAutoDefault(false);
+    m_placement->place(lookupButton, m_d.lookupButtonRect);
+    StaticText1 = addLabel("StaticText1", m_d.sortLabelRect, QStringLiteral("Sort by:"));
+    sortField = popup("sortField", m_d.sortFieldRect, captions(m_d.lookup.sortItems), m_d.sortFieldTag);
+
+    if (!m_d.picture.isEmpty()) {
+        Canvas1 = new QLabel(m_content);
+        Canvas1->setObjectName(QStringLiteral("Canvas1"));
+        Canvas1->setPixmap(QPixmap(m_d.picture));
+        Canvas1->setFocusPolicy(Qt::NoFocus);
+        m_placement->place(Canvas1, m_d.canvasRect);
+    }
+
+    resultList = new ListBox(m_content);
+    resultList->setObjectName(m_d.listName);
+    resultList->setToolTip(m_d.listTag);
+    resultList->setColumnCount(int(m_d.headings.size()) + (m_d.keyPosition > 0 ? 1 : 0));
+    QStringList headings = m_d.headings;
+    if (m_d.keyPosition > 0)
+        headings << QStringLiteral("rowID");
+    resultList->setHeadings(headings);
+    resultList->setColumnWidths(m_d.widths);
+    resultList->setShadeColor(kShade);
+    resultList->setFont(UiFonts::system(11));
+    // Headings a size smaller, so that those of the narrow code columns show whole.
+    resultList->horizontalHeader()->setFont(UiFonts::system(10));
+    if (m_d.horizontalScrollBar) {
+        // The list scrolls sideways, so no column need cut its heading: none is narrower than the
+        // widest heading.
+        int widest = 0;
+        for (int c = 0; c < int(m_d.headings.size()); ++c)
+            widest = std::max(widest, resultList->horizontalHeader()->sectionSizeHint(c));
+        resultList->horizontalHeader()->setMinimumSectionSize(widest);
+    }
+    if (m_d.rowHeight > 0)
+        resultList->setDefaultRowHeight(m_d.rowHeight);
+    resultList->setHorizontalScrollBarPolicy(m_d.horizontalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    resultList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_placement->place(resultList, m_d.listRect,
+                       m_d.listTiedToAllEdges ? AnchoredPlacement::Edges(Edge::All)
+                                              : AnchoredPlacement::Edges(Edge::Left | Edge::Top | Edge::Bottom));
+
+    const QStringList captionsOfButtons = {QStringLiteral("Add"), QStringLiteral("Save"), QStringLiteral("Delete")};
+    QPushButton **buttons[] = {&addButton, &saveButton, &deleteButton};
+    for (int i = 0; i < 3 && i < m_d.buttonNames.size(); ++i) {
+        auto *b = new QPushButton(captionsOfButtons.at(i), m_content);
+        b->setObjectName(m_d.buttonNames.at(i));
+        b->setToolTip(m_d.buttonTags.value(i));
+        b->setFont(UiFonts::smallSystem());
+        b->setAutoDefault(false);
+        m_placement->place(b, m_d.buttonRects.value(i));
+        *buttons[i] = b;
+    }
+
+    connect(lookupButton, &QPushButton::clicked, this, &CodeWindow::pushLookup);
+    connect(sortField, &QComboBox::currentIndexChanged, this, &CodeWindow::pushLookup);
+    connect(resultList, &ListBox::headerPressed, this, &CodeWindow::resultHeaderPressed);
+    connect(resultList, &ListBox::rowDoubleClicked, this, &CodeWindow::resultDoubleClick);
+    connect(resultList, &ListBox::change, this, [this] { selectionChanged(); });
+    lookupValue->installEventFilter(this);
+}
+
+QLineEdit *CodeWindow::addField(const char *name, const QRect &rect, const QString &tag)
+{
+    auto *field = new EditField(m_content);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setToolTip(tag);
+    field->setFont(UiFonts::smallSystem(12));
+    m_placement->place(field, rect);
+    return field;
+}
+
+MultiLineField *CodeWindow::addTextBox(const char *name, const QRect &rect, const QString &tag, bool scrollBarShown)
+{
+    auto *field = new MultiLineField(m_content);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setToolTip(tag);
+    field->setFont(UiFonts::smallSystem(12));
+    field->setTabChangesFocus(true);
+    if (scrollBarShown)
+        field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_placement->place(field, rect);
+    return field;
+}
+
+QFrame *CodeWindow::addSeparator(const char *name, const QRect &rect, bool sunken, AnchoredPlacement::Edges edges)
+{
+    auto *line = new QFrame(m_content);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setFrameShape(QFrame::VLine);
+    if (sunken)
+        line->setFrameShadow(QFrame::Sunken);
+    else
+        line->setStyleSheet(QStringLiteral("color: black"));
+    m_placement->place(line, rect, edges);
+    return line;
+}
+
+QLabel *CodeWindow::addLabel(const char *name, const QRect &rect, const QString &text)
+{
+    auto *label = new QLabel(text, m_content);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A caption wider than its place keeps the font of its neighbours: its place grows to the left,
+    // away from the field that it names.
+    const QFont font = UiFonts::smallSystem();
+    label->setFont(font);
+    QRect place = rect;
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    if (width > rect.width())
+        place.setLeft(rect.right() + 1 - width);
+    m_placement->place(label, place);
+    return label;
+}
+
+void CodeWindow::removeApostrophes(QLineEdit *field)
+{
+    if (field->text().contains(QLatin1Char('\'')))
+        field->setText(QString(field->text()).remove(QLatin1Char('\'')));
+}
+
+void CodeWindow::toCapitals(QLineEdit *field, const QString &column) const
+{
+    const QString stored = m_record && !column.isEmpty() ? m_record->value(column).toString() : QString();
+    const QString text =
+        !stored.isEmpty() && field->text().compare(stored, Qt::CaseInsensitive) == 0 ? stored : field->text().toUpper();
+    if (field->text() != text)
+        field->setText(text);
+}
+
+void CodeWindow::capitalsWhenLeft(QLineEdit *field, bool withoutApostrophes, const QString &column)
+{
+    onLostFocus(field, [this, field, withoutApostrophes, column] {
+        if (withoutApostrophes)
+            removeApostrophes(field);
+        toCapitals(field, column);
+    });
+}
+
+void CodeWindow::onLostFocus(QWidget *field, std::function<void()> handler)
+{
+    m_lostFocus.insert(field, std::move(handler));
+    field->installEventFilter(this);
+}
+
+void CodeWindow::open()
+{
+    openEditor();
+    using Run = CodeWindowDescription::Run;
+    if (m_d.lookupAtOpen == Run::Always || (m_d.lookupAtOpen == Run::WhenCallerEmpty && caller.isEmpty()))
+        pushLookup();
+    if (m_d.disableSaveDeleteAtOpen) {
+        saveButton->setEnabled(false);
+        deleteButton->setEnabled(false);
+    }
+    selectLookupText();
+    show();
+}
+
+void CodeWindow::Show()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void CodeWindow::showWithLookupItem(int row)
+{
+    lookupItem->setCurrentIndex(row);
+    Show();
+}
+
+void CodeWindow::pushLookup()
+{
+    const CodeLookup::Statement s = CodeLookup::build(m_d.lookup, lookupItem->currentText(), lookupCondition->currentText(),
+                                                      sortField->currentText(), lookupValue->text());
+    if (!s.error.isEmpty()) {
+        message(s.error);
+        return;
+    }
+    mainQuery = s.mainQuery;
+    mainQueryValues = s.values;
+    fill(s.sql(), s.values);
+    afterLookup();
+    if (m_d.focusAfterLookup) {
+        lookupValue->setFocus();
+        selectLookupText();
+    }
+}
+
+void CodeWindow::resultHeaderPressed(int column, bool shift)
+{
+    if (column < 0 || column >= m_d.headingSortColumns.size() || mainQuery.isEmpty())
+        return;
+    fill(CodeLookup::resortSql(mainQuery, m_d.headingSortColumns.at(column), shift), mainQueryValues);
+}
+
+void CodeWindow::fill(const QString &sql, const QVariantList &values)
+{
+    // The cells go straight from the statement into the list's rows: text as the statement's own
+    // bytes, other values as a record set reads them; the rowid is the row's key and the text of
+    // the hidden last column.
+    Query q = App()->database().query(sql, values);
+    QVector<int> columns;
+    for (const QString &field : std::as_const(m_d.fields))
+        columns << q.columnIndex(field);
+    const int key = m_d.keyPosition - 1;
+    ListRows rows;
+    while (q.next()) {
+        const qint64 rowid = key < 0 ? 0 : q.integer(key);
+        rows.addRow(rowid);
+        for (int c : std::as_const(columns)) {
+            if (c < 0 || q.isNull(c))
+                rows.addCell(QByteArrayView());
+            else if (q.isText(c))
+                rows.addCell(q.utf8(c));
+            else
+                rows.addCell(q.value(c).toString());
+        }
+        if (key >= 0)
+            rows.addCell(QString::number(rowid));
+    }
+    // A statement the database refuses leaves the list as it was.
+    if (!q.ok())
+        return;
+    m_listedSql = sql;
+    m_listedValues = values;
+    // A refill leaves the editor as it is: it is no selection change.
+    const QSignalBlocker quiet(resultList);
+    resultList->setRows(std::move(rows));
+    resultList->setListIndex(-1);
+}
+
+void CodeWindow::selectLookupText()
+{
+    lookupValue->setSelection(0, int(lookupValue->text().size()));
+}
+
+void CodeWindow::resultDoubleClick(int row)
+{
+    const std::optional<PickKey> key = pickKeyForCaller(caller);
+    if (!key || !m_d.servedKeys.contains(*key) || row < 0 || row >= resultList->listCount())
+        return;
+    const PickTarget target = PickTargets::deliver(*key, resultList->cell(row, m_d.codeColumn));
+    if (!target.delivered)
+        return;
+    caller.clear();
+    close();
+    if (target.focus)
+        target.focus->setFocus();
+}
+
+void CodeWindow::activated()
+{
+    using Run = CodeWindowDescription::Run;
+    if (m_d.lookupAtActivation == Run::Always || (m_d.lookupAtActivation == Run::WhenCallerEmpty && caller.isEmpty()))
+        pushLookup();
+    if (m_d.disableSaveDeleteAtActivation) {
+        saveButton->setEnabled(false);
+        deleteButton->setEnabled(false);
+    }
+}
+
+void CodeWindow::setEditState(EditState state)
+{
+    addButton->setEnabled(state != EditState::NewRecord);
+    saveButton->setEnabled(state != EditState::NoRecord);
+    deleteButton->setEnabled(state == EditState::Record);
+}
+
+bool CodeWindow::confirm(const QString &message, const QString &explanation, const QString &action)
+{
+    Question q;
+    q.message = message;
+    q.explanation = explanation;
+    q.actionCaption = QStringLiteral("Cancel");
+    q.alternateCaption = action;
+    q.escapeCaption = QStringLiteral("Cancel");
+    ++m_promptDepth;
+    const QString answer = App()->prompts().ask(q);
+    --m_promptDepth;
+    return answer == action;
+}
+
+void CodeWindow::message(const QString &text)
+{
+    ++m_promptDepth;
+    App()->prompts().msgBox(text);
+    --m_promptDepth;
+}
+
+CodeWindow::Outcome CodeWindow::write(const QList<SqlStep> &steps, QString *error, bool *commitFailed)
+{
+    Database &db = App()->database();
+    LoadedRecord::Write result = LoadedRecord::Write::Done;
+    bool onRecord = false;
+    for (const SqlStep &step : steps) {
+        if (step.onRecord) {
+            onRecord = true;
+            result = m_record ? m_record->write(db, step.sql, step.values) : LoadedRecord::Write::Gone;
+        } else {
+            result = db.execute(step.sql, step.values) ? LoadedRecord::Write::Done : LoadedRecord::Write::Failed;
+        }
+        if (result != LoadedRecord::Write::Done)
+            break;
+    }
+    if (commitFailed)
+        *commitFailed = result == LoadedRecord::Write::Done;
+    if (result == LoadedRecord::Write::Done && db.commit()) {
+        if (onRecord && m_record)
+            loadRecord(m_record->rowid());
+        announceChange();
+        return Outcome::Done;
+    }
+    const QString text = db.errorMessage();
+    db.rollback();
+    if (result == LoadedRecord::Write::Gone) {
+        message(LoadedRecord::goneMessage());
+        refresh();
+        return Outcome::Gone;
+    }
+    if (error)
+        *error = text;
+    return Outcome::Failed;
+}
+
+void CodeWindow::deleteRecord(const Deletion &deletion)
+{
+    if (deletion.keyEmpty) {
+        message(deletion.emptyMessage);
+        return;
+    }
+    // Nothing is deleted while the editor holds no stored record.
+    if (!deletion.stored)
+        return;
+    bool deleted = false;
+    if (confirm(deletion.question, deletion.explanation, QStringLiteral("Delete it"))) {
+        const QString refused = deletion.refusal ? deletion.refusal() : QString();
+        Outcome outcome = Outcome::Failed;
+        if (!refused.isEmpty()) {
+            message(refused);
+        } else {
+            QString error;
+            outcome = write(deletion.steps.isEmpty() ? QList<SqlStep>{recordDeletion()} : deletion.steps, &error);
+            if (outcome == Outcome::Failed)
+                message(deletion.failureMessage ? deletion.failureMessage(error) : error);
+        }
+        if (outcome != Outcome::Done && deletion.failureEnds)
+            return;
+        if (outcome == Outcome::Done) {
+            deleted = true;
+            if (deletion.deleted)
+                deletion.deleted();
+        }
+    }
+    if (deletion.afterwards)
+        deletion.afterwards(deleted);
+    lookupValue->setFocus();
+}
+
+CodeWindow::SqlStep CodeWindow::recordUpdate(const QList<QPair<QString, QVariant>> &columns) const
+{
+    SqlStep step{QStringLiteral("update %1 set ").arg(m_d.table), {}, true};
+    for (const auto &[column, value] : columns) {
+        step.sql += (step.values.isEmpty() ? QString() : QStringLiteral(", ")) + column + QStringLiteral(" = ?");
+        step.values << value;
+    }
+    return step;
+}
+
+CodeWindow::SqlStep CodeWindow::recordDeletion() const
+{
+    return {QStringLiteral("delete from %1").arg(m_d.table), {}, true};
+}
+
+void CodeWindow::announceChange()
+{
+    if (const std::optional<CodeTable> table = codeTableNamed(m_d.table))
+        App()->changes().replaceCodes(*table, this);
+}
+
+std::unique_ptr<RecordSet> CodeWindow::loadRecord(qint64 rowid)
+{
+    auto rs = App()->database().select(
+        QStringLiteral("select rowid,%1 from %2 where rowid = ?").arg(m_d.recordColumns.join(QLatin1Char(',')), m_d.table),
+        {rowid});
+    if (!rs || rs->eof()) {
+        m_record.reset();
+        return nullptr;
+    }
+    m_record = LoadedRecord(rowid, m_d.recordColumns, *rs);
+    return rs;
+}
+
+void CodeWindow::codesReplaced(CodeTable table, QObject *source)
+{
+    if (source != this && codeTableNamed(m_d.table) == table)
+        refresh();
+}
+
+void CodeWindow::refresh()
+{
+    // A window that has listed nothing yet lists nothing now either.
+    if (!m_listedSql.isEmpty()) {
+        fill(m_listedSql, m_listedValues);
+        afterLookup();
+    }
+    findRecordAgain();
+}
+
+void CodeWindow::findRecordAgain()
+{
+    if (!m_record)
+        return;
+    QString sql = QStringLiteral("select rowid from %1 where 1").arg(m_d.table);
+    for (const QString &column : m_record->columns())
+        sql += QStringLiteral(" and ") + column + QStringLiteral(" is ?");
+    auto rs = App()->database().select(sql + QStringLiteral(" order by rowid limit 1"), m_record->values());
+    if (!rs || rs->eof()) {
+        // Gone: the editor shows nothing that could still be written.
+        m_record.reset();
+        clearEditor();
+        setEditState(EditState::NoRecord);
+        return;
+    }
+    const qint64 rowid = rs->idxField(1).integerValue();
+    m_record = LoadedRecord(rowid, m_record->columns(), m_record->values());
+    // The listed row of the record stands selected again; the editor keeps what it shows.
+    for (int row = 0; row < resultList->listCount(); ++row) {
+        if (resultList->rowKey(row) == rowid) {
+            const QSignalBlocker quiet(resultList);
+            resultList->setListIndex(row);
+            break;
+        }
+    }
+}
+
+bool CodeWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lookupValue) {
+        // Getting the focus or a press selects the whole text; the press then goes on as usual,
+        // so the selection is made once the field has taken it.
+        if (event->type() == QEvent::FocusIn)
+            selectLookupText();
+        else if (event->type() == QEvent::MouseButtonPress)
+            QTimer::singleShot(0, this, [this] { selectLookupText(); });
+    } else if (event->type() == QEvent::FocusOut) {
+        // Leaving the field, not the window (another window, a dialog or a menu coming up).
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        auto handler = m_lostFocus.value(watched);
+        if (handler && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            handler();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CodeWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Return or Enter that no control took pushes Lookup, the window's default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (lookupButton->isEnabled())
+            lookupButton->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void CodeWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (!isActiveWindow()) {
+        // Losing the activation to one of the window's own dialogs: coming back is no activation.
+        if (m_promptDepth > 0)
+            m_backFromPrompt = true;
+        return;
+    }
+    if (m_backFromPrompt || m_promptDepth > 0) {
+        m_backFromPrompt = false;
+        return;
+    }
+    activated();
+}

@@ -1,0 +1,265 @@
+#pragma once
+
+#include "controls/anchoredplacement.h"
+#include "data/common/changenotice.h"
+#include "data/common/loadedrecord.h"
+#include "windows/codes/codelookup.h"
+#include "windows/codes/pickkey.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ListBox;
+class MultiLineField;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class RecordSet;
+
+// Everything that tells one code window from another: its form, its look-up and what its
+// list's double-click serves.
+struct CodeWindowDescription
+{
+    QString name; // the window's objectName
+    QString title;
+    // The table the window keeps (its SQL name), and the stored columns of the record its editor
+    // loads by rowid, which every UPDATE and DELETE of that record compares; none for a window
+    // that finds its rows by their code.
+    QString table;
+    QStringList recordColumns;
+    QSize size; // the content area as designed; the rectangles below are given in it
+    QSize minimumSize;
+    QSize maximumSize;
+
+    // The look-up row.
+    QRect lookupItemRect;
+    QRect lookupConditionRect;
+    QRect lookupValueRect;
+    QString lookupButtonName; // doLookup, doLookupAirline, doLookupAircraft
+    QRect lookupButtonRect;
+    QRect sortLabelRect;
+    QRect sortFieldRect;
+    QString lookupItemTag = QStringLiteral("Item to lookup");
+    QString lookupConditionTag = QStringLiteral("Lookup condition");
+    QString lookupValueTag = QStringLiteral("What to lookup");
+    QString lookupButtonTag;
+    QString sortFieldTag;
+    CodeLookup::Texts lookup;
+
+    // The decoration picture (a Qt resource path; "" for none) and its place.
+    QString picture;
+    QRect canvasRect;
+
+    // The result list: one shown column per heading and field; keyPosition is the 1-based place
+    // of the rowid in the SELECT (0 when the list keeps none), stored as each row's key.
+    QString listName;
+    QRect listRect;
+    QStringList headings;
+    QStringList fields;
+    QString widths;
+    int keyPosition = 0;
+    int rowHeight = 16;
+    QString listTag;
+    bool horizontalScrollBar = false;
+    bool listTiedToAllEdges = true; // else to the left, top and bottom edges only
+    int codeColumn = 0;             // the column the pick-back delivers
+    QStringList headingSortColumns; // the columns a heading press re-sorts by; empty: no re-sort
+
+    // The editor's three buttons: names (add, save, delete), rectangles and help tags.
+    QStringList buttonNames;
+    QList<QRect> buttonRects;
+    QStringList buttonTags;
+
+    // What the window does by itself.
+    enum class Run { Never, WhenCallerEmpty, Always };
+    Run lookupAtOpen = Run::Always;
+    Run lookupAtActivation = Run::Never;
+    bool disableSaveDeleteAtOpen = true;
+    bool disableSaveDeleteAtActivation = false;
+    bool focusAfterLookup = true;
+
+    // The fields whose requests the double-click serves.
+    QList<PickKey> servedKeys;
+};
+
+// The frame shared by the five code windows: the single window with its menu bar, the look-up
+// row, the result list, its heading re-sort and shading, the pick-back, the confirmation dialog
+// and the editor's button states. Each window gives its description and adds its editor.
+class CodeWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    ~CodeWindow() override;
+
+    const CodeWindowDescription &description() const { return m_d; }
+
+    // The field of another window that asked for a code (pickKeyCaller of its key); "" when none.
+    QString caller;
+    // The field with that key asks for a code: the double-click delivers into it.
+    void askFor(PickKey key) { caller = pickKeyCaller(key); }
+    // The last look-up's statement without its order clause (its value bound).
+    QString mainQuery;
+    QVariantList mainQueryValues;
+
+    QComboBox *lookupItem = nullptr;
+    QComboBox *lookupCondition = nullptr;
+    QLineEdit *lookupValue = nullptr;
+    QPushButton *lookupButton = nullptr;
+    QLabel *StaticText1 = nullptr;
+    QComboBox *sortField = nullptr;
+    QLabel *Canvas1 = nullptr;
+    ListBox *resultList = nullptr;
+    QPushButton *addButton = nullptr;
+    QPushButton *saveButton = nullptr;
+    QPushButton *deleteButton = nullptr;
+
+    // Makes the window visible and brings it to the front.
+    void Show();
+    // The Code References menu commands: the column the next look-up searches, then Show.
+    void showWithLookupItem(int row);
+
+    // Runs the look-up (the Lookup button's Action), whatever the button's state.
+    void pushLookup();
+    // A heading press: the last look-up's rows again, ordered by the column.
+    void resultHeaderPressed(int column, bool shift);
+    // The double-click on a row: delivers its code to the field named by caller.
+    void resultDoubleClick(int row);
+    // The window became the active window (not on coming back from its own dialogs).
+    void activated();
+
+    enum class EditState { NoRecord, Record, NewRecord };
+    void setEditState(EditState state);
+
+    // The confirmation before a write: "Cancel" is the default button, the action the alternate
+    // one; only the action answers true (Return and Escape mean "Cancel").
+    bool confirm(const QString &message, const QString &explanation, const QString &action);
+    void message(const QString &text);
+
+    // The stored record the editor shows; none while it shows none (empty, or a new record).
+    const std::optional<LoadedRecord> &record() const { return m_record; }
+    bool hasRecord() const { return m_record.has_value(); }
+
+    // One statement with its bound values. A step onRecord is an "update <table> set ..." or
+    // "delete from <table>" without its where clause, run on the loaded record only while the
+    // stored row still holds what was loaded (LoadedRecord::write).
+    struct SqlStep
+    {
+        QString sql;
+        QVariantList values;
+        bool onRecord = false;
+    };
+    // The steps that change every given column of the loaded record, or delete it.
+    SqlStep recordUpdate(const QList<QPair<QString, QVariant>> &columns) const;
+    SqlStep recordDeletion() const;
+    enum class Outcome { Done, Gone, Failed };
+    // Runs the statements in order and commits. Done: committed, the loaded record read again
+    // (none when it was deleted), and the change announced to the other windows. Gone: the loaded
+    // record was changed or removed elsewhere; nothing changed, the user has been told and the
+    // window lists its rows again. Failed: rolled back; error holds the database's text and
+    // commitFailed whether only the commit failed.
+    Outcome write(const QList<SqlStep> &steps, QString *error = nullptr, bool *commitFailed = nullptr);
+    // Tells the other windows that this window's table changed (they list or look up again).
+    void announceChange();
+
+    // The Delete button's flow, as each window words it: the field that names the record must
+    // hold a value and the editor a stored record; the No/Yes question; a refusal checked after
+    // the Yes; the guarded write and its outcome; then the buttons, and the look-up field takes
+    // the focus.
+    struct Deletion
+    {
+        bool keyEmpty = false; // the field that names the record is empty: emptyMessage is shown
+        QString emptyMessage;
+        bool stored = false; // the editor holds a stored record; nothing happens without one
+        QString question;
+        QString explanation = QStringLiteral("Deleting from the database is permanent.");
+        QList<SqlStep> steps; // the guarded write; none: recordDeletion()
+        // After the Yes: a text that refuses the deletion (shown), or "" to go ahead.
+        std::function<QString()> refusal;
+        // The message for a failed write, from the database's text; none: that text itself.
+        std::function<QString(const QString &error)> failureMessage;
+        // A refusal, a failed write or a record gone meanwhile ends the flow there.
+        bool failureEnds = false;
+        std::function<void()> deleted; // after the deletion is committed
+        // The buttons (and lists) afterwards, whether the record was deleted or not.
+        std::function<void(bool deleted)> afterwards;
+    };
+    void deleteRecord(const Deletion &deletion);
+
+protected:
+    explicit CodeWindow(const CodeWindowDescription &description);
+
+    // Runs the window's opening and shows it; each window calls it at the end of its constructor.
+    void open();
+
+    // Reads the stored row with that rowid (its record columns) and makes it the editor's
+    // record; the record set stands on the row, or is null when the row is gone (no record then).
+    std::unique_ptr<RecordSet> loadRecord(qint64 rowid);
+    // The editor shows no stored record any more.
+    void forgetRecord() { m_record.reset(); }
+    // Empties the editor's fields; the frame calls it when the loaded record is gone.
+    virtual void clearEditor() {}
+    // Steps of the window after the frame's: its own opening, after each look-up, and the list's
+    // selection change.
+    virtual void openEditor() {}
+    virtual void afterLookup() {}
+    virtual void selectionChanged() {}
+
+    // Controls placed in the content area at their rectangles.
+    QWidget *content() const { return m_content; }
+    AnchoredPlacement *placement() const { return m_placement; }
+    QLineEdit *addField(const char *name, const QRect &rect, const QString &tag);
+    QLabel *addLabel(const char *name, const QRect &rect, const QString &text);
+    // A multi-line field (remarks, descriptions) in the fields' font; Tab moves on from it.
+    MultiLineField *addTextBox(const char *name, const QRect &rect, const QString &tag, bool scrollBarShown);
+    // The vertical line between the look-up and the editor: a plain black line, or a sunken one.
+    QFrame *addSeparator(const char *name, const QRect &rect, bool sunken,
+                         AnchoredPlacement::Edges edges = AnchoredPlacement::TopLeft);
+    // Takes every "'" out of the field's text (code fields, when they are left).
+    static void removeApostrophes(QLineEdit *field);
+    // Puts a code field's text in capitals, as codes are stored. When column names the loaded
+    // record's code that the field shows, that code typed in any case keeps its stored form: a
+    // code stored in small letters (a reload and the import keep case) is never turned into
+    // another code by leaving the field or saving the record.
+    void toCapitals(QLineEdit *field, const QString &column = QString()) const;
+    // A code field: put in capitals (toCapitals) when it is left, and first rid of its apostrophes
+    // when the window's codes may hold none.
+    void capitalsWhenLeft(QLineEdit *field, bool withoutApostrophes, const QString &column = QString());
+    // Calls the handler when the field loses the focus.
+    void onLostFocus(QWidget *field, std::function<void()> handler);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildFrame();
+    void fill(const QString &sql, const QVariantList &values);
+    void selectLookupText();
+    void codesReplaced(CodeTable table, QObject *source);
+    // Lists the last look-up again and finds the loaded record again by its stored values, or
+    // lets it go and empties the editor.
+    void refresh();
+    void findRecordAgain();
+
+    std::optional<LoadedRecord> m_record;
+    QString m_listedSql; // the statement and values that filled the list last
+    QVariantList m_listedValues;
+
+    CodeWindowDescription m_d;
+    QWidget *m_content = nullptr;
+    AnchoredPlacement *m_placement = nullptr;
+    QHash<QObject *, std::function<void()>> m_lostFocus;
+    int m_promptDepth = 0;
+    bool m_backFromPrompt = false;
+};

@@ -1,0 +1,570 @@
+#include "windows/flights/timefield.h"
+
+#include "data/common/timeformat.h"
+#include "windows/general/appservices.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+const QString kEmpty = QStringLiteral("--");
+
+bool isEmptyMarker(const QString &text)
+{
+    return text.compare(kEmpty, Qt::CaseInsensitive) == 0;
+}
+
+// A part that shows "--" or holds no digit at all (emptied through the Edit menu, say) gives no
+// time: it is never read as 00.
+bool holdsNoNumber(const QString &text)
+{
+    return isEmptyMarker(text) || std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// The number a text starts with: leading blanks and one sign skipped, then the digits. A "-" is
+// never read as a minus sign: the key filter leaves "-7" after a single digit typed into "--",
+// and hours and minutes are never negative. No digits read as 0.
+int fieldValue(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
+        ++i;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        ++i;
+    qint64 value = 0;
+    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i)
+        value = qMin<qint64>(value * 10 + (text.at(i).unicode() - '0'), 1000000000);
+    return int(value);
+}
+
+// The mask "00": at least two digits.
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+void showMessage(const QString &text)
+{
+    if (AppServices *app = App())
+        app->prompts().msgBox(text);
+}
+
+} // namespace
+
+UpDownArrows::UpDownArrows(QWidget *parent) : QWidget(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this))
+{
+    setFocusPolicy(Qt::NoFocus);
+    m_up->setObjectName(QStringLiteral("UpArrow"));
+    m_down->setObjectName(QStringLiteral("DownArrow"));
+    m_up->setArrowType(Qt::UpArrow);
+    m_down->setArrowType(Qt::DownArrow);
+    for (QToolButton *button : {m_up, m_down}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoRepeat(true);
+    }
+    connect(m_up, &QToolButton::clicked, this, &UpDownArrows::Up);
+    connect(m_down, &QToolButton::clicked, this, &UpDownArrows::Down);
+}
+
+void UpDownArrows::resizeEvent(QResizeEvent *)
+{
+    const int upHeight = height() / 2;
+    m_up->setGeometry(0, 0, width(), upHeight);
+    m_down->setGeometry(0, upHeight, width(), height() - upHeight);
+}
+
+TimeField::TimeField(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+
+    EditField1 = new QFrame(this);
+    EditField1->setObjectName(QStringLiteral("EditField1"));
+    EditField1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    EditField1->setAutoFillBackground(true);
+    QPalette white = EditField1->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    white.setColor(QPalette::Text, Qt::black);
+    EditField1->setPalette(white);
+
+    hrs = makeField(QStringLiteral("hrs"), QStringLiteral("hours"), Qt::AlignRight, kEmpty);
+    separator1 = new QLabel(QStringLiteral(":"), EditField1);
+    separator1->setObjectName(QStringLiteral("separator1"));
+    separator1->setAlignment(Qt::AlignCenter);
+    mins = makeField(QStringLiteral("mins"), QStringLiteral("minutes"), Qt::AlignRight, kEmpty);
+    AmPm = makeField(QStringLiteral("AmPm"), QStringLiteral("AM/PM"), Qt::AlignLeft, QString());
+
+    UpDownArrows1 = new UpDownArrows(this);
+    UpDownArrows1->setObjectName(QStringLiteral("UpDownArrows1"));
+    connect(UpDownArrows1, &UpDownArrows::Up, this, &TimeField::UpDownArrows1_Up);
+    connect(UpDownArrows1, &UpDownArrows::Down, this, &TimeField::UpDownArrows1_Down);
+
+    connect(hrs, &QLineEdit::textChanged, this, &TimeField::hrs_TextChange);
+    connect(mins, &QLineEdit::textChanged, this, &TimeField::mins_TextChange);
+
+    // Opening: the fields show "--", so theTime becomes "NULL".
+    getTime();
+    separator1->setText(m_timeSeparator);
+    resize(sizeHint());
+    layoutParts();
+}
+
+TimeField::~TimeField()
+{
+    for (QLineEdit *field : {hrs, mins, AmPm})
+        field->removeEventFilter(this);
+}
+
+QLineEdit *TimeField::makeField(const QString &name, const QString &toolTip, Qt::Alignment alignment, const QString &text)
+{
+    auto *field = new QLineEdit(text, EditField1);
+    field->setObjectName(name);
+    field->setToolTip(toolTip);
+    field->setReadOnly(true);
+    field->setFrame(false);
+    field->setMaxLength(2);
+    field->setAlignment(alignment | Qt::AlignVCenter);
+    field->setTextMargins(0, 0, 0, 0);
+    field->setAttribute(Qt::WA_MacShowFocusRect, false);
+    field->setPalette(EditField1->palette());
+    field->installEventFilter(this);
+    return field;
+}
+
+void TimeField::setTimeSeparator(const QString &separator)
+{
+    m_timeSeparator = separator.isEmpty() ? QStringLiteral(":") : separator;
+    separator1->setText(m_timeSeparator);
+}
+
+void TimeField::setTextFont(const QString &family)
+{
+    m_textFont = family.isEmpty() ? QStringLiteral("SmallSystem") : family;
+    applyFont();
+}
+
+void TimeField::setTextSize(int points)
+{
+    m_textSize = qMax(0, points);
+    applyFont();
+}
+
+int TimeField::getTimeType() const
+{
+    if (m_tFormat == QLatin1String("12"))
+        return 12;
+    if (m_tFormat == QLatin1String("24"))
+        return 24;
+    return defaultTimeFormat(App() ? App()->clock().now().time() : QTime::currentTime()) == QLatin1String("12") ? 12 : 24;
+}
+
+void TimeField::getTime()
+{
+    if (holdsNoNumber(mins->text()) || holdsNoNumber(hrs->text())) {
+        m_theTime = QStringLiteral("NULL");
+        return;
+    }
+    const int h = fieldValue(hrs->text());
+    const QString m = twoDigits(fieldValue(mins->text()));
+    const QString tail = QLatin1Char(':') + m + QStringLiteral(":00");
+    if (getTimeType() == 24) {
+        m_theTime = twoDigits(h) + tail;
+        return;
+    }
+    const QString amPm = AmPm->text().toUpper();
+    if ((amPm == QLatin1String("AM") && h != 12) || (amPm == QLatin1String("PM") && h == 12))
+        m_theTime = twoDigits(h) + tail;
+    else if (amPm == QLatin1String("AM"))
+        m_theTime = QStringLiteral("00") + tail;
+    else if (amPm == QLatin1String("PM"))
+        m_theTime = twoDigits(h + 12) + tail;
+    // With no AM/PM, theTime keeps its value.
+}
+
+void TimeField::setTime(const QString &t)
+{
+    const QString hoursBefore = hrs->text();
+    const QString minutesBefore = mins->text();
+    ++m_settingTime;
+
+    bool failed = false;
+    if (!t.isEmpty() && t.compare(QLatin1String("NULL"), Qt::CaseInsensitive) != 0) {
+        const qsizetype length = t.length();
+        if (length != 8 && length != 5 && t.mid(2, 1) != QLatin1String(":") && length != 4 && length != 7
+            && t.mid(1, 1) != QLatin1String(":")) {
+            showMessage(QStringLiteral("Error: '") + t + QStringLiteral("' Does not appear to be a valid time."));
+            failed = true;
+        }
+        for (const QChar c : t) {
+            if (!QStringLiteral("0123456789:").contains(c)) {
+                showMessage(QStringLiteral("Error: '") + t + QStringLiteral("' Contains invalid characters."));
+                failed = true;
+            }
+        }
+        const QStringList fields = t.split(QLatin1Char(':'));
+        auto value = [&fields](int i) { return i < fields.size() ? fieldValue(fields.at(i)) : 0; };
+        if (value(0) > 23) {
+            showMessage(QStringLiteral("Error: Hour out of range. Hour > 23."));
+            failed = true;
+        }
+        if (value(1) > 59) {
+            showMessage(QStringLiteral("Error: Minutes out of range. Minutes > 59."));
+            failed = true;
+        }
+        if (value(2) > 59) {
+            showMessage(QStringLiteral("Error: Seconds out of range. Seconds > 59."));
+            failed = true;
+        }
+        if (!failed) {
+            const int h = value(0);
+            AmPm->setText(QString());
+            mins->setText((QStringLiteral("0") + QString::number(value(1))).right(2));
+            if (getTimeType() == 24) {
+                hrs->setText(QString::number(h));
+            } else {
+                hrs->setText(QString::number(h > 12 ? h - 12 : (h == 0 ? 12 : h)));
+                AmPm->setText(h >= 12 ? QStringLiteral("PM") : QStringLiteral("AM"));
+            }
+            // Last, so that the change handlers run on the half-written fields leave no other value.
+            m_theTime = t;
+        }
+    } else {
+        failed = true; // no time: shown as for a refused one, without a message
+    }
+    if (failed) {
+        hrs->setText(kEmpty);
+        mins->setText(kEmpty);
+        AmPm->setText(QString());
+        m_theTime = QStringLiteral("NULL");
+    }
+
+    --m_settingTime;
+    if (hrs->text() != hoursBefore || mins->text() != minutesBefore)
+        raiseTextChange();
+}
+
+void TimeField::raiseTextChange()
+{
+    if (m_settingTime == 0)
+        emit TextChange();
+}
+
+void TimeField::write(QLineEdit *field, const QString &text)
+{
+    // On the 12-hour clock a number entered while AM/PM is empty would leave theTime at its old
+    // value (usually "NULL"), so the time shown would not be the time saved: take it as AM, shown.
+    if (field != AmPm && !isEmptyMarker(text) && AmPm->text().isEmpty() && getTimeType() == 12)
+        AmPm->setText(QStringLiteral("AM"));
+    field->setText(text);
+}
+
+// An hour above limit (a minute above 59) keeps its last digit when that is below keepBelow,
+// else the field shows "--". Rewriting the field runs its change handler again.
+void TimeField::correct(QLineEdit *field, int limit, int keepBelow)
+{
+    const QString text = field->text();
+    if (fieldValue(text) > limit) {
+        const QString last = text.right(1);
+        field->setText(fieldValue(last) < keepBelow ? last : kEmpty);
+        return;
+    }
+    getTime();
+    raiseTextChange();
+}
+
+void TimeField::hrs_TextChange()
+{
+    if (getTimeType() == 24)
+        correct(hrs, 23, 3);
+    else
+        correct(hrs, 12, 2);
+}
+
+void TimeField::mins_TextChange()
+{
+    correct(mins, 59, 6);
+}
+
+bool TimeField::typeInto(QLineEdit *field, const QString &key)
+{
+    if (key.size() != 1 || !QStringLiteral("0123456789-").contains(key))
+        return false;
+    write(field, (field->text() + key).right(2));
+    return true;
+}
+
+bool TimeField::hrs_KeyDown(const QString &key)
+{
+    typeInto(hrs, key);
+    getTime();
+    return false;
+}
+
+bool TimeField::mins_KeyDown(const QString &key)
+{
+    if (typeInto(mins, key))
+        getTime();
+    return false;
+}
+
+void TimeField::rewriteTwoDigits(QLineEdit *field)
+{
+    if (holdsNoNumber(field->text()))
+        field->setText(kEmpty);
+    else
+        field->setText(twoDigits(fieldValue(field->text())));
+}
+
+void TimeField::highlight(QLineEdit *field, bool on)
+{
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, on ? palette().color(QPalette::Highlight) : QColor(Qt::white));
+    p.setColor(QPalette::Text, on ? palette().color(QPalette::HighlightedText) : QColor(Qt::black));
+    field->setPalette(p);
+}
+
+void TimeField::hrs_GotFocus()
+{
+    highlight(hrs, true);
+    hrs->selectAll();
+}
+
+void TimeField::mins_GotFocus()
+{
+    highlight(mins, true);
+    rewriteTwoDigits(mins);
+    mins->selectAll();
+}
+
+void TimeField::hrs_LostFocus()
+{
+    highlight(hrs, false);
+    rewriteTwoDigits(hrs);
+    getTime();
+}
+
+void TimeField::mins_LostFocus()
+{
+    highlight(mins, false);
+    rewriteTwoDigits(mins);
+    getTime();
+}
+
+void TimeField::AmPm_GotFocus(Qt::FocusReason reason)
+{
+    if (getTimeType() == 12) {
+        highlight(AmPm, true);
+        return;
+    }
+    // The 24-hour clock has no AM/PM: the focus passes on. Tab and Backtab go on in their direction,
+    // so that the keyboard can leave the control; anything else gives the focus to the hours.
+    if (reason == Qt::BacktabFocusReason) {
+        mins->setFocus(Qt::BacktabFocusReason);
+        return;
+    }
+    if (reason == Qt::TabFocusReason) {
+        for (QWidget *w = AmPm->nextInFocusChain(); w && w != AmPm; w = w->nextInFocusChain()) {
+            if (!isAncestorOf(w) && w->window() == window() && w->isVisible() && w->isEnabled()
+                && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+    }
+    hrs->setFocus(reason);
+}
+
+void TimeField::AmPm_LostFocus()
+{
+    highlight(AmPm, false);
+    getTime();
+}
+
+void TimeField::hrs_MouseExit()
+{
+    getTime();
+}
+
+void TimeField::mins_MouseExit()
+{
+    rewriteTwoDigits(mins);
+    getTime();
+}
+
+void TimeField::UpDownArrows1_Up()
+{
+    step(+1);
+}
+
+void TimeField::UpDownArrows1_Down()
+{
+    step(-1);
+}
+
+// The arrows step the part that has the focus; the change handlers then correct the new text
+// (an hour of 24, or 13 on the 12-hour clock, becomes "--"), so each part cycles through its
+// values and "--". A value at the bottom of its range steps down to "--", never below 0.
+void TimeField::step(int direction)
+{
+    QLineEdit *field = m_focused;
+    const bool up = direction > 0;
+    if (field == hrs) {
+        const QString text = hrs->text();
+        const int value = fieldValue(text);
+        QString next;
+        if (getTimeType() == 24) {
+            if (up)
+                next = isEmptyMarker(text) ? QStringLiteral("0") : QString::number(value + 1);
+            else
+                next = isEmptyMarker(text) ? QStringLiteral("23") : (value == 0 ? kEmpty : QString::number(value - 1));
+        } else {
+            if (up)
+                next = value == 0 ? QStringLiteral("1") : QString::number(value + 1);
+            else
+                next = isEmptyMarker(text) ? QStringLiteral("12") : (value <= 1 ? kEmpty : QString::number(value - 1));
+        }
+        write(hrs, next);
+    } else if (field == mins) {
+        const QString text = mins->text();
+        const int value = fieldValue(text);
+        if (up) {
+            if (text == QLatin1String("59"))
+                write(mins, kEmpty);
+            else if (isEmptyMarker(text))
+                write(mins, QStringLiteral("00"));
+            else if (value < 59)
+                write(mins, twoDigits(value + 1));
+        } else {
+            if (text == QLatin1String("00"))
+                write(mins, kEmpty);
+            else if (isEmptyMarker(text))
+                write(mins, QStringLiteral("59"));
+            else
+                write(mins, value <= 0 ? kEmpty : twoDigits(value - 1));
+        }
+    } else if (field == AmPm) {
+        const QString text = AmPm->text().toUpper();
+        if (text == QLatin1String("AM") || text.isEmpty())
+            AmPm->setText(QStringLiteral("PM"));
+        else if (text == QLatin1String("PM"))
+            AmPm->setText(QStringLiteral("AM"));
+        else
+            AmPm->setText(QString());
+    }
+    getTime();
+}
+
+bool TimeField::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *field = qobject_cast<QLineEdit *>(watched);
+    if (!field || (field != hrs && field != mins && field != AmPm))
+        return QWidget::eventFilter(watched, event);
+
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        m_focused = field;
+        if (field == hrs)
+            hrs_GotFocus();
+        else if (field == mins)
+            mins_GotFocus();
+        else
+            AmPm_GotFocus(static_cast<QFocusEvent *>(event)->reason());
+        break;
+    case QEvent::FocusOut:
+        if (m_focused == field)
+            m_focused = nullptr;
+        if (field == hrs)
+            hrs_LostFocus();
+        else if (field == mins)
+            mins_LostFocus();
+        else
+            AmPm_LostFocus();
+        break;
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            break; // shortcuts are not typing
+        if (field == hrs)
+            hrs_KeyDown(key->text());
+        else if (field == mins)
+            mins_KeyDown(key->text());
+        break;
+    }
+    case QEvent::Leave:
+        if (field == hrs)
+            hrs_MouseExit();
+        else if (field == mins)
+            mins_MouseExit();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TimeField::resizeEvent(QResizeEvent *)
+{
+    layoutParts();
+}
+
+// The arrows stand at the right edge; the framed box takes the rest and holds the four text parts,
+// spread over its width in the proportions of the 85 x 25 design.
+void TimeField::layoutParts()
+{
+    const int w = width();
+    const int h = height();
+    const int arrowsWidth = qMin(13, qMax(0, w / 5));
+    const int arrowsX = qMax(0, w - arrowsWidth - 3);
+    UpDownArrows1->setGeometry(arrowsX, 1, arrowsWidth, qMax(0, h - 2));
+
+    const int frameWidth = qMax(0, arrowsX - 4);
+    const int frameHeight = qMax(0, qMin(20, h - 2));
+    EditField1->setGeometry(1, (h - frameHeight) / 2, frameWidth, frameHeight);
+
+    const double s = frameWidth / 65.0;
+    const int fieldHeight = qMax(0, frameHeight - 5);
+    const int y = qMax(1, (frameHeight - fieldHeight + 1) / 2);
+    auto place = [&](QWidget *part, double x, double width) {
+        const int left = qRound(x * s);
+        part->setGeometry(left, y, qRound((x + width) * s) - left, fieldHeight);
+    };
+    place(hrs, 3, 16);
+    place(separator1, 20, 4);
+    place(mins, 25, 16);
+    place(AmPm, 43, 18);
+    applyFont();
+}
+
+// Fits the text to the parts: "00" in the hours and "PM" in the AM/PM part, unless a size is set.
+void TimeField::applyFont()
+{
+    QFont font = QApplication::font();
+    if (m_textFont != QLatin1String("SmallSystem") && m_textFont != QLatin1String("System"))
+        font.setFamily(m_textFont);
+    if (m_textSize > 0) {
+        font.setPointSize(m_textSize);
+    } else {
+        int pixels = qBound(8, hrs->height() - 3, 12);
+        for (; pixels > 7; --pixels) {
+            font.setPixelSize(pixels);
+            const QFontMetrics metrics(font);
+            if (metrics.horizontalAdvance(QStringLiteral("00")) + 4 <= hrs->width()
+                && metrics.horizontalAdvance(QStringLiteral("PM")) + 4 <= AmPm->width())
+                break;
+        }
+        font.setPixelSize(pixels);
+    }
+    for (QWidget *part : {static_cast<QWidget *>(hrs), static_cast<QWidget *>(separator1), static_cast<QWidget *>(mins),
+                          static_cast<QWidget *>(AmPm)})
+        part->setFont(font);
+}

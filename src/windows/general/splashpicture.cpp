@@ -1,0 +1,95 @@
+#include "windows/general/splashpicture.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QShortcut>
+
+QString versionLine(const QString &stageType)
+{
+    return QStringLiteral("Version %1.%2.%3 ").arg(VEXA_VERSION_MAJOR).arg(VEXA_VERSION_MINOR).arg(VEXA_VERSION_PATCH)
+           + stageType;
+}
+
+QString splashCredits()
+{
+    return QStringLiteral("Your own flight log.\n"
+                          "Airport and airline data by OpenFlights.org; current airports from airport-data-js "
+                          "(CC BY 4.0). World map from Natural Earth.");
+}
+
+QString aboutCredits()
+{
+    return QStringLiteral("Airport and airline data by OpenFlights.org (ODbL). Current airports from "
+                          "airport-data-js by Aashish Vivekanand (CC BY 4.0). World map from Natural Earth "
+                          "(public domain).");
+}
+
+// The picture's resource file sits in the core library; naming it keeps the linker from dropping it.
+static void initPictures()
+{
+    static const bool once = [] {
+        Q_INIT_RESOURCE(splash);
+        return true;
+    }();
+    Q_UNUSED(once);
+}
+
+SplashPicture::SplashPicture(const QString &objectName, Qt::WindowFlags flags) : QWidget(nullptr, flags)
+{
+    initPictures();
+    setObjectName(objectName);
+    setFixedSize(kWidth, kHeight);
+    // Neither window has a menu bar to carry File > Close: Escape and Ctrl+W close the one that is
+    // active (the splash never is: it takes no focus).
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+}
+
+QLabel *SplashPicture::addText(const QString &name, const QRect &rect, const QString &text, int points, Qt::Alignment alignment,
+                               bool wrap)
+{
+    auto *label = new QLabel(text, this);
+    label->setObjectName(name);
+    label->setAlignment(alignment);
+    label->setWordWrap(wrap);
+    // The picture keeps a dark band under the texts.
+    label->setStyleSheet(QStringLiteral("color: #f2f4f8; background: transparent;"));
+    if (points > 0)
+        setPoints(label, points);
+    place(label, rect);
+    return label;
+}
+
+// Sizes were designed at 72 dots an inch, where a point is a pixel.
+void SplashPicture::setPoints(QLabel *label, int points)
+{
+    QFont font = label->font();
+    font.setPixelSize(points + 2);
+    label->setFont(font);
+}
+
+// A line of text taller than its rectangle grows downwards rather than being cut.
+void SplashPicture::place(QLabel *label, const QRect &rect)
+{
+    label->setGeometry(rect.x(), rect.y(), rect.width(), qMax(rect.height(), label->fontMetrics().height()));
+}
+
+QLabel *SplashPicture::addBigVersion(const QString &name, const QRect &rect)
+{
+    QLabel *label = addText(name, rect, QStringLiteral("2.0"), 0);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(30);
+    font.setBold(true);
+    label->setFont(font);
+    place(label, rect);
+    return label;
+}
+
+void SplashPicture::paintEvent(QPaintEvent *)
+{
+    static const QPixmap picture(QStringLiteral(":/pictures/VexaSplash2.png"));
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, picture);
+}

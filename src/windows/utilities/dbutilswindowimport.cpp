@@ -1,0 +1,173 @@
+// The Database Utilities window's import page: choosing the file, the column map beside the
+// flight log's columns, the scroll bar that moves both lists, and the import run.
+
+#include "windows/utilities/dbutilswindow.h"
+
+#include "base/textfile.h"
+#include "base/valstr.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
+#include "data/import/flightlogimport.h"
+#include "windows/flights/vexawindow.h"
+#include "windows/general/appservices.h"
+#include "windows/utilities/buttonbusy.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+// The column map always has room for every target and two spare rows.
+constexpr int kMinimumRows = 19;
+} // namespace
+
+void DBUtilsWindow::setFileReady(bool ready)
+{
+    ImportFlightlog->setEnabled(ready);
+    ignoreHeaderRow->setEnabled(ready);
+    deleteCurContents->setEnabled(ready);
+    setCheckMsgShown(ready);
+}
+
+void DBUtilsWindow::selectDatafile_Action()
+{
+    setFileReady(false);
+    AppServices &app = *App();
+    UserFlightlogFile = app.prompts().openFile(QStringLiteral("Select File"),
+                                               QStringLiteral("Select the tab-separated flightlog file you wish to load load."),
+                                               app.appDir(), kTextFileFilter);
+    if (UserFlightlogFile.isEmpty())
+        return;
+    TextFile::LineReader reader(UserFlightlogFile);
+    if (const QString refusal = openChosenFile(UserFlightlogFile, reader); !refusal.isEmpty()) {
+        app.prompts().msgBox(refusal);
+        return;
+    }
+    QString first;
+    reader.readLine(first);
+    if (reader.failed()) {
+        app.prompts().msgBox(readFailure(UserFlightlogFile, reader));
+        return;
+    }
+    // An empty file passes: its first line counts as empty.
+    QStringList fields = first.split(u'\t');
+    if (!reader.isEmptyFile() && fields.size() < 3) {
+        app.prompts().msgBox(QFileInfo(UserFlightlogFile).fileName()
+                             + QStringLiteral(" does not seem to be a tab separated flight log file."));
+        return;
+    }
+    while (fields.size() < kMinimumRows)
+        fields << QString();
+    fillUserColumns(fields);
+    evenOutLists();
+    updateScrollRange();
+    setFileReady(true);
+}
+
+void DBUtilsWindow::fillUserColumns(const QStringList &fields)
+{
+    userColumns->deleteAllRows();
+    for (qsizetype k = 0; k < fields.size(); ++k) {
+        userColumns->addRow({fields.at(k), QString::number(k)});
+        if (!fields.at(k).isEmpty())
+            userColumns->setCellCheck(int(k), 0, true);
+    }
+}
+
+void DBUtilsWindow::evenOutLists()
+{
+    while (flightLogColumns->listCount() < userColumns->listCount())
+        flightLogColumns->addRow({QString()});
+    // Equalising rows have no field position, which reads as the first field.
+    while (userColumns->listCount() < flightLogColumns->listCount())
+        userColumns->addRow({QString(), QString()});
+}
+
+void DBUtilsWindow::userColumns_CellAction(int row, int column)
+{
+    if (row == 0 && column == 0 && !userColumns->cellCheck(0, 0)) {
+        App()->prompts().msgBox(QStringLiteral("You must import a date to be able to create flightLog records."));
+        userColumns->setCellCheck(0, 0, true);
+    }
+}
+
+void DBUtilsWindow::updateScrollRange()
+{
+    ScrollBar1->setMaximum(qMax(userColumns->listCount(), flightLogColumns->listCount()));
+}
+
+void DBUtilsWindow::userColumns_Change()
+{
+    updateScrollRange();
+}
+
+void DBUtilsWindow::flightLogColumns_Change()
+{
+    updateScrollRange();
+}
+
+void DBUtilsWindow::ScrollBar1_Open()
+{
+    updateScrollRange();
+    ScrollBar1->setValue(userColumns->scrollPosition());
+}
+
+void DBUtilsWindow::ScrollBar1_ValueChanged(int value)
+{
+    userColumns->setScrollPosition(value);
+    flightLogColumns->setScrollPosition(value);
+}
+
+ImportColumnMap DBUtilsWindow::columnMap() const
+{
+    ImportColumnMap map;
+    for (int i = 0; i < kImportTargets; ++i) {
+        map.targets[i].field = int(Val(userColumns->cell(i, 1)));
+        // The departure date is always read.
+        map.targets[i].checked = i == tFltDate || userColumns->cellCheck(i, 0);
+    }
+    return map;
+}
+
+void DBUtilsWindow::ImportFlightlog_Action()
+{
+    if (m_importing)
+        return;
+    AppServices &app = *App();
+    if (UserFlightlogFile.isEmpty()) {
+        app.prompts().msgBox(QStringLiteral("User's flightlog file not selected. Please select file first."));
+        return;
+    }
+    ImportSettings settings;
+    settings.filePath = UserFlightlogFile;
+    settings.map = columnMap();
+    settings.ignoreHeaderRow = ignoreHeaderRow->isChecked();
+    settings.deleteCurContents = deleteCurContents->isChecked();
+    settings.runStart = app.clock().now();
+    settings.logPath = app.appFile(importLogName(settings.runStart));
+
+    ImportOutcome outcome;
+    m_importing = true;
+    {
+        ButtonBusy busy(ImportFlightlog);
+        outcome = importFlightlog(app.database(), settings, [&busy] { busy.yield(); });
+    }
+    m_importing = false;
+    if (!outcome.message.isEmpty())
+        app.prompts().msgBox(outcome.message);
+    if (outcome.imported)
+        app.prompts().msgBox(QStringLiteral("Flightlog imported\n\nBe sure to check the logfile for any errors."));
+    setFileReady(false);
+    if (outcome.imported) {
+        // The run may have added categories: an open flight window lists them too.
+        app.changes().replaceCodes(CodeTable::Categories);
+        // The flight window lists the new flights (opened if it is not, listing them as it opens),
+        // but the user's window stays in front.
+        app.changes().replaceFlights();
+        WindowRegistry::instance<VexaWindow>()->show();
+        raise();
+        activateWindow();
+    }
+}
