@@ -1,5 +1,6 @@
 // The code windows' look-up statement, the keys of the fields that ask for a code and the comma rule, without a window.
 
+#include "data/codes/codelookup.h"
 #include "windows/codes/codelookup.h"
 #include "windows/codes/pickkey.h"
 

@@ -17,9 +17,7 @@ CodeWindowDescription aircraftWindow::describe()
     CodeWindowDescription d;
     d.name = QStringLiteral("aircraftWindow");
     d.title = QStringLiteral("Aircraft");
-    d.table = QStringLiteral("aircraft");
-    d.recordColumns = {QStringLiteral("aircraftType"), QStringLiteral("iataAircraftCode"), QStringLiteral("icaoAircraftCode"),
-                       QStringLiteral("aircraftRemarks")};
+    d.table = CodeTable::Aircraft;
     d.size = QSize(640, 400);
     d.minimumSize = QSize(640, 400);
     d.maximumSize = QSize(640, 32000);
@@ -33,7 +31,6 @@ CodeWindowDescription aircraftWindow::describe()
     d.lookupItemTag = QStringLiteral("Item to look up");
     d.lookupConditionTag = QStringLiteral("lookup condition");
     d.sortFieldTag = QStringLiteral("Sort list by this item");
-    d.lookup.selectPrefix = QStringLiteral("select iataAircraftCode,icaoAircraftCode,aircraftType,rowID from aircraft where ");
     d.lookup.lookupItems = {{QStringLiteral("IATA Code"), QStringLiteral("iataAircraftCode")},
                             {QStringLiteral("ICAO Code"), QStringLiteral("icaoAircraftCode")},
                             {QStringLiteral("Aircraft Type"), QStringLiteral("aircraftType")}};
@@ -45,7 +42,6 @@ CodeWindowDescription aircraftWindow::describe()
     d.headings = {QStringLiteral("IATA Code"), QStringLiteral("ICAO Code"), QStringLiteral("Aircraft Type")};
     d.fields = {QStringLiteral("iataAircraftCode"), QStringLiteral("icaoAircraftCode"), QStringLiteral("aircraftType")};
     d.widths = QStringLiteral("15%,15%,70%,0%");
-    d.keyPosition = 4;
     d.listTag = QStringLiteral("Aircraft in the aircraft table or those matching your search criteria.");
     d.horizontalScrollBar = true;
     d.headingSortColumns = d.fields;
@@ -100,12 +96,11 @@ void aircraftWindow::aircraftListbox_Change()
     const int row = aircraftListbox->listIndex();
     if (row < 0)
         return;
-    if (auto rs = loadRecord(aircraftListbox->rowKey(row))) {
-        auto text = [&rs](const char *column) { return rs->field(QString::fromLatin1(column)).stringValue(); };
-        aircraftTypeFld->setText(text("aircraftType"));
-        iataAircraftCodeFld->setText(text("iataAircraftCode"));
-        icaoAircraftCodeFld->setText(text("icaoAircraftCode"));
-        aircraftRemarksFld->setPlainText(text("aircraftRemarks"));
+    if (loadRecord(aircraftListbox->rowKey(row))) {
+        aircraftTypeFld->setText(recordText("aircraftType"));
+        iataAircraftCodeFld->setText(recordText("iataAircraftCode"));
+        icaoAircraftCodeFld->setText(recordText("icaoAircraftCode"));
+        aircraftRemarksFld->setPlainText(recordText("aircraftRemarks"));
     } else {
         clearFields();
     }
@@ -134,7 +129,8 @@ void aircraftWindow::saveRec_Action()
     toCapitals(iataAircraftCodeFld, QStringLiteral("iataAircraftCode"));
     toCapitals(icaoAircraftCodeFld, QStringLiteral("icaoAircraftCode"));
     const QString code = iataAircraftCodeFld->text();
-    QList<SqlStep> steps;
+    Database &db = App()->database();
+    CodeWrite::Result written;
     if (!hasRecord()) {
         // Declining keeps what was typed.
         if (!confirm(QStringLiteral("Do you wish to add the aircraft with IATA code\n\n'") + code
@@ -142,9 +138,11 @@ void aircraftWindow::saveRec_Action()
                      QStringLiteral("Cancel this action if you are not trying to add a new aircraft to the database."),
                      QStringLiteral("Add it")))
             return;
-        steps.append({QStringLiteral("insert into aircraft (aircraftType,iataAircraftCode,icaoAircraftCode,"
-                                     "aircraftRemarks) values (?,?,?,?)"),
-                      {aircraftTypeFld->text(), code, icaoAircraftCodeFld->text(), aircraftRemarksFld->toPlainText()}});
+        written = CodeWrite::add(db, table(),
+                                 {{QStringLiteral("aircraftType"), aircraftTypeFld->text()},
+                                  {QStringLiteral("iataAircraftCode"), code},
+                                  {QStringLiteral("icaoAircraftCode"), icaoAircraftCodeFld->text()},
+                                  {QStringLiteral("aircraftRemarks"), aircraftRemarksFld->toPlainText()}});
     } else {
         if (!confirm(QStringLiteral("Change existing aircraft entry\n\nAircraft with IATA code '") + code
                          + QStringLiteral("' is already in the database. Do you want to change its entry?"),
@@ -152,12 +150,13 @@ void aircraftWindow::saveRec_Action()
                      QStringLiteral("Change it")))
             return;
         // The stored IATA code of an aircraft type is never changed.
-        steps.append(recordUpdate({{QStringLiteral("aircraftType"), aircraftTypeFld->text()},
-                                   {QStringLiteral("icaoAircraftCode"), icaoAircraftCodeFld->text()},
-                                   {QStringLiteral("aircraftRemarks"), aircraftRemarksFld->toPlainText()}}));
+        written = CodeWrite::change(db, table(), record(),
+                                    {{QStringLiteral("aircraftType"), aircraftTypeFld->text()},
+                                     {QStringLiteral("icaoAircraftCode"), icaoAircraftCodeFld->text()},
+                                     {QStringLiteral("aircraftRemarks"), aircraftRemarksFld->toPlainText()}});
     }
     QString error;
-    const Outcome outcome = write(steps, &error);
+    const Outcome outcome = afterWrite(written, &error);
     if (outcome == Outcome::Failed)
         message(error);
     if (outcome != Outcome::Done)

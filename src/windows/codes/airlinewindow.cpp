@@ -19,10 +19,7 @@ CodeWindowDescription airlineWindow::describe()
     CodeWindowDescription d;
     d.name = QStringLiteral("airlineWindow");
     d.title = QStringLiteral("Airlines");
-    d.table = QStringLiteral("airlines");
-    d.recordColumns = {QStringLiteral("airlineName"),    QStringLiteral("iataCode"),      QStringLiteral("icaoCode"),
-                       QStringLiteral("formerIataCode"), QStringLiteral("ticketCode"),    QStringLiteral("boeingCode"),
-                       QStringLiteral("callSign"),       QStringLiteral("airlineRemarks")};
+    d.table = CodeTable::Airlines;
     d.size = QSize(640, 400);
     d.minimumSize = QSize(640, 400);
     d.maximumSize = QSize(32000, 32000);
@@ -34,8 +31,6 @@ CodeWindowDescription airlineWindow::describe()
     d.sortLabelRect = QRect(20, 90, 79, 20);
     d.sortFieldRect = QRect(111, 90, 135, 20);
     d.sortFieldTag = QStringLiteral("Sort the results by this item");
-    d.lookup.selectPrefix = QStringLiteral("select airlineName,iataCode,icaoCode,formerIataCode,boeingCode,callSign,"
-                                           "ticketCode,airlineRemarks,rowid from airlines where ");
     d.lookup.lookupItems = {{QStringLiteral("Airline Name"), QStringLiteral("airlineName")},
                             {QStringLiteral("IATA Code"), QStringLiteral("iataCode")},
                             {QStringLiteral("ICAO Code"), QStringLiteral("icaoCode")},
@@ -58,7 +53,6 @@ CodeWindowDescription airlineWindow::describe()
                 QStringLiteral("formerIataCode"), QStringLiteral("boeingCode"),    QStringLiteral("callSign"),
                 QStringLiteral("ticketCode"),     QStringLiteral("airlineRemarks")};
     d.widths = QStringLiteral("22%,65,65,75,75,13%,12%,8*,0");
-    d.keyPosition = 9;
     d.rowHeight = 16;
     d.horizontalScrollBar = true;
     d.codeColumn = 1;
@@ -145,16 +139,15 @@ void airlineWindow::AirlineListbox_Change()
     const int row = AirlineListbox->listIndex();
     if (row < 0)
         return;
-    if (auto rs = loadRecord(AirlineListbox->rowKey(row))) {
-        auto text = [&rs](const char *column) { return rs->field(QString::fromLatin1(column)).stringValue(); };
-        airlineNameFld->setText(text("airlineName"));
-        iataCodeFld->setText(text("iataCode"));
-        icaoCodeFld->setText(text("icaoCode"));
-        formerIataCodeFld->setText(text("formerIataCode"));
-        ticketCodeFld->setText(text("ticketCode"));
-        boeingCodeFld->setText(text("boeingCode"));
-        callSignFld->setText(text("callSign"));
-        airlineRemarksFld->setPlainText(text("airlineRemarks"));
+    if (loadRecord(AirlineListbox->rowKey(row))) {
+        airlineNameFld->setText(recordText("airlineName"));
+        iataCodeFld->setText(recordText("iataCode"));
+        icaoCodeFld->setText(recordText("icaoCode"));
+        formerIataCodeFld->setText(recordText("formerIataCode"));
+        ticketCodeFld->setText(recordText("ticketCode"));
+        boeingCodeFld->setText(recordText("boeingCode"));
+        callSignFld->setText(recordText("callSign"));
+        airlineRemarksFld->setPlainText(recordText("airlineRemarks"));
     } else {
         clearFields();
     }
@@ -196,7 +189,7 @@ void airlineWindow::saveRec_Action()
 // failure is rolled back and shown, and the editor keeps its contents.
 bool airlineWindow::save(bool adding)
 {
-    const QList<QPair<QString, QVariant>> columns = {
+    const CodeWrite::Columns columns = {
         {QStringLiteral("airlineName"), airlineNameFld->text()},
         {QStringLiteral("iataCode"), iataCodeFld->text()},
         {QStringLiteral("icaoCode"), icaoCodeFld->text()},
@@ -206,13 +199,10 @@ bool airlineWindow::save(bool adding)
         {QStringLiteral("formerIataCode"), formerIataCodeFld->text()},
         {QStringLiteral("airlineRemarks"), airlineRemarksFld->toPlainText()},
     };
-    SqlStep step = recordUpdate(columns);
-    if (adding)
-        step = {QStringLiteral("insert into airlines (airlineName,iataCode,icaoCode,ticketCode,callSign,boeingCode,"
-                               "formerIataCode,airlineRemarks) values (?,?,?,?,?,?,?,?)"),
-                step.values};
+    Database &db = App()->database();
     QString error;
-    const Outcome outcome = write({step}, &error);
+    const Outcome outcome =
+        afterWrite(adding ? CodeWrite::add(db, table(), columns) : CodeWrite::change(db, table(), record(), columns), &error);
     if (outcome == Outcome::Failed)
         message(error);
     return outcome == Outcome::Done;

@@ -37,9 +37,7 @@ CodeWindowDescription airportWindow::describe()
     CodeWindowDescription d;
     d.name = QStringLiteral("airportWindow");
     d.title = QStringLiteral("Airports");
-    d.table = QStringLiteral("airports");
-    d.recordColumns = {QStringLiteral("airportCode"), QStringLiteral("airportName"), QStringLiteral("cityName"),
-                       QStringLiteral("latitude"),    QStringLiteral("longitude"),   QStringLiteral("GMToffset")};
+    d.table = CodeTable::Airports;
     d.size = QSize(640, 400);
     d.minimumSize = QSize(640, 400);
     d.maximumSize = QSize(32000, 32000);
@@ -53,7 +51,6 @@ CodeWindowDescription airportWindow::describe()
     d.lookupConditionTag = QStringLiteral("lookup condition");
     d.lookupButtonTag = QStringLiteral("Perform search you specified. Blank search field yields all records");
     d.sortFieldTag = QStringLiteral("Sort the list by this item");
-    d.lookup.selectPrefix = QStringLiteral("select airportCode,cityName,airportName,rowID from airports where ");
     d.lookup.lookupItems = {{QStringLiteral("Airport Code"), QStringLiteral("AirportCode")},
                             {QStringLiteral("City Name"), QStringLiteral("CityName")},
                             {QStringLiteral("Airport Name"), QStringLiteral("AirportName")}};
@@ -67,7 +64,6 @@ CodeWindowDescription airportWindow::describe()
     d.headings = {QStringLiteral("Code"), QStringLiteral("City Name"), QStringLiteral("Airport Name")};
     d.fields = {QStringLiteral("airportCode"), QStringLiteral("cityName"), QStringLiteral("airportName")};
     d.widths = QStringLiteral("80,4*,6*,0");
-    d.keyPosition = 4;
     d.rowHeight = 0;
     d.listTag = QStringLiteral("Airports in the airports table or those matching your search criteria");
     d.codeColumn = 0;
@@ -162,14 +158,13 @@ void airportWindow::cityLookupResults_Change()
     if (row < 0)
         return;
     const qint64 key = cityLookupResults->rowKey(row);
-    if (auto rs = loadRecord(key)) {
-        auto text = [&rs](const char *column) { return rs->field(QString::fromLatin1(column)).stringValue(); };
-        airportCodeFld->setText(text("airportCode"));
-        airportNameFld->setText(text("airportName"));
-        cityNameFld->setText(text("cityName"));
-        latitudeFld->setText(text("latitude"));
-        longitudeFld->setText(text("longitude"));
-        GMToffsetFld->setText(text("GMToffset"));
+    if (loadRecord(key)) {
+        airportCodeFld->setText(recordText("airportCode"));
+        airportNameFld->setText(recordText("airportName"));
+        cityNameFld->setText(recordText("cityName"));
+        latitudeFld->setText(recordText("latitude"));
+        longitudeFld->setText(recordText("longitude"));
+        GMToffsetFld->setText(recordText("GMToffset"));
     } else {
         message(QStringLiteral("The selected airport is not in the database. Please report this error to the developer.")
                 + QStringLiteral("\nRowID = ") + QString::number(key));
@@ -241,11 +236,13 @@ bool airportWindow::addAirport()
         return false;
     bool commitFailed = false;
     QString error;
-    if (write({{QStringLiteral("insert into airports (airportCode,airportName,cityName,latitude,longitude) values "
-                               "(?,?,?,?,?)"),
-                {code, airportNameFld->text(), cityNameFld->text(), numberValue(latitudeFld->text()),
-                 numberValue(longitudeFld->text())}}},
-              &error, &commitFailed)
+    if (afterWrite(CodeWrite::add(App()->database(), table(),
+                                  {{QStringLiteral("airportCode"), code},
+                                   {QStringLiteral("airportName"), airportNameFld->text()},
+                                   {QStringLiteral("cityName"), cityNameFld->text()},
+                                   {QStringLiteral("latitude"), numberValue(latitudeFld->text())},
+                                   {QStringLiteral("longitude"), numberValue(longitudeFld->text())}}),
+                   &error, &commitFailed)
         == Outcome::Done)
         return true;
     message(QStringLiteral("Error. '") + code
@@ -263,15 +260,16 @@ bool airportWindow::changeAirport()
                  QStringLiteral("Change it")))
         return false;
     QString error;
-    const Outcome outcome = write({recordUpdate({
-                                      {QStringLiteral("airportCode"), airportCodeFld->text()},
-                                      {QStringLiteral("airportName"), airportNameFld->text()},
-                                      {QStringLiteral("cityName"), cityNameFld->text()},
-                                      {QStringLiteral("latitude"), numberValue(latitudeFld->text())},
-                                      {QStringLiteral("longitude"), numberValue(longitudeFld->text())},
-                                      {QStringLiteral("GMToffset"), numberValue(GMToffsetFld->text())},
-                                  })},
-                                  &error);
+    const Outcome outcome = afterWrite(CodeWrite::change(App()->database(), table(), record(),
+                                                         {
+                                                             {QStringLiteral("airportCode"), airportCodeFld->text()},
+                                                             {QStringLiteral("airportName"), airportNameFld->text()},
+                                                             {QStringLiteral("cityName"), cityNameFld->text()},
+                                                             {QStringLiteral("latitude"), numberValue(latitudeFld->text())},
+                                                             {QStringLiteral("longitude"), numberValue(longitudeFld->text())},
+                                                             {QStringLiteral("GMToffset"), numberValue(GMToffsetFld->text())},
+                                                         }),
+                                       &error);
     if (outcome == Outcome::Failed)
         message(error);
     if (outcome != Outcome::Done)

@@ -7,6 +7,7 @@
 #include "controls/listbox.h"
 #include "controls/typinglimit.h"
 #include "controls/uifonts.h"
+#include "data/codes/codefinds.h"
 #include "windows/general/appservices.h"
 
 #include <QLabel>
@@ -18,8 +19,7 @@ CodeWindowDescription categoryWindow::describe()
     CodeWindowDescription d;
     d.name = QStringLiteral("categoryWindow");
     d.title = QStringLiteral("Flight Categories");
-    d.table = QStringLiteral("categories");
-    d.recordColumns = {QStringLiteral("category"), QStringLiteral("categoryName")};
+    d.table = CodeTable::Categories;
     d.size = QSize(640, 320);
     d.minimumSize = QSize(640, 320);
     d.maximumSize = QSize(640, 32000);
@@ -32,7 +32,6 @@ CodeWindowDescription categoryWindow::describe()
     d.sortFieldRect = QRect(123, 48, 135, 20);
     d.lookupItemTag = QStringLiteral("Lookup this item");
     d.sortFieldTag = QStringLiteral("Sort the list by this item");
-    d.lookup.selectPrefix = QStringLiteral("select rowID,* from categories where ");
     d.lookup.lookupItems = {{QStringLiteral("Category"), QStringLiteral("category")},
                             {QStringLiteral("Category Name"), QStringLiteral("categoryName")}};
     d.lookup.sortItems = d.lookup.lookupItems;
@@ -41,7 +40,6 @@ CodeWindowDescription categoryWindow::describe()
     d.headings = {QStringLiteral("Category"), QStringLiteral("Category Name")};
     d.fields = {QStringLiteral("category"), QStringLiteral("categoryName")};
     d.widths = QStringLiteral("40%,60%,0%");
-    d.keyPosition = 1;
     d.buttonNames = {QStringLiteral("AddRec"), QStringLiteral("SaveRec"), QStringLiteral("DeleteRec")};
     d.buttonRects = {QRect(438, 139, 55, 20), QRect(503, 139, 55, 20), QRect(568, 139, 55, 20)};
     d.buttonTags = {QStringLiteral("Add a new category"), QStringLiteral("Save the category"),
@@ -109,9 +107,9 @@ void categoryWindow::catListbox_Change()
         clearFields();
         return;
     }
-    if (auto rs = loadRecord(catListbox->rowKey(row))) {
-        categoryFld->setText(rs->field(QStringLiteral("category")).stringValue());
-        categoryNameFld->setText(rs->field(QStringLiteral("categoryName")).stringValue());
+    if (loadRecord(catListbox->rowKey(row))) {
+        categoryFld->setText(recordText("category"));
+        categoryNameFld->setText(recordText("categoryName"));
     }
     setButtonsByCode();
 }
@@ -145,10 +143,12 @@ void categoryWindow::SaveRec_Action()
     // A stored category keeps its code: only its name changes. The write refills the flight
     // window's category lists.
     QString error;
-    const Outcome outcome = write({adding ? SqlStep{QStringLiteral("insert into categories (category,categoryName) values (?,?)"),
-                                                    {code, categoryNameFld->text()}}
-                                          : recordUpdate({{QStringLiteral("categoryName"), categoryNameFld->text()}})},
-                                  &error);
+    Database &db = App()->database();
+    const Outcome outcome = afterWrite(
+        adding ? CodeWrite::add(db, table(),
+                                {{QStringLiteral("category"), code}, {QStringLiteral("categoryName"), categoryNameFld->text()}})
+               : CodeWrite::change(db, table(), record(), {{QStringLiteral("categoryName"), categoryNameFld->text()}}),
+        &error);
     if (outcome == Outcome::Failed)
         message(error);
     if (outcome != Outcome::Done)
@@ -171,9 +171,7 @@ void categoryWindow::DeleteRec_Action()
                  + QStringLiteral("' from the database? This action is permanent.");
     d.explanation.clear();
     d.refusal = [code] {
-        auto inUse =
-            App()->database().select(QStringLiteral("select fltCategory from flightLog where fltCategory = ? limit 1"), {code});
-        if (!inUse || !inUse->eof())
+        if (categoryInUse(App()->database(), code))
             return QStringLiteral("You cannot delete category '") + code
                    + QStringLiteral("' from the categories table. It is being used in flightLog table.");
         return QString();

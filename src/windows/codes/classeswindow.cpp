@@ -7,6 +7,7 @@
 #include "controls/listbox.h"
 #include "controls/multilinefield.h"
 #include "controls/typinglimit.h"
+#include "data/codes/codefinds.h"
 #include "windows/general/appservices.h"
 
 #include <QLineEdit>
@@ -18,8 +19,7 @@ CodeWindowDescription classesWindow::describe()
     CodeWindowDescription d;
     d.name = QStringLiteral("classesWindow");
     d.title = QStringLiteral("Classes of Service");
-    d.table = QStringLiteral("classes");
-    d.recordColumns = {QStringLiteral("class"), QStringLiteral("className"), QStringLiteral("classRemarks")};
+    d.table = CodeTable::Classes;
     d.size = QSize(640, 320);
     d.minimumSize = QSize(640, 320);
     d.maximumSize = QSize(640, 32000);
@@ -32,7 +32,6 @@ CodeWindowDescription classesWindow::describe()
     d.sortLabelRect = QRect(32, 46, 79, 20);
     d.sortFieldRect = QRect(123, 48, 135, 20);
     d.sortFieldTag = QStringLiteral("Sort list by this item");
-    d.lookup.selectPrefix = QStringLiteral("select class,className,classRemarks,rowid from classes where ");
     d.lookup.lookupItems = {{QStringLiteral("Class Code"), QStringLiteral("class")},
                             {QStringLiteral("Class Name"), QStringLiteral("className")},
                             {QStringLiteral("Remarks"), QStringLiteral("classRemarks")}};
@@ -42,7 +41,6 @@ CodeWindowDescription classesWindow::describe()
     d.headings = {QStringLiteral("Class Code"), QStringLiteral("Class Name"), QStringLiteral("Remarks")};
     d.fields = {QStringLiteral("class"), QStringLiteral("className"), QStringLiteral("classRemarks")};
     d.widths = QStringLiteral("18%,45%,*,0%");
-    d.keyPosition = 4;
     d.listTag = QStringLiteral("Classes in the classes table or those matching the search you specified");
     d.buttonNames = {QStringLiteral("AddRec"), QStringLiteral("SaveRec"), QStringLiteral("DeleteRec")};
     d.buttonRects = {QRect(445, 254, 51, 20), QRect(505, 254, 55, 20), QRect(569, 254, 51, 20)};
@@ -115,10 +113,10 @@ void classesWindow::classListbox_Change()
     clickedRow = classListbox->listIndex();
     // A row no longer stored leaves the fields as they are.
     if (clickedRow >= 0) {
-        if (auto rs = loadRecord(classListbox->rowKey(clickedRow))) {
-            classCodeFld->setText(rs->field(QStringLiteral("class")).stringValue());
-            classNameFld->setPlainText(rs->field(QStringLiteral("className")).stringValue());
-            classRemarksfld->setPlainText(rs->field(QStringLiteral("classRemarks")).stringValue());
+        if (loadRecord(classListbox->rowKey(clickedRow))) {
+            classCodeFld->setText(recordText("class"));
+            classNameFld->setPlainText(recordText("className"));
+            classRemarksfld->setPlainText(recordText("classRemarks"));
         }
     }
     setButtonsByCode();
@@ -135,24 +133,7 @@ std::optional<QString> classesWindow::storedClass(const QString &code, bool *loa
             return stored;
         }
     }
-    // The code as typed first, else in any other case.
-    auto rs = App()->database().select(
-        QStringLiteral("select class from classes where class = ? collate nocase order by class = ? desc limit 1"), {code, code});
-    if (!rs || rs->eof())
-        return std::nullopt;
-    return rs->idxField(1).stringValue();
-}
-
-QList<CodeWindow::SqlStep> classesWindow::onClass(const QString &code, bool loaded, const SqlStep &onRecord,
-                                                  const QString &statement, const QVariantList &values) const
-{
-    // The loaded row first, so that a class changed or removed elsewhere stops the write; then
-    // every row stored with its code.
-    QList<SqlStep> steps;
-    if (loaded)
-        steps << onRecord;
-    steps << SqlStep{statement + QStringLiteral(" where class = ?"), QVariantList(values) << code};
-    return steps;
+    return storedClassCode(App()->database(), code);
 }
 
 void classesWindow::AddRec_Action()
@@ -185,28 +166,30 @@ void classesWindow::AddOrUpdateRec()
     if (existing)
         classCodeFld->setText(*stored);
     const QString code = classCodeFld->text();
-    QList<SqlStep> steps;
+    Database &db = App()->database();
+    CodeWrite::Result written;
     if (!existing) {
         // Declining keeps what was typed.
         if (!confirm(QStringLiteral("Do you wish to add class \n\n'") + code + QStringLiteral("' to the database? "),
                      QStringLiteral("Cancel this action if you are not trying to add a new class."), QStringLiteral("Add it")))
             return;
-        steps.append(
-            {QStringLiteral("insert into classes (class,className,classRemarks) values (?,?,?)"), {code, name, remarks}});
+        written = CodeWrite::add(
+            db, table(),
+            {{QStringLiteral("class"), code}, {QStringLiteral("className"), name}, {QStringLiteral("classRemarks"), remarks}});
     } else {
         if (!confirm(QStringLiteral("Change an existing class\n\n'") + code + QStringLiteral("' - '") + name
                          + QStringLiteral("' is already in the database. Do you want to change its entry?"),
                      QStringLiteral("Cancel if you are NOT trying to update an already existing class."),
                      QStringLiteral("Change it")))
             return;
-        // Every row with that code changes; the code itself is never rewritten.
-        steps =
-            onClass(code, loaded, recordUpdate({{QStringLiteral("className"), name}, {QStringLiteral("classRemarks"), remarks}}),
-                    QStringLiteral("update classes set className = ?, classRemarks = ?"), {name, remarks});
+        // Every row with that code changes, the loaded one first, so that a class changed or
+        // removed elsewhere stops the write; the code itself is never rewritten.
+        written = CodeWrite::changeEvery(db, table(), code, loaded ? record() : std::nullopt,
+                                         {{QStringLiteral("className"), name}, {QStringLiteral("classRemarks"), remarks}});
     }
     // The write refills the flight window's class list.
     QString error;
-    const Outcome outcome = write(steps, &error);
+    const Outcome outcome = afterWrite(written, &error);
     if (outcome == Outcome::Failed)
         message(error);
     if (outcome != Outcome::Done)
@@ -231,8 +214,9 @@ void classesWindow::DeleteRec_Action()
     d.question = QStringLiteral("Are you sure you want to delete class '") + code
                  + QStringLiteral("' from the database? This action is permanent.");
     d.explanation.clear();
-    if (stored)
-        d.steps = onClass(code, loaded, recordDeletion(), QStringLiteral("delete from classes"), {});
+    d.write = [this, code, loaded] {
+        return CodeWrite::removeEvery(App()->database(), table(), code, loaded ? record() : std::nullopt);
+    };
     d.failureEnds = true;
     d.deleted = [this] {
         clearEditor();

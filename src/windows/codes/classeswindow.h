@@ -51,8 +51,4 @@ private:
     // in any case (loaded then true), else that of a class stored with the code, in that case if
     // one is, otherwise in any case; none when no class has it.
     std::optional<QString> storedClass(const QString &code, bool *loaded) const;
-    // The steps that change or delete the class with that stored code: the loaded row (onRecord)
-    // when it is the loaded class, then the statement on every row with the code.
-    QList<SqlStep> onClass(const QString &code, bool loaded, const SqlStep &onRecord, const QString &statement,
-                           const QVariantList &values) const;
 };

@@ -1,55 +1,9 @@
 #pragma once
 
-#include <QList>
 #include <QString>
-#include <QStringList>
-#include <QVariantList>
 
-// The code windows' look-up as plain functions: the statement built from the look-up row and the
-// appending of a code to a code list.
+// The pick-back's rule for fields that hold a list of codes.
 namespace CodeLookup {
-
-// A popup row's caption and the column it stands for.
-struct Column
-{
-    QString caption;
-    QString column;
-};
-
-// What a window's look-up is made of: its SELECT up to " where ", the captions of its two
-// popups, and the "Program Error" texts for a popup row it does not know.
-struct Texts
-{
-    QString selectPrefix;
-    QList<Column> lookupItems;
-    QList<Column> sortItems;
-    QString itemError = QStringLiteral("Lookup item popup undefined. Programming error value: ");
-    QString sortError = QStringLiteral("SortField item popup undefined. Programming error value: ");
-    QString conditionError = QStringLiteral("Lookup condition popup value unhandled. Programming error value: ");
-};
-
-// A built look-up: mainQuery (prefix, column and condition, the value bound to its "?"), and the
-// order clause. error holds the whole "Program Error" message when a popup text is unknown.
-struct Statement
-{
-    QString mainQuery;
-    QVariantList values;
-    QString orderClause;
-    QString error;
-
-    QString sql() const { return mainQuery + orderClause; }
-};
-
-// The column a caption stands for (the case of the caption ignored), "" when none.
-QString columnFor(const QList<Column> &columns, const QString &caption);
-
-// The look-up statement for the popups' texts and the value. "is" compares exactly; the other
-// conditions are like patterns in which "%" and "_" typed in the value keep their meaning.
-Statement build(const Texts &texts, const QString &itemText, const QString &conditionText, const QString &sortText,
-                const QString &value);
-
-// The heading re-sort of a last look-up: its statement ordered by the column, descending with Shift.
-QString resortSql(const QString &mainQuery, const QString &column, bool descending);
 
 // A code appended to a code list: after a "," unless the list is empty or already ends with one.
 QString appendCode(const QString &list, const QString &code);

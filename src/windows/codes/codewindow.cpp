@@ -3,13 +3,13 @@
 
 #include "windows/codes/codewindow.h"
 
-#include "base/database.h"
-#include "base/listrows.h"
 #include "controls/anchoredplacement.h"
 #include "controls/editfield.h"
 #include "controls/listbox.h"
 #include "controls/multilinefield.h"
 #include "controls/uifonts.h"
+#include "data/codes/codelist.h"
+#include "data/codes/coderecord.h"
 #include "windows/codes/picktargets.h"
 #include "windows/general/appservices.h"
 #include "windows/general/menubar1.h"
@@ -40,8 +40,9 @@ const QColor kShade(0xE8, 0xE9, 0xFF);
 
 } // namespace
 
-CodeWindow::CodeWindow(const CodeWindowDescription &description) : m_d(description)
+CodeWindow::CodeWindow(const CodeWindowDescription &description) : m_d(description), m_table(codeTableInfo(description.table))
 {
+    m_d.lookup.selectPrefix = m_table.lookupSelect;
     initCodePictures();
     setObjectName(m_d.name);
     setWindowTitle(m_d.title);
@@ -109,9 +110,9 @@ void CodeWindow::buildFrame()
     resultList = new ListBox(m_content);
     resultList->setObjectName(m_d.listName);
     resultList->setToolTip(m_d.listTag);
-    resultList->setColumnCount(int(m_d.headings.size()) + (m_d.keyPosition > 0 ? 1 : 0));
+    resultList->setColumnCount(int(m_d.headings.size()) + (m_table.keyPosition > 0 ? 1 : 0));
     QStringList headings = m_d.headings;
-    if (m_d.keyPosition > 0)
+    if (m_table.keyPosition > 0)
         headings << QStringLiteral("rowID");
     resultList->setHeadings(headings);
     resultList->setColumnWidths(m_d.widths);
@@ -292,37 +293,16 @@ void CodeWindow::resultHeaderPressed(int column, bool shift)
 
 void CodeWindow::fill(const QString &sql, const QVariantList &values)
 {
-    // The cells go straight from the statement into the list's rows: text as the statement's own
-    // bytes, other values as a record set reads them; the rowid is the row's key and the text of
-    // the hidden last column.
-    Query q = App()->database().query(sql, values);
-    QVector<int> columns;
-    for (const QString &field : std::as_const(m_d.fields))
-        columns << q.columnIndex(field);
-    const int key = m_d.keyPosition - 1;
-    ListRows rows;
-    while (q.next()) {
-        const qint64 rowid = key < 0 ? 0 : q.integer(key);
-        rows.addRow(rowid);
-        for (int c : std::as_const(columns)) {
-            if (c < 0 || q.isNull(c))
-                rows.addCell(QByteArrayView());
-            else if (q.isText(c))
-                rows.addCell(q.utf8(c));
-            else
-                rows.addCell(q.value(c).toString());
-        }
-        if (key >= 0)
-            rows.addCell(QString::number(rowid));
-    }
-    // A statement the database refuses leaves the list as it was.
-    if (!q.ok())
+    // The rowid is the row's key and the text of the hidden last column. A statement the
+    // database refuses leaves the list as it was.
+    std::optional<ListRows> rows = listCodes(App()->database(), sql, values, m_d.fields, m_table.keyPosition);
+    if (!rows)
         return;
     m_listedSql = sql;
     m_listedValues = values;
     // A refill leaves the editor as it is: it is no selection change.
     const QSignalBlocker quiet(resultList);
-    resultList->setRows(std::move(rows));
+    resultList->setRows(std::move(*rows));
     resultList->setListIndex(-1);
 }
 
@@ -384,39 +364,26 @@ void CodeWindow::message(const QString &text)
     --m_promptDepth;
 }
 
-CodeWindow::Outcome CodeWindow::write(const QList<SqlStep> &steps, QString *error, bool *commitFailed)
+CodeWindow::Outcome CodeWindow::afterWrite(const CodeWrite::Result &result, QString *error, bool *commitFailed)
 {
-    Database &db = App()->database();
-    LoadedRecord::Write result = LoadedRecord::Write::Done;
-    bool onRecord = false;
-    for (const SqlStep &step : steps) {
-        if (step.onRecord) {
-            onRecord = true;
-            result = m_record ? m_record->write(db, step.sql, step.values) : LoadedRecord::Write::Gone;
-        } else {
-            result = db.execute(step.sql, step.values) ? LoadedRecord::Write::Done : LoadedRecord::Write::Failed;
-        }
-        if (result != LoadedRecord::Write::Done)
-            break;
-    }
     if (commitFailed)
-        *commitFailed = result == LoadedRecord::Write::Done;
-    if (result == LoadedRecord::Write::Done && db.commit()) {
-        if (onRecord && m_record)
+        *commitFailed = result.commitFailed;
+    switch (result.outcome) {
+    case Outcome::Done:
+        if (result.onRecord && m_record)
             loadRecord(m_record->rowid());
         announceChange();
-        return Outcome::Done;
-    }
-    const QString text = db.errorMessage();
-    db.rollback();
-    if (result == LoadedRecord::Write::Gone) {
+        break;
+    case Outcome::Gone:
         message(LoadedRecord::goneMessage());
         refresh();
-        return Outcome::Gone;
+        break;
+    case Outcome::Failed:
+        if (error)
+            *error = result.error;
+        break;
     }
-    if (error)
-        *error = text;
-    return Outcome::Failed;
+    return result.outcome;
 }
 
 void CodeWindow::deleteRecord(const Deletion &deletion)
@@ -436,7 +403,8 @@ void CodeWindow::deleteRecord(const Deletion &deletion)
             message(refused);
         } else {
             QString error;
-            outcome = write(deletion.steps.isEmpty() ? QList<SqlStep>{recordDeletion()} : deletion.steps, &error);
+            outcome =
+                afterWrite(deletion.write ? deletion.write() : CodeWrite::remove(App()->database(), m_d.table, m_record), &error);
             if (outcome == Outcome::Failed)
                 message(deletion.failureMessage ? deletion.failureMessage(error) : error);
         }
@@ -453,43 +421,25 @@ void CodeWindow::deleteRecord(const Deletion &deletion)
     lookupValue->setFocus();
 }
 
-CodeWindow::SqlStep CodeWindow::recordUpdate(const QList<QPair<QString, QVariant>> &columns) const
-{
-    SqlStep step{QStringLiteral("update %1 set ").arg(m_d.table), {}, true};
-    for (const auto &[column, value] : columns) {
-        step.sql += (step.values.isEmpty() ? QString() : QStringLiteral(", ")) + column + QStringLiteral(" = ?");
-        step.values << value;
-    }
-    return step;
-}
-
-CodeWindow::SqlStep CodeWindow::recordDeletion() const
-{
-    return {QStringLiteral("delete from %1").arg(m_d.table), {}, true};
-}
-
 void CodeWindow::announceChange()
 {
-    if (const std::optional<CodeTable> table = codeTableNamed(m_d.table))
-        App()->changes().replaceCodes(*table, this);
+    App()->changes().replaceCodes(m_d.table, this);
 }
 
-std::unique_ptr<RecordSet> CodeWindow::loadRecord(qint64 rowid)
+bool CodeWindow::loadRecord(qint64 rowid)
 {
-    auto rs = App()->database().select(
-        QStringLiteral("select rowid,%1 from %2 where rowid = ?").arg(m_d.recordColumns.join(QLatin1Char(',')), m_d.table),
-        {rowid});
-    if (!rs || rs->eof()) {
-        m_record.reset();
-        return nullptr;
-    }
-    m_record = LoadedRecord(rowid, m_d.recordColumns, *rs);
-    return rs;
+    m_record = readCodeRecord(App()->database(), m_d.table, rowid);
+    return m_record.has_value();
+}
+
+QString CodeWindow::recordText(const char *column) const
+{
+    return m_record ? m_record->value(QString::fromLatin1(column)).toString() : QString();
 }
 
 void CodeWindow::codesReplaced(CodeTable table, QObject *source)
 {
-    if (source != this && codeTableNamed(m_d.table) == table)
+    if (source != this && m_d.table == table)
         refresh();
 }
 
@@ -507,19 +457,16 @@ void CodeWindow::findRecordAgain()
 {
     if (!m_record)
         return;
-    QString sql = QStringLiteral("select rowid from %1 where 1").arg(m_d.table);
-    for (const QString &column : m_record->columns())
-        sql += QStringLiteral(" and ") + column + QStringLiteral(" is ?");
-    auto rs = App()->database().select(sql + QStringLiteral(" order by rowid limit 1"), m_record->values());
-    if (!rs || rs->eof()) {
+    std::optional<LoadedRecord> again = findCodeRecordAgain(App()->database(), m_d.table, *m_record);
+    if (!again) {
         // Gone: the editor shows nothing that could still be written.
         m_record.reset();
         clearEditor();
         setEditState(EditState::NoRecord);
         return;
     }
-    const qint64 rowid = rs->idxField(1).integerValue();
-    m_record = LoadedRecord(rowid, m_record->columns(), m_record->values());
+    const qint64 rowid = again->rowid();
+    m_record = std::move(again);
     // The listed row of the record stands selected again; the editor keeps what it shows.
     for (int row = 0; row < resultList->listCount(); ++row) {
         if (resultList->rowKey(row) == rowid) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "controls/anchoredplacement.h"
+#include "data/codes/codelookup.h"
+#include "data/codes/codetables.h"
+#include "data/codes/codewrite.h"
 #include "data/common/changenotice.h"
 #include "data/common/loadedrecord.h"
-#include "windows/codes/codelookup.h"
 #include "windows/codes/pickkey.h"
 
 #include <QHash>
@@ -24,7 +26,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class RecordSet;
 
 // Everything that tells one code window from another: its form, its look-up and what its
 // list's double-click serves.
@@ -32,11 +33,9 @@ struct CodeWindowDescription
 {
     QString name; // the window's objectName
     QString title;
-    // The table the window keeps (its SQL name), and the stored columns of the record its editor
-    // loads by rowid, which every UPDATE and DELETE of that record compares; none for a window
-    // that finds its rows by their code.
-    QString table;
-    QStringList recordColumns;
+    // The table the window keeps; its look-up's SELECT and the record its editor loads are the
+    // table's (codeTableInfo).
+    CodeTable table = CodeTable::Airports;
     QSize size; // the content area as designed; the rectangles below are given in it
     QSize minimumSize;
     QSize maximumSize;
@@ -60,14 +59,13 @@ struct CodeWindowDescription
     QString picture;
     QRect canvasRect;
 
-    // The result list: one shown column per heading and field; keyPosition is the 1-based place
-    // of the rowid in the SELECT (0 when the list keeps none), stored as each row's key.
+    // The result list: one shown column per heading and field, and the rowid (when the table's
+    // look-up selects it) as each row's key.
     QString listName;
     QRect listRect;
     QStringList headings;
     QStringList fields;
     QString widths;
-    int keyPosition = 0;
     int rowHeight = 16;
     QString listTag;
     bool horizontalScrollBar = false;
@@ -150,25 +148,14 @@ public:
     const std::optional<LoadedRecord> &record() const { return m_record; }
     bool hasRecord() const { return m_record.has_value(); }
 
-    // One statement with its bound values. A step onRecord is an "update <table> set ..." or
-    // "delete from <table>" without its where clause, run on the loaded record only while the
-    // stored row still holds what was loaded (LoadedRecord::write).
-    struct SqlStep
-    {
-        QString sql;
-        QVariantList values;
-        bool onRecord = false;
-    };
-    // The steps that change every given column of the loaded record, or delete it.
-    SqlStep recordUpdate(const QList<QPair<QString, QVariant>> &columns) const;
-    SqlStep recordDeletion() const;
-    enum class Outcome { Done, Gone, Failed };
-    // Runs the statements in order and commits. Done: committed, the loaded record read again
-    // (none when it was deleted), and the change announced to the other windows. Gone: the loaded
-    // record was changed or removed elsewhere; nothing changed, the user has been told and the
-    // window lists its rows again. Failed: rolled back; error holds the database's text and
-    // commitFailed whether only the commit failed.
-    Outcome write(const QList<SqlStep> &steps, QString *error = nullptr, bool *commitFailed = nullptr);
+    CodeTable table() const { return m_d.table; }
+
+    using Outcome = CodeWrite::Outcome;
+    // What follows a write of the window's table (CodeWrite). Done: the loaded record read again
+    // when the write was on it (none when it was deleted), and the change announced to the other
+    // windows. Gone: the user has been told and the window lists its rows again. Failed: error
+    // holds the database's text and commitFailed whether only the commit failed.
+    Outcome afterWrite(const CodeWrite::Result &result, QString *error = nullptr, bool *commitFailed = nullptr);
     // Tells the other windows that this window's table changed (they list or look up again).
     void announceChange();
 
@@ -183,7 +170,8 @@ public:
         bool stored = false; // the editor holds a stored record; nothing happens without one
         QString question;
         QString explanation = QStringLiteral("Deleting from the database is permanent.");
-        QList<SqlStep> steps; // the guarded write; none: recordDeletion()
+        // The write; none: CodeWrite::remove of the loaded record.
+        std::function<CodeWrite::Result()> write;
         // After the Yes: a text that refuses the deletion (shown), or "" to go ahead.
         std::function<QString()> refusal;
         // The message for a failed write, from the database's text; none: that text itself.
@@ -203,8 +191,10 @@ protected:
     void open();
 
     // Reads the stored row with that rowid (its record columns) and makes it the editor's
-    // record; the record set stands on the row, or is null when the row is gone (no record then).
-    std::unique_ptr<RecordSet> loadRecord(qint64 rowid);
+    // record; false when the row is gone (no record then).
+    bool loadRecord(qint64 rowid);
+    // The loaded record's stored value of a column as text ("" for NULL or without a record).
+    QString recordText(const char *column) const;
     // The editor shows no stored record any more.
     void forgetRecord() { m_record.reset(); }
     // Empties the editor's fields; the frame calls it when the loaded record is gone.
@@ -257,6 +247,7 @@ private:
     QVariantList m_listedValues;
 
     CodeWindowDescription m_d;
+    const CodeTableInfo &m_table;
     QWidget *m_content = nullptr;
     AnchoredPlacement *m_placement = nullptr;
     QHash<QObject *, std::function<void()>> m_lostFocus;

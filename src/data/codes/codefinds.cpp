@@ -1,0 +1,18 @@
+#include "data/codes/codefinds.h"
+
+#include "base/database.h"
+
+std::optional<QString> storedClassCode(Database &db, const QString &code)
+{
+    auto rs = db.select(
+        QStringLiteral("select class from classes where class = ? collate nocase order by class = ? desc limit 1"), {code, code});
+    if (!rs || rs->eof())
+        return std::nullopt;
+    return rs->idxField(1).stringValue();
+}
+
+bool categoryInUse(Database &db, const QString &category)
+{
+    auto inUse = db.select(QStringLiteral("select fltCategory from flightLog where fltCategory = ? limit 1"), {category});
+    return !inUse || !inUse->eof();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class Database;
+
+// Look-ups of single codes that the code windows ask before they write.
+
+// The class code as stored for a code typed: the class stored with the code in that case if one
+// is, otherwise one stored with it in any other case; none when no class has it (or the look-up
+// failed).
+std::optional<QString> storedClassCode(Database &db, const QString &code);
+
+// True when a flight of the log uses the category, or when the database could not tell.
+bool categoryInUse(Database &db, const QString &category);

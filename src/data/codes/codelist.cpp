@@ -1,0 +1,33 @@
+#include "data/codes/codelist.h"
+
+#include "base/database.h"
+
+std::optional<ListRows> listCodes(Database &db, const QString &sql, const QVariantList &values, const QStringList &fields,
+                                  int keyPosition)
+{
+    // The cells go straight from the statement into the list's rows: text as the statement's own
+    // bytes, other values as a record set reads them.
+    Query q = db.query(sql, values);
+    QVector<int> columns;
+    for (const QString &field : fields)
+        columns << q.columnIndex(field);
+    const int key = keyPosition - 1;
+    ListRows rows;
+    while (q.next()) {
+        const qint64 rowid = key < 0 ? 0 : q.integer(key);
+        rows.addRow(rowid);
+        for (int c : std::as_const(columns)) {
+            if (c < 0 || q.isNull(c))
+                rows.addCell(QByteArrayView());
+            else if (q.isText(c))
+                rows.addCell(q.utf8(c));
+            else
+                rows.addCell(q.value(c).toString());
+        }
+        if (key >= 0)
+            rows.addCell(QString::number(rowid));
+    }
+    if (!q.ok())
+        return std::nullopt;
+    return rows;
+}

@@ -1,0 +1,114 @@
+#include "data/codes/codewrite.h"
+
+#include "base/database.h"
+#include "data/codes/codetables.h"
+
+namespace CodeWrite {
+
+namespace {
+
+// One statement with its bound values. A step onRecord is an "update <table> set ..." or
+// "delete from <table>" without its where clause, run on the loaded record's row only.
+struct Step
+{
+    QString sql;
+    QVariantList values;
+    bool onRecord = false;
+};
+
+Step update(CodeTable table, const Columns &columns)
+{
+    Step step{QStringLiteral("update %1 set ").arg(codeTableInfo(table).name), {}, true};
+    for (const auto &[column, value] : columns) {
+        step.sql += (step.values.isEmpty() ? QString() : QStringLiteral(", ")) + column + QStringLiteral(" = ?");
+        step.values << value;
+    }
+    return step;
+}
+
+Step deletion(CodeTable table)
+{
+    return {QStringLiteral("delete from %1").arg(codeTableInfo(table).name), {}, true};
+}
+
+// The step on every row with the code, after the one on the loaded record's row when there is one.
+QList<Step> onCode(CodeTable table, const QString &code, const std::optional<LoadedRecord> &loaded, Step step)
+{
+    QList<Step> steps;
+    if (loaded)
+        steps << step;
+    step.sql += QStringLiteral(" where %1 = ?").arg(codeTableInfo(table).codeColumn);
+    step.values << code;
+    step.onRecord = false;
+    steps << step;
+    return steps;
+}
+
+Result run(Database &db, const std::optional<LoadedRecord> &record, const QList<Step> &steps)
+{
+    Result r;
+    LoadedRecord::Write result = LoadedRecord::Write::Done;
+    for (const Step &step : steps) {
+        if (step.onRecord) {
+            r.onRecord = true;
+            result = record ? record->write(db, step.sql, step.values) : LoadedRecord::Write::Gone;
+        } else {
+            result = db.execute(step.sql, step.values) ? LoadedRecord::Write::Done : LoadedRecord::Write::Failed;
+        }
+        if (result != LoadedRecord::Write::Done)
+            break;
+    }
+    if (result == LoadedRecord::Write::Done && db.commit())
+        return r;
+    const QString text = db.errorMessage();
+    db.rollback();
+    if (result == LoadedRecord::Write::Gone) {
+        r.outcome = Outcome::Gone;
+    } else {
+        r.outcome = Outcome::Failed;
+        r.error = text;
+        r.commitFailed = result == LoadedRecord::Write::Done;
+    }
+    return r;
+}
+
+} // namespace
+
+Result add(Database &db, CodeTable table, const Columns &columns)
+{
+    QStringList names;
+    QStringList places;
+    QVariantList values;
+    for (const auto &[column, value] : columns) {
+        names << column;
+        places << QStringLiteral("?");
+        values << value;
+    }
+    return run(db, std::nullopt,
+               {{QStringLiteral("insert into %1 (%2) values (%3)")
+                     .arg(codeTableInfo(table).name, names.join(QLatin1Char(',')), places.join(QLatin1Char(','))),
+                 values}});
+}
+
+Result change(Database &db, CodeTable table, const std::optional<LoadedRecord> &record, const Columns &columns)
+{
+    return run(db, record, {update(table, columns)});
+}
+
+Result remove(Database &db, CodeTable table, const std::optional<LoadedRecord> &record)
+{
+    return run(db, record, {deletion(table)});
+}
+
+Result changeEvery(Database &db, CodeTable table, const QString &code, const std::optional<LoadedRecord> &loaded,
+                   const Columns &columns)
+{
+    return run(db, loaded, onCode(table, code, loaded, update(table, columns)));
+}
+
+Result removeEvery(Database &db, CodeTable table, const QString &code, const std::optional<LoadedRecord> &loaded)
+{
+    return run(db, loaded, onCode(table, code, loaded, deletion(table)));
+}
+
+} // namespace CodeWrite

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "data/common/changenotice.h"
+#include "data/common/loadedrecord.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class Database;
+
+// The code windows' writes to their tables. Each runs its statements in order and commits them,
+// or rolls everything back on the first failure. A write on the loaded record changes its row
+// only while the row still holds what was loaded (LoadedRecord::write).
+namespace CodeWrite {
+
+// Columns of the table (names from the code's own tables) with their new values, in order.
+using Columns = QList<QPair<QString, QVariant>>;
+
+enum class Outcome { Done, Gone, Failed };
+
+struct Result
+{
+    // Done: committed. Gone: the loaded record was changed or removed elsewhere, nothing changed.
+    // Failed: rolled back.
+    Outcome outcome = Outcome::Done;
+    QString error;             // Failed: the database's text
+    bool commitFailed = false; // Failed: every statement ran, the commit failed
+    bool onRecord = false;     // a statement was run on the loaded record
+};
+
+// Inserts a row with the columns given.
+Result add(Database &db, CodeTable table, const Columns &columns);
+// Sets the columns of the loaded record's row (Gone without a record).
+Result change(Database &db, CodeTable table, const std::optional<LoadedRecord> &record, const Columns &columns);
+// Deletes the loaded record's row (Gone without a record).
+Result remove(Database &db, CodeTable table, const std::optional<LoadedRecord> &record);
+// Sets the columns of every row stored with the code (in the table's code column): the loaded
+// record's row first when one is given, so that a record changed elsewhere stops the write.
+Result changeEvery(Database &db, CodeTable table, const QString &code, const std::optional<LoadedRecord> &loaded,
+                   const Columns &columns);
+// Deletes every row stored with the code, the loaded record's row first when one is given.
+Result removeEvery(Database &db, CodeTable table, const QString &code, const std::optional<LoadedRecord> &loaded);
+
+} // namespace CodeWrite
