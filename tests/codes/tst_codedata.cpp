@@ -1,0 +1,326 @@
+// The code windows' reads and writes against a real database, without a window: the look-up's
+// list, the record by rowid and found again, the guarded writes with their outcomes, the class
+// found in any case and the category in use.
+
+#include "base/database.h"
+#include "data/codes/codefinds.h"
+#include "data/codes/codelist.h"
+#include "data/codes/codelookup.h"
+#include "data/codes/coderecord.h"
+#include "data/codes/codetables.h"
+#include "data/codes/codewrite.h"
+#include "data/common/schema.h"
+#include "dbfixtures.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using Outcome = CodeWrite::Outcome;
+
+class TestCodeData : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    Database m_db;
+
+    QString path() const { return m_dir.filePath(QStringLiteral("codes.db")); }
+    // What another connection sees: only what was committed.
+    QStringList stored(const QString &sql) const { return committedRows(path(), sql); }
+
+    qint64 rowidOf(const QString &sql)
+    {
+        auto rs = m_db.select(sql);
+        return rs && !rs->eof() ? rs->idxField(1).integerValue() : 0;
+    }
+
+    LoadedRecord load(CodeTable table, const QString &where)
+    {
+        const std::optional<LoadedRecord> record =
+            readCodeRecord(m_db, table, rowidOf("select rowid from " + codeTableInfo(table).name + " where " + where));
+        return record.value_or(LoadedRecord());
+    }
+
+    // The statement of a look-up row and the rows it lists: code column, last cell, key.
+    std::optional<ListRows> lookup(CodeTable table, const QString &column, const QString &condition, const QString &value,
+                                   const QStringList &fields)
+    {
+        CodeLookup::Texts texts;
+        texts.selectPrefix = codeTableInfo(table).lookupSelect;
+        texts.lookupItems = {{"item", column}};
+        texts.sortItems = {{"sort", fields.first()}};
+        const CodeLookup::Statement s = CodeLookup::build(texts, "item", condition, "sort", value);
+        return listCodes(m_db, s.sql(), s.values, fields, codeTableInfo(table).keyPosition);
+    }
+
+    static void checkFailed(const CodeWrite::Result &r, const QString &error, bool commitFailed = false)
+    {
+        QCOMPARE(r.outcome, Outcome::Failed);
+        QCOMPARE(r.error, error);
+        QCOMPARE(r.commitFailed, commitFailed);
+    }
+
+private slots:
+    void init()
+    {
+        m_db.close();
+        QFile::remove(path());
+        m_db.setDatabaseFile(path());
+        QVERIFY(m_db.createDatabaseFile());
+        for (const QString &sql :
+             {Schema::flightlog, Schema::airports, Schema::airlines, Schema::aircraft, Schema::classes, Schema::categories})
+            QVERIFY2(m_db.execute(sql), qPrintable(m_db.errorMessage()));
+        QVERIFY(m_db.commit());
+        alter(path(), {
+                          "insert into airports values ('LHR','Heathrow','London',51.4775,-0.461389,0)",
+                          "insert into airports values ('ORD','O''Hare','Chicago',41.9786,-87.9048,-6)",
+                          "insert into airports values ('XYZ','Field','Nowhere',NULL,NULL,NULL)",
+                          "insert into airlines values ('Qantas','QF','QFA','081','QANTAS','','','')",
+                          "insert into classes values ('F','First','')",
+                          "insert into classes values ('C','Business','Old')",
+                          "insert into classes values ('C','Club','Duplicate')",
+                          "insert into classes values ('y','Economy','stored in small letters')",
+                          "insert into categories values ('Business','Business')",
+                          "insert into categories values ('Spare','')",
+                          "insert into flightlog (fltDate,fltCategory) values ('2024-01-01','Business')",
+                      });
+    }
+
+    // Each look-up row lists the rows it finds, in order, with the rowid as key and last cell;
+    // "is" compares exactly (case included), the like conditions ignore case.
+    void lookupLists_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("every row") << "contains"
+                                   << "" << QStringList{"LHR", "ORD", "XYZ"};
+        QTest::newRow("is") << "is"
+                            << "ORD" << QStringList{"ORD"};
+        QTest::newRow("is, other case") << "is"
+                                        << "ord" << QStringList{};
+        QTest::newRow("begins with, other case") << "begins with"
+                                                 << "l" << QStringList{"LHR"};
+    }
+
+    void lookupLists()
+    {
+        QFETCH(QString, condition);
+        QFETCH(QString, value);
+        QFETCH(QStringList, codes);
+        const std::optional<ListRows> rows =
+            lookup(CodeTable::Airports, "airportCode", condition, value, {"airportCode", "latitude", "cityName"});
+        QVERIFY(rows);
+        QStringList listed;
+        for (int row = 0; row < rows->size(); ++row) {
+            listed << rows->cell(row, 0);
+            QCOMPARE(rows->cell(row, 3), QString::number(rows->key(row)));
+            QCOMPARE(rows->key(row), rowidOf("select rowid from airports where airportCode = '" + listed.last() + "'"));
+        }
+        QCOMPARE(listed, codes);
+    }
+
+    // NULL as an empty cell, and the category table's rowid first in its SELECT.
+    void lookupCells()
+    {
+        alter(path(), {"insert into airlines (airlineName,iataCode) values ('Pan Am',NULL)"});
+        std::optional<ListRows> rows = lookup(CodeTable::Airlines, "airlineName", "is", "Pan Am", {"airlineName", "iataCode"});
+        QVERIFY(rows);
+        QCOMPARE(rows->cells(0), QStringList({"Pan Am", "", QString::number(rows->key(0))}));
+        rows = lookup(CodeTable::Categories, "category", "is", "Spare", {"category", "categoryName"});
+        QCOMPARE(rows->size(), 1);
+        QCOMPARE(rows->key(0), rowidOf("select rowid from categories where category = 'Spare'"));
+    }
+
+    void lookupRefused()
+    {
+        QVERIFY(m_db.execute("drop table airports"));
+        QVERIFY(m_db.commit());
+        QVERIFY(!lookup(CodeTable::Airports, "airportCode", "is", "LHR", {"airportCode"}));
+        QCOMPARE(m_db.errorMessage(), QString("no such table: airports"));
+    }
+
+    void recordByRowid()
+    {
+        const qint64 rowid = rowidOf("select rowid from airports where airportCode = 'ORD'");
+        const std::optional<LoadedRecord> record = readCodeRecord(m_db, CodeTable::Airports, rowid);
+        QVERIFY(record);
+        QCOMPARE(record->rowid(), rowid);
+        QCOMPARE(record->columns(), codeTableInfo(CodeTable::Airports).recordColumns);
+        QCOMPARE(record->value("airportName"), QVariant("O'Hare"));
+        QCOMPARE(record->value("GMToffset").toDouble(), -6.0);
+        QVERIFY(!readCodeRecord(m_db, CodeTable::Airports, 999));
+        QVERIFY(m_db.execute("drop table airports"));
+        QVERIFY(!readCodeRecord(m_db, CodeTable::Airports, rowid));
+    }
+
+    // Rows renumbered (a reload writes them anew): the record is found at its new rowid; a
+    // record whose row was changed is not found.
+    void recordFoundAgain()
+    {
+        const LoadedRecord ord = load(CodeTable::Airports, "airportCode = 'ORD'");
+        const LoadedRecord lhr = load(CodeTable::Airports, "airportCode = 'LHR'");
+        alter(path(), {"delete from airports", "insert into airports values ('ORD','O''Hare','Chicago',41.9786,-87.9048,-6)",
+                       "insert into airports values ('LHR','Heathrow','London (changed)',51.4775,-0.461389,0)"});
+        const std::optional<LoadedRecord> again = findCodeRecordAgain(m_db, CodeTable::Airports, ord);
+        QVERIFY(again);
+        QCOMPARE(again->rowid(), rowidOf("select rowid from airports where airportCode = 'ORD'"));
+        QCOMPARE(again->values(), ord.values());
+        QVERIFY(!findCodeRecordAgain(m_db, CodeTable::Airports, lhr));
+    }
+
+    void add()
+    {
+        const CodeWrite::Result r = CodeWrite::add(m_db, CodeTable::Airlines,
+                                                   {{"airlineName", "Aer Lingus"}, {"iataCode", "EI"}, {"callSign", "SHAMROCK"}});
+        QCOMPARE(r.outcome, Outcome::Done);
+        QVERIFY(!r.onRecord);
+        QVERIFY(!m_db.inTransaction());
+        QCOMPARE(stored("select * from airlines where iataCode = 'EI'"),
+                 QStringList("Aer Lingus|EI|<NULL>|<NULL>|SHAMROCK|<NULL>|<NULL>|<NULL>"));
+    }
+
+    // A refused statement, a read-only database and a failed commit: everything is rolled back
+    // and the database's own text comes back.
+    void addFails()
+    {
+        alter(path(), {"create trigger noAdd before insert on airports begin select raise(abort, 'no new airports'); end"});
+        checkFailed(CodeWrite::add(m_db, CodeTable::Airports, {{"airportCode", "JFK"}}), "no new airports");
+        QVERIFY(!m_db.inTransaction());
+
+        // A deferred foreign key that the insert breaks fails only at the commit.
+        alter(path(), {"drop trigger noAdd", "create table parent (id integer primary key)",
+                       "create table child (id references parent (id) deferrable initially deferred)",
+                       "create trigger orphan after insert on airports begin insert into child values (7); end"});
+        m_db.close();
+        QVERIFY(m_db.connect());
+        QVERIFY(m_db.execute("pragma foreign_keys = on"));
+        QVERIFY(!m_db.inTransaction());
+        checkFailed(CodeWrite::add(m_db, CodeTable::Airports, {{"airportCode", "JFK"}}), "FOREIGN KEY constraint failed", true);
+        QVERIFY(!m_db.inTransaction());
+        QCOMPARE(stored("select count(*) from airports where airportCode = 'JFK'"), QStringList("0"));
+
+        m_db.close();
+        QVERIFY(m_db.connectReadOnly());
+        checkFailed(CodeWrite::add(m_db, CodeTable::Categories, {{"category", "Work"}}), "attempt to write a readonly database");
+        QCOMPARE(stored("select count(*) from categories"), QStringList("2"));
+    }
+
+    void changeAndRemove()
+    {
+        LoadedRecord ord = load(CodeTable::Airports, "airportCode = 'ORD'");
+        CodeWrite::Result r =
+            CodeWrite::change(m_db, CodeTable::Airports, ord, {{"airportName", "O'Hare Intl"}, {"GMToffset", -5}});
+        QCOMPARE(r.outcome, Outcome::Done);
+        QVERIFY(r.onRecord);
+        QVERIFY(!m_db.inTransaction());
+        QCOMPARE(stored("select airportName, GMToffset from airports where airportCode = 'ORD'"), QStringList("O'Hare Intl|-5"));
+
+        ord = load(CodeTable::Airports, "airportCode = 'ORD'");
+        r = CodeWrite::remove(m_db, CodeTable::Airports, ord);
+        QCOMPARE(r.outcome, Outcome::Done);
+        QVERIFY(r.onRecord);
+        QCOMPARE(stored("select airportCode from airports order by rowid"), QStringList({"LHR", "XYZ"}));
+    }
+
+    // The loaded record changed or removed elsewhere, or none loaded: nothing is written.
+    void changeAndRemoveGone()
+    {
+        const LoadedRecord lhr = load(CodeTable::Airports, "airportCode = 'LHR'");
+        alter(path(), {"update airports set cityName = 'Londres' where airportCode = 'LHR'"});
+        QCOMPARE(CodeWrite::change(m_db, CodeTable::Airports, lhr, {{"airportName", "x"}}).outcome, Outcome::Gone);
+        QCOMPARE(CodeWrite::remove(m_db, CodeTable::Airports, lhr).outcome, Outcome::Gone);
+        QCOMPARE(CodeWrite::remove(m_db, CodeTable::Airports, std::nullopt).outcome, Outcome::Gone);
+        QVERIFY(!m_db.inTransaction());
+        QCOMPARE(stored("select airportName, cityName from airports where airportCode = 'LHR'"), QStringList("Heathrow|Londres"));
+    }
+
+    void changeAndRemoveFail()
+    {
+        const LoadedRecord qf = load(CodeTable::Airlines, "iataCode = 'QF'");
+        alter(path(), {"create trigger keep before delete on airlines begin select raise(abort, 'kept'); end",
+                       "create trigger same before update on airlines begin select raise(abort, 'unchanged'); end"});
+        checkFailed(CodeWrite::change(m_db, CodeTable::Airlines, qf, {{"callSign", "ROO"}}), "unchanged");
+        checkFailed(CodeWrite::remove(m_db, CodeTable::Airlines, qf), "kept");
+        QVERIFY(!m_db.inTransaction());
+        QCOMPARE(stored("select callSign from airlines"), QStringList("QANTAS"));
+    }
+
+    // A class's change or deletion reaches every row stored with its code, in that case only;
+    // the loaded row is checked first.
+    void everyRowOfAClass_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("loaded") << true;
+        QTest::newRow("typed") << false;
+    }
+
+    void everyRowOfAClass()
+    {
+        QFETCH(bool, loaded);
+        alter(path(), {"insert into classes values ('c','Coach','small letters')"});
+        const std::optional<LoadedRecord> club =
+            loaded ? std::optional(load(CodeTable::Classes, "className = 'Club'")) : std::nullopt;
+        QCOMPARE(CodeWrite::changeEvery(m_db, CodeTable::Classes, "C", club, {{"className", "Business"}, {"classRemarks", "new"}})
+                     .outcome,
+                 Outcome::Done);
+        QCOMPARE(stored("select class, className, classRemarks from classes where class in ('C','c') order by rowid"),
+                 QStringList({"C|Business|new", "C|Business|new", "c|Coach|small letters"}));
+        const std::optional<LoadedRecord> business =
+            loaded ? std::optional(load(CodeTable::Classes, "class = 'C' order by rowid")) : std::nullopt;
+        QCOMPARE(CodeWrite::removeEvery(m_db, CodeTable::Classes, "C", business).outcome, Outcome::Done);
+        QCOMPARE(stored("select class from classes order by rowid"), QStringList({"F", "y", "c"}));
+    }
+
+    void everyRowOfAClassGone()
+    {
+        const LoadedRecord club = load(CodeTable::Classes, "className = 'Club'");
+        alter(path(), {"update classes set classRemarks = 'changed' where className = 'Club'"});
+        QCOMPARE(CodeWrite::changeEvery(m_db, CodeTable::Classes, "C", club, {{"className", "x"}, {"classRemarks", "x"}}).outcome,
+                 Outcome::Gone);
+        QCOMPARE(CodeWrite::removeEvery(m_db, CodeTable::Classes, "C", club).outcome, Outcome::Gone);
+        QVERIFY(!m_db.inTransaction());
+        QCOMPARE(stored("select className from classes where class = 'C' order by rowid"), QStringList({"Business", "Club"}));
+    }
+
+    void storedClass_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("as stored") << "F"
+                                   << "F";
+        QTest::newRow("other case") << "f"
+                                    << "F";
+        QTest::newRow("stored in small letters") << "Y"
+                                                 << "y";
+        QTest::newRow("none") << "Q" << QString();
+    }
+
+    void storedClass()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, found);
+        QCOMPARE(storedClassCode(m_db, typed).value_or(QString()), found);
+    }
+
+    // The stored case wins over another where both are stored.
+    void storedClassPrefersTheTypedCase()
+    {
+        alter(path(), {"insert into classes values ('Y','Economy','capital')"});
+        QCOMPARE(storedClassCode(m_db, "Y"), std::optional<QString>("Y"));
+        QCOMPARE(storedClassCode(m_db, "y"), std::optional<QString>("y"));
+    }
+
+    // A category is in use while a flight has it; a log that cannot be read counts as using it.
+    void categoryUse()
+    {
+        QVERIFY(categoryInUse(m_db, "Business"));
+        QVERIFY(!categoryInUse(m_db, "Spare"));
+        QVERIFY(!categoryInUse(m_db, "business"));
+        QVERIFY(m_db.execute("drop table flightlog"));
+        QVERIFY(categoryInUse(m_db, "Spare"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCodeData)
+#include "tst_codedata.moc"
