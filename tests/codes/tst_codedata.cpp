@@ -169,6 +169,36 @@ private slots:
         QVERIFY(!findCodeRecordAgain(m_db, CodeTable::Airports, lhr));
     }
 
+    // Text that is not UTF-8 (written by another program): the record keeps its bytes, is found
+    // again after a renumbering, and a change of another column leaves them as stored.
+    void recordNotUtf8()
+    {
+        alter(path(), {"insert into airlines values ('Iberia','IB','IBE','075','IBERIA','','',cast(x'5175e9' as text))"});
+        const LoadedRecord ib = load(CodeTable::Airlines, "iataCode = 'IB'");
+        QVERIFY(ib.isUnreadable("airlineRemarks"));
+        alter(path(), {"delete from airlines where iataCode = 'QF'"});
+        alter(path(), {"vacuum"});
+        QVERIFY(rowidOf("select rowid from airlines where iataCode = 'IB'") != ib.rowid());
+        const std::optional<LoadedRecord> again = findCodeRecordAgain(m_db, CodeTable::Airlines, ib);
+        QVERIFY(again);
+        QCOMPARE(again->rowid(), rowidOf("select rowid from airlines where iataCode = 'IB'"));
+        QCOMPARE(CodeWrite::change(m_db, CodeTable::Airlines, again,
+                                   {{"callSign", "IBERIA EXPRESS"}, {"airlineRemarks", ib.value("airlineRemarks")}})
+                     .outcome,
+                 Outcome::Done);
+        QCOMPARE(stored("select callSign, hex(airlineRemarks) from airlines where iataCode = 'IB'"),
+                 QStringList("IBERIA EXPRESS|5175E9"));
+        // Nothing else to set: the row is checked and left as stored.
+        const LoadedRecord same = load(CodeTable::Airlines, "iataCode = 'IB'");
+        QCOMPARE(CodeWrite::change(m_db, CodeTable::Airlines, same, {{"airlineRemarks", same.value("airlineRemarks")}}).outcome,
+                 Outcome::Done);
+        QCOMPARE(stored("select hex(airlineRemarks) from airlines where iataCode = 'IB'"), QStringList("5175E9"));
+        // Typed anew, the text is written as typed.
+        const LoadedRecord changed = load(CodeTable::Airlines, "iataCode = 'IB'");
+        QCOMPARE(CodeWrite::change(m_db, CodeTable::Airlines, changed, {{"airlineRemarks", "Qué"}}).outcome, Outcome::Done);
+        QCOMPARE(stored("select airlineRemarks from airlines where iataCode = 'IB'"), QStringList("Qué"));
+    }
+
     void add()
     {
         const CodeWrite::Result r = CodeWrite::add(m_db, CodeTable::Airlines,

@@ -243,6 +243,26 @@ private slots:
         QVERIFY(!t->db().inTransaction());
     }
 
+    // A record whose text is not UTF-8 (written by another program) is found again after another
+    // window's change, and can still be deleted.
+    void recordNotUtf8KeptAfterANotice()
+    {
+        startWithDatabase();
+        loadCodeFixture(t->databasePath());
+        alter(t->databasePath(),
+              {"insert into airlines values ('Iberia','IB','IBE','075','IBERIA','','',cast(x'5175e9' as text))"});
+        auto *w = WindowRegistry::instance<airlineWindow>();
+        select(w, "Iberia");
+        alter(t->databasePath(), {"delete from airlines where iataCode = 'QF'"});
+        t->app->changes().replaceCodes(CodeTable::Airlines);
+        QVERIFY(w->hasRecord());
+        QCOMPARE(w->airlineNameFld->text(), QString("Iberia"));
+        t->prompts->answer("Delete it");
+        QTest::mouseClick(w->deleteRec, Qt::LeftButton);
+        QVERIFY(t->prompts->messages.isEmpty());
+        QCOMPARE(stored("select count(*) from airlines where iataCode = 'IB'"), QStringList("0"));
+    }
+
     // A write in one window reaches the other windows that show the table; the writer lists
     // its own rows once.
     void ownWritesAreAnnounced()

@@ -6,21 +6,17 @@
 std::optional<LoadedRecord> readCodeRecord(Database &db, CodeTable table, qint64 rowid)
 {
     const CodeTableInfo &info = codeTableInfo(table);
-    auto rs = db.select(
+    // Read as stored: text keeps its bytes, so that a row whose text is not UTF-8 is still the
+    // row that was loaded when it is written or found again.
+    Query q = db.query(
         QStringLiteral("select rowid,%1 from %2 where rowid = ?").arg(info.recordColumns.join(QLatin1Char(',')), info.name),
         {rowid});
-    if (!rs || rs->eof())
+    if (!q.next())
         return std::nullopt;
-    return LoadedRecord(rowid, info.recordColumns, *rs);
+    return LoadedRecord(rowid, info.recordColumns, q);
 }
 
 std::optional<LoadedRecord> findCodeRecordAgain(Database &db, CodeTable table, const LoadedRecord &record)
 {
-    QString sql = QStringLiteral("select rowid from %1 where 1").arg(codeTableInfo(table).name);
-    for (const QString &column : record.columns())
-        sql += QStringLiteral(" and ") + column + QStringLiteral(" is ?");
-    auto rs = db.select(sql + QStringLiteral(" order by rowid limit 1"), record.values());
-    if (!rs || rs->eof())
-        return std::nullopt;
-    return LoadedRecord(rs->idxField(1).integerValue(), record.columns(), record.values());
+    return record.foundAgain(db, codeTableInfo(table).name);
 }

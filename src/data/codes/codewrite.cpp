@@ -16,13 +16,21 @@ struct Step
     bool onRecord = false;
 };
 
-Step update(CodeTable table, const Columns &columns)
+Step update(CodeTable table, const Columns &columns, const std::optional<LoadedRecord> &record)
 {
     Step step{QStringLiteral("update %1 set ").arg(codeTableInfo(table).name), {}, true};
+    QStringList sets;
     for (const auto &[column, value] : columns) {
-        step.sql += (step.values.isEmpty() ? QString() : QStringLiteral(", ")) + column + QStringLiteral(" = ?");
+        // Stored text that is not UTF-8 was shown decoded: given back as loaded, it keeps its bytes.
+        if (record && record->isUnreadable(column) && value == record->value(column))
+            continue;
+        sets << column + QStringLiteral(" = ?");
         step.values << value;
     }
+    // With nothing left to set, the row is still checked, and left as it is.
+    if (sets.isEmpty() && !columns.isEmpty())
+        sets << columns.first().first + QStringLiteral(" = ") + columns.first().first;
+    step.sql += sets.join(QStringLiteral(", "));
     return step;
 }
 
@@ -92,7 +100,7 @@ Result add(Database &db, CodeTable table, const Columns &columns)
 
 Result change(Database &db, CodeTable table, const std::optional<LoadedRecord> &record, const Columns &columns)
 {
-    return run(db, record, {update(table, columns)});
+    return run(db, record, {update(table, columns, record)});
 }
 
 Result remove(Database &db, CodeTable table, const std::optional<LoadedRecord> &record)
@@ -103,7 +111,7 @@ Result remove(Database &db, CodeTable table, const std::optional<LoadedRecord> &
 Result changeEvery(Database &db, CodeTable table, const QString &code, const std::optional<LoadedRecord> &loaded,
                    const Columns &columns)
 {
-    return run(db, loaded, onCode(table, code, loaded, update(table, columns)));
+    return run(db, loaded, onCode(table, code, loaded, update(table, columns, loaded)));
 }
 
 Result removeEvery(Database &db, CodeTable table, const QString &code, const std::optional<LoadedRecord> &loaded)

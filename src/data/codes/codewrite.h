@@ -14,7 +14,9 @@ class Database;
 
 // The code windows' writes to their tables. Each runs its statements in order and commits them,
 // or rolls everything back on the first failure. A write on the loaded record changes its row
-// only while the row still holds what was loaded (LoadedRecord::write).
+// only while the row still holds what was loaded (LoadedRecord::write); a change leaves a column
+// of the record whose stored text is not UTF-8 as stored unless its value differs from the one
+// loaded.
 namespace CodeWrite {
 
 // Columns of the table (names from the code's own tables) with their new values, in order.
