@@ -54,7 +54,7 @@ CodeWindow::CodeWindow(const CodeWindowDescription &description) : m_d(descripti
     setMinimumSize(m_d.minimumSize + QSize(0, menuHeight));
     setMaximumSize(m_d.maximumSize.boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX - menuHeight)) + QSize(0, menuHeight));
     resize(m_d.size + QSize(0, menuHeight));
-    connect(&App()->changes(), &ChangeNotice::codesReplaced, this, &CodeWindow::codesReplaced);
+    connect(&App()->changes(), &ChangeNotice::codesReplaced, this, &CodeWindow::refreshAfterOthersChange);
 }
 
 CodeWindow::~CodeWindow() = default;
@@ -437,7 +437,7 @@ QString CodeWindow::recordText(const char *column) const
     return m_record ? m_record->value(QString::fromLatin1(column)).toString() : QString();
 }
 
-void CodeWindow::codesReplaced(CodeTable table, QObject *source)
+void CodeWindow::refreshAfterOthersChange(CodeTable table, QObject *source)
 {
     if (source != this && m_d.table == table)
         refresh();

@@ -236,7 +236,8 @@ private:
     void buildFrame();
     void fill(const QString &sql, const QVariantList &values);
     void selectLookupText();
-    void codesReplaced(CodeTable table, QObject *source);
+    // Lists again when another window or a reload replaced rows of this window's table.
+    void refreshAfterOthersChange(CodeTable table, QObject *source);
     // Lists the last look-up again and finds the loaded record again by its stored values, or
     // lets it go and empties the editor.
     void refresh();
