@@ -168,4 +168,9 @@ UserQueryResult run(const QString &databaseFile, const QString &text, std::funct
     return result;
 }
 
+UserQueryResult run(const Database &log, const QString &text, std::function<bool()> keepGoing)
+{
+    return run(log.databaseFile(), text, std::move(keepGoing));
+}
+
 } // namespace UserQuery

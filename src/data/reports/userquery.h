@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class Database;
+
 // A statement typed on the query page, run on a connection of its own that cannot write.
 struct UserQueryResult
 {
@@ -35,5 +37,7 @@ bool reportingPragma(const QString &text);
 // refused before it runs. keepGoing, when given, is called every few thousand steps of the
 // statement; once it returns false the statement is interrupted and the outcome is Stopped.
 UserQueryResult run(const QString &databaseFile, const QString &text, std::function<bool()> keepGoing = {});
+// The same on the file of an open connection, which the run itself leaves alone.
+UserQueryResult run(const Database &log, const QString &text, std::function<bool()> keepGoing = {});
 
 } // namespace UserQuery

@@ -5,7 +5,7 @@
 #include "controls/waitcursor.h"
 #include "data/backup/backupformat.h"
 #include "data/backup/backuprows.h"
-#include "data/backup/lineinserter.h"
+#include "data/backup/tablereplace.h"
 #include "windows/general/appservices.h"
 
 #include <QFileInfo>
@@ -125,51 +125,30 @@ bool reloadTable(const TableDescription &table)
                                           "The departure date will be assigned as the arrival date for all records."));
     }
 
-    Database &db = app.database();
     std::optional<WaitCursor> wait(std::in_place);
-    auto fail = [&](const QString &message) {
-        db.rollback();
-        // The pointer comes back first, so that the message is not shown under a busy pointer.
-        wait.reset();
-        prompts.msgBox(message);
-        return false;
-    };
-
-    if (!db.execute(QStringLiteral("delete from ") + table.table))
-        return fail(databaseFailure(table, db.errorMessage()));
-    int unreadableTimes = 0;
-    qint64 firstUnreadableLine = 0;
-    {
-        LineInserter insert(db.handle(), table);
-        if (!insert.isValid())
-            return fail(databaseFailure(table, insert.error()));
-        // One line at a time, bound from its bytes: neither the file nor its lines are held whole.
-        for (; haveLine; haveLine = nextLine()) {
-            if (line.isEmpty())
-                continue;
-            const LineInserter::Result result = insert.insert(line);
-            if (firstUnreadableLine == 0 && insert.unreadableTimes() > 0)
-                firstUnreadableLine = lineNumber;
-            if (result != LineInserter::Result::Inserted) {
-                return fail(lineFailure(table, line, result == LineInserter::Result::Failed ? insert.error() : QString()));
-            }
-            wait->yield();
-        }
-        if (reader.failed())
-            return fail(unreadable(reader.errorString()));
-        unreadableTimes = insert.unreadableTimes();
-    }
-    if (!db.commit()) {
-        const QString error = db.errorMessage();
-        return fail(databaseFailure(table, error));
-    }
-
+    const ReplaceOutcome outcome =
+        replaceTableRows(app.database(), table, reader, haveLine ? line : QByteArray(), lineNumber, [&wait] { wait->yield(); });
+    // The pointer comes back first, so that the message is not shown under a busy pointer.
     wait.reset();
+    switch (outcome.result) {
+    case ReplaceOutcome::DatabaseFailed:
+        prompts.msgBox(databaseFailure(table, outcome.error));
+        return false;
+    case ReplaceOutcome::LineFailed:
+        prompts.msgBox(lineFailure(table, outcome.line, outcome.error));
+        return false;
+    case ReplaceOutcome::ReadFailed:
+        prompts.msgBox(unreadable(outcome.error));
+        return false;
+    case ReplaceOutcome::Replaced:
+        break;
+    }
+
     if (table.refreshesFlightWindow)
         app.changes().replaceFlights();
     else if (const auto codes = codeTableNamed(table.table))
         app.changes().replaceCodes(*codes);
     prompts.msgBox(table.word + QStringLiteral("\n\nTable load complete.")
-                   + unreadableTimesNote(unreadableTimes, firstUnreadableLine));
+                   + unreadableTimesNote(outcome.unreadableTimes, outcome.firstUnreadableLine));
     return true;
 }

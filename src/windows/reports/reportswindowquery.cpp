@@ -5,6 +5,7 @@
 
 #include "controls/listbox.h"
 #include "controls/waitcursor.h"
+#include "data/reports/schemanames.h"
 #include "data/reports/userquery.h"
 #include "windows/general/appservices.h"
 #include "windows/reports/querystopper.h"
@@ -62,17 +63,14 @@ void reportsWindow::TabPanel1_Change()
 {
     if (TabPanel1->currentIndex() != 2)
         return;
-    Database &db = App()->database();
-    const std::unique_ptr<RecordSet> tables =
-        db.select(QStringLiteral("select tbl_name from sqlite_master where type = 'table' order by tbl_name"));
+    const std::optional<QStringList> tables = SchemaNames::tableNames(App()->database());
     if (!tables) {
         App()->prompts().msgBox(QStringLiteral("Table list could not be loaded."));
         return;
     }
-    if (tables->recordCount() > 0) {
+    if (!tables->isEmpty()) {
         tablePopup->clear();
-        for (int r = 0; r < tables->recordCount(); ++r)
-            tablePopup->addItem(tables->value(r, 0).toString());
+        tablePopup->addItems(*tables);
     }
     if (tablePopup->count() > 0) {
         tablePopup->setCurrentIndex(0);
@@ -83,17 +81,12 @@ void reportsWindow::TabPanel1_Change()
 void reportsWindow::tablePopup_Change()
 {
     tableList->deleteAllRows();
-    // The table name is bound, never pasted into the statement.
-    const std::unique_ptr<RecordSet> columns =
-        App()->database().select(QStringLiteral("select name, type from pragma_table_info(?)"), {tablePopup->currentText()});
+    const std::optional<QVector<QStringList>> columns = SchemaNames::tableColumns(App()->database(), tablePopup->currentText());
     if (!columns) {
         tableList->addRow({QStringLiteral("Table not found")});
         return;
     }
-    QVector<QStringList> rows;
-    for (int r = 0; r < columns->recordCount(); ++r)
-        rows.append({columns->value(r, 0).toString(), columns->value(r, 1).toString()});
-    tableList->setRows(rows);
+    tableList->setRows(*columns);
 }
 
 void reportsWindow::tableList_CellClick(int row)
@@ -156,7 +149,7 @@ void reportsWindow::runUserQuery_Action()
         m_stopper = &stopper;
         const QString caption = runUserQuery->text();
         runUserQuery->setText(QStringLiteral("Stop"));
-        result = UserQuery::run(App()->database().databaseFile(), text, [&stopper] { return stopper.keepGoing(); });
+        result = UserQuery::run(App()->database(), text, [&stopper] { return stopper.keepGoing(); });
         runUserQuery->setText(caption);
         m_stopper = nullptr;
     }

@@ -2,10 +2,9 @@
 
 #include "windows/reports/reportswindow.h"
 
-#include "base/database.h"
 #include "controls/listbox.h"
 #include "controls/waitcursor.h"
-#include "data/reports/reportresults.h"
+#include "data/reports/reportrun.h"
 #include "data/reports/statreports.h"
 #include "windows/general/appservices.h"
 #include "windows/reports/querystopper.h"
@@ -41,16 +40,8 @@ void reportsWindow::reportsPopup_Change()
         WaitCursor wait;
         QueryStopper stopper(this);
         m_stopper = &stopper;
-        Database db;
-        db.setDatabaseFile(App()->database().databaseFile());
-        if (db.connectReadOnly()) {
-            db.setProgress([&stopper] { return stopper.keepGoing(); });
-            Query query = db.query(report->statement);
-            rows = ReportResults::plainRows(query);
-            // A statement that fails leaves the list empty under the report's headings; nothing is shown.
-            if (!query.ok())
-                rows.clear();
-        }
+        // A statement that fails leaves the list empty under the report's headings; nothing is shown.
+        rows = runStatReport(App()->database(), *report, [&stopper] { return stopper.keepGoing(); });
         stopped = stopper.stopRequested();
         m_stopper = nullptr;
     }

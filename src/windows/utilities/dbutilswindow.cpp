@@ -9,6 +9,7 @@
 #include "data/import/flightlogimport.h"
 #include "data/import/gmtoffsets.h"
 #include "data/import/importdates.h"
+#include "data/utilities/compressdatabase.h"
 #include "windows/backup/tablebackup.h"
 #include "windows/backup/tablereload.h"
 #include "windows/flights/vexawindow.h"
@@ -111,14 +112,9 @@ void DBUtilsWindow::PushButton10_Action()
 
 void DBUtilsWindow::PushButton14_Action()
 {
-    Database &db = App()->database();
     Prompts &prompts = App()->prompts();
-    if (!db.execute(QStringLiteral("vacuum"))) {
-        prompts.msgBox(db.errorMessage());
-        return;
-    }
-    if (!db.commit()) {
-        prompts.msgBox(db.errorMessage());
+    if (const CompressOutcome outcome = compressDatabase(App()->database()); !outcome.ok) {
+        prompts.msgBox(outcome.error);
         return;
     }
     // Compacting renumbers the rows of every table.

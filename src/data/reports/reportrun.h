@@ -1,0 +1,22 @@
+#pragma once
+
+#include "base/listrows.h"
+#include "data/reports/reportresults.h"
+
+#include <functional>
+#include <optional>
+
+class Database;
+struct StatReport;
+
+// Running the reports' statements.
+
+// View Report: the rows of the statement on the application's connection, then its mileage totals;
+// none when the statement failed.
+std::optional<ReportRows> runReport(Database &db, const ReportStatement &statement);
+
+// A statistical report, run on a read-only connection of its own to the same file as log, so that
+// the windows can keep painting without touching the application's connection meanwhile.
+// keepGoing is called every few thousand steps; once it returns false the statement is
+// interrupted. A statement that fails, and a file that cannot be opened, give no rows.
+ListRows runStatReport(const Database &log, const StatReport &report, std::function<bool()> keepGoing = {});

@@ -1,0 +1,167 @@
+// A table's backup file written from the database, and a table's rows replaced by such a file,
+// without a window: the rows, the transaction, and the reason of each failure.
+
+#include "apptest.h"
+#include "base/textfile.h"
+#include "data/backup/backupwrite.h"
+#include "data/backup/tablereplace.h"
+#include "dbfixtures.h"
+#include "testfiles.h"
+
+#include <QTest>
+
+#include <sqlite3.h>
+
+class TestBackupFiles : public AppTest
+{
+    Q_OBJECT
+
+    const TableDescription &classes = BackupTables::classes();
+
+    QStringList committed(const QString &sql) const { return committedRows(t->databasePath(), sql); }
+
+    // Replaces the classes with the file's lines as the reload hands them over: the first non-empty
+    // line (and its number) read already, the reader left after it.
+    ReplaceOutcome replaceClasses(const QByteArray &bytes, int *yields = nullptr)
+    {
+        writeFile(t->path("in.txt"), bytes);
+        TextFile::LineReader reader(t->path("in.txt"));
+        if (!reader.open())
+            qFatal("in.txt could not be opened");
+        QByteArray first;
+        qint64 number = 0;
+        while (first.isEmpty() && reader.readLine(first))
+            ++number;
+        return replaceTableRows(t->db(), classes, reader, first, number, [yields] {
+            if (yields)
+                ++*yields;
+        });
+    }
+
+private slots:
+    void init()
+    {
+        startWithDatabase();
+        alter(t->databasePath(),
+              {"insert into classes values ('Y','Economy','')", "insert into classes values ('J','Business','x')"});
+    }
+
+    // Every row of the backup query, in its order, and the yield after each.
+    void backupWritesEveryRow()
+    {
+        int yields = 0;
+        const BackupOutcome outcome = writeTableBackup(t->db(), classes, t->path("out.txt"), [&yields] { ++yields; });
+        QCOMPARE(outcome.result, BackupOutcome::Written);
+        QCOMPARE(readFile(t->path("out.txt")), QByteArray("J\tBusiness\tx\nY\tEconomy\t\n"));
+        QCOMPARE(yields, 2);
+        QVERIFY(!t->db().inTransaction());
+    }
+
+    // A query that cannot run gives the database's reason and leaves an older file as it was; a
+    // file that cannot be written gives the file's reason.
+    void backupFailures()
+    {
+        writeFile(t->path("out.txt"), "old");
+        QVERIFY(t->db().execute("drop table classes"));
+        BackupOutcome outcome = writeTableBackup(t->db(), classes, t->path("out.txt"));
+        QCOMPARE(outcome.result, BackupOutcome::QueryFailed);
+        QCOMPARE(outcome.error, QString("no such table: classes"));
+        QCOMPARE(readFile(t->path("out.txt")), QByteArray("old"));
+        QVERIFY(t->db().rollback());
+
+        outcome = writeTableBackup(t->db(), classes, t->path("no folder/out.txt"));
+        QCOMPARE(outcome.result, BackupOutcome::FileFailed);
+        QVERIFY(!outcome.error.isEmpty());
+        QVERIFY(!QFile::exists(t->path("no folder/out.txt")));
+    }
+
+    // The file's rows take the place of the table's, committed; empty lines hold no row but count.
+    void replaceCommitsTheFilesRows()
+    {
+        int yields = 0;
+        const ReplaceOutcome outcome = replaceClasses("\nF\tFirst\t\n\nW\tPremium\tnote\n", &yields);
+        QCOMPARE(outcome.result, ReplaceOutcome::Replaced);
+        QCOMPARE(committed("select * from classes order by class"), QStringList({"F|First|", "W|Premium|note"}));
+        QCOMPARE(yields, 2);
+        QVERIFY(!t->db().inTransaction());
+    }
+
+    void replaceWithNoLineEmptiesTheTable()
+    {
+        QCOMPARE(replaceClasses("").result, ReplaceOutcome::Replaced);
+        QCOMPARE(committed("select count(*) from classes"), QStringList("0"));
+    }
+
+    // Any failure rolls everything back: the table keeps its rows, no transaction stays open, and
+    // the outcome carries the database's reason or the line at fault.
+    void replaceFailuresKeepTheRows_data()
+    {
+        QTest::addColumn<QStringList>("setup"); // run on the application's connection, then committed
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QByteArray>("line");
+        const QString refuse = "create trigger refuse before insert on classes when new.class = 'B' "
+                               "begin select raise(abort, 'class B is refused'); end";
+        const QString keep = "create trigger keep before delete on classes begin select raise(abort, 'classes are kept'); end";
+        // clang-format off
+        QTest::newRow("line that is no row") << QStringList() << QByteArray("F\tFirst\t\nTOO LONG\tx\t\n") << int(ReplaceOutcome::LineFailed) << "" << QByteArray("TOO LONG\tx\t");
+        QTest::newRow("line the database refuses") << QStringList(refuse) << QByteArray("F\tFirst\t\nB\tBad\t\n") << int(ReplaceOutcome::LineFailed) << "class B is refused" << QByteArray("B\tBad\t");
+        QTest::newRow("delete refused") << QStringList(keep) << QByteArray("F\tFirst\t\n") << int(ReplaceOutcome::DatabaseFailed) << "classes are kept" << QByteArray();
+        // clang-format on
+    }
+    void replaceFailuresKeepTheRows()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, result);
+        QFETCH(QString, error);
+        QFETCH(QByteArray, line);
+        if (!setup.isEmpty())
+            alter(t->databasePath(), setup);
+        const ReplaceOutcome outcome = replaceClasses(bytes);
+        QCOMPARE(int(outcome.result), result);
+        QCOMPARE(outcome.error, error);
+        QCOMPARE(outcome.line, line);
+        QCOMPARE(committed("select class from classes order by class"), QStringList({"J", "Y"}));
+        QVERIFY(!t->db().inTransaction());
+    }
+
+    // Another connection that is writing keeps the table from being emptied.
+    void replaceOnALockedDatabase()
+    {
+        Database other;
+        other.setDatabaseFile(t->databasePath());
+        QVERIFY(other.connect());
+        QVERIFY(other.execute("insert into categories (category) values ('X')"));
+        sqlite3_busy_timeout(t->db().handle(), 0);
+        const ReplaceOutcome outcome = replaceClasses("F\tFirst\t\n");
+        QVERIFY(other.rollback());
+        QCOMPARE(outcome.result, ReplaceOutcome::DatabaseFailed);
+        QCOMPARE(outcome.error, QString("database is locked"));
+        QCOMPARE(committed("select class from classes order by class"), QStringList({"J", "Y"}));
+        QVERIFY(!t->db().inTransaction());
+    }
+
+    // Times that are no time are stored as NULL, counted, and the first one's file line named.
+    void replaceCountsUnreadableTimes()
+    {
+        const QString row =
+            "2023-01-16\tBA\t902\tLHR\t%1\t07:28:00\tFRA\t09:45:00\t%2\t\t500\tY\t14C\t320\tG-EUYA\t\t1\t2023-01-16";
+        writeFile(t->path("in.txt"),
+                  ("\n" + row.arg("07:15:00", "09:52:00") + "\n\n" + row.arg("late", "never") + "\n").toUtf8());
+        TextFile::LineReader reader(t->path("in.txt"));
+        QVERIFY(reader.open());
+        QByteArray first;
+        QVERIFY(reader.readLine(first));
+        QVERIFY(reader.readLine(first));
+        const ReplaceOutcome outcome = replaceTableRows(t->db(), BackupTables::flightlog(), reader, first, 2);
+        QCOMPARE(outcome.result, ReplaceOutcome::Replaced);
+        QCOMPARE(outcome.unreadableTimes, 2);
+        QCOMPARE(outcome.firstUnreadableLine, 4);
+        QCOMPARE(committed("select count(*) from flightlog where fromScheduled is null and toActual is null"), QStringList("1"));
+    }
+};
+
+QTEST_MAIN(TestBackupFiles)
+#include "tst_backupfiles.moc"

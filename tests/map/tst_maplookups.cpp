@@ -1,0 +1,55 @@
+// The route map's look-up of an airport's city name, without its window.
+
+#include "apptest.h"
+#include "data/map/mapscene.h"
+#include "dbfixtures.h"
+
+#include <QTest>
+
+class TestMapLookups : public AppTest
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        startWithDatabase();
+        alter(t->databasePath(), {"insert into airports (airportCode, cityName) values ('Lhr', 'Wrong case'), ('LHR', 'London'), "
+                                  "('jfk', 'New York'), ('NUL', NULL), ('O''H', 'Chicago')"});
+    }
+
+    // The row holding the code exactly comes first, else the first in another case; NULL reads as "".
+    void cityName_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("city");
+        // clang-format off
+        QTest::newRow("exact case first") << "LHR" << true << "London";
+        QTest::newRow("other case") << "JFK" << true << "New York";
+        QTest::newRow("no name") << "NUL" << true << "";
+        QTest::newRow("quote in the code") << "O'H" << true << "Chicago";
+        QTest::newRow("not stored") << "XXX" << false << "";
+        // clang-format on
+    }
+    void cityName()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, found);
+        QFETCH(QString, city);
+        const std::optional<QString> name = MapScene::cityName(t->db(), code);
+        QCOMPARE(name.has_value(), found);
+        if (found)
+            QCOMPARE(*name, city);
+    }
+
+    void cityNameWithoutTheTable()
+    {
+        QVERIFY(t->db().execute("drop table airports"));
+        QVERIFY(!MapScene::cityName(t->db(), "LHR"));
+        QVERIFY(t->db().rollback());
+    }
+};
+
+QTEST_MAIN(TestMapLookups)
+#include "tst_maplookups.moc"

@@ -1,0 +1,97 @@
+// The Database Utilities' own writes without their window: Compress Database and the GMT offset
+// update, each with the database's reason when it fails.
+
+#include "apptest.h"
+#include "data/import/gmtoffsets.h"
+#include "data/utilities/compressdatabase.h"
+#include "dbfixtures.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+#include <sqlite3.h>
+
+class TestUtilitiesData : public AppTest
+{
+    Q_OBJECT
+
+    QStringList committed(const QString &sql) const { return committedRows(t->databasePath(), sql); }
+
+private slots:
+    void init() { startWithDatabase(); }
+
+    // The space of deleted rows is given back and nothing stays pending.
+    void compressGivesSpaceBack()
+    {
+        alter(t->databasePath(), {"create table pad (x)", "insert into pad values (zeroblob(2000000))", "delete from pad"});
+        const qint64 before = QFileInfo(t->databasePath()).size();
+        const CompressOutcome outcome = compressDatabase(t->db());
+        QVERIFY(outcome.ok);
+        QVERIFY(outcome.error.isEmpty());
+        QVERIFY(QFileInfo(t->databasePath()).size() < before - 1000000);
+        QVERIFY(!t->db().inTransaction());
+    }
+
+    void compressFailures()
+    {
+        // A pending change keeps a transaction open, inside which the file cannot be compacted.
+        QVERIFY(t->db().execute("insert into categories (category) values ('x')"));
+        CompressOutcome outcome = compressDatabase(t->db());
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.error, QString("cannot VACUUM from within a transaction"));
+        QVERIFY(t->db().rollback());
+
+        // Another connection reading keeps the file as it is.
+        Database other;
+        other.setDatabaseFile(t->databasePath());
+        QVERIFY(other.connect());
+        sqlite3_busy_timeout(t->db().handle(), 0);
+        QVERIFY(other.execute("begin"));
+        QVERIFY(other.select("select count(*) from classes"));
+        outcome = compressDatabase(t->db());
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.error, QString("database is locked"));
+    }
+
+    // All or nothing: an update that fails leaves every offset as it was and names what failed.
+    void gmtOffsets_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("locked"); // another connection is writing
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("offsets"); // LHR, JFK afterwards
+        QTest::addColumn<int>("yields");
+        const QString cancelled = "Airports table GMT offset update\n\nError updating table. : %1  Changes cancelled.";
+        // clang-format off
+        QTest::newRow("updated") << QStringList({"LHR\t0", "", "QQQ\t3", "JFK\t-5.5"}) << false << "GMT offsets updated from file." << QStringList({"0", "-5.5"}) << 3;
+        QTest::newRow("bad line") << QStringList({"LHR\t0", "JFK\tfive"}) << false << cancelled.arg("JFK") << QStringList({"1", "-4"}) << 1;
+        QTest::newRow("locked") << QStringList({"LHR\t0"}) << true << cancelled.arg("database is locked") << QStringList({"1", "-4"}) << 0;
+        // clang-format on
+    }
+    void gmtOffsets()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, locked);
+        QFETCH(QString, message);
+        QFETCH(QStringList, offsets);
+        QFETCH(int, yields);
+        alter(t->databasePath(), {"insert into airports (airportCode, GMToffset) values ('LHR', 1), ('JFK', -4)"});
+        Database other;
+        if (locked) {
+            other.setDatabaseFile(t->databasePath());
+            QVERIFY(other.connect());
+            QVERIFY(other.execute("insert into categories (category) values ('X')"));
+            sqlite3_busy_timeout(t->db().handle(), 0);
+        }
+        int yielded = 0;
+        QCOMPARE(updateGmtOffsets(t->db(), lines, [&yielded] { ++yielded; }), message);
+        if (locked)
+            QVERIFY(other.rollback());
+        QCOMPARE(committed("select GMToffset from airports order by airportCode = 'JFK'"), offsets);
+        QCOMPARE(yielded, yields);
+        QVERIFY(!t->db().inTransaction());
+    }
+};
+
+QTEST_MAIN(TestUtilitiesData)
+#include "tst_utilitiesdata.moc"
