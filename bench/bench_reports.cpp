@@ -8,6 +8,7 @@
 #include "benchreports.h"
 
 #include "platform/windowregistry.h"
+#include "reports/reportresults.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -23,6 +24,9 @@ int main(int argc, char *argv[])
         std::unique_ptr<Vexa> app = Bench::flightLogApp(application.dir.path(), path, flights);
         if (!app)
             return 1;
+        // The indexes the program's start-up gives every log, which the report's joins use.
+        for (const QString &index : Schema::lookupIndexes)
+            Bench::require(app->VexaDB->execute(index) && app->VexaDB->commit(), *app->VexaDB, "an index");
         reportsWindow *window = WindowRegistry::instance<reportsWindow>();
         Bench::chooseReportColumns(window);
         window->TabPanel1->setCurrentIndex(0);
@@ -59,7 +63,12 @@ int main(int argc, char *argv[])
         window->reportList->deleteAllRows();
         QCoreApplication::processEvents();
         qint64 textBytes = 0;
-        const long stepGrowthKb = Bench::peakGrowthKb([&] { textBytes = Bench::resultTextBytes(*app->VexaDB, window->myQuery); });
+        // The report's own kind of connection, as the window opens it.
+        const long stepGrowthKb = Bench::peakGrowthKb([&] {
+            Database own;
+            if (ReportResults::connectForReport(own, path))
+                textBytes = Bench::resultTextBytes(own, window->myQuery);
+        });
         Bench::printRatio("report of every flight", flights, Bench::median(report), Bench::median(shell));
         Bench::printMemory(flights, runs > 1 ? growthKb : firstKb, stepGrowthKb,
                            Bench::shellGrowthKb(path, output, window->myQuery), textBytes);

@@ -221,23 +221,18 @@ void reportsWindow::viewReport_Action()
     }
 
     // The rows go straight from the statement into the list; miles and dates are formatted as shown.
-    ReportRows report;
-    bool ran = false;
+    std::optional<ReportRows> ran;
     {
         WaitCursor wait;
-        Database &db = *App()->VexaDB;
-        Query query = db.query(statement.statement());
-        if (query.isValid())
-            report = ReportResults::rows(statement, query);
-        ran = query.ok();
-        if (ran)
-            ReportResults::addTotals(report, statement, db);
+        ran = ReportResults::run(statement, App()->VexaDB->databaseFile());
     }
     if (!ran) {
         App()->prompts().msgBox(QStringLiteral("Error processing the report query. Please report this error to the developer. ")
                                 + viewReport->objectName());
         return;
     }
+    ReportRows report = std::move(*ran);
+    ran.reset();
     reportList->setRows(std::move(report.rows));
     // A total's label spreads over the empty cells before its total, so that it shows whole; with
     // column 0 to itself, that column is made wide enough for it.

@@ -24,7 +24,7 @@ void reportsWindow::reportsPopup_Open()
         reportsPopup->setCurrentIndex(0);
 }
 
-// The report runs on a read-only connection of its own, so that the windows can keep painting
+// The report runs on a read-only connection of its own that keeps its memory small, so that the windows can keep painting
 // (and the user can stop it with Escape) without touching the application's connection meanwhile.
 void reportsWindow::reportsPopup_Change()
 {
@@ -42,11 +42,10 @@ void reportsWindow::reportsPopup_Change()
         QueryStopper stopper(this);
         m_stopper = &stopper;
         Database db;
-        db.setDatabaseFile(App()->VexaDB->databaseFile());
-        if (db.connectReadOnly()) {
+        if (ReportResults::connectForReport(db, App()->VexaDB->databaseFile())) {
             db.setProgress([&stopper] { return stopper.keepGoing(); });
             Query query = db.query(report->statement);
-            rows = ReportResults::plainRows(query);
+            rows = ReportResults::plainRows(query, &db);
             // A statement that fails leaves the list empty under the report's headings; nothing is shown.
             if (!query.ok())
                 rows.clear();
