@@ -75,15 +75,19 @@ int main(int argc, char *argv[])
         Bench::printMemory(flights, growthKb, statementKb, Bench::shellGrowthKb(path, output, kStatement), textBytes);
 
         // A heading sort of the result: the memory at its peak, counted from the page without rows.
+        // The peak is the process's own from the run on: the heap is not given back in between,
+        // as the program does not give it back either.
         window->userdefList->deleteAllRows();
         QCoreApplication::processEvents();
         malloc_trim(0);
         const long empty = Bench::selfStatusKb("VmRSS");
         window->runUserQuery->click();
-        const long listed = Bench::selfStatusKb("VmRSS");
-        long sortKb = 0;
-        const double sortMs = Bench::millis(
-            [&] { sortKb = listed - empty + Bench::peakGrowthKb([&] { emit window->userdefList->headerPressed(2, false); }); });
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        clear.close();
+        const double sortMs = Bench::millis([&] { emit window->userdefList->headerPressed(2, false); });
+        const long sortKb = Bench::selfStatusKb("VmHWM") - empty;
         std::printf("%-34s %7d flights  %.1f ms  memory at its peak %.1f MB  text %.1f MB  ratio %.2f\n", "heading sort", flights,
                     sortMs, sortKb / 1024.0, textBytes / 1048576.0, sortKb * 1024.0 / textBytes);
         delete window;

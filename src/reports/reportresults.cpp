@@ -34,23 +34,28 @@ QString ReportRows::shown(qsizetype row, int column, const QString &stored) cons
 
 namespace ReportResults {
 
+void giveBackFreeMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 namespace {
 
 // SQLite's sorter keeps 250 pages of the connection's main database in memory before it moves a
 // sorted run to a temporary file. The empty main database's pages are sized so that this is
-// about a fortieth of the log file, between 512 and 4096 bytes a page: small runs keep a small
+// about a twentieth of the log file, between 512 and 4096 bytes a page: small runs keep a small
 // log's report small, and large ones keep a large log's report from reading and writing many
 // small blocks.
 int sorterPageBytes(const QString &databaseFile)
 {
-    const qint64 wanted = QFileInfo(databaseFile).size() / 40 / 250;
+    const qint64 wanted = QFileInfo(databaseFile).size() / 20 / 250;
     int bytes = 512;
     while (bytes < 4096 && bytes * 2 <= wanted)
         bytes *= 2;
     return bytes;
 }
-// The log's page cache in KB: the code tables and indexes a report joins take about 600 KB.
-constexpr int kLogCacheKb = 768;
 
 // Gives back the connection's page cache once the statement's first row came, and the heap's
 // free pages to the system, so that the rows listed next take the place of the pages read.
@@ -58,9 +63,7 @@ void releaseAfterFirstRow(Database *release, bool &first)
 {
     if (first && release) {
         (void)release->execute(QStringLiteral("pragma shrink_memory"));
-#ifdef __GLIBC__
-        malloc_trim(0);
-#endif
+        giveBackFreeMemory();
     }
     first = false;
 }
@@ -74,7 +77,7 @@ bool connectForReport(Database &db, const QString &databaseFile)
     return db.connectReadOnly() && db.execute(QStringLiteral("pragma page_size = %1").arg(sorterPageBytes(databaseFile)))
            && db.execute(QStringLiteral("pragma cache_size = -16"))
            && db.execute(QStringLiteral("attach ? as log"), {QFileInfo(databaseFile).absoluteFilePath()})
-           && db.execute(QStringLiteral("pragma log.cache_size = -%1").arg(kLogCacheKb));
+           && db.execute(QStringLiteral("pragma log.cache_size = -%1").arg(kPageCacheKb));
 }
 
 QString milesText(const QString &stored)

@@ -35,8 +35,16 @@ private:
 
 namespace ReportResults {
 
+// The page cache in KB of the connections reports and free queries run on: the code tables and
+// indexes a report joins take about 600 KB; the flight log itself is read through it.
+inline constexpr int kPageCacheKb = 768;
+
+// Gives the heap's free pages back to the system (where the C library can), once a connection's
+// pages were freed, so that the rows listed next do not come on top of them.
+void giveBackFreeMemory();
+
 // Opens db read-only on the flight log for a report whose rows SQLite sorts, with little memory:
-// the file is attached to an empty database whose small pages keep SQLite's sorter to a fortieth
+// the file is attached to an empty database whose small pages keep SQLite's sorter to a twentieth
 // of the log before it moves sorted runs to a temporary file, and the log's own page cache holds
 // the code tables a report joins but not the whole log. False, with db's error, when the file
 // does not open.
