@@ -3,7 +3,8 @@
 // View Report to the list and its total painted, inside the process, against the sqlite3 shell's
 // own timer for the report and total statements (".timer on", their rows written to a file) in
 // the same run. Also the growth of the process's peak memory during the report (the first run,
-// which also fills the connection's page cache, apart), against the size of its rows' text.
+// which also loads the code the report runs for the first time, apart), against the size of its
+// rows' text.
 
 #include "benchreports.h"
 
@@ -47,7 +48,7 @@ int main(int argc, char *argv[])
                     painted.wait();
                 });
             });
-            // The first run also fills the connection's page cache, which stays filled: it is shown apart.
+            // The first run also loads the code the report runs for the first time: it is shown apart.
             if (run == 0)
                 firstKb = g;
             else
@@ -72,8 +73,8 @@ int main(int argc, char *argv[])
         Bench::printRatio("report of every flight", flights, Bench::median(report), Bench::median(shell));
         Bench::printMemory(flights, runs > 1 ? growthKb : firstKb, stepGrowthKb,
                            Bench::shellGrowthKb(path, output, window->myQuery), textBytes);
-        std::printf("%-34s %7d flights  first run, with the page cache filling: peak growth %.1f MB, ratio %.2f\n", "", flights,
-                    firstKb / 1024.0, textBytes > 0 ? firstKb * 1024.0 / textBytes : 0.0);
+        std::printf("%-34s %7d flights  first run: peak growth %.1f MB, ratio %.2f\n", "", flights, firstKb / 1024.0,
+                    textBytes > 0 ? firstKb * 1024.0 / textBytes : 0.0);
         delete window;
         app.reset();
         QFile::remove(path);
