@@ -8,6 +8,7 @@
 
 #include "platform/listbox.h"
 #include "platform/windowregistry.h"
+#include "reports/reportresults.h"
 #include "reports/reportswindow.h"
 
 #include <QFile>
@@ -64,11 +65,12 @@ int main(int argc, char *argv[])
         Bench::printRatio("select * from flightlog", flights, Bench::median(ours), Bench::median(shell));
         window->userdefList->deleteAllRows();
         QCoreApplication::processEvents();
-        // The page runs the query on a read-only connection of its own, and so does this.
+        // The page runs the query on a read-only connection of its own with a small page cache, and so
+        // does this.
         const long statementKb = Bench::peakGrowthKb([&] {
             Database own;
             own.setDatabaseFile(path);
-            if (own.connectReadOnly())
+            if (own.connectReadOnly() && own.execute(QStringLiteral("pragma cache_size = -%1").arg(ReportResults::kPageCacheKb)))
                 Bench::resultTextBytes(own, kStatement);
         });
         const QString output = application.path(QStringLiteral("shell-output.txt"));
