@@ -44,14 +44,14 @@ void giveBackFreeMemory()
 namespace {
 
 // SQLite's sorter keeps 250 pages of the connection's main database in memory before it moves a
-// sorted run to a temporary file. The empty main database's pages are sized so that this is
-// about a twentieth of the log file, between 512 and 4096 bytes a page: small runs keep a small
-// log's report small, and large ones keep a large log's report from reading and writing many
-// small blocks.
+// sorted run to a temporary file, which it writes and reads a page at a time. The empty main
+// database's pages are sized so that this is about a twentieth of the log file, between 1024 and
+// 4096 bytes a page: small runs keep a small log's report small, and pages of at least 1 KB keep
+// the temporary file's many small reads and writes from slowing the report down.
 int sorterPageBytes(const QString &databaseFile)
 {
     const qint64 wanted = QFileInfo(databaseFile).size() / 20 / 250;
-    int bytes = 512;
+    int bytes = 1024;
     while (bytes < 4096 && bytes * 2 <= wanted)
         bytes *= 2;
     return bytes;
