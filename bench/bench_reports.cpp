@@ -3,11 +3,13 @@
 // View Report to the list and its total painted, inside the process, against the sqlite3 shell's
 // own timer for the report and total statements (".timer on", their rows written to a file) in
 // the same run. Also the growth of the process's peak memory during the report (the first run,
-// which also fills the connection's page cache, apart), against the size of its rows' text.
+// which also loads the code the report runs for the first time, apart), against the size of its
+// rows' text.
 
 #include "benchreports.h"
 
 #include "controls/windowregistry.h"
+#include "data/reports/reportresults.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -23,6 +25,9 @@ int main(int argc, char *argv[])
         std::unique_ptr<Vexa> app = Bench::flightLogApp(application.dir.path(), path, flights);
         if (!app)
             return 1;
+        // The indexes the program's start-up gives every log, which the report's joins use.
+        for (const QString &index : Schema::lookupIndexes)
+            Bench::require(app->database().execute(index) && app->database().commit(), app->database(), "an index");
         reportsWindow *window = WindowRegistry::instance<reportsWindow>();
         Bench::chooseReportColumns(window);
         window->TabPanel1->setCurrentIndex(0);
@@ -43,7 +48,7 @@ int main(int argc, char *argv[])
                     painted.wait();
                 });
             });
-            // The first run also fills the connection's page cache, which stays filled: it is shown apart.
+            // The first run also loads the code the report runs for the first time: it is shown apart.
             if (run == 0)
                 firstKb = g;
             else
@@ -59,13 +64,17 @@ int main(int argc, char *argv[])
         window->reportList->deleteAllRows();
         QCoreApplication::processEvents();
         qint64 textBytes = 0;
-        const long stepGrowthKb =
-            Bench::peakGrowthKb([&] { textBytes = Bench::resultTextBytes(app->database(), window->myQuery); });
+        // The report's own kind of connection, as the window opens it.
+        const long stepGrowthKb = Bench::peakGrowthKb([&] {
+            Database own;
+            if (ReportResults::connectForReport(own, path))
+                textBytes = Bench::resultTextBytes(own, window->myQuery);
+        });
         Bench::printRatio("report of every flight", flights, Bench::median(report), Bench::median(shell));
         Bench::printMemory(flights, runs > 1 ? growthKb : firstKb, stepGrowthKb,
                            Bench::shellGrowthKb(path, output, window->myQuery), textBytes);
-        std::printf("%-34s %7d flights  first run, with the page cache filling: peak growth %.1f MB, ratio %.2f\n", "", flights,
-                    firstKb / 1024.0, textBytes > 0 ? firstKb * 1024.0 / textBytes : 0.0);
+        std::printf("%-34s %7d flights  first run: peak growth %.1f MB, ratio %.2f\n", "", flights, firstKb / 1024.0,
+                    textBytes > 0 ? firstKb * 1024.0 / textBytes : 0.0);
         delete window;
         app.reset();
         QFile::remove(path);

@@ -8,6 +8,7 @@
 
 #include "controls/listbox.h"
 #include "controls/windowregistry.h"
+#include "data/reports/reportresults.h"
 #include "windows/reports/reportswindow.h"
 
 #include <QFile>
@@ -64,26 +65,31 @@ int main(int argc, char *argv[])
         Bench::printRatio("select * from flightlog", flights, Bench::median(ours), Bench::median(shell));
         window->userdefList->deleteAllRows();
         QCoreApplication::processEvents();
-        // The page runs the query on a read-only connection of its own, and so does this.
+        // The page runs the query on a read-only connection of its own with a small page cache, and so
+        // does this.
         const long statementKb = Bench::peakGrowthKb([&] {
             Database own;
             own.setDatabaseFile(path);
-            if (own.connectReadOnly())
+            if (own.connectReadOnly() && own.execute(QStringLiteral("pragma cache_size = -%1").arg(ReportResults::kPageCacheKb)))
                 Bench::resultTextBytes(own, kStatement);
         });
         const QString output = application.path(QStringLiteral("shell-output.txt"));
         Bench::printMemory(flights, growthKb, statementKb, Bench::shellGrowthKb(path, output, kStatement), textBytes);
 
         // A heading sort of the result: the memory at its peak, counted from the page without rows.
+        // The peak is the process's own from the run on: the heap is not given back in between,
+        // as the program does not give it back either.
         window->userdefList->deleteAllRows();
         QCoreApplication::processEvents();
         malloc_trim(0);
         const long empty = Bench::selfStatusKb("VmRSS");
         window->runUserQuery->click();
-        const long listed = Bench::selfStatusKb("VmRSS");
-        long sortKb = 0;
-        const double sortMs = Bench::millis(
-            [&] { sortKb = listed - empty + Bench::peakGrowthKb([&] { emit window->userdefList->headerPressed(2, false); }); });
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        clear.close();
+        const double sortMs = Bench::millis([&] { emit window->userdefList->headerPressed(2, false); });
+        const long sortKb = Bench::selfStatusKb("VmHWM") - empty;
         std::printf("%-34s %7d flights  %.1f ms  memory at its peak %.1f MB  text %.1f MB  ratio %.2f\n", "heading sort", flights,
                     sortMs, sortKb / 1024.0, textBytes / 1048576.0, sortKb * 1024.0 / textBytes);
         delete window;

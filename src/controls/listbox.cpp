@@ -465,16 +465,20 @@ void ListBox::moveRow(int from, int to)
 
 namespace {
 
-// A cell's sort key: its number when the whole text reads as one, else its UTF-8 text where the
-// list keeps it (no copy per row).
+// A cell's sort key in 16 bytes: its number when the whole text reads as one, else its UTF-8
+// text where the list keeps it (no copy per row).
 struct SortKey
 {
-    double number;
-    const char *text;
+    union
+    {
+        double number;
+        const char *text;
+    };
     quint32 length;
     bool isNumber;
     bool ascii;
 };
+static_assert(sizeof(SortKey) == 16);
 
 SortKey sortKey(QByteArrayView utf8)
 {
@@ -489,7 +493,15 @@ SortKey sortKey(QByteArrayView utf8)
     } else {
         number = QLocale::c().toDouble(QString::fromUtf8(utf8).trimmed(), &isNumber);
     }
-    return SortKey{number, utf8.data(), quint32(utf8.size()), isNumber && std::isfinite(number), ascii};
+    SortKey key;
+    key.isNumber = isNumber && std::isfinite(number);
+    if (key.isNumber)
+        key.number = number;
+    else
+        key.text = utf8.data();
+    key.length = quint32(utf8.size());
+    key.ascii = ascii;
+    return key;
 }
 
 int asciiLower(char c)

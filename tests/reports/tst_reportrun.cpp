@@ -66,7 +66,8 @@ private slots:
 
     void reportThatFails()
     {
-        QVERIFY(t->db().execute("drop table flightlog"));
+        // The report reads the file on a connection of its own: it sees only what is committed.
+        QVERIFY(t->db().execute("drop table flightlog") && t->db().commit());
         QVERIFY(!runReport(t->db(), airlineMilesReport()));
     }
 

@@ -5,11 +5,15 @@
 #include "base/valstr.h"
 #include "data/common/sqldatefunctions.h"
 
+#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 QString ReportRows::shown(qsizetype row, int column, const QString &stored) const
 {
@@ -29,6 +33,52 @@ QString ReportRows::shown(qsizetype row, int column, const QString &stored) cons
 }
 
 namespace ReportResults {
+
+void giveBackFreeMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+namespace {
+
+// SQLite's sorter keeps 250 pages of the connection's main database in memory before it moves a
+// sorted run to a temporary file, which it writes and reads a page at a time. The empty main
+// database's pages are sized so that this is about a twentieth of the log file, between 1024 and
+// 4096 bytes a page: small runs keep a small log's report small, and pages of at least 1 KB keep
+// the temporary file's many small reads and writes from slowing the report down.
+int sorterPageBytes(const QString &databaseFile)
+{
+    const qint64 wanted = QFileInfo(databaseFile).size() / 20 / 250;
+    int bytes = 1024;
+    while (bytes < 4096 && bytes * 2 <= wanted)
+        bytes *= 2;
+    return bytes;
+}
+
+// Gives back the connection's page cache once the statement's first row came, and the heap's
+// free pages to the system, so that the rows listed next take the place of the pages read.
+void releaseAfterFirstRow(Database *release, bool &first)
+{
+    if (first && release) {
+        (void)release->execute(QStringLiteral("pragma shrink_memory"));
+        giveBackFreeMemory();
+    }
+    first = false;
+}
+
+} // namespace
+
+bool connectForReport(Database &db, const QString &databaseFile)
+{
+    // The attached file takes the connection's read-only opening: nothing run here can write it.
+    db.setDatabaseFile(QString());
+    return db.connectReadOnly() && db.execute(QStringLiteral("pragma page_size = %1").arg(sorterPageBytes(databaseFile)))
+           && db.execute(QStringLiteral("pragma cache_size = -16"))
+           && db.execute(QStringLiteral("attach ? as log"), {QFileInfo(databaseFile).absoluteFilePath()})
+           && db.execute(QStringLiteral("pragma log.cache_size = -%1").arg(kPageCacheKb));
+}
 
 QString milesText(const QString &stored)
 {
@@ -90,11 +140,13 @@ void addPlainCell(ListRows &rows, const Query &q, int column)
     }
 }
 
-ListRows plainRows(Query &q)
+ListRows plainRows(Query &q, Database *release)
 {
     ListRows rows;
     const int columns = q.columnCount();
+    bool first = true;
     while (q.next()) {
+        releaseAfterFirstRow(release, first);
         rows.addRow();
         for (int c = 0; c < columns; ++c)
             addPlainCell(rows, q, c);
@@ -102,7 +154,7 @@ ListRows plainRows(Query &q)
     return rows;
 }
 
-ReportRows rows(const ReportStatement &statement, Query &q)
+ReportRows rows(const ReportStatement &statement, Query &q, Database *release)
 {
     ReportRows report;
     const int columns = int(statement.headings.size());
@@ -129,7 +181,9 @@ ReportRows rows(const ReportStatement &statement, Query &q)
     }
 
     // Cells go in up to the last chosen column; the ones after it read as "".
+    bool first = true;
     while (q.next()) {
+        releaseAfterFirstRow(release, first);
         report.rows.addRow();
         for (int c = 0; c <= lastColumn; ++c) {
             if (field[c] < 0)
@@ -152,36 +206,58 @@ ReportRows rows(const ReportStatement &statement, Query &q)
 
 namespace {
 
-void addTotal(ReportRows &report, int column, const QString &sumOf, const QString &label, const ReportStatement &statement,
-              Database &db, int columns)
+// The total of a miles column over the report's flights, as the list shows it; nullopt when it
+// cannot be read.
+std::optional<QString> totalOf(const QString &sumOf, const ReportStatement &statement, Database &db)
 {
-    if (column < 0)
-        return;
     Query total = db.query(statement.totalStatement(sumOf));
     if (!total.next())
+        return std::nullopt;
+    return milesText(total.isNull(0) ? QString() : total.value(0).toString());
+}
+
+void addTotal(ReportRows &report, int column, const std::optional<QString> &sum, const QString &label, int columns)
+{
+    if (column < 0 || !sum)
         return;
-    const QString sum = milesText(total.isNull(0) ? QString() : total.value(0).toString());
-    total = Query();
     report.rows.addRow();
     QStringList line(columns, QString());
     // In column 0 the label and the total share the cell.
-    line[column] = sum;
-    line[0] = column == 0 ? label + QLatin1Char(' ') + sum : label;
+    line[column] = *sum;
+    line[0] = column == 0 ? label + QLatin1Char(' ') + *sum : label;
     report.rows.insert(report.rows.size(), line, 0);
     report.totalLines.append({int(report.rows.size()) - 1, column});
     if (!report.rightAligned.contains(column))
         report.rightAligned << column;
 }
 
+const QString kFlightMiles = QStringLiteral("fltMiles");
+const QString kFfMiles = QStringLiteral("ffMiles");
+
 } // namespace
 
-void addTotals(ReportRows &report, const ReportStatement &statement, Database &db)
+std::optional<ReportRows> run(const ReportStatement &statement, const QString &databaseFile)
 {
+    Database db;
+    if (!connectForReport(db, databaseFile))
+        return std::nullopt;
+    // The totals are read first and their pages given back, so that the rows listed next do not
+    // add to the pages that reading the totals takes.
+    std::optional<QString> flightMiles, ffMiles;
+    if (statement.columnExpressions.contains(kFlightMiles))
+        flightMiles = totalOf(kFlightMiles, statement, db);
+    if (statement.columnExpressions.contains(kFfMiles))
+        ffMiles = totalOf(kFfMiles, statement, db);
+    Query query = db.query(statement.statement());
+    if (!query.isValid())
+        return std::nullopt;
+    ReportRows report = rows(statement, query, &db);
+    if (!query.ok())
+        return std::nullopt;
     const int columns = int(statement.headings.size());
-    addTotal(report, report.milesColumn, QStringLiteral("fltMiles"), QStringLiteral("Total Flight Miles:"), statement, db,
-             columns);
-    addTotal(report, report.ffMilesColumn, QStringLiteral("ffMiles"), QStringLiteral("Total Freq. Flyer Miles:"), statement, db,
-             columns);
+    addTotal(report, report.milesColumn, flightMiles, QStringLiteral("Total Flight Miles:"), columns);
+    addTotal(report, report.ffMilesColumn, ffMiles, QStringLiteral("Total Freq. Flyer Miles:"), columns);
+    return report;
 }
 
 } // namespace ReportResults

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class Database;
 class Query;
 
@@ -33,6 +35,21 @@ private:
 
 namespace ReportResults {
 
+// The page cache in KB of the connections reports and free queries run on: the code tables and
+// indexes a report joins take about 600 KB; the flight log itself is read through it.
+inline constexpr int kPageCacheKb = 768;
+
+// Gives the heap's free pages back to the system (where the C library can), once a connection's
+// pages were freed, so that the rows listed next do not come on top of them.
+void giveBackFreeMemory();
+
+// Opens db read-only on the flight log for a report whose rows SQLite sorts, with little memory:
+// the file is attached to an empty database whose small pages keep SQLite's sorter to a twentieth
+// of the log before it moves sorted runs to a temporary file, and the log's own page cache holds
+// the code tables a report joins but not the whole log. False, with db's error, when the file
+// does not open.
+bool connectForReport(Database &db, const QString &databaseFile);
+
 // Miles as "###,##0" from their stored text; "" reads as 0.
 QString milesText(const QString &stored);
 // A stored SQL date in the short form; the stored text when it reads as no date.
@@ -43,14 +60,18 @@ QString dateText(const QString &stored);
 void addPlainCell(ListRows &rows, const Query &q, int column);
 
 // Every row of the statement, each value a plain cell, until the statement ends (q.ok() then
-// tells whether it ended well).
-ListRows plainRows(Query &q);
+// tells whether it ended well). With `release`, the connection the statement runs on gives back
+// its page cache once the first row came: by then a sorted result reads only what it sorted.
+ListRows plainRows(Query &q, Database *release = nullptr);
 
-// One row per row of the report statement, each column's value in its place.
-ReportRows rows(const ReportStatement &statement, Query &q);
+// One row per row of the report statement, each column's value in its place; `release` as for
+// plainRows.
+ReportRows rows(const ReportStatement &statement, Query &q, Database *release = nullptr);
 
-// Adds the Flight Miles and then the Frequent Flyer Miles total, each an empty row and a total line,
-// for the columns the rows remembered; a total that cannot be read adds nothing.
-void addTotals(ReportRows &report, const ReportStatement &statement, Database &db);
+// The report's rows followed by the Flight Miles and then the Frequent Flyer Miles total (each an
+// empty row and a total line, for the columns the rows remembered; a total that cannot be read
+// adds nothing), run on a connection of its own (connectForReport); nullopt when the log did not
+// open or the report's statement failed.
+std::optional<ReportRows> run(const ReportStatement &statement, const QString &databaseFile);
 
 } // namespace ReportResults

@@ -11,11 +11,12 @@ struct StatReport;
 
 // Running the reports' statements.
 
-// View Report: the rows of the statement on the application's connection, then its mileage totals;
-// none when the statement failed.
-std::optional<ReportRows> runReport(Database &db, const ReportStatement &statement);
+// View Report: the mileage totals and the rows of the statement, run on a read-only connection of
+// its own to the same file as log (ReportResults::run); none when the statement failed.
+std::optional<ReportRows> runReport(const Database &log, const ReportStatement &statement);
 
-// A statistical report, run on a read-only connection of its own to the same file as log, so that
+// A statistical report, run on a read-only connection of its own to the same file as log
+// (ReportResults::connectForReport), so that
 // the windows can keep painting without touching the application's connection meanwhile.
 // keepGoing is called every few thousand steps; once it returns false the statement is
 // interrupted. A statement that fails, and a file that cannot be opened, give no rows.

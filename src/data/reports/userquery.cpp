@@ -129,9 +129,14 @@ UserQueryResult run(const QString &databaseFile, const QString &text, std::funct
         result.message = kRefused;
         return result;
     }
+    // Once the connection is closed, its pages go back to the system before the rows are shown.
+    struct GiveBack
+    {
+        ~GiveBack() { ReportResults::giveBackFreeMemory(); }
+    } giveBack;
     Database db;
     db.setDatabaseFile(databaseFile);
-    if (!db.connectReadOnly()) {
+    if (!db.connectReadOnly() || !db.execute(QStringLiteral("pragma cache_size = -%1").arg(ReportResults::kPageCacheKb))) {
         result.outcome = UserQueryResult::Failed;
         result.message = db.errorMessage();
         return result;
@@ -148,7 +153,7 @@ UserQueryResult run(const QString &databaseFile, const QString &text, std::funct
         QStringList headings;
         for (int c = 0; c < query.columnCount(); ++c)
             headings << query.columnName(c);
-        result.rows = ReportResults::plainRows(query);
+        result.rows = ReportResults::plainRows(query, &db);
         if (!result.rows.isEmpty())
             result.headings = headings;
     }

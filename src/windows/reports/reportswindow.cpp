@@ -231,7 +231,8 @@ void reportsWindow::viewReport_Action()
                                 + viewReport->objectName());
         return;
     }
-    ReportRows &report = *ran;
+    ReportRows report = std::move(*ran);
+    ran.reset();
     reportList->setRows(std::move(report.rows));
     // A total's label spreads over the empty cells before its total, so that it shows whole; with
     // column 0 to itself, that column is made wide enough for it.

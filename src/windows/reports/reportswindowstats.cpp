@@ -23,7 +23,7 @@ void reportsWindow::reportsPopup_Open()
         reportsPopup->setCurrentIndex(0);
 }
 
-// The report runs on a read-only connection of its own, so that the windows can keep painting
+// The report runs on a read-only connection of its own that keeps its memory small, so that the windows can keep painting
 // (and the user can stop it with Escape) without touching the application's connection meanwhile.
 void reportsWindow::reportsPopup_Change()
 {
