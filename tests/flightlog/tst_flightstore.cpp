@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <sqlite3.h>
+
 using namespace FlightStatements;
 using namespace FlightStore;
 using Result = Outcome::Result;
@@ -180,14 +182,16 @@ private slots:
     }
 
     // A refused write is rolled back whole and gives the database's reason: the refused statement
-    // with its values for an INSERT, the column for an UPDATE.
+    // with its values for an INSERT, the column for an UPDATE; neither when the commit was refused
+    // (another connection still reading holds the file).
     void refusedWriteIsRolledBack_data()
     {
         QTest::addColumn<QString>("operation");
-        QTest::addColumn<QString>("refusal"); // a trigger, or "read-only" for a read-only connection
+        QTest::addColumn<QString>("refusal"); // a trigger, "read-only" for a read-only connection, or "locked"
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("column");
         const QString readOnly = "attempt to write a readonly database";
+        const QString locked = "database is locked";
         // clang-format off
         QTest::newRow("insert") << "insert" << "create trigger no before insert on flightlog begin select raise(abort, 'no new flights'); end" << "no new flights" << "";
         QTest::newRow("insert, read-only") << "insert" << "read-only" << readOnly << "";
@@ -196,6 +200,10 @@ private slots:
         QTest::newRow("update, read-only") << "update" << "read-only" << readOnly << "fltDate";
         QTest::newRow("delete") << "delete" << "create trigger no before delete on flightlog begin select raise(abort, 'keep them all'); end" << "keep them all" << "";
         QTest::newRow("delete, read-only") << "delete" << "read-only" << readOnly << "";
+        QTest::newRow("insert, commit refused") << "insert" << "locked" << locked << "";
+        QTest::newRow("miles, commit refused") << "miles" << "locked" << locked << "";
+        QTest::newRow("update, commit refused") << "update" << "locked" << locked << "";
+        QTest::newRow("delete, commit refused") << "delete" << "locked" << locked << "";
         // clang-format on
     }
     void refusedWriteIsRolledBack()
@@ -203,12 +211,17 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(QString, refusal);
         FlightLogDb log;
-        Database readOnlyDb;
+        Database other;
+        other.setDatabaseFile(log.path());
         Database *db = &log.db;
         if (refusal == "read-only") {
-            readOnlyDb.setDatabaseFile(log.path());
-            QVERIFY(readOnlyDb.connectReadOnly());
-            db = &readOnlyDb;
+            QVERIFY(other.connectReadOnly());
+            db = &other;
+        } else if (refusal == "locked") {
+            // A read transaction of another connection: writes wait for it only at the commit.
+            QVERIFY(other.connect());
+            QVERIFY(other.execute("begin") && other.select("select count(*) from flightlog"));
+            sqlite3_busy_timeout(log.db.handle(), 50);
         } else {
             log.elsewhere({refusal});
         }
@@ -228,7 +241,7 @@ private slots:
         QCOMPARE(outcome.result, Result::Failed);
         QTEST(outcome.error, "error");
         QTEST(outcome.column, "column");
-        if (operation == "insert")
+        if (operation == "insert" && refusal != "locked")
             QVERIFY2(outcome.statement.startsWith("insert into flightlog (fltDate,")
                          && outcome.statement.contains("'Window seat'"),
                      qPrintable(outcome.statement));
