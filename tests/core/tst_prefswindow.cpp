@@ -1,5 +1,6 @@
 #include "apptest.h"
 #include "controls/windowregistry.h"
+#include "data/common/timeprefs.h"
 #include "dbfixtures.h"
 #include "windows/flights/timefield.h"
 #include "windows/general/prefswindow.h"
@@ -148,6 +149,34 @@ private slots:
         VexaWindow *window = WindowRegistry::existing<VexaWindow>();
         QVERIFY(window && window->isVisible());
         QCOMPARE(window->fromScheduled->tFormat(), QString("12"));
+    }
+
+    // Storing the format without the window: the table ends with the one row, committed; a refused
+    // step gives the database's reason and leaves the table as it was.
+    void storeTimeFormat_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("stored");
+        // clang-format off
+        QTest::newRow("stored") << "" << "" << QStringList("12");
+        QTest::newRow("delete refused") << "create trigger refuse before delete on timePrefs begin select raise(abort, 'no delete'); end" << "no delete" << QStringList({"24", "24"});
+        QTest::newRow("insert refused") << "create trigger refuse before insert on timePrefs begin select raise(abort, 'no insert'); end" << "no insert" << QStringList({"24", "24"});
+        // clang-format on
+    }
+    void storeTimeFormat()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(QString, error);
+        startWithDatabase("24");
+        // A second row, as an old log may hold: the store leaves one.
+        alter(t->databasePath(),
+              QStringList("insert into timePrefs values ('24')") + (trigger.isEmpty() ? QStringList() : QStringList(trigger)));
+        const TimePrefs::Outcome outcome = TimePrefs::storeTimeFormat(t->db(), "12");
+        QCOMPARE(outcome.stored, error.isEmpty());
+        QCOMPARE(outcome.error, error);
+        QVERIFY(!t->db().inTransaction());
+        QTEST(stored(), "stored");
     }
 
     void secondCommandBringsTheSameWindow()

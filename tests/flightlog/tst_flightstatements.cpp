@@ -2,6 +2,7 @@
 
 #include "data/common/schema.h"
 #include "data/flights/flightstatements.h"
+#include "flightforms.h"
 
 #include <QLocale>
 #include <QTest>
@@ -41,30 +42,6 @@ QString expanded(const Statement &statement)
     }
     sqlite3_close(db);
     return text;
-}
-
-FlightForm ordinaryFlight()
-{
-    FlightForm f;
-    f.fltDate = "Dec 13, 2025";
-    f.fltAirline = "BA";
-    f.fltNum = "117";
-    f.fromCity = "LHR";
-    f.fromScheduled = "08:25:00";
-    f.fromActual = "NULL";
-    f.toCity = "JFK";
-    f.toScheduled = "null";
-    f.toActual = "11:05:00";
-    f.remarks = "Window seat";
-    f.fltMiles = "3440.5";
-    f.fltClass = "J";
-    f.fltSeat = "11A";
-    f.aircraftCode = "77W";
-    f.aircraftRegNum = "G-STBA";
-    f.fltCategory = "Business";
-    f.ffMiles = "12,345";
-    f.toDate = "12/14/25";
-    return f;
 }
 
 } // namespace

@@ -70,6 +70,11 @@ QVariant LoadedRecord::value(const QString &column) const
     return i < 0 ? QVariant() : m_values.at(i);
 }
 
+QString LoadedRecord::text(const QString &column) const
+{
+    return DatabaseField(value(column)).stringValue();
+}
+
 bool LoadedRecord::isUnreadable(const QString &column) const
 {
     const qsizetype i = indexOf(column);

@@ -33,6 +33,8 @@ public:
     const QVariantList &values() const { return m_values; }
     // The stored value of a column as loaded (null when the column is not kept).
     QVariant value(const QString &column) const;
+    // The same as text, as a record set's field reads it: NULL (or a column not kept) as "".
+    QString text(const QString &column) const;
     void clear();
 
     enum class Write { Done, Gone, Failed };

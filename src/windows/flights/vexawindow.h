@@ -234,7 +234,6 @@ private:
     void showDistance();
     // Statute miles between two airports, from positions kept until the airports change.
     double airMiles(const QString &from, const QString &to);
-    QString categoryCondition() const;
     // The form's values as Save and Do Find read them.
     FlightStatements::FlightForm readForm() const;
     // Shows why the form cannot be saved or searched and focuses that field.

@@ -3,7 +3,6 @@
 
 #include "windows/flights/vexawindow.h"
 
-#include "base/database.h"
 #include "base/dateforms.h"
 #include "base/valstr.h"
 #include "controls/formattededit.h"
@@ -11,7 +10,9 @@
 #include "controls/windowregistry.h"
 #include "data/common/sqldatefunctions.h"
 #include "data/flights/flightfcns.h"
+#include "data/flights/flightlookups.h"
 #include "data/flights/flightstatements.h"
+#include "data/flights/flightstore.h"
 #include "windows/codes/categorywindow.h"
 #include "windows/flights/timefield.h"
 #include "windows/general/appservices.h"
@@ -30,9 +31,8 @@
 namespace {
 
 // A stored SQL date in the abbreviated form; the stored text itself when it is no date.
-QString storedDateText(const DatabaseField &field)
+QString storedDateText(const QString &stored)
 {
-    const QString stored = field.stringValue();
     const std::optional<QDate> date = SQLDateFunctions::SQLStringToDate(stored);
     return date ? DateForms::abbreviatedDate(*date) : stored;
 }
@@ -48,16 +48,10 @@ void VexaWindow::getSelectedFlight()
     }
     // The columns that fill the form are the ones the loaded record keeps, each as stored.
     const qint64 rowid = queryListing->rowKey(row);
-    {
-        Query q = App()->database().query(QStringLiteral("select ") + FlightStatements::columns().join(QLatin1Char(','))
-                                              + QStringLiteral(" from flightlog where rowid = ?"),
-                                          {rowid});
-        m_shown = q.isValid() && q.next() ? LoadedRecord(rowid, FlightStatements::columns(), q) : LoadedRecord();
-    }
+    m_shown = FlightStore::loadFlight(App()->database(), rowid);
     if (!m_shown.isEmpty()) {
-        auto field = [this](const char *column) { return DatabaseField(m_shown.value(QString::fromLatin1(column))); };
-        auto text = [&field](const char *column) { return field(column).stringValue(); };
-        fltDate->setText(storedDateText(field("fltDate")));
+        auto text = [this](const char *column) { return m_shown.text(QString::fromLatin1(column)); };
+        fltDate->setText(storedDateText(text("fltDate")));
         fltAirline->setText(text("fltAirline"));
         fltNum->setText(text("fltNum"));
         FromCity->setText(text("fromCity"));
@@ -232,20 +226,7 @@ void VexaWindow::fltAirline_TextChange()
 {
     if (upperCaseInPlace(fltAirline))
         return;
-    const QString code = fltAirline->text();
-    // Two characters are an IATA code, three an ICAO code; "<>" alone starts an exclusion in a find.
-    QString column;
-    if (code.size() == 2 && code != QLatin1String("<>"))
-        column = QStringLiteral("iataCode");
-    else if (code.size() == 3)
-        column = QStringLiteral("icaoCode");
-    if (column.isEmpty()) {
-        fltairlineLong->clear();
-        return;
-    }
-    auto rs = App()->database().select(QStringLiteral("Select airlineName from airlines where %1 = ? collate nocase").arg(column),
-                                       {code});
-    fltairlineLong->setText(rs ? rs->field(QStringLiteral("airlineName")).stringValue() : QString());
+    fltairlineLong->setText(FlightLookups::airlineName(App()->database(), fltAirline->text()));
 }
 
 void VexaWindow::FromCity_TextChange()
@@ -267,12 +248,10 @@ void VexaWindow::airportChanged(QLineEdit *field, QLineEdit *other, QLabel *city
     }
     if (upperCaseInPlace(field))
         return;
-    auto rs = App()->database().select(QStringLiteral("Select cityName,airportName,GMToffset from airports where airportCode = ? "
-                                                      "collate nocase"),
-                                       {field->text()});
+    const FlightLookups::AirportNames names = FlightLookups::airportNames(App()->database(), field->text());
     showDistance();
-    cityLabel->setText(rs ? rs->field(QStringLiteral("cityName")).stringValue() : QString());
-    airportLabel->setText(rs ? rs->field(QStringLiteral("airportName")).stringValue() : QString());
+    cityLabel->setText(names.city);
+    airportLabel->setText(names.airport);
     // The code shows selected only in the field being typed into, not in a loaded flight.
     if (field->hasFocus())
         field->setSelection(0, 3);
@@ -287,10 +266,9 @@ void VexaWindow::AircraftType_TextChange()
     }
     if (upperCaseInPlace(AircraftType))
         return;
-    if (auto rs = App()->database().select(
-            QStringLiteral("Select aircraftType from aircraft where iataAircraftCode = ? collate nocase"),
-            {AircraftType->text()}))
-        aircraftTypeDescrip->setText(rs->field(QStringLiteral("aircraftType")).stringValue());
+    // A refused read leaves the description as it was.
+    if (const std::optional<QString> type = FlightLookups::aircraftType(App()->database(), AircraftType->text()))
+        aircraftTypeDescrip->setText(*type);
     if (AircraftType->hasFocus())
         AircraftType->setSelection(0, 3);
 }
@@ -300,10 +278,8 @@ void VexaWindow::fltClass_MouseEnter()
     QString tag = QStringLiteral("Class of service or fare basis. Contextual click to lookup values");
     const QString code = fltClass->currentText();
     if (!code.isEmpty()) {
-        auto rs =
-            App()->database().select(QStringLiteral("select className from classes where class = ? collate nocase"), {code});
-        if (rs && !rs->eof())
-            tag += QStringLiteral(". ") + code + QStringLiteral(" - ") + rs->field(QStringLiteral("className")).stringValue();
+        if (const std::optional<QString> name = FlightLookups::className(App()->database(), code))
+            tag += QStringLiteral(". ") + code + QStringLiteral(" - ") + *name;
     }
     fltClass->setToolTip(tag);
 }

@@ -3,14 +3,8 @@
 
 #include "windows/flights/vexawindow.h"
 
-#include "base/database.h"
-#include "base/valstr.h"
-#include "controls/formattededit.h"
 #include "controls/listbox.h"
-#include "data/common/databasefieldextensions.h"
-#include "data/common/sqltextfunctions.h"
-#include "data/flights/flightcolumns.h"
-#include "data/flights/flightfcns.h"
+#include "data/flights/flightlisting.h"
 #include "windows/general/appservices.h"
 
 #include <QComboBox>
@@ -18,95 +12,21 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include <algorithm>
-#include <array>
-#include <charconv>
-
 namespace {
 
-// The columns of the list statements, up to and including the table (the category choice and
-// Find All spell rowid differently; both name the same column).
-// A press on a shown heading sorts by its column.
-const QString kListColumns = FlightColumns::names(FlightColumns::kListOrder).join(u',');
-const QString kFindAllSelect = QStringLiteral("select ") + kListColumns + QStringLiteral(",rowid,fltCategory from flightlog");
-const QString kCategorySelect = QStringLiteral("select ") + kListColumns + QStringLiteral(",rowID,fltCategory from flightlog ");
-const QString kHeadingSelect = kFindAllSelect + QLatin1Char(' ');
-
-// The count statement for a list statement: the same WHERE text without the closing ORDER BY.
-QString countStatement(const QString &sql)
-{
-    const qsizetype where = sql.indexOf(QLatin1String("where"), 0, Qt::CaseInsensitive);
-    if (where < 0)
-        return QStringLiteral("select count(*) from flightLog");
-    QString condition = sql.mid(where + 6);
-    const qsizetype order = condition.lastIndexOf(QLatin1String(" order by "), -1, Qt::CaseInsensitive);
-    if (order >= 0)
-        condition.truncate(order);
-    return QStringLiteral("select count(*) from flightLog where ") + condition;
-}
-
-// The list's cells for every row of the statement, taken straight from it: column positions
-// found once, each cell set by itself, times cut to hours and minutes, the rowid kept as the row
-// key and in the hidden last column. Text goes over as the statement's own bytes; other values
-// are written as a record set reads them.
-ListRows listRows(Query &q)
-{
-    std::array<int, FlightColumns::kListOrder.size()> columns{};
-    for (size_t c = 0; c < columns.size(); ++c)
-        columns[c] = q.columnIndex(FlightColumns::name(FlightColumns::kListOrder[c]));
-    const int rowidColumn = q.columnIndex(QStringLiteral("rowid"));
-    ListRows rows;
-    while (q.next()) {
-        const qint64 rowid = rowidColumn < 0            ? 0
-                             : q.isInteger(rowidColumn) ? q.integer(rowidColumn)
-                                                        : q.value(rowidColumn).toLongLong();
-        rows.addRow(rowid);
-        for (size_t c = 0; c < columns.size(); ++c) {
-            const int column = columns[c];
-            const Query::Type type = column < 0 ? Query::Null : q.type(column);
-            if (type == Query::Null) {
-                rows.addCell(QByteArrayView());
-                continue;
-            }
-            const bool time = FlightColumns::kListOrder[c] == FlightColumns::fromActual
-                              || FlightColumns::kListOrder[c] == FlightColumns::toActual;
-            if (type != Query::Text && type != Query::Blob) {
-                const QVariant value = q.value(column);
-                rows.addCell(time ? databaseFieldExtensions::timeFormatted(DatabaseField(value)) : value.toString());
-                continue;
-            }
-            QByteArrayView text = q.utf8(column);
-            if (time) {
-                // The first five characters: the first five bytes while they are plain ASCII.
-                const QByteArrayView head = text.first(std::min<qsizetype>(5, text.size()));
-                if (std::any_of(head.begin(), head.end(), [](char b) { return b & 0x80; })) {
-                    rows.addCell(QString::fromUtf8(text).left(5));
-                    continue;
-                }
-                text = head;
-            }
-            rows.addCell(text);
-        }
-        char digits[24];
-        const auto written = std::to_chars(digits, digits + sizeof digits, rowid);
-        rows.addCell(QByteArrayView(digits, written.ptr - digits));
-    }
-    return rows;
-}
-
-// Empties the list and fills it with the statement's rows, with no change signal; false when the
+// Empties the list and fills it with the listing's rows, with no change signal; false when the
 // statement failed part-way, leaving the list empty. The old rows go first, so that the list's
 // rows are never held twice.
-bool fillQuietly(ListBox &list, Query &q)
+bool fillQuietly(ListBox &list, FlightListing::Rows &listing)
 {
     {
         const QSignalBlocker quiet(&list);
         list.deleteAllRows();
     }
-    ListRows rows = listRows(q);
-    if (!q.ok())
+    std::optional<ListRows> rows = listing.read();
+    if (!rows)
         return false;
-    list.setRows(std::move(rows));
+    list.setRows(std::move(*rows));
     return true;
 }
 
@@ -114,12 +34,11 @@ bool fillQuietly(ListBox &list, Query &q)
 
 void VexaWindow::getFlights(const QString &sql, const QVariantList &values)
 {
-    Database &db = App()->database();
-    Query q = db.query(sql, values);
-    if (q.isValid()) {
+    FlightListing::Rows listing(App()->database(), sql, values);
+    if (listing.isValid()) {
         const int selected = queryListing->listIndex();
         const int scrolled = queryListing->scrollPosition();
-        if (fillQuietly(*queryListing, q)) {
+        if (fillQuietly(*queryListing, listing)) {
             m_listedSql = sql;
             m_listedValues = values;
             // The listing holds every matching flight, so its size is their count: no second query.
@@ -133,9 +52,9 @@ void VexaWindow::getFlights(const QString &sql, const QVariantList &values)
         }
         restoreListing(selected, scrolled);
     }
-    if (auto counted = db.select(countStatement(sql), values)) {
+    if (const std::optional<QString> counted = FlightListing::countFlights(App()->database(), sql, values)) {
         // A refused listing keeps its rows; the count of the matching flights still shows.
-        statusMsg->setText(counted->idxField(1).stringValue() + QStringLiteral(" records found"));
+        statusMsg->setText(*counted + QStringLiteral(" records found"));
         if (queryListing->listCount() > 0)
             queryListing->setListIndex(0);
     }
@@ -146,7 +65,7 @@ void VexaWindow::restoreListing(int selected, int scrolled)
 {
     bool restored = false;
     if (!m_listedSql.isEmpty()) {
-        Query again = App()->database().query(m_listedSql, m_listedValues);
+        FlightListing::Rows again(App()->database(), m_listedSql, m_listedValues);
         restored = again.isValid() && fillQuietly(*queryListing, again);
     }
     if (restored) {
@@ -166,8 +85,8 @@ void VexaWindow::FindAll_Action()
 QString VexaWindow::findAllStatement()
 {
     if (sortClause.isEmpty())
-        sortClause = QStringLiteral(" order by fltDate desc");
-    return kFindAllSelect + sortClause;
+        sortClause = FlightListing::newestFirst();
+    return FlightListing::allFlights(sortClause);
 }
 
 void VexaWindow::findAllAt(int position)
@@ -216,17 +135,9 @@ int VexaWindow::setCategory(const QString &name) const
     return -1;
 }
 
-QString VexaWindow::categoryCondition() const
-{
-    const QString category = CatList->text();
-    if (category.isEmpty() || category.compare(QLatin1String("All"), Qt::CaseInsensitive) == 0)
-        return QString();
-    return QStringLiteral("where fltCategory = '") + SQLTextFunctions::reQuote(category) + QStringLiteral("' ");
-}
-
 void VexaWindow::CatList_Change()
 {
-    const QString sql = kCategorySelect + categoryCondition() + sortClause;
+    const QString sql = FlightListing::categoryFlights(CatList->text(), sortClause);
     Category->setCurrentIndex(-1);
     getFlights(sql);
 }
@@ -248,12 +159,12 @@ void VexaWindow::CatList_LostFocus()
 void VexaWindow::queryListing_HeaderPressed(int column, bool shift)
 {
     // The hidden rowid column has no sort column.
-    if (column < 0 || column >= int(FlightColumns::kListOrder.size()))
+    const QString order = FlightListing::headingOrder(column, shift);
+    if (order.isEmpty())
         return;
-    mainquery = kHeadingSelect;
-    sortClause = QStringLiteral(" order by ") + FlightColumns::name(FlightColumns::kListOrder[column])
-                 + (shift ? QStringLiteral(" desc") : QString());
-    getFlights(mainquery + categoryCondition() + sortClause);
+    mainquery = FlightListing::headingSelect();
+    sortClause = order;
+    getFlights(FlightListing::headingFlights(CatList->text(), sortClause));
 }
 
 void VexaWindow::queryListing_Change()

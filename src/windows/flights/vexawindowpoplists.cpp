@@ -10,6 +10,7 @@
 #include "windows/flights/vexawindow.h"
 
 #include "controls/listbox.h"
+#include "data/flights/flightlookups.h"
 #include "windows/general/appservices.h"
 
 #include <QComboBox>
@@ -17,10 +18,7 @@
 
 void VexaWindow::FillCatPoplist()
 {
-    auto categories = App()->database().select(QStringLiteral("select distinct(category) from categories"));
-    QStringList names;
-    for (; categories && !categories->eof(); categories->moveNext())
-        names << categories->idxField(1).stringValue();
+    const QStringList names = FlightLookups::categoryNames(App()->database());
 
     // The category chosen before: a row before the separator and "Edit...". A stored flight
     // whose category was not listed keeps its stored category, chosen when it is listed now.
@@ -68,14 +66,13 @@ void VexaWindow::FillCatPoplist()
 
 void VexaWindow::FillClassPoplist()
 {
-    auto classes = App()->database().select(QStringLiteral("select class from classes order by class"));
+    const QStringList classes = FlightLookups::classCodes(App()->database());
 
     const QSignalBlocker blockClass(fltClass);
     const QString shown = fltClass->currentText();
     fltClass->clear();
     int economy = -1;
-    for (; classes && !classes->eof(); classes->moveNext()) {
-        const QString code = classes->idxField(1).stringValue();
+    for (const QString &code : classes) {
         fltClass->addItem(code);
         if (code.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
             economy = fltClass->count() - 1;

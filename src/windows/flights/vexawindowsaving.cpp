@@ -1,5 +1,5 @@
-// Adding, saving, cancelling and deleting flights. The statements come from FlightStatements;
-// every write and commit is checked, and a failed change is rolled back whole.
+// Adding, saving, cancelling and deleting flights. FlightStore writes them, checking every
+// statement and commit and rolling a failed change back whole; the window shows why it failed.
 
 #include "windows/flights/vexawindow.h"
 
@@ -9,6 +9,7 @@
 #include "controls/listbox.h"
 #include "controls/prompts.h"
 #include "data/flights/flightstatements.h"
+#include "data/flights/flightstore.h"
 #include "windows/flights/timefield.h"
 #include "windows/general/appservices.h"
 
@@ -48,13 +49,6 @@ void VexaWindow::refuse(const Refusal &refusal)
     App()->prompts().msgBox(refusal.message);
     if (auto *field = findChild<QWidget *>(refusal.field))
         field->setFocus();
-}
-
-// Rolls back what the failed statement or commit left pending and shows the message.
-static void rollBackAndShow(Database &db, const QString &message)
-{
-    db.rollback();
-    App()->prompts().msgBox(message);
 }
 
 void VexaWindow::AddRec_Action()
@@ -117,73 +111,45 @@ void VexaWindow::SaveRec_Action()
 
 void VexaWindow::saveNewFlight(const FlightForm &form, const QDate &today)
 {
-    Database &db = App()->database();
-    const Statement insert = insertStatement(form, today);
-    if (!db.execute(insert.sql, insert.values)) {
-        // The statement is shown with its values written in.
-        rollBackAndShow(db, db.errorMessage() + QStringLiteral("\n\n") + db.lastStatement());
-        return;
-    }
-    const auto inserted = db.select(QStringLiteral("select last_insert_rowid()"));
-    const qint64 saved = inserted && !inserted->eof() ? inserted->idxField(1).value().toLongLong() : 0;
-    if (!db.commit()) {
-        rollBackAndShow(db, db.errorMessage());
+    const FlightStore::Outcome inserted = FlightStore::insertFlight(App()->database(), form, today);
+    if (!inserted.done()) {
+        // A refused INSERT is shown with its values written in.
+        App()->prompts().msgBox(inserted.statement.isEmpty() ? inserted.error
+                                                             : inserted.error + QStringLiteral("\n\n") + inserted.statement);
         return;
     }
 
     // The distance of the new flight's airports is stored for the flights of its date, airline
     // and airports (itself included), before the list shows it.
     const double miles = airMiles(FromCity->text(), ToCity->text());
-    const Statement update =
-        milesUpdate(miles, departureSqlDate(form, today), fltAirline->text(), FromCity->text(), ToCity->text());
-    if (!db.execute(update.sql, update.values) || !db.commit())
-        rollBackAndShow(db, db.errorMessage() + QStringLiteral(" : on update fltMiles of table Flightlog."));
+    const FlightStore::Outcome stored = FlightStore::storeMiles(App()->database(), miles, departureSqlDate(form, today),
+                                                                fltAirline->text(), FromCity->text(), ToCity->text());
+    if (!stored.done())
+        App()->prompts().msgBox(stored.error + QStringLiteral(" : on update fltMiles of table Flightlog."));
 
     // Adding ends: the list shows the saved flight, selected and in the form.
-    listAllShowing(saved);
+    listAllShowing(inserted.rowid);
     statusMsg->setText(QStringLiteral("New record created. ") + QString::number(queryListing->listCount())
                        + QStringLiteral(" records found"));
 }
 
 void VexaWindow::saveChangedFlight(FlightForm form, const QDate &today)
 {
-    Database &db = App()->database();
     FlightForm loaded = m_loadedForm;
     // A stored category that the popup does not list shows no row; it is kept, not erased.
     if (Category->currentIndex() < 0)
         form.fltCategory = loaded.fltCategory = m_shown.value(QStringLiteral("fltCategory")).toString();
     const double miles = airMiles(form.fromCity, form.toCity);
-    const QList<Statement> updates = updateStatements(form, miles, today);
-    const QList<Statement> asLoaded = updateStatements(loaded, miles, today);
     const qint64 rowid = m_shown.rowid();
-    bool guarded = false;
-    for (qsizetype i = 0; i < updates.size(); ++i) {
-        // Stored bytes that the form cannot show (text that is not UTF-8) are left as they are
-        // unless the user changed the field; the miles are computed anew as always.
-        if (m_shown.isUnreadable(columns()[i]) && updates[i].values == asLoaded[i].values
-            && columns()[i] != QLatin1String("fltMiles"))
-            continue;
-        // The first update changes the row only while it holds the flight as loaded; the row is
-        // then held by this transaction, and the others change it by its rowid.
-        const LoadedRecord::Write written =
-            !guarded ? m_shown.write(db, updates[i].sql, updates[i].values)
-                     : (db.execute(updates[i].sql + QStringLiteral(" where rowid = ?"), updates[i].values + QVariantList{rowid})
-                            ? LoadedRecord::Write::Done
-                            : LoadedRecord::Write::Failed);
-        guarded = true;
-        if (written == LoadedRecord::Write::Gone) {
-            db.rollback();
-            shownFlightGone();
-            return;
-        }
-        if (written == LoadedRecord::Write::Failed) {
-            rollBackAndShow(db, QStringLiteral("Table flightlog: Error updating ") + columns()[i] + QStringLiteral(": ")
-                                    + db.errorMessage());
-            return;
-        }
+    const FlightStore::Outcome updated = FlightStore::updateFlight(App()->database(), m_shown, form, loaded, miles, today);
+    if (updated.result == FlightStore::Outcome::Result::Gone) {
+        shownFlightGone();
+        return;
     }
-    if (!db.commit()) {
-        rollBackAndShow(db, QStringLiteral("Table flightlog: Error updating: ") + db.errorMessage());
+    if (!updated.done()) {
+        App()->prompts().msgBox(updated.column.isEmpty() ? QStringLiteral("Table flightlog: Error updating: ") + updated.error
+                                                         : QStringLiteral("Table flightlog: Error updating ") + updated.column
+                                                               + QStringLiteral(": ") + updated.error);
         return;
     }
 
@@ -205,16 +171,14 @@ void VexaWindow::DeleteRec_Action()
     confirm.alternateCaption = QStringLiteral("Delete it");
     confirm.escapeCaption = QStringLiteral("Cancel");
     if (App()->prompts().ask(confirm) == confirm.alternateCaption) {
-        Database &db = App()->database();
-        const LoadedRecord::Write written = m_shown.write(db, deleteStatement().sql);
-        if (written == LoadedRecord::Write::Gone) {
-            db.rollback();
+        const FlightStore::Outcome deleted = FlightStore::deleteFlight(App()->database(), m_shown);
+        if (deleted.result == FlightStore::Outcome::Result::Gone) {
             shownFlightGone();
             return;
         }
-        if (written == LoadedRecord::Write::Failed || !db.commit()) {
+        if (!deleted.done()) {
             // The form keeps the flight and its key.
-            rollBackAndShow(db, db.errorMessage());
+            App()->prompts().msgBox(deleted.error);
         } else {
             clearFields();
             statusMsg->setText(QStringLiteral("Record Deleted"));

@@ -6,6 +6,7 @@
 #include "controls/listbox.h"
 #include "controls/prompts.h"
 #include "controls/windowregistry.h"
+#include "data/flights/flightstore.h"
 #include "windows/general/appservices.h"
 
 #include <QLineEdit>
@@ -44,7 +45,7 @@ void VexaWindow::listFlightsAgain()
 
 void VexaWindow::keepTypedFlight()
 {
-    const std::optional<LoadedRecord> again = m_shown.foundAgain(App()->database(), QStringLiteral("flightlog"));
+    const std::optional<LoadedRecord> again = FlightStore::findFlightAgain(App()->database(), m_shown);
     relistQuietly();
     if (!again) {
         m_shown.clear();
@@ -81,7 +82,7 @@ void VexaWindow::refillCodePopups(CodeTable table)
 
 qint64 VexaWindow::findShownAgain() const
 {
-    const std::optional<LoadedRecord> again = m_shown.foundAgain(App()->database(), QStringLiteral("flightlog"));
+    const std::optional<LoadedRecord> again = FlightStore::findFlightAgain(App()->database(), m_shown);
     return again ? again->rowid() : 0;
 }
 

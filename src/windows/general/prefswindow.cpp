@@ -1,6 +1,7 @@
 #include "windows/general/prefswindow.h"
 
 #include "controls/windowregistry.h"
+#include "data/common/timeprefs.h"
 #include "windows/flights/timefield.h"
 #include "windows/flights/vexawindow.h"
 #include "windows/general/appservices.h"
@@ -51,13 +52,8 @@ void prefsWindow::timeFmt_Change()
 {
     AppServices *app = App();
     app->setTimeFormat(timeFmt->currentText());
-    Database &db = app->database();
-    // Each step is checked; a failure rolls the change back, so the table keeps its last stored row.
-    const bool stored = db.execute(QStringLiteral("delete from timePrefs"))
-                        && db.execute(QStringLiteral("insert into timePrefs (timeFormat) values (?)"), {app->timeFormat()})
-                        && db.commit();
-    if (!stored) {
-        db.rollback();
+    // A failure is rolled back: the table keeps its last stored row, this run the new format.
+    if (!TimePrefs::storeTimeFormat(app->database(), app->timeFormat()).stored) {
         app->prompts().msgBox(QStringLiteral("Time format could not be stored in table timePrefs. Prefs routine.\n\n"
                                              "The time format is ")
                               + app->timeFormat() + QLatin1Char('.'));

@@ -1,0 +1,18 @@
+#include "data/common/timeprefs.h"
+
+#include "base/database.h"
+
+namespace TimePrefs {
+
+Outcome storeTimeFormat(Database &db, const QString &format)
+{
+    // Each step is checked; a failure rolls the change back whole.
+    if (db.execute(QStringLiteral("delete from timePrefs"))
+        && db.execute(QStringLiteral("insert into timePrefs (timeFormat) values (?)"), {format}) && db.commit())
+        return {};
+    Outcome failed{false, db.errorMessage()};
+    db.rollback();
+    return failed;
+}
+
+} // namespace TimePrefs

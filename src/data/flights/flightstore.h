@@ -1,0 +1,56 @@
+#pragma once
+
+#include "data/common/loadedrecord.h"
+#include "data/flights/flightstatements.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+class Database;
+
+// Reading, adding, changing and deleting one flight of the flight log. Each write is checked,
+// statement and commit; a write that fails is rolled back whole before the outcome says why.
+namespace FlightStore {
+
+// How a write ended, with the database's reason when it failed.
+struct Outcome
+{
+    enum class Result { Done, Gone, Failed };
+    Result result = Result::Done;
+    // The database's error message, when Failed.
+    QString error;
+    // insertFlight: the refused INSERT with its values written in; empty when the commit failed.
+    QString statement;
+    // updateFlight: the column whose UPDATE was refused; empty when the commit failed.
+    QString column;
+    // insertFlight: the new flight's rowid.
+    qint64 rowid = 0;
+
+    bool done() const { return result == Result::Done; }
+};
+
+// The flight at rowid with the columns the form shows, each as stored; empty when no flight has
+// that rowid or the read was refused.
+LoadedRecord loadFlight(Database &db, qint64 rowid);
+// The flight found again by what it held when loaded (its own rowid preferred): after Compress,
+// a reload or the import it may have another rowid. None when no flight holds that any more.
+std::optional<LoadedRecord> findFlightAgain(Database &db, const LoadedRecord &flight);
+
+// Adds the form's flight, its miles as the form shows them, and commits. Done with the new rowid.
+Outcome insertFlight(Database &db, const FlightStatements::FlightForm &form, const QDate &today);
+// After a new flight: stores the computed miles for the flights of its date, airline and airports
+// (the new one included) and commits.
+Outcome storeMiles(Database &db, double miles, const QString &sqlDate, const QString &airline, const QString &fromCity,
+                   const QString &toCity);
+// Writes the form over the shown flight, one column at a time, and commits; loaded is the form as
+// it showed the flight when loaded. Stored bytes that the form cannot show (text that is not
+// UTF-8) stay as they are unless the user changed the field; the miles are always written. Gone
+// when the row no longer holds the flight as loaded: nothing changed.
+Outcome updateFlight(Database &db, const LoadedRecord &shown, const FlightStatements::FlightForm &form,
+                     const FlightStatements::FlightForm &loaded, double miles, const QDate &today);
+// Deletes the shown flight and commits; Gone when the row no longer holds it: nothing changed.
+Outcome deleteFlight(Database &db, const LoadedRecord &shown);
+
+} // namespace FlightStore

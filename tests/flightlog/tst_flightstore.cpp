@@ -1,0 +1,256 @@
+// Reading, adding, changing and deleting one flight against a real flight log, without a window.
+
+#include "data/flights/flightstore.h"
+#include "flightforms.h"
+#include "flightlogdb.h"
+
+#include <QLocale>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using namespace FlightStatements;
+using namespace FlightStore;
+using Result = Outcome::Result;
+
+namespace {
+
+const QDate kToday(2026, 12, 14);
+const QString kEveryFlight = QStringLiteral("select rowid,* from flightlog order by rowid");
+
+// Flight 2 of the small log (2023-02-20 BA 117 LHR-JFK) as the form shows it when loaded.
+FlightForm flightTwo()
+{
+    FlightForm f = ordinaryFlight();
+    f.fltDate = "Feb 20, 2023";
+    f.fromActual = "08:40:00";
+    f.toScheduled = "11:20:00";
+    f.remarks = "";
+    f.fltMiles = "3,440";
+    f.fltCategory = "business";
+    f.ffMiles = "5160";
+    f.toDate = "Feb 20, 2023";
+    return f;
+}
+
+} // namespace
+
+class TestFlightStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // The form's columns, each as stored; nothing for a rowid without a flight or a refused read.
+    void loadFlight()
+    {
+        FlightLogDb log;
+        const LoadedRecord two = FlightStore::loadFlight(log.db, 2);
+        QCOMPARE(two.rowid(), 2);
+        QCOMPARE(two.columns(), columns());
+        QCOMPARE(two.text("fltNum"), QString("117"));
+        QCOMPARE(two.text("fltCategory"), QString("business"));
+        QVERIFY(two.value("toDate").isNull());
+        QCOMPARE(two.text("toDate"), QString());
+        QCOMPARE(two.value("fltMiles"), QVariant(qint64(3440)));
+
+        QVERIFY(FlightStore::loadFlight(log.db, 99).isEmpty());
+        log.elsewhere({"drop table flightlog"});
+        QVERIFY(FlightStore::loadFlight(log.db, 2).isEmpty());
+    }
+
+    // A flight renumbered elsewhere is found at its new rowid; one changed elsewhere is not found.
+    void findFlightAgain()
+    {
+        FlightLogDb log;
+        const LoadedRecord three = FlightStore::loadFlight(log.db, 3);
+        log.elsewhere({"delete from flightlog where rowid = 1", "update flightlog set rowid = rowid - 1"});
+        const std::optional<LoadedRecord> again = FlightStore::findFlightAgain(log.db, three);
+        QVERIFY(again);
+        QCOMPARE(again->rowid(), 2);
+        QCOMPARE(again->values(), three.values());
+        log.elsewhere({"update flightlog set fltSeat = '1A' where rowid = 2"});
+        QVERIFY(!FlightStore::findFlightAgain(log.db, three));
+        QVERIFY(!FlightStore::findFlightAgain(log.db, LoadedRecord()));
+    }
+
+    void insertFlightCommitsIt()
+    {
+        FlightLogDb log;
+        const Outcome outcome = insertFlight(log.db, ordinaryFlight(), kToday);
+        QCOMPARE(outcome.result, Result::Done);
+        QCOMPARE(outcome.rowid, 7);
+        QVERIFY(!log.db.inTransaction());
+        QCOMPARE(log.committed("select rowid,* from flightlog where rowid = 7"),
+                 QStringList("7|2025-12-13|BA|117|LHR|08:25:00|<NULL>|JFK|<NULL>|11:05:00|2025-12-14|Window seat|3440.5|12345|J|"
+                             "11A|77W|G-STBA|Business"));
+    }
+
+    // The computed miles go to every flight of the date, airline and airports, and are committed.
+    void storeMilesCommitsThem()
+    {
+        FlightLogDb log;
+        log.elsewhere({"insert into flightlog (fltDate, fltAirline, fromCity, toCity, fltMiles) values "
+                       "('2023-02-20', 'BA', 'LHR', 'JFK', 0)"});
+        const Outcome outcome = storeMiles(log.db, 3451.25, "2023-02-20", "BA", "LHR", "JFK");
+        QVERIFY(outcome.done());
+        QVERIFY(!log.db.inTransaction());
+        QCOMPARE(log.committed("select rowid, fltMiles from flightlog where fltMiles <> 3440 and fltMiles <> 4336"),
+                 QStringList({"1|1", "2|3451.25", "6|407", "7|3451.25"}));
+    }
+
+    // A changed flight is written column by column and committed; the others stay as they were.
+    void updateFlightCommitsIt()
+    {
+        FlightLogDb log;
+        const QStringList before = log.committed(kEveryFlight);
+        const LoadedRecord two = FlightStore::loadFlight(log.db, 2);
+        FlightForm changed = flightTwo();
+        changed.fltSeat = "12A";
+        changed.ffMiles = "6,000";
+        const Outcome outcome = updateFlight(log.db, two, changed, flightTwo(), 3451.25, kToday);
+        QCOMPARE(outcome.result, Result::Done);
+        QVERIFY(!log.db.inTransaction());
+        QStringList after = before;
+        after[1] = "2|2023-02-20|BA|117|LHR|08:25:00|08:40:00|JFK|11:20:00|11:05:00|2023-02-20||3451.25|6000|J|12A|77W|"
+                   "G-STBA|business";
+        QCOMPARE(log.committed(kEveryFlight), after);
+    }
+
+    // Bytes that are not UTF-8 stay as stored unless the user changed the field.
+    void updateKeepsUnreadableText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // hex of the remarks afterwards
+        const QString shown = QString::fromUtf8(QByteArray::fromHex("ff41"));
+        // clang-format off
+        QTest::newRow("unchanged") << shown << "FF41";
+        QTest::newRow("typed over") << "A" << "41";
+        // clang-format on
+    }
+    void updateKeepsUnreadableText()
+    {
+        QFETCH(QString, typed);
+        FlightLogDb log;
+        log.elsewhere({"update flightlog set remarks = cast(x'ff41' as text) where rowid = 2"});
+        const LoadedRecord two = FlightStore::loadFlight(log.db, 2);
+        FlightForm loaded = flightTwo();
+        loaded.remarks = two.text("remarks");
+        FlightForm form = loaded;
+        form.remarks = typed;
+        QVERIFY(updateFlight(log.db, two, form, loaded, 3440, kToday).done());
+        QTEST(log.committed("select hex(remarks) from flightlog where rowid = 2").value(0), "stored");
+    }
+
+    void deleteFlightCommitsIt()
+    {
+        FlightLogDb log;
+        const Outcome outcome = deleteFlight(log.db, FlightStore::loadFlight(log.db, 4));
+        QCOMPARE(outcome.result, Result::Done);
+        QVERIFY(!log.db.inTransaction());
+        QCOMPARE(log.committed("select group_concat(rowid) from flightlog"), QStringList("1,2,3,5,6"));
+    }
+
+    // A flight changed or renumbered elsewhere since it was loaded is neither changed nor deleted.
+    void changedElsewhereIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<bool>("deleting");
+        // clang-format off
+        QTest::newRow("update, changed") << "update flightlog set remarks = 'other' where rowid = 2" << false;
+        QTest::newRow("update, removed") << "delete from flightlog where rowid = 2" << false;
+        QTest::newRow("delete, renumbered") << "update flightlog set rowid = rowid + 10" << true;
+        QTest::newRow("delete, changed") << "update flightlog set fltSeat = '1A' where rowid = 2" << true;
+        // clang-format on
+    }
+    void changedElsewhereIsLeftAlone()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, deleting);
+        FlightLogDb log;
+        const LoadedRecord two = FlightStore::loadFlight(log.db, 2);
+        log.elsewhere({elsewhere});
+        const QStringList before = log.committed(kEveryFlight);
+        FlightForm changed = flightTwo();
+        changed.fltSeat = "12A";
+        const Outcome outcome =
+            deleting ? deleteFlight(log.db, two) : updateFlight(log.db, two, changed, flightTwo(), 3440, kToday);
+        QCOMPARE(outcome.result, Result::Gone);
+        QVERIFY(!log.db.inTransaction());
+        QCOMPARE(log.committed(kEveryFlight), before);
+    }
+
+    // A refused write is rolled back whole and gives the database's reason: the refused statement
+    // with its values for an INSERT, the column for an UPDATE; neither when the commit was refused
+    // (another connection still reading holds the file).
+    void refusedWriteIsRolledBack_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("refusal"); // a trigger, "read-only" for a read-only connection, or "locked"
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("column");
+        const QString readOnly = "attempt to write a readonly database";
+        const QString locked = "database is locked";
+        // clang-format off
+        QTest::newRow("insert") << "insert" << "create trigger no before insert on flightlog begin select raise(abort, 'no new flights'); end" << "no new flights" << "";
+        QTest::newRow("insert, read-only") << "insert" << "read-only" << readOnly << "";
+        QTest::newRow("miles") << "miles" << "create trigger no before update of fltMiles on flightlog begin select raise(abort, 'miles are fixed'); end" << "miles are fixed" << "";
+        QTest::newRow("update") << "update" << "create trigger no before update of fltSeat on flightlog begin select raise(abort, 'seats are fixed'); end" << "seats are fixed" << "fltSeat";
+        QTest::newRow("update, read-only") << "update" << "read-only" << readOnly << "fltDate";
+        QTest::newRow("delete") << "delete" << "create trigger no before delete on flightlog begin select raise(abort, 'keep them all'); end" << "keep them all" << "";
+        QTest::newRow("delete, read-only") << "delete" << "read-only" << readOnly << "";
+        QTest::newRow("insert, commit refused") << "insert" << "locked" << locked << "";
+        QTest::newRow("miles, commit refused") << "miles" << "locked" << locked << "";
+        QTest::newRow("update, commit refused") << "update" << "locked" << locked << "";
+        QTest::newRow("delete, commit refused") << "delete" << "locked" << locked << "";
+        // clang-format on
+    }
+    void refusedWriteIsRolledBack()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, refusal);
+        FlightLogDb log;
+        Database other;
+        other.setDatabaseFile(log.path());
+        Database *db = &log.db;
+        if (refusal == "read-only") {
+            QVERIFY(other.connectReadOnly());
+            db = &other;
+        } else if (refusal == "locked") {
+            // A read transaction of another connection: writes wait for it only at the commit.
+            QVERIFY(other.connect());
+            QVERIFY(other.execute("begin") && other.select("select count(*) from flightlog"));
+            sqlite3_busy_timeout(log.db.handle(), 50);
+        } else {
+            log.elsewhere({refusal});
+        }
+        const QStringList before = log.committed(kEveryFlight);
+        const LoadedRecord two = FlightStore::loadFlight(*db, 2);
+        FlightForm changed = flightTwo();
+        changed.fltSeat = "12A";
+        Outcome outcome;
+        if (operation == "insert")
+            outcome = insertFlight(*db, ordinaryFlight(), kToday);
+        else if (operation == "miles")
+            outcome = storeMiles(*db, 1.5, "2023-02-20", "BA", "LHR", "JFK");
+        else if (operation == "update")
+            outcome = updateFlight(*db, two, changed, flightTwo(), 3451.25, kToday);
+        else
+            outcome = deleteFlight(*db, two);
+        QCOMPARE(outcome.result, Result::Failed);
+        QTEST(outcome.error, "error");
+        QTEST(outcome.column, "column");
+        if (operation == "insert" && refusal != "locked")
+            QVERIFY2(outcome.statement.startsWith("insert into flightlog (fltDate,")
+                         && outcome.statement.contains("'Window seat'"),
+                     qPrintable(outcome.statement));
+        else
+            QCOMPARE(outcome.statement, QString());
+        QVERIFY(!db->inTransaction());
+        QCOMPARE(log.committed(kEveryFlight), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFlightStore)
+#include "tst_flightstore.moc"
