@@ -9,7 +9,6 @@
 #include "platform/typinglimit.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 CodeWindowDescription aircraftWindow::describe()
@@ -105,7 +104,7 @@ void aircraftWindow::aircraftListbox_Change()
         aircraftTypeFld->setText(text("aircraftType"));
         iataAircraftCodeFld->setText(text("iataAircraftCode"));
         icaoAircraftCodeFld->setText(text("icaoAircraftCode"));
-        aircraftRemarksFld->setPlainText(text("aircraftRemarks"));
+        aircraftRemarksFld->setText(text("aircraftRemarks"));
     } else {
         clearFields();
     }
@@ -144,7 +143,7 @@ void aircraftWindow::saveRec_Action()
             return;
         steps.append({QStringLiteral("insert into aircraft (aircraftType,iataAircraftCode,icaoAircraftCode,"
                                      "aircraftRemarks) values (?,?,?,?)"),
-                      {aircraftTypeFld->text(), code, icaoAircraftCodeFld->text(), aircraftRemarksFld->toPlainText()}});
+                      {aircraftTypeFld->text(), code, icaoAircraftCodeFld->text(), aircraftRemarksFld->text()}});
     } else {
         if (!confirm(QStringLiteral("Change existing aircraft entry\n\nAircraft with IATA code '") + code
                          + QStringLiteral("' is already in the database. Do you want to change its entry?"),
@@ -154,7 +153,7 @@ void aircraftWindow::saveRec_Action()
         // The stored IATA code of an aircraft type is never changed.
         steps.append(recordUpdate({{QStringLiteral("aircraftType"), aircraftTypeFld->text()},
                                    {QStringLiteral("icaoAircraftCode"), icaoAircraftCodeFld->text()},
-                                   {QStringLiteral("aircraftRemarks"), aircraftRemarksFld->toPlainText()}}));
+                                   {QStringLiteral("aircraftRemarks"), aircraftRemarksFld->text()}}));
     }
     QString error;
     const Outcome outcome = write(steps, &error);

@@ -11,7 +11,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 CodeWindowDescription airlineWindow::describe()
@@ -154,7 +153,7 @@ void airlineWindow::AirlineListbox_Change()
         ticketCodeFld->setText(text("ticketCode"));
         boeingCodeFld->setText(text("boeingCode"));
         callSignFld->setText(text("callSign"));
-        airlineRemarksFld->setPlainText(text("airlineRemarks"));
+        airlineRemarksFld->setText(text("airlineRemarks"));
     } else {
         clearFields();
     }
@@ -204,7 +203,7 @@ bool airlineWindow::save(bool adding)
         {QStringLiteral("callSign"), callSignFld->text()},
         {QStringLiteral("boeingCode"), boeingCodeFld->text()},
         {QStringLiteral("formerIataCode"), formerIataCodeFld->text()},
-        {QStringLiteral("airlineRemarks"), airlineRemarksFld->toPlainText()},
+        {QStringLiteral("airlineRemarks"), airlineRemarksFld->text()},
     };
     SqlStep step = recordUpdate(columns);
     if (adding)

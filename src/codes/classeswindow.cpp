@@ -10,7 +10,6 @@
 #include "platform/typinglimit.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 CodeWindowDescription classesWindow::describe()
@@ -117,8 +116,8 @@ void classesWindow::classListbox_Change()
     if (clickedRow >= 0) {
         if (auto rs = loadRecord(classListbox->rowKey(clickedRow))) {
             classCodeFld->setText(rs->field(QStringLiteral("class")).stringValue());
-            classNameFld->setPlainText(rs->field(QStringLiteral("className")).stringValue());
-            classRemarksfld->setPlainText(rs->field(QStringLiteral("classRemarks")).stringValue());
+            classNameFld->setText(rs->field(QStringLiteral("className")).stringValue());
+            classRemarksfld->setText(rs->field(QStringLiteral("classRemarks")).stringValue());
         }
     }
     setButtonsByCode();
@@ -170,14 +169,14 @@ void classesWindow::AddOrUpdateRec()
         classCodeFld->setFocus();
         return;
     }
-    if (classNameFld->toPlainText().isEmpty()) {
+    if (classNameFld->text().isEmpty()) {
         message(QStringLiteral("Class Name must have a value in order to save the record."));
         classNameFld->setFocus();
         return;
     }
     toCapitals(classCodeFld, QStringLiteral("class"));
-    const QString name = classNameFld->toPlainText();
-    const QString remarks = classRemarksfld->toPlainText();
+    const QString name = classNameFld->text();
+    const QString remarks = classRemarksfld->text();
     bool loaded = false;
     const std::optional<QString> stored = storedClass(classCodeFld->text(), &loaded);
     const bool existing = stored.has_value();

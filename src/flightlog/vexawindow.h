@@ -4,6 +4,7 @@
 #include "helpers/changenotice.h"
 #include "helpers/flightfcns.h"
 #include "helpers/loadedrecord.h"
+#include "platform/multilinefield.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -18,7 +19,6 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -85,7 +85,7 @@ public:
     QLineEdit *aircraftRegNum = nullptr;
     QComboBox *fltClass = nullptr;
     QLineEdit *fltSeat = nullptr;
-    QPlainTextEdit *Remarks = nullptr;
+    MultiLineField *Remarks = nullptr;
     FormattedEdit *ffMiles = nullptr;
     QPushButton *AddRec = nullptr;
     QPushButton *DeleteRec = nullptr;

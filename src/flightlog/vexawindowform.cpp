@@ -15,13 +15,13 @@
 #include "platform/dateforms.h"
 #include "platform/formattededit.h"
 #include "platform/listbox.h"
+#include "platform/multilinefield.h"
 #include "platform/valstr.h"
 #include "platform/windowregistry.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -71,7 +71,7 @@ void VexaWindow::getSelectedFlight()
         fltSeat->setText(text("fltSeat"));
         AircraftType->setText(text("aircraftCode"));
         aircraftRegNum->setText(text("aircraftRegNum"));
-        Remarks->setPlainText(text("remarks"));
+        Remarks->setText(text("remarks"));
         ffMiles->setText(text("ffMiles"));
         // A missing or unreadable arrival date shows the departure date.
         const std::optional<QDate> arrival = SQLDateFunctions::SQLStringToDate(text("toDate"));

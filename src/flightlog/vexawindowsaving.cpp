@@ -9,12 +9,12 @@
 #include "platform/dateforms.h"
 #include "platform/formattededit.h"
 #include "platform/listbox.h"
+#include "platform/multilinefield.h"
 #include "platform/prompts.h"
 #include "platform/valstr.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 using namespace FlightStatements;
@@ -31,7 +31,7 @@ FlightForm VexaWindow::readForm() const
     form.toCity = ToCity->text();
     form.toScheduled = toScheduled->theTime();
     form.toActual = toActual->theTime();
-    form.remarks = Remarks->toPlainText();
+    form.remarks = Remarks->text();
     form.fltMiles = fltMiles->text();
     form.fltClass = fltClass->currentText();
     form.fltSeat = fltSeat->text();

@@ -6,6 +6,7 @@
 #include "core/menubar1.h"
 #include "helpers/appservices.h"
 #include "platform/listbox.h"
+#include "platform/multilinefield.h"
 #include "platform/waitcursor.h"
 #include "reports/reportexport.h"
 #include "reports/reportquery.h"
@@ -20,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -285,6 +285,6 @@ void reportsWindow::exportUserDefRpt_Action()
 {
     const QDateTime now = App()->clock().now();
     ReportExport::save(App()->prompts(), ReportExport::defaultName(QStringLiteral("UserRept"), now),
-                       exportTable(userQueryFld->toPlainText(), now, userdefList, userdefList->columnCount() - 1,
+                       exportTable(userQueryFld->text(), now, userdefList, userdefList->columnCount() - 1,
                                    ReportExport::Ending::LineAfterEmptyList));
 }

@@ -5,6 +5,7 @@
 
 #include "helpers/appservices.h"
 #include "platform/listbox.h"
+#include "platform/multilinefield.h"
 #include "platform/waitcursor.h"
 #include "reports/querystopper.h"
 #include "reports/userquery.h"
@@ -12,7 +13,6 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -109,9 +109,8 @@ void reportsWindow::tableList_DoubleClick(int row)
         return;
     clickedRow = row;
     const QString name = tableList->cell(row, 0);
-    const QTextCursor cursor = userQueryFld->textCursor();
-    const int position = cursor.selectionStart();
-    const QString text = userQueryFld->toPlainText();
+    const QString text = userQueryFld->text();
+    const int position = userQueryFld->textPosition(userQueryFld->textCursor().selectionStart());
     const QChar before = position > 0 ? text.at(position - 1) : QChar(u' ');
     userQueryFld->setFocus();
     insertIntoQuery(before == u' ' || before == u',' ? name : QLatin1Char(',') + name);
@@ -144,7 +143,7 @@ void reportsWindow::runUserQuery_Action()
         m_stopper->stop();
         return;
     }
-    const QString text = userQueryFld->toPlainText();
+    const QString text = userQueryFld->text();
     if (!UserQuery::accepted(text)) {
         App()->prompts().msgBox(UserQuery::kRefused);
         return;
@@ -194,7 +193,7 @@ void reportsWindow::queryPopup_Change(int row)
     // The separator row writes nothing.
     if (queryPopup->itemData(row, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator"))
         return;
-    userQueryFld->setPlainText(chosen);
+    userQueryFld->setText(chosen);
 }
 
 // A heading press sorts the rows by that column, descending at the next press of the same heading.
