@@ -4,6 +4,7 @@
 #include "reports/reportswindow.h"
 
 #include "helpers/appservices.h"
+#include "helpers/messagequote.h"
 #include "platform/listbox.h"
 #include "platform/multilinefield.h"
 #include "platform/waitcursor.h"
@@ -172,7 +173,9 @@ void reportsWindow::runUserQuery_Action()
         userdefList->setHeadings(result.headings);
     }
     m_sortColumn = -1;
-    queryPopup->insertItem(0, text);
+    // The history shows the start of a long query, which it would otherwise measure and paint whole
+    // at every paint; the row keeps the whole query.
+    queryPopup->insertItem(0, MessageQuote::quoted(text), text);
     queryPopup->setCurrentIndex(0);
     userdefList->setRows(std::move(result.rows));
     exportUserDefRpt->setEnabled(true);
@@ -193,7 +196,8 @@ void reportsWindow::queryPopup_Change(int row)
     // The separator row writes nothing.
     if (queryPopup->itemData(row, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator"))
         return;
-    userQueryFld->setText(chosen);
+    const QVariant query = queryPopup->itemData(row);
+    userQueryFld->setText(query.isValid() ? query.toString() : chosen);
 }
 
 // A heading press sorts the rows by that column, descending at the next press of the same heading.
