@@ -88,12 +88,17 @@ bool MultiLineField::holdsLongRun(const QString &text)
     return false;
 }
 
-void MultiLineField::chooseWrapping()
+// Each paragraph notes in its user state whether it holds a long run, so that a change looks at
+// the paragraphs it touched only.
+void MultiLineField::chooseWrapping(int from, int, int added)
 {
+    const QTextDocument *doc = document();
+    const QTextBlock end = doc->findBlock(from + added).next();
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block != end; block = block.next())
+        block.setUserState(holdsLongRun(block.text()) ? 1 : 0);
     bool longWord = false;
-    if (document()->characterCount() > longRun)
-        for (QTextBlock block = document()->begin(); block.isValid() && !longWord; block = block.next())
-            longWord = holdsLongRun(block.text());
+    for (QTextBlock block = doc->begin(); block.isValid() && !longWord; block = block.next())
+        longWord = block.userState() == 1;
     const QTextOption::WrapMode mode = longWord ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
     if (wordWrapMode() != mode)
         setWordWrapMode(mode);

@@ -51,7 +51,7 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
-    void chooseWrapping();
+    void chooseWrapping(int from, int removed, int added);
     void insertExact(QTextCursor &cursor, const QString &text);
     QString textBetween(int from, int to) const;
     bool deleteAcrossPieces(QKeyEvent *event);

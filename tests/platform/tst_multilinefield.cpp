@@ -193,6 +193,34 @@ private slots:
         VEXA_VERIFY_PEAK_GROWTH(growth, text.size() * qsizetype(sizeof(QChar)), "text");
     }
 
+    // A character typed into a long text of words costs what it costs in a short one: the field
+    // looks again only at the paragraph it changed for a word too long for a line.
+    void typingInALongTextOfWords()
+    {
+        MultiLineField field;
+        field.resize(407, 104);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        const auto typing = [&](const QString &text) {
+            field.setText(text);
+            field.moveCursor(QTextCursor::End);
+            field.repaint();
+            qint64 best = -1;
+            for (int i = 0; i < 3; ++i) {
+                QElapsedTimer timer;
+                timer.start();
+                QTest::keyClick(&field, Qt::Key_Y);
+                field.repaint();
+                best = best < 0 ? timer.elapsed() : std::min(best, timer.elapsed());
+            }
+            return best;
+        };
+        const QString words = "Window seat over the wing, upgraded at the gate. ";
+        const qint64 small = typing(words.repeated(500));
+        const qint64 large = typing(words.repeated(200'000));
+        QVERIFY2(large < 10 * std::max<qint64>(small, 5), qPrintable(QString("%1 ms, then %2 ms").arg(small).arg(large)));
+    }
+
     // What is set reads back exactly: every line end as it was given, characters a document treats
     // as line ends, and paragraphs long enough to be held in pieces, with line ends where a piece
     // would end.
