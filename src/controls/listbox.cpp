@@ -71,8 +71,15 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return headings.value(section);
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            // A heading of millions of characters (a free query's expression) shows its start, as a
+            // cell does.
+            const QString heading = headings.value(section);
+            if (heading.size() <= ListBox::kShownChars)
+                return heading;
+            const bool pair = heading.at(ListBox::kShownChars - 1).isHighSurrogate();
+            return heading.left(ListBox::kShownChars - (pair ? 1 : 0)) + QChar(0x2026);
+        }
         if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
             return int(alignment(section));
         return {};

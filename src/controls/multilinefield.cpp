@@ -1,7 +1,72 @@
 #include "controls/multilinefield.h"
 
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
+
+namespace {
+
+// The block format property that holds the line end before a paragraph of the document: absent
+// for "\n", empty where two pieces of a long paragraph meet.
+constexpr int kLineEndBefore = QTextFormat::UserProperty + 1;
+
+// The characters a document makes into the end of a paragraph.
+bool isLineEnd(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == u'\xfdd0' || c == u'\xfdd1';
+}
+
+QTextBlockFormat lineEndFormat(QStringView lineEnd)
+{
+    QTextBlockFormat format;
+    if (lineEnd != u"\n")
+        format.setProperty(kLineEndBefore, lineEnd.toString());
+    return format;
+}
+
+QString lineEndBefore(const QTextBlock &block)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    return format.hasProperty(kLineEndBefore) ? format.stringProperty(kLineEndBefore) : QStringLiteral("\n");
+}
+
+// Whether a piece of a long paragraph starts at the position, after another piece.
+bool pieceStartsAt(const QTextDocument &document, int position)
+{
+    if (position <= 0 || position >= document.characterCount())
+        return false;
+    const QTextBlock block = document.findBlock(position);
+    return block.position() == position && lineEndBefore(block).isEmpty();
+}
+
+// The last boundary of the kind in text[from, to], found with `after` characters of what follows
+// in view; 0 when there is none after `from`.
+qsizetype lastBoundary(QTextBoundaryFinder::BoundaryType type, QStringView text, qsizetype from, qsizetype to, qsizetype after)
+{
+    const QStringView window = text.sliced(from, std::min(to + after, text.size()) - from);
+    QTextBoundaryFinder finder(type, window.data(), window.size());
+    finder.setPosition(to - from + 1);
+    const qsizetype at = finder.toPreviousBoundary();
+    return at > 0 ? from + at : 0;
+}
+
+// How many characters of a paragraph go in its next piece: all when they fit, else up to
+// pieceLength, ending at a place to break a line in the last eighth, or else after a whole
+// character.
+qsizetype pieceEnd(QStringView paragraph)
+{
+    constexpr qsizetype limit = MultiLineField::pieceLength;
+    if (paragraph.size() <= limit)
+        return paragraph.size();
+    if (const qsizetype at = lastBoundary(QTextBoundaryFinder::Line, paragraph, limit - limit / 8, limit, 8))
+        return at;
+    if (const qsizetype at = lastBoundary(QTextBoundaryFinder::Grapheme, paragraph, limit - 32, limit, 8))
+        return at;
+    return paragraph.at(limit - 1).isHighSurrogate() ? limit - 1 : limit;
+}
+
+} // namespace
 
 MultiLineField::MultiLineField(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -23,13 +88,178 @@ bool MultiLineField::holdsLongRun(const QString &text)
     return false;
 }
 
-void MultiLineField::chooseWrapping()
+// Each paragraph notes in its user state whether it holds a long run, so that a change looks at
+// the paragraphs it touched only.
+void MultiLineField::chooseWrapping(int from, int, int added)
 {
+    const QTextDocument *doc = document();
+    const QTextBlock end = doc->findBlock(from + added).next();
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block != end; block = block.next())
+        block.setUserState(holdsLongRun(block.text()) ? 1 : 0);
     bool longWord = false;
-    if (document()->characterCount() > longRun)
-        for (QTextBlock block = document()->begin(); block.isValid() && !longWord; block = block.next())
-            longWord = holdsLongRun(block.text());
+    for (QTextBlock block = doc->begin(); block.isValid() && !longWord; block = block.next())
+        longWord = block.userState() == 1;
     const QTextOption::WrapMode mode = longWord ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
     if (wordWrapMode() != mode)
         setWordWrapMode(mode);
+}
+
+void MultiLineField::forEachPiece(QStringView text, const std::function<void(QStringView, QStringView)> &piece)
+{
+    QStringView lineEnd;
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype end = start;
+        while (end < text.size() && !isLineEnd(text.at(end)))
+            ++end;
+        QStringView paragraph = text.sliced(start, end - start);
+        do {
+            const qsizetype length = pieceEnd(paragraph);
+            piece(lineEnd, paragraph.first(length));
+            paragraph = paragraph.sliced(length);
+            lineEnd = QStringView();
+        } while (!paragraph.isEmpty());
+        if (end == text.size())
+            return;
+        const bool crlf = text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n';
+        lineEnd = text.sliced(end, crlf ? 2 : 1);
+        start = end + lineEnd.size();
+    }
+}
+
+void MultiLineField::insertExact(QTextCursor &cursor, const QString &text)
+{
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    const QTextCharFormat chars = cursor.charFormat();
+    bool first = true;
+    forEachPiece(text, [&](QStringView lineEnd, QStringView piece) {
+        if (!first)
+            cursor.insertBlock(lineEndFormat(lineEnd), chars);
+        first = false;
+        if (!piece.isEmpty())
+            cursor.insertText(piece.toString(), chars);
+    });
+    cursor.endEditBlock();
+}
+
+void MultiLineField::setText(const QString &text)
+{
+    setPlainText(QString());
+    QTextDocument *doc = document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    insertExact(cursor, text);
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(false);
+    cursor.movePosition(QTextCursor::Start);
+    setTextCursor(cursor);
+}
+
+QString MultiLineField::textBetween(int from, int to) const
+{
+    QString out;
+    out.reserve(to - from);
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
+        if (block.position() > from)
+            out += lineEndBefore(block);
+        const QString text = block.text();
+        const int start = std::max(from - block.position(), 0);
+        const int end = std::min(to - block.position(), int(text.size()));
+        if (end > start)
+            out += QStringView(text).sliced(start, end - start);
+    }
+    return out;
+}
+
+QString MultiLineField::text() const
+{
+    return textBetween(0, document()->characterCount() - 1);
+}
+
+int MultiLineField::textPosition(int documentPosition) const
+{
+    int position = documentPosition;
+    for (QTextBlock block = document()->begin().next(); block.isValid() && block.position() <= documentPosition;
+         block = block.next())
+        position += int(lineEndBefore(block).size()) - 1;
+    return position;
+}
+
+QMimeData *MultiLineField::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    auto *data = new QMimeData;
+    data->setText(textBetween(cursor.selectionStart(), cursor.selectionEnd()));
+    return data;
+}
+
+void MultiLineField::insertFromMimeData(const QMimeData *source)
+{
+    if (isReadOnly() || !source || !source->hasText())
+        return;
+    QTextCursor cursor = textCursor();
+    insertExact(cursor, source->text());
+    setTextCursor(cursor);
+}
+
+// Backspace where a piece starts takes the character before the earlier piece, and Delete where a
+// piece ends the character after it, as the user sees them; true when it did.
+bool MultiLineField::deleteAcrossPieces(QKeyEvent *event)
+{
+    const bool back = event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier);
+    const bool forward = event->matches(QKeySequence::Delete);
+    QTextCursor cursor = textCursor();
+    if ((!back && !forward) || cursor.hasSelection())
+        return false;
+    int position = cursor.position();
+    const int from = position;
+    if (back)
+        while (pieceStartsAt(*document(), position))
+            --position;
+    else
+        while (pieceStartsAt(*document(), position + 1))
+            ++position;
+    if (position == from)
+        return false;
+    cursor.setPosition(position);
+    if (back)
+        cursor.deletePreviousChar();
+    else
+        cursor.deleteChar();
+    setTextCursor(cursor);
+    return true;
+}
+
+void MultiLineField::keyPressEvent(QKeyEvent *event)
+{
+    if (!isReadOnly()) {
+        // A plain text edit gives the new paragraph the format of the one the caret is in, which
+        // may say that a piece starts there: Enter makes a line end of its own.
+        if (event->matches(QKeySequence::InsertParagraphSeparator) || event->matches(QKeySequence::InsertLineSeparator)) {
+            QTextCursor cursor = textCursor();
+            cursor.beginEditBlock();
+            cursor.removeSelectedText();
+            cursor.insertBlock(QTextBlockFormat(), cursor.charFormat());
+            cursor.endEditBlock();
+            setTextCursor(cursor);
+            return;
+        }
+        if (deleteAcrossPieces(event))
+            return;
+    }
+    const int before = textCursor().position();
+    QPlainTextEdit::keyPressEvent(event);
+    // An arrow that only stepped from one piece to the next steps on over a character.
+    const bool select = event->matches(QKeySequence::SelectNextChar) || event->matches(QKeySequence::SelectPreviousChar);
+    if (!select && !event->matches(QKeySequence::MoveToNextChar) && !event->matches(QKeySequence::MoveToPreviousChar))
+        return;
+    QTextCursor cursor = textCursor();
+    const int after = cursor.position();
+    if (std::abs(after - before) != 1 || !pieceStartsAt(*document(), std::max(before, after)))
+        return;
+    cursor.movePosition(after > before ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter,
+                        select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
 }

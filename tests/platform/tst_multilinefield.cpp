@@ -1,24 +1,78 @@
-// The multi-line field: lines break at words as in any text box, and a very long word is laid out
-// in time linear in its length.
+// The multi-line field: lines break at words as in any text box, a very long word is laid out in
+// time linear in its length, and a very long paragraph is laid out only where it is seen, while the
+// text read back is always exactly the text put in, typed or pasted.
 
 #include "controls/multilinefield.h"
+#include "peakmemory.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <malloc.h>
+
 namespace {
 
-// Milliseconds to set the text and paint the field, the best of two runs.
-qint64 setAndPaint(MultiLineField &field, const QString &text)
+// A paragraph of `length` characters with no blank, so no place to break a line.
+QString paragraph(qsizetype length)
+{
+    QString text(length, u'x');
+    for (qsizetype i = 0; i < length; i += 7)
+        text[i] = QChar(char16_t(u'a' + i % 26));
+    return text;
+}
+
+// The characters in the paragraphs the field has laid out so far.
+qsizetype laidOut(const MultiLineField &field)
+{
+    qsizetype count = 0;
+    for (QTextBlock block = field.document()->begin(); block.isValid(); block = block.next())
+        if (block.layout() && block.layout()->lineCount() > 0)
+            count += block.length();
+    return count;
+}
+
+// Scrolls the field to its end and paints it, until the end stays where it is.
+void scrollToEnd(MultiLineField &field)
+{
+    QScrollBar *bar = field.verticalScrollBar();
+    for (int i = 0; i < 20; ++i) {
+        const int end = bar->maximum();
+        bar->setValue(end);
+        field.repaint();
+        if (bar->maximum() == end)
+            return;
+    }
+}
+
+void placeCaret(MultiLineField &field, int position)
+{
+    QTextCursor cursor = field.textCursor();
+    cursor.setPosition(position);
+    field.setTextCursor(cursor);
+}
+
+void press(MultiLineField &field, int position, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    placeCaret(field, position);
+    QTest::keyClick(&field, key, modifiers);
+}
+
+// Milliseconds to put a text in the field and paint the field, the best of two runs.
+template <class Put>
+qint64 putAndPaint(MultiLineField &field, Put put)
 {
     qint64 best = -1;
     for (int run = 0; run < 2; ++run) {
         field.clear();
         QElapsedTimer timer;
         timer.start();
-        field.setPlainText(text);
+        put();
         field.repaint();
         const qint64 ms = timer.elapsed();
         best = best < 0 ? ms : std::min(best, ms);
@@ -100,9 +154,199 @@ private slots:
         field.resize(291, 70);
         field.show();
         QVERIFY(QTest::qWaitForWindowExposed(&field));
-        const qint64 small = setAndPaint(field, QString(50000, u'x'));
-        const qint64 large = setAndPaint(field, QString(200000, u'x'));
+        const QString small50k(50000, u'x'), large200k(200000, u'x');
+        const qint64 small = putAndPaint(field, [&] { field.setPlainText(small50k); });
+        const qint64 large = putAndPaint(field, [&] { field.setPlainText(large200k); });
         QVERIFY2(large < 8 * std::max<qint64>(small, 20), qPrintable(QString("%1 ms, then %2 ms").arg(small).arg(large)));
+    }
+
+    // A paragraph of millions of characters is laid out only where it is seen, at the start and at
+    // the end, and reads back whole; the memory grows by a few times the text at most, and four
+    // times the paragraph takes about four times as long to set and paint, not sixteen.
+    void longParagraph()
+    {
+        MultiLineField field;
+        field.resize(407, 104);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        const QString text = paragraph(4'000'000);
+        malloc_trim(0);
+        QVERIFY2(PeakMemory::reset(), "the peak memory cannot be reset");
+        const qint64 before = PeakMemory::bytes();
+        field.setText(text);
+        field.repaint();
+        const qsizetype atStart = laidOut(field);
+        scrollToEnd(field);
+        const qsizetype atEnd = laidOut(field);
+        const bool whole = field.text() == text;
+        const qint64 growth = PeakMemory::bytes() - before;
+        QVERIFY2(atStart < 50'000 && atEnd < 50'000, qPrintable(QString("%1, then %2").arg(atStart).arg(atEnd)));
+        const QTextBlock last = field.document()->lastBlock();
+        QVERIFY(last.layout()->lineCount() > 0);
+        QVERIFY(field.cursorForPosition(QPoint(5, field.viewport()->height() - 5)).block() == last);
+        QVERIFY(whole);
+
+        const QString smaller = paragraph(1'000'000);
+        const qint64 small = putAndPaint(field, [&] { field.setText(smaller); });
+        const qint64 large = putAndPaint(field, [&] { field.setText(text); });
+        QVERIFY2(large < 8 * std::max<qint64>(small, 20), qPrintable(QString("%1 ms, then %2 ms").arg(small).arg(large)));
+        VEXA_VERIFY_PEAK_GROWTH(growth, text.size() * qsizetype(sizeof(QChar)), "text");
+    }
+
+    // A character typed into a long text of words costs what it costs in a short one: the field
+    // looks again only at the paragraph it changed for a word too long for a line.
+    void typingInALongTextOfWords()
+    {
+        MultiLineField field;
+        field.resize(407, 104);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        const auto typing = [&](const QString &text) {
+            field.setText(text);
+            field.moveCursor(QTextCursor::End);
+            field.repaint();
+            qint64 best = -1;
+            for (int i = 0; i < 3; ++i) {
+                QElapsedTimer timer;
+                timer.start();
+                QTest::keyClick(&field, Qt::Key_Y);
+                field.repaint();
+                best = best < 0 ? timer.elapsed() : std::min(best, timer.elapsed());
+            }
+            return best;
+        };
+        const QString words = "Window seat over the wing, upgraded at the gate. ";
+        const qint64 small = typing(words.repeated(500));
+        const qint64 large = typing(words.repeated(200'000));
+        QVERIFY2(large < 10 * std::max<qint64>(small, 5), qPrintable(QString("%1 ms, then %2 ms").arg(small).arg(large)));
+    }
+
+    // What is set reads back exactly: every line end as it was given, characters a document treats
+    // as line ends, and paragraphs long enough to be held in pieces, with line ends where a piece
+    // would end.
+    void exactText_data()
+    {
+        QTest::addColumn<QString>("text");
+        const int piece = MultiLineField::pieceLength;
+        // clang-format off
+        QTest::newRow("empty") << QString();
+        QTest::newRow("lines") << "select *\nfrom flightlog\n";
+        QTest::newRow("blank lines") << "\n\na\n\n";
+        QTest::newRow("CRLF and lone CR") << "a\r\nb\rc\r\n\r\n";
+        QTest::newRow("separators") << QString("a") + QChar(0x2029) + "b" + QChar(0x2028) + "c" + QChar(0xfdd0) + QChar(0xfdd1) + "d";
+        QTest::newRow("no-break space") << QString("a") + QChar(0xa0) + "b";
+        QTest::newRow("a long paragraph") << paragraph(10 * piece + 17);
+        QTest::newRow("line ends at piece lengths") << paragraph(piece) + "\n" + paragraph(piece) + "\r\n" + paragraph(2 * piece) + "\n";
+        QTest::newRow("long words") << QString("Window seat over the wing, upgraded at the gate. ").repeated(500);
+        QTest::newRow("surrogate pairs") << QString("\U0001F6EB").repeated(3 * piece);
+        QTest::newRow("combining marks") << QString("e\u0301").repeated(3 * piece);
+        // clang-format on
+    }
+
+    void exactText()
+    {
+        QFETCH(QString, text);
+        MultiLineField field;
+        field.resize(200, 100);
+        field.show();
+        field.setText(text);
+        field.repaint();
+        QCOMPARE(field.text(), text);
+        QCOMPARE(field.textPosition(field.document()->characterCount() - 1), text.size());
+        // Every piece is drawn, so a character split between pieces would show as a wrong glyph.
+        for (QTextBlock block = field.document()->begin(); block.isValid(); block = block.next()) {
+            QVERIFY(block.length() <= 2 * MultiLineField::pieceLength);
+            QVERIFY(!block.text().startsWith(QChar(0x301)) && !(block.text().size() && block.text().front().isLowSurrogate()));
+        }
+    }
+
+    // Typing, Backspace and Delete where one piece of a long paragraph meets the next, Enter and a
+    // paste there, each undone and redone: the text is at every step exactly what the user made.
+    void editingWherePiecesMeet()
+    {
+        MultiLineField field;
+        field.resize(407, 104);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        field.setFocus();
+        const QString start = paragraph(3 * MultiLineField::pieceLength);
+        field.setText(start);
+        QVERIFY(field.document()->blockCount() > 1);
+        const QTextBlock second = field.document()->firstBlock().next();
+        const int at = field.textPosition(second.position());
+        QCOMPARE(at, second.position() - 1);
+
+        QStringList states{start};
+        auto expect = [&](const QString &text) {
+            states << text;
+            QCOMPARE(field.text(), text);
+        };
+        placeCaret(field, second.position());
+        QTest::keyClicks(&field, "AB");
+        expect(QString(start).insert(at, "AB"));
+        // Backspace at the start of a piece takes the character before it, as the user sees it.
+        press(field, second.position(), Qt::Key_Backspace);
+        expect(QString(states.last()).remove(at - 1, 1));
+        // Delete at the end of a piece takes the first character of the next.
+        press(field, second.position() - 1, Qt::Key_Delete);
+        expect(QString(states.last()).remove(at - 1, 1));
+        // Enter and Shift+Enter break the line where the text says.
+        press(field, second.position(), Qt::Key_Return);
+        expect(QString(states.last()).insert(at - 1, "\n"));
+        press(field, second.position() - 1, Qt::Key_Return, Qt::ShiftModifier);
+        expect(QString(states.last()).insert(at - 1, "\n"));
+        // A paste of lines and of a long line keeps them as they were.
+        const QString pasted = "one\r\ntwo\n" + paragraph(2 * MultiLineField::pieceLength + 5) + "\rthree";
+        QGuiApplication::clipboard()->setText(pasted);
+        placeCaret(field, 10);
+        field.paste();
+        expect(QString(states.last()).insert(10, pasted));
+
+        // Undo may join neighbouring steps, but each text it shows is one the user had.
+        qsizetype i = states.size() - 1;
+        while (field.document()->isUndoAvailable()) {
+            field.undo();
+            const QString now = field.text();
+            while (i > 0 && states.at(--i) != now) {
+            }
+            QCOMPARE(now, states.at(i));
+        }
+        QCOMPARE(i, 0);
+        while (field.document()->isRedoAvailable()) {
+            field.redo();
+            const QString now = field.text();
+            while (i < states.size() - 1 && states.at(++i) != now) {
+            }
+            QCOMPARE(now, states.at(i));
+        }
+        QCOMPARE(i, states.size() - 1);
+    }
+
+    // A selection across pieces copies exactly the characters selected, and the arrow keys step
+    // over the place where two pieces meet as over nothing.
+    void copyAndArrowsWherePiecesMeet()
+    {
+        MultiLineField field;
+        field.resize(407, 104);
+        field.show();
+        field.setFocus();
+        const QString text = "a\r\n" + paragraph(3 * MultiLineField::pieceLength);
+        field.setText(text);
+        const QTextBlock third = field.document()->firstBlock().next().next();
+        // One more character for the CRLF, one less for the place where the pieces meet.
+        QCOMPARE(field.textPosition(third.position()), third.position());
+
+        QTextCursor cursor = field.textCursor();
+        cursor.setPosition(1);
+        cursor.setPosition(third.position() + 3, QTextCursor::KeepAnchor);
+        field.setTextCursor(cursor);
+        field.copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), text.mid(1, third.position() + 2));
+
+        press(field, third.position() - 1, Qt::Key_Right);
+        QCOMPARE(field.textPosition(field.textCursor().position()), third.position() + 1);
+        press(field, third.position(), Qt::Key_Left);
+        QCOMPARE(field.textPosition(field.textCursor().position()), third.position() - 1);
     }
 };
 

@@ -5,13 +5,16 @@
 #include "controls.h"
 #include "controls/listbox.h"
 #include "controls/windowregistry.h"
+#include "data/common/messagequote.h"
 #include "dbfixtures.h"
 #include "peakmemory.h"
 #include "testfiles.h"
 #include "windows/reports/reportswindow.h"
 #include "windows/utilities/dbutilswindow.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -187,6 +190,26 @@ private slots:
         choose(w->queryPopup, 3);
         QCOMPARE(history(), (QStringList{"", "Clear Queries..."}));
         QCOMPARE(w->userQueryFld->toPlainText(), QStringLiteral("select 1"));
+    }
+
+    // A query pasted as one long line runs exactly as pasted. The history and the list's heading
+    // show its start, where they would measure and paint the whole line at every paint; the
+    // history row puts back the whole query, and the heading is kept whole.
+    void longOneLineQuery()
+    {
+        openPage();
+        const QString text = "select(length('" + QString(300'000, u'x') + "'))";
+        QGuiApplication::clipboard()->setText(text);
+        w->userQueryFld->paste();
+        QCOMPARE(w->userQueryFld->text(), text);
+        w->runUserQuery->click();
+        QCOMPARE(listColumn(w->userdefList, 0), QStringList{"300000"});
+        QVERIFY(w->userdefList->heading(0).size() > 300'000);
+        QVERIFY(w->userdefList->model()->headerData(0, Qt::Horizontal).toString().size() <= ListBox::kShownChars + 1);
+        QVERIFY(w->queryPopup->itemText(0).size() <= MessageQuote::kQuotedLength + 1);
+        w->userQueryFld->clear();
+        choose(w->queryPopup, 0);
+        QCOMPARE(w->userQueryFld->text(), text);
     }
 
     void insertingNames()

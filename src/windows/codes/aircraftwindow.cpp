@@ -9,7 +9,6 @@
 #include "windows/general/appservices.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 CodeWindowDescription aircraftWindow::describe()
@@ -100,7 +99,7 @@ void aircraftWindow::aircraftListbox_Change()
         aircraftTypeFld->setText(recordText("aircraftType"));
         iataAircraftCodeFld->setText(recordText("iataAircraftCode"));
         icaoAircraftCodeFld->setText(recordText("icaoAircraftCode"));
-        aircraftRemarksFld->setPlainText(recordText("aircraftRemarks"));
+        aircraftRemarksFld->setText(recordText("aircraftRemarks"));
     } else {
         clearFields();
     }
@@ -142,7 +141,7 @@ void aircraftWindow::saveRec_Action()
                                  {{QStringLiteral("aircraftType"), aircraftTypeFld->text()},
                                   {QStringLiteral("iataAircraftCode"), code},
                                   {QStringLiteral("icaoAircraftCode"), icaoAircraftCodeFld->text()},
-                                  {QStringLiteral("aircraftRemarks"), aircraftRemarksFld->toPlainText()}});
+                                  {QStringLiteral("aircraftRemarks"), aircraftRemarksFld->text()}});
     } else {
         if (!confirm(QStringLiteral("Change existing aircraft entry\n\nAircraft with IATA code '") + code
                          + QStringLiteral("' is already in the database. Do you want to change its entry?"),
@@ -153,7 +152,7 @@ void aircraftWindow::saveRec_Action()
         written = CodeWrite::change(db, table(), record(),
                                     {{QStringLiteral("aircraftType"), aircraftTypeFld->text()},
                                      {QStringLiteral("icaoAircraftCode"), icaoAircraftCodeFld->text()},
-                                     {QStringLiteral("aircraftRemarks"), aircraftRemarksFld->toPlainText()}});
+                                     {QStringLiteral("aircraftRemarks"), aircraftRemarksFld->text()}});
     }
     QString error;
     const Outcome outcome = afterWrite(written, &error);

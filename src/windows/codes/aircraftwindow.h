@@ -1,9 +1,9 @@
 #pragma once
 
+#include "controls/multilinefield.h"
 #include "windows/codes/codewindow.h"
 
 class QFrame;
-class QPlainTextEdit;
 
 // The aircraft types: look-up with its heading re-sort, and the editor of one type.
 class aircraftWindow : public CodeWindow
@@ -23,7 +23,7 @@ public:
     QLineEdit *aircraftTypeFld = nullptr;
     QLineEdit *iataAircraftCodeFld = nullptr;
     QLineEdit *icaoAircraftCodeFld = nullptr;
-    QPlainTextEdit *aircraftRemarksFld = nullptr;
+    MultiLineField *aircraftRemarksFld = nullptr;
     QFrame *Line1 = nullptr;
 
     void clearFields();

@@ -11,7 +11,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 CodeWindowDescription airlineWindow::describe()
@@ -147,7 +146,7 @@ void airlineWindow::AirlineListbox_Change()
         ticketCodeFld->setText(recordText("ticketCode"));
         boeingCodeFld->setText(recordText("boeingCode"));
         callSignFld->setText(recordText("callSign"));
-        airlineRemarksFld->setPlainText(recordText("airlineRemarks"));
+        airlineRemarksFld->setText(recordText("airlineRemarks"));
     } else {
         clearFields();
     }
@@ -197,7 +196,7 @@ bool airlineWindow::save(bool adding)
         {QStringLiteral("callSign"), callSignFld->text()},
         {QStringLiteral("boeingCode"), boeingCodeFld->text()},
         {QStringLiteral("formerIataCode"), formerIataCodeFld->text()},
-        {QStringLiteral("airlineRemarks"), airlineRemarksFld->toPlainText()},
+        {QStringLiteral("airlineRemarks"), airlineRemarksFld->text()},
     };
     Database &db = App()->database();
     QString error;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "controls/multilinefield.h"
 #include "windows/codes/codewindow.h"
 
 class FormattedEdit;
 class QFrame;
-class QPlainTextEdit;
 
 // The airline codes: look-up and the editor of one airline.
 class airlineWindow : public CodeWindow
@@ -28,7 +28,7 @@ public:
     QLineEdit *callSignFld = nullptr;
     FormattedEdit *ticketCodeFld = nullptr;
     QLineEdit *formerIataCodeFld = nullptr;
-    QPlainTextEdit *airlineRemarksFld = nullptr;
+    MultiLineField *airlineRemarksFld = nullptr;
     QFrame *Line1 = nullptr;
 
     void clearFields();

@@ -11,7 +11,6 @@
 #include "windows/general/appservices.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 CodeWindowDescription classesWindow::describe()
@@ -115,8 +114,8 @@ void classesWindow::classListbox_Change()
     if (clickedRow >= 0) {
         if (loadRecord(classListbox->rowKey(clickedRow))) {
             classCodeFld->setText(recordText("class"));
-            classNameFld->setPlainText(recordText("className"));
-            classRemarksfld->setPlainText(recordText("classRemarks"));
+            classNameFld->setText(recordText("className"));
+            classRemarksfld->setText(recordText("classRemarks"));
         }
     }
     setButtonsByCode();
@@ -151,14 +150,14 @@ void classesWindow::AddOrUpdateRec()
         classCodeFld->setFocus();
         return;
     }
-    if (classNameFld->toPlainText().isEmpty()) {
+    if (classNameFld->text().isEmpty()) {
         message(QStringLiteral("Class Name must have a value in order to save the record."));
         classNameFld->setFocus();
         return;
     }
     toCapitals(classCodeFld, QStringLiteral("class"));
-    const QString name = classNameFld->toPlainText();
-    const QString remarks = classRemarksfld->toPlainText();
+    const QString name = classNameFld->text();
+    const QString remarks = classRemarksfld->text();
     bool loaded = false;
     const std::optional<QString> stored = storedClass(classCodeFld->text(), &loaded);
     const bool existing = stored.has_value();

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "controls/multilinefield.h"
 #include "windows/codes/codewindow.h"
 
 class QFrame;
-class QPlainTextEdit;
 
 // The classes of service (or fare bases): look-up and the editor of one class. A change or a
 // deletion acts on every row stored with the class's code.
@@ -26,8 +26,8 @@ public:
     QPushButton *&DeleteRec = deleteButton;
     QFrame *Separator1 = nullptr;
     QLineEdit *classCodeFld = nullptr;
-    QPlainTextEdit *classNameFld = nullptr;
-    QPlainTextEdit *classRemarksfld = nullptr;
+    MultiLineField *classNameFld = nullptr;
+    MultiLineField *classRemarksfld = nullptr;
 
     void clearFields();
     void AddOrUpdateRec();

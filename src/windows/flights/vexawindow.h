@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/multilinefield.h"
 #include "data/common/changenotice.h"
 #include "data/common/loadedrecord.h"
 #include "data/flights/flightfcns.h"
@@ -18,7 +19,6 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -85,7 +85,7 @@ public:
     QLineEdit *aircraftRegNum = nullptr;
     QComboBox *fltClass = nullptr;
     QLineEdit *fltSeat = nullptr;
-    QPlainTextEdit *Remarks = nullptr;
+    MultiLineField *Remarks = nullptr;
     FormattedEdit *ffMiles = nullptr;
     QPushButton *AddRec = nullptr;
     QPushButton *DeleteRec = nullptr;

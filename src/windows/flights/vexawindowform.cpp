@@ -3,10 +3,12 @@
 
 #include "windows/flights/vexawindow.h"
 
+#include "base/database.h"
 #include "base/dateforms.h"
 #include "base/valstr.h"
 #include "controls/formattededit.h"
 #include "controls/listbox.h"
+#include "controls/multilinefield.h"
 #include "controls/windowregistry.h"
 #include "data/common/sqldatefunctions.h"
 #include "data/flights/flightfcns.h"
@@ -22,7 +24,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -65,7 +66,7 @@ void VexaWindow::getSelectedFlight()
         fltSeat->setText(text("fltSeat"));
         AircraftType->setText(text("aircraftCode"));
         aircraftRegNum->setText(text("aircraftRegNum"));
-        Remarks->setPlainText(text("remarks"));
+        Remarks->setText(text("remarks"));
         ffMiles->setText(text("ffMiles"));
         // A missing or unreadable arrival date shows the departure date.
         const std::optional<QDate> arrival = SQLDateFunctions::SQLStringToDate(text("toDate"));

@@ -7,6 +7,7 @@
 #include "base/valstr.h"
 #include "controls/formattededit.h"
 #include "controls/listbox.h"
+#include "controls/multilinefield.h"
 #include "controls/prompts.h"
 #include "data/flights/flightstatements.h"
 #include "data/flights/flightstore.h"
@@ -15,7 +16,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 using namespace FlightStatements;
@@ -32,7 +32,7 @@ FlightForm VexaWindow::readForm() const
     form.toCity = ToCity->text();
     form.toScheduled = toScheduled->theTime();
     form.toActual = toActual->theTime();
-    form.remarks = Remarks->toPlainText();
+    form.remarks = Remarks->text();
     form.fltMiles = fltMiles->text();
     form.fltClass = fltClass->currentText();
     form.fltSeat = fltSeat->text();

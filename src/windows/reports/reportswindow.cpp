@@ -4,8 +4,10 @@
 #include "windows/reports/reportswindow.h"
 
 #include "controls/listbox.h"
+#include "controls/multilinefield.h"
 #include "controls/waitcursor.h"
 #include "data/reports/reportquery.h"
+#include "data/reports/reportresults.h"
 #include "data/reports/reportrun.h"
 #include "windows/general/appservices.h"
 #include "windows/general/menubar1.h"
@@ -20,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -280,6 +281,6 @@ void reportsWindow::exportUserDefRpt_Action()
 {
     const QDateTime now = App()->clock().now();
     ReportExport::save(App()->prompts(), ReportExport::defaultName(QStringLiteral("UserRept"), now),
-                       exportTable(userQueryFld->toPlainText(), now, userdefList, userdefList->columnCount() - 1,
+                       exportTable(userQueryFld->text(), now, userdefList, userdefList->columnCount() - 1,
                                    ReportExport::Ending::LineAfterEmptyList));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/multilinefield.h"
 #include "data/reports/reportcaptions.h"
 
 #include <QMainWindow>
@@ -13,7 +14,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QueryStopper;
@@ -85,7 +85,7 @@ public:
     // Page 3, "User Defined Query".
     ListBox *userdefList = nullptr;
     QPushButton *runUserQuery = nullptr;
-    QPlainTextEdit *userQueryFld = nullptr;
+    MultiLineField *userQueryFld = nullptr;
     ListBox *tableList = nullptr;
     QComboBox *tablePopup = nullptr;
     QLabel *TableListLabel = nullptr;

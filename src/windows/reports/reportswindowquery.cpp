@@ -4,7 +4,9 @@
 #include "windows/reports/reportswindow.h"
 
 #include "controls/listbox.h"
+#include "controls/multilinefield.h"
 #include "controls/waitcursor.h"
+#include "data/common/messagequote.h"
 #include "data/reports/schemanames.h"
 #include "data/reports/userquery.h"
 #include "windows/general/appservices.h"
@@ -13,7 +15,6 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -102,9 +103,8 @@ void reportsWindow::tableList_DoubleClick(int row)
         return;
     clickedRow = row;
     const QString name = tableList->cell(row, 0);
-    const QTextCursor cursor = userQueryFld->textCursor();
-    const int position = cursor.selectionStart();
-    const QString text = userQueryFld->toPlainText();
+    const QString text = userQueryFld->text();
+    const int position = userQueryFld->textPosition(userQueryFld->textCursor().selectionStart());
     const QChar before = position > 0 ? text.at(position - 1) : QChar(u' ');
     userQueryFld->setFocus();
     insertIntoQuery(before == u' ' || before == u',' ? name : QLatin1Char(',') + name);
@@ -137,7 +137,7 @@ void reportsWindow::runUserQuery_Action()
         m_stopper->stop();
         return;
     }
-    const QString text = userQueryFld->toPlainText();
+    const QString text = userQueryFld->text();
     if (!UserQuery::accepted(text)) {
         App()->prompts().msgBox(UserQuery::kRefused);
         return;
@@ -166,7 +166,9 @@ void reportsWindow::runUserQuery_Action()
         userdefList->setHeadings(result.headings);
     }
     m_sortColumn = -1;
-    queryPopup->insertItem(0, text);
+    // The history shows the start of a long query, which it would otherwise measure and paint whole
+    // at every paint; the row keeps the whole query.
+    queryPopup->insertItem(0, MessageQuote::quoted(text), text);
     queryPopup->setCurrentIndex(0);
     userdefList->setRows(std::move(result.rows));
     exportUserDefRpt->setEnabled(true);
@@ -187,7 +189,8 @@ void reportsWindow::queryPopup_Change(int row)
     // The separator row writes nothing.
     if (queryPopup->itemData(row, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator"))
         return;
-    userQueryFld->setPlainText(chosen);
+    const QVariant query = queryPopup->itemData(row);
+    userQueryFld->setText(query.isValid() ? query.toString() : chosen);
 }
 
 // A heading press sorts the rows by that column, descending at the next press of the same heading.
