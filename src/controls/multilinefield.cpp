@@ -1,5 +1,7 @@
 #include "controls/multilinefield.h"
 
+#include "controls/waitcursor.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -133,12 +135,20 @@ void MultiLineField::insertExact(QTextCursor &cursor, const QString &text)
     cursor.removeSelectedText();
     const QTextCharFormat chars = cursor.charFormat();
     bool first = true;
+    // Megabytes take Qt's document a while to take in: the windows repaint meanwhile (user input
+    // waits), between edit blocks that undo joins into one step.
+    PeriodicYield painting;
     forEachPiece(text, [&](QStringView lineEnd, QStringView piece) {
         if (!first)
             cursor.insertBlock(lineEndFormat(lineEnd), chars);
         first = false;
         if (!piece.isEmpty())
             cursor.insertText(piece.toString(), chars);
+        if (painting.due()) {
+            cursor.endEditBlock();
+            painting.yield();
+            cursor.joinPreviousEditBlock();
+        }
     });
     cursor.endEditBlock();
 }

@@ -11,9 +11,12 @@ class PeriodicYield
 public:
     PeriodicYield() { m_sinceYield.start(); }
 
+    // Whether the windows have waited long enough for the next repaint.
+    bool due() const { return m_sinceYield.elapsed() >= 50; }
+
     void yield()
     {
-        if (m_sinceYield.elapsed() < 50)
+        if (!due())
             return;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         m_sinceYield.restart();

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <malloc.h>
 
@@ -191,6 +192,45 @@ private slots:
         const qint64 large = putAndPaint(field, [&] { field.setText(text); });
         QVERIFY2(large < 8 * std::max<qint64>(small, 20), qPrintable(QString("%1 ms, then %2 ms").arg(small).arg(large)));
         VEXA_VERIFY_PEAK_GROWTH(growth, text.size() * qsizetype(sizeof(QChar)), "text");
+    }
+
+    // While megabytes go in (set or pasted), the windows keep repainting: a timer standing for the
+    // event loop fires during the call, and no wait between its ticks comes near the whole call.
+    void windowsPaintWhileMegabytesGoIn()
+    {
+        MultiLineField field;
+        field.resize(407, 104);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        const QString text = paragraph(10'000'000);
+        QGuiApplication::clipboard()->setText(text);
+        const std::function<void()> ways[] = {[&] { field.setText(text); },
+                                              [&] {
+                                                  field.clear();
+                                                  field.paste();
+                                              }};
+        for (const auto &put : ways) {
+            QElapsedTimer clock;
+            QVector<qint64> ticks;
+            QTimer timer;
+            timer.setInterval(5);
+            QObject::connect(&timer, &QTimer::timeout, [&] { ticks << clock.elapsed(); });
+            timer.start();
+            clock.start();
+            put();
+            const qint64 whole = clock.elapsed();
+            timer.stop();
+            QCOMPARE(field.text().size(), text.size());
+            if (whole < 120)
+                continue; // taken in at once on a fast machine: nothing to see
+            qint64 longest = 0, last = 0;
+            for (qint64 at : ticks + QVector<qint64>{whole}) {
+                longest = std::max(longest, at - last);
+                last = at;
+            }
+            QVERIFY2(!ticks.isEmpty() && longest * 10 <= whole * 6,
+                     qPrintable(QString("%1 ticks in %2 ms, the longest wait %3 ms").arg(ticks.size()).arg(whole).arg(longest)));
+        }
     }
 
     // A character typed into a long text of words costs what it costs in a short one: the field
