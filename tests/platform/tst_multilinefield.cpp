@@ -231,6 +231,9 @@ private slots:
             QVERIFY2(!ticks.isEmpty() && longest * 10 <= whole * 6,
                      qPrintable(QString("%1 ticks in %2 ms, the longest wait %3 ms").arg(ticks.size()).arg(whole).arg(longest)));
         }
+        // The paste, taken in between repaints, is still one step to undo.
+        field.undo();
+        QCOMPARE(field.text(), QString());
     }
 
     // A character typed into a long text of words costs what it costs in a short one: the field
