@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariant>
 
-// What a table backup file's fields hold beyond the tab-delimited text (helpers/tabtext.h): the
+// What a table backup file's fields hold beyond the tab-delimited text (base/tabtext.h): the
 // number masks, the airport name field and the reading of numbers.
 namespace BackupFormat {
 

@@ -18,7 +18,7 @@ enum class FieldForm {
     TicketCode,  // a stored number with "000;;", stored text as it stands; read back as text
     Time,        // the stored time, "NULL" for none; read back as "HH:MM:SS", NULL for no time
     FlightDate,  // the first 10 characters of the stored text; read back as text
-    Miles,       // the stored number as text; read back as a number (helpers/milescount.h)
+    Miles,       // the stored number as text; read back as a number (data/flights/milescount.h)
     ArrivalDate, // the stored text whole; an empty field reads back as field 1
 };
 

@@ -11,7 +11,7 @@
 
 #include <sqlite3.h>
 
-// The flight log's columns (helpers/flightcolumns.h) in the order of the column map's rows, spelled
+// The flight log's columns (data/flights/flightcolumns.h) in the order of the column map's rows, spelled
 // as the import's error log has always shown the statement.
 const QString kImportInsert = QStringLiteral(
     "Insert into flightLog (fltDate,fltAirline,fltNum,fromCity,fromScheduled,fromActual,toCity,toScheduled,toActual,"
