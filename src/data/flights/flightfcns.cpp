@@ -19,7 +19,7 @@ quint64 codeKey(const QString &code)
     return quint64(code.at(0).unicode()) << 32 | quint64(code.at(1).unicode()) << 16 | code.at(2).unicode();
 }
 
-// A coordinate as stored: text read by Val (platform/valstr.h), NULL as 0, any other value as a number.
+// A coordinate as stored: text read by Val (base/valstr.h), NULL as 0, any other value as a number.
 double coordinate(const Query &q, int column)
 {
     const QVariant value = q.value(column);

@@ -17,7 +17,7 @@ namespace {
 const QString kMask = QStringLiteral("#,###,##0");
 
 // An airport's row as the map reads it: a coordinate stored as text read by Val
-// (platform/valstr.h), NULL as 0; no position to draw for a coordinate left empty, or for 0/0.
+// (base/valstr.h), NULL as 0; no position to draw for a coordinate left empty, or for 0/0.
 StoredAirport storedAirport(const QVariant &latitude, const QVariant &longitude)
 {
     auto coordinateOf = [](const QVariant &v) { return v.typeId() == QMetaType::QString ? Val(v.toString()) : v.toDouble(); };
