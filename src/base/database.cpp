@@ -149,10 +149,13 @@ bool Database::open(int flags)
     if (m_db)
         return true;
     // A sort keeps at least this many pages of its connection's main database in memory before it
-    // spills to a temporary file (250 by default). A connection with a small cache (the reports')
-    // then holds little more than its result; one with the default cache is not affected. It can
-    // only be set before SQLite starts, so the first connection of the process sets it.
-    static const bool sorterConfigured = sqlite3_config(SQLITE_CONFIG_PMASZ, 64) == SQLITE_OK;
+    // spills to a temporary file (250 by default), and a page cache takes no block of pages up
+    // front (a block that stays until the connection closes, though its pages are given back). A
+    // connection with a small cache (the reports') then holds little more than its result; one
+    // with the default cache sorts as before. SQLite takes both only before it starts, so the
+    // first connection of the process sets them.
+    static const bool sorterConfigured = sqlite3_config(SQLITE_CONFIG_PMASZ, 64) == SQLITE_OK
+                                         && sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
     Q_UNUSED(sorterConfigured);
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &db, flags, nullptr);
