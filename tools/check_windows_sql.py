@@ -25,7 +25,7 @@ SQL = re.compile(
     re.I,
 )
 TYPES = re.compile(r"\b(Query|PreparedStatement|RecordSet|DatabaseField)\b|\bsqlite3_\w+")
-DECLARED = re.compile(r"\bDatabase\s*[&*]?\s*(\w+)\s*[=;({]")
+DECLARED = re.compile(r"\bDatabase\s*[&*]?\s*(\w+)\s*[=;({,)]")
 DATABASE_CALL = r"\bdatabase\(\)\s*(\.|->)\s*\w+\s*\("
 
 
