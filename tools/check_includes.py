@@ -5,12 +5,12 @@ The top folder under src/ is a file's layer, bottom up:
 
     base < data < controls < windows < app
 
-base and data are built without Qt Widgets. Every #include "..." under src/ is read. A header and
+base and data are built without Qt Widgets. Every #include under src/ is read, in either form. A header and
 the sources that implement it form one unit: a source belongs to the header of its own name, else
 to the header that declares the class whose members it defines, else it stands alone. An include
 that goes from a unit to a unit of a higher layer is reported, and so is every circle of units
-(units that reach each other through includes). An angle-bracket include of a Qt Widgets header
-in base or data is reported too, and so is a file outside the layer folders. The exit status is 1
+(units that reach each other through includes). An include of a Qt Widgets header in base or data
+is reported too, and so is a file outside the layer folders. The exit status is 1
 when anything was found.
 
 Usage: tools/check_includes.py [--widgets QTWIDGETS_HEADER_DIR] [SRC_DIR]   (default: src/ beside tools/)
@@ -26,8 +26,8 @@ LAYERS = ["base", "data", "controls", "windows", "app"]
 # The layers built without Qt Widgets.
 NO_WIDGETS = {"base", "data"}
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-ANGLE_INCLUDE = re.compile(r"^\s*#\s*include\s+<([^>]+)>", re.M)
+# Both forms: a file under src/ named in angle brackets is found through the include root as well.
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
 CLASS_DECL = re.compile(r"^\s*(?:class|struct)\s+(\w+)\b[^;]*$", re.M)
 MEMBER_DEF = re.compile(r"^[\w:<>,\s\*&~]*?\b(\w+)::~?\w+\s*\(", re.M)
 
@@ -69,7 +69,7 @@ def scan(src):
         found = []
         for m in INCLUDE.finditer(text):
             line = text.count("\n", 0, m.start()) + 1
-            name = m.group(1)
+            name = m.group(1) or m.group(2)
             beside = os.path.normpath(os.path.join(os.path.dirname(f), name)).replace(os.sep, "/")
             if beside in known:
                 found.append((line, beside))
@@ -188,8 +188,8 @@ def main():
             problems.append(f"src/{f}: not in a layer folder ({', '.join(LAYERS)})")
         elif layer_of(f) in NO_WIDGETS:
             text = read(os.path.join(src, f))
-            for m in ANGLE_INCLUDE.finditer(text):
-                name = m.group(1)
+            for m in INCLUDE.finditer(text):
+                name = m.group(1) or m.group(2)
                 if name.startswith("QtWidgets/") or name in widgets:
                     line = text.count("\n", 0, m.start()) + 1
                     problems.append(f"src/{f}:{line}: includes <{name}>, a Qt Widgets header ({layer_of(f)} has no widgets)")

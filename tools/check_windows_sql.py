@@ -5,8 +5,11 @@ Every file under src/windows/ is read, comments left out. Reported are: SQL text
 (a statement's shape: select ... from, insert into, update ... set, delete from, create/drop/alter
 table, pragma, vacuum, begin/commit/rollback, collate nocase); a use of the statement types
 (Query, PreparedStatement, RecordSet, DatabaseField) or of the SQLite API; and any call on a
-Database: through database() or through a name declared as a Database. A window may hand the
-database on to a function of the data layer, no more. The exit status is 1 when anything was found.
+Database: through database(), through a name declared as a Database or bound to one (auto &db =
+App()->database(), a pointer to it), or a call of one of Database's methods through a generic
+lambda's auto parameter. Literals joined by the compiler or by + (with the names between them) are
+read as one text, so SQL split over several literals is found too. A window may hand the database on
+to a function of the data layer, no more. The exit status is 1 when anything was found.
 
 Usage: tools/check_windows_sql.py [SRC_DIR]   (default: src/ beside tools/)
 """
@@ -26,7 +29,48 @@ SQL = re.compile(
 )
 TYPES = re.compile(r"\b(Query|PreparedStatement|RecordSet|DatabaseField)\b|\bsqlite3_\w+")
 DECLARED = re.compile(r"\bDatabase\s*[&*]?\s*(\w+)\s*[=;({,)]")
+# A name bound to the database: auto &db = App()->database(); auto *db = &App()->database();
+BOUND = re.compile(r"\b(\w+)\s*(?:=|\{)\s*&?\s*(?:[\w:]+(?:\(\))?\s*(?:\.|->)\s*)*database\(\)\s*[;}]")
+LAMBDA_PARAMS = re.compile(r"\]\s*\(([^()]*)\)")
+AUTO_PARAM = re.compile(r"\bauto\s*(?:&&|&|\*)?\s*(\w+)")
 DATABASE_CALL = r"\bdatabase\(\)\s*(\.|->)\s*\w+\s*\("
+# What may stand between two literals that make one text: blanks, +, parentheses, the wrappers of a
+# literal, and names (read as a word of the text).
+GAP = re.compile(r"[\s+()\w:.>-]{0,200}")
+WRAPPER = re.compile(r"\b(?:QStringLiteral|QLatin1String|QLatin1StringView|QString|u8|u|L)\b")
+
+
+def database_methods(src):
+    """The names of Database's member functions, read from its header."""
+    try:
+        with open(os.path.join(src, "base", "database.h"), encoding="utf-8", errors="replace") as f:
+            header = f.read()
+    except OSError:
+        return set()
+    m = re.search(r"^class Database\b.*?^};", header, re.M | re.S)
+    if not m:
+        return set()
+    return set(re.findall(r"\b([a-z]\w*)\s*\(", strip_comments(m.group(0))))
+
+
+def joined_literals(code):
+    """Each run of literals that forms one text, with its position: adjacent literals, or literals
+    joined by + with names between (a name counts as a word)."""
+    runs = []
+    current, start, end = None, 0, 0
+    for m in LITERAL.finditer(code):
+        gap = code[end:m.start()]
+        if current is not None and GAP.fullmatch(gap):
+            names = WRAPPER.sub("", gap)
+            current += (" x " if re.search(r"\w", names) else "") + m.group(1)
+        else:
+            if current is not None:
+                runs.append((start, current))
+            current, start = m.group(1), m.start()
+        end = m.end()
+    if current is not None:
+        runs.append((start, current))
+    return runs
 
 
 def strip_comments(text):
@@ -34,13 +78,13 @@ def strip_comments(text):
     return COMMENT.sub(lambda m: "\n" * m.group(0).count("\n"), text)
 
 
-def findings(path, text):
+def findings(path, text, methods=frozenset()):
     code = strip_comments(text)
     found = []
 
-    for m in LITERAL.finditer(code):
-        if SQL.search(m.group(1)):
-            found.append((code.count("\n", 0, m.start()) + 1, f'SQL text "{m.group(1)[:60]}"'))
+    for start, literal in joined_literals(code):
+        if SQL.search(literal):
+            found.append((code.count("\n", 0, start) + 1, f'SQL text "{literal[:60]}"'))
     without_literals = LITERAL.sub(lambda m: '""', code)
 
     def line_of(pos):
@@ -49,7 +93,13 @@ def findings(path, text):
     for m in TYPES.finditer(without_literals):
         found.append((line_of(m.start()), f"uses {m.group(0)}"))
     names = {m.group(1) for m in DECLARED.finditer(without_literals)}
+    names |= {m.group(1) for m in BOUND.finditer(without_literals)}
     calls = [DATABASE_CALL] + [rf"\b{re.escape(n)}\s*(\.|->)\s*\w+\s*\(" for n in sorted(names)]
+    # A generic lambda's parameter may be the database: a call of one of its methods through it counts.
+    params = {p.group(1) for m in LAMBDA_PARAMS.finditer(without_literals) for p in AUTO_PARAM.finditer(m.group(1))}
+    if methods:
+        alternatives = "|".join(sorted(methods))
+        calls += [rf"\b{re.escape(n)}\s*(\.|->)\s*(?:{alternatives})\s*\(" for n in sorted(params - names)]
     for pattern in calls:
         for m in re.finditer(pattern, without_literals):
             found.append((line_of(m.start()), f"calls the database: {m.group(0)}"))
@@ -60,6 +110,10 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     src = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "src")
     windows = os.path.join(src, "windows")
+    methods = database_methods(src)
+    if not methods:
+        print(f"Database's methods were not found in {os.path.join(src, 'base', 'database.h')}")
+        return 1
     count = 0
     for root, _, names in sorted(os.walk(windows)):
         for name in sorted(names):
@@ -69,7 +123,7 @@ def main():
             with open(path, encoding="utf-8", errors="replace") as f:
                 text = f.read()
             rel = os.path.relpath(path, src).replace(os.sep, "/")
-            for line, what in findings(rel, text):
+            for line, what in findings(rel, text, methods):
                 print(f"src/{rel}:{line}: {what}")
                 count += 1
     print(f"{count} uses of the database in the windows")

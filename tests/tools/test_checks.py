@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""The source checks under tools/ report each violation they forbid and pass a clean tree.
+
+Each case builds a small src/ tree in a temporary folder: a clean one, and the clean one with one
+planted violation. The check must pass the first and fail on every second, naming the planted file.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
+
+CLEAN = {
+    "base/database.h": "#pragma once\nclass Database\n{\npublic:\n    bool execute(const char *sql);\n"
+    "    bool commit();\n    int changes() const;\n};\n",
+    "base/database.cpp": '#include "base/database.h"\n#include <QString>\nbool Database::execute(const char *) { return true; }\n',
+    "data/flights/flightstore.h": '#pragma once\n#include "base/database.h"\nbool storeFlight(Database &db);\n',
+    "data/flights/flightstore.cpp": '#include "data/flights/flightstore.h"\n#include <QColor>\n'
+    'bool storeFlight(Database &db) { return db.execute("update flightlog set fltMiles = 1"); }\n',
+    "controls/listbox.h": "#pragma once\n#include <QTableView>\nclass ListBox : public QTableView {};\n",
+    "windows/general/appservices.h": '#pragma once\n#include "base/database.h"\nstruct AppServices { Database &database(); };\n'
+    "AppServices *App();\n",
+    "windows/flights/vexawindow.cpp": '#include "windows/general/appservices.h"\n#include "data/flights/flightstore.h"\n'
+    '#include "controls/listbox.h"\n#include <QMessageBox>\n'
+    "void save()\n{\n    storeFlight(App()->database());\n"
+    '    QMessageBox::information(nullptr, "Vexa", "Select one flight from the list.");\n'
+    "    auto each = [](auto &row) { row.show(); };\n}\n",
+    "app/vexa.cpp": '#include "windows/general/appservices.h"\n',
+}
+
+# (name, check, file, its text): each the clean tree with one file added or replaced.
+PLANTED = [
+    ("quoted include up a layer", "includes", "data/flights/upward.cpp", '#include "windows/general/appservices.h"\n'),
+    ("angle include up a layer", "includes", "data/flights/flightstore.cpp", "#include <windows/general/appservices.h>\n"),
+    ("include beside, up a layer", "includes", "base/upward.cpp", '#include "../controls/listbox.h"\n'),
+    ("widget header in data", "includes", "data/flights/box.cpp", "#include <QMessageBox>\n"),
+    ("widget header by its folder in data", "includes", "data/flights/box.cpp", "#include <QtWidgets/QMessageBox>\n"),
+    ("widget header by its folder in base", "includes", "base/box.cpp", "#  include <QtWidgets/qmessagebox.h>\n"),
+    ("circle", "includes", "base/database.h", '#pragma once\n#include "base/other.h"\nclass Database {};\n'),
+    ("file outside the layers", "includes", "util/stray.cpp", "int x;\n"),
+    ("SQL text", "sql", "windows/flights/sql.cpp", 'const char *s = "select * from flightlog";\n'),
+    ("SQL split over two literals", "sql", "windows/flights/sql.cpp", 'const char *s = "select * "\n    "from flightlog";\n'),
+    ("SQL joined by +", "sql", "windows/flights/sql.cpp", 'auto s = QStringLiteral("delete ") + QStringLiteral("from flightlog");\n'),
+    ("SQL around a name", "sql", "windows/flights/sql.cpp", 'auto s = QStringLiteral("select ") + column + QStringLiteral(" from flightlog");\n'),
+    ("statement type", "sql", "windows/flights/sql.cpp", "void f(Query &q);\n"),
+    ("SQLite call", "sql", "windows/flights/sql.cpp", "void f() { sqlite3_exec(nullptr, nullptr, nullptr, nullptr, nullptr); }\n"),
+    ("call through database()", "sql", "windows/flights/sql.cpp", "void f() { App()->database().commit(); }\n"),
+    ("call through a Database parameter", "sql", "windows/flights/sql.cpp", "void f(Database &db) { db.commit(); }\n"),
+    ("call through auto &", "sql", "windows/flights/sql.cpp", "void f() { auto &db = App()->database(); db.commit(); }\n"),
+    ("call through auto *", "sql", "windows/flights/sql.cpp", "void f() { auto *db = &App()->database(); db->changes(); }\n"),
+    ("call through a generic lambda", "sql", "windows/flights/sql.cpp",
+     "void f() { auto run = [](auto &db) { db.execute(\"x\"); }; run(App()->database()); }\n"),
+]
+PLANTED_EXTRA = {"circle": {"base/other.h": '#pragma once\n#include "base/database.h"\n'}}
+
+
+def write_tree(root, files):
+    for name, text in files.items():
+        path = os.path.join(root, "src", name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+
+
+def run_check(check, root, widgets):
+    if check == "includes":
+        command = [sys.executable, os.path.join(TOOLS, "check_includes.py"), "--widgets", widgets, os.path.join(root, "src")]
+    else:
+        command = [sys.executable, os.path.join(TOOLS, "check_windows_sql.py"), os.path.join(root, "src")]
+    done = subprocess.run(command, capture_output=True, text=True, timeout=60)
+    return done.returncode, done.stdout + done.stderr
+
+
+class TestChecks(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        # A stand-in for the installed Qt Widgets header folder.
+        self.widgets = os.path.join(self.folder.name, "QtWidgets")
+        os.makedirs(self.widgets)
+        for name in ("QMessageBox", "qmessagebox.h", "QTableView", "QWidget"):
+            open(os.path.join(self.widgets, name), "w").close()
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def test_clean_tree_passes(self):
+        root = os.path.join(self.folder.name, "clean")
+        write_tree(root, CLEAN)
+        for check in ("includes", "sql"):
+            status, output = run_check(check, root, self.widgets)
+            self.assertEqual(status, 0, f"{check}: {output}")
+
+    def test_each_planted_violation_fails(self):
+        for name, check, planted, text in PLANTED:
+            with self.subTest(name):
+                root = os.path.join(self.folder.name, name.replace(" ", "_"))
+                files = dict(CLEAN)
+                files[planted] = text
+                files.update(PLANTED_EXTRA.get(name, {}))
+                write_tree(root, files)
+                status, output = run_check(check, root, self.widgets)
+                self.assertEqual(status, 1, output)
+                self.assertIn(planted if name != "circle" else "base/other", output)
+
+
+if __name__ == "__main__":
+    unittest.main()
