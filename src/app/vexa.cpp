@@ -75,6 +75,7 @@ bool Vexa::Event_Open()
     // 6. First run when the file is missing.
     if (!QFileInfo::exists(database().databaseFile()) && (!firstRun() || m_quitCalled))
         return false;
+    // A log the first run has just made is locked by its own identity as well.
     if (!lockLogFile())
         return false;
 
