@@ -1,5 +1,6 @@
 #include "app/vexa.h"
 
+#include "base/fileidentity.h"
 #include "base/instancelock.h"
 #include "base/textfile.h"
 #include "controls/windowregistry.h"
@@ -74,6 +75,9 @@ bool Vexa::Event_Open()
     // 6. First run when the file is missing.
     if (!QFileInfo::exists(database().databaseFile()) && (!firstRun() || m_quitCalled))
         return false;
+    // A log the first run has just made is locked by its own identity as well.
+    if (!lockLogFile())
+        return false;
 
     // 7. Connection.
     if (!database().connect()) {
@@ -104,20 +108,19 @@ void Vexa::showMainWindow()
 
 QString Vexa::lockPath() const
 {
-    return TextFile::resolvedPath(databasePath()) + QStringLiteral(".lock");
+    return FileIdentity::resolvedPath(databasePath()) + QStringLiteral(".lock");
 }
 
 namespace {
 
-// The lock in the user's runtime folder, named after the log's own path: every name of one log
-// leads to it, and it can be taken where the log's folder is read-only. "" when the user has no
-// runtime folder.
-QString runtimeLockPath(const QString &database)
+// A lock in the user's runtime folder, named after a key of the log that every path to it shares.
+// "" when the user has no runtime folder.
+QString runtimeLockPath(const QString &key)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         return QString();
-    const QByteArray hash = QCryptographicHash::hash(database.toUtf8(), QCryptographicHash::Sha256).toHex();
+    const QByteArray hash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex();
     return folder + QStringLiteral("/VexaDB-") + QString::fromLatin1(hash) + QStringLiteral(".lock");
 }
 
@@ -125,10 +128,13 @@ QString runtimeLockPath(const QString &database)
 
 bool Vexa::lockDatabase()
 {
-    // Both locks are named after the file the log's name leads to. The one in the runtime folder
-    // is taken first: it keeps this user's Vexas apart wherever the log lies; the one beside the
-    // log keeps others off it as well, where the folder lets a lock file be made.
-    const QString runtimePath = runtimeLockPath(TextFile::resolvedPath(databasePath()));
+    // The log is known by what it is, not by how its path is spelled. The lock in the runtime
+    // folder is named after the log's folder (its device and inode) and its name, which a link,
+    // ".." or another mount of the folder all lead to; it keeps this user's Vexas apart wherever
+    // the log lies. The one beside the log keeps others off it as well, where the folder lets a
+    // lock file be made. A third, named after the log file itself, follows (lockLogFile).
+    const FileIdentity::Place log = FileIdentity::placeOf(databasePath());
+    const QString runtimePath = runtimeLockPath(log.folderKnown ? log.placeKey() : log.path);
     if (!runtimePath.isEmpty())
         m_runtimeLock = std::make_unique<InstanceLock>(runtimePath);
     m_lock = std::make_unique<InstanceLock>(lockPath());
@@ -136,34 +142,56 @@ bool Vexa::lockDatabase()
     if (runtimePath.isEmpty())
         unavailable << QStringLiteral("There is no runtime folder for this user.");
     for (InstanceLock *lock : {m_runtimeLock.get(), m_lock.get()}) {
-        if (!lock)
-            continue;
-        switch (lock->tryLock()) {
-        case InstanceLock::Taken:
-            break;
-        case InstanceLock::HeldElsewhere:
-            return refuseStart(QStringLiteral("The flight log is already open in another Vexa window.\n\n"
-                                              "Use that window, or quit it before starting Vexa again."));
-        case InstanceLock::NotAFile:
-            return refuseStart(QStringLiteral("Vexa cannot lock the flight log: %1 is %2, not a lock file.\n\n"
-                                              "Move it out of the way, then start Vexa again.")
-                                   .arg(QDir::toNativeSeparators(lock->path()), lock->reason()));
-        case InstanceLock::Unavailable:
-            unavailable << QStringLiteral("%1 cannot be made: %2").arg(QDir::toNativeSeparators(lock->path()), lock->reason());
-            break;
-        }
+        if (lock && !takeLock(*lock, unavailable))
+            return false;
     }
-    if ((m_runtimeLock && m_runtimeLock->isLocked()) || m_lock->isLocked())
+    if (!(m_runtimeLock && m_runtimeLock->isLocked()) && !m_lock->isLocked())
+        return refuseStart(QStringLiteral("Vexa cannot lock the flight log against a second Vexa window.\n\n")
+                           + unavailable.join('\n')
+                           + QStringLiteral("\n\nMake sure you have write access to the folder containing Vexa."));
+    return lockLogFile();
+}
+
+bool Vexa::lockLogFile()
+{
+    // A hard link to the log in another folder is another name in another folder: the log file's
+    // own device and inode lead its Vexas to one more lock in the runtime folder. A log that a
+    // first run is still to make is locked once it exists.
+    if (m_fileLock)
         return true;
-    return refuseStart(QStringLiteral("Vexa cannot lock the flight log against a second Vexa window.\n\n")
-                       + unavailable.join('\n')
-                       + QStringLiteral("\n\nMake sure you have write access to the folder containing Vexa."));
+    const QString key = FileIdentity::placeOf(databasePath()).fileKey();
+    const QString path = key.isEmpty() ? QString() : runtimeLockPath(key);
+    if (path.isEmpty())
+        return true;
+    m_fileLock = std::make_unique<InstanceLock>(path);
+    QStringList unavailable; // the other locks keep the log where this one cannot be made
+    return takeLock(*m_fileLock, unavailable);
+}
+
+bool Vexa::takeLock(InstanceLock &lock, QStringList &unavailable)
+{
+    switch (lock.tryLock()) {
+    case InstanceLock::Taken:
+        break;
+    case InstanceLock::HeldElsewhere:
+        return refuseStart(QStringLiteral("The flight log is already open in another Vexa window.\n\n"
+                                          "Use that window, or quit it before starting Vexa again."));
+    case InstanceLock::NotAFile:
+        return refuseStart(QStringLiteral("Vexa cannot lock the flight log: %1 is %2, not a lock file.\n\n"
+                                          "Move it out of the way, then start Vexa again.")
+                               .arg(QDir::toNativeSeparators(lock.path()), lock.reason()));
+    case InstanceLock::Unavailable:
+        unavailable << QStringLiteral("%1 cannot be made: %2").arg(QDir::toNativeSeparators(lock.path()), lock.reason());
+        break;
+    }
+    return true;
 }
 
 bool Vexa::refuseStart(const QString &message)
 {
     m_lock.reset();
     m_runtimeLock.reset();
+    m_fileLock.reset();
     m_prompts->msgBox(message);
     Quit();
     return false;
@@ -175,6 +203,7 @@ void Vexa::Event_Close()
     // The database is closed before another Vexa may take it.
     m_lock.reset();
     m_runtimeLock.reset();
+    m_fileLock.reset();
 }
 
 void Vexa::Event_EnableMenuItems()

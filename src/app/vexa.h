@@ -27,7 +27,8 @@ public:
     bool mbarActive = false;
 
     // The lock file beside the log (beside the file its name leads to) that keeps a second Vexa off
-    // it; a second lock, named after the same file, is taken in the user's runtime folder.
+    // it; two more, named after the log's place and the log file itself, are taken in the user's
+    // runtime folder.
     QString lockPath() const;
     MenuBar1 &menuBar() const { return *m_menuBar; }
     int stageCode() const { return m_stageCode; }
@@ -75,6 +76,9 @@ public slots:
 
 private:
     bool lockDatabase();
+    bool lockLogFile();
+    // Takes one lock; false when the start is refused. A lock that cannot be made is listed.
+    bool takeLock(InstanceLock &lock, QStringList &unavailable);
     bool refuseStart(const QString &message);
     bool firstRun();
     bool buildNewDatabase();
@@ -88,6 +92,7 @@ private:
     std::unique_ptr<MenuBar1> m_menuBar;
     std::unique_ptr<InstanceLock> m_runtimeLock;
     std::unique_ptr<InstanceLock> m_lock;
+    std::unique_ptr<InstanceLock> m_fileLock;
     int m_stageCode;
     bool m_quitCalled = false;
 };

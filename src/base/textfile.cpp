@@ -1,5 +1,7 @@
 #include "base/textfile.h"
 
+#include "base/fileidentity.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -87,29 +89,7 @@ QStringList &protectedDatabases()
 
 QString resolvedPath(const QString &path)
 {
-    QString current = QFileInfo(path).absoluteFilePath();
-    for (int depth = 0; depth < 40; ++depth) {
-        const QByteArray name = QFile::encodeName(current);
-        struct stat status;
-        if (::lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
-            break;
-        QByteArray target(PATH_MAX, Qt::Uninitialized);
-        const ssize_t length = ::readlink(name.constData(), target.data(), size_t(target.size()));
-        if (length <= 0 || length >= target.size())
-            break;
-        target.truncate(length);
-        // A relative target is taken from the link's own folder.
-        const QString folder = QFileInfo(current).absolutePath();
-        const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
-        current = QDir::cleanPath(
-            QDir(canonicalFolder.isEmpty() ? folder : canonicalFolder).absoluteFilePath(QFile::decodeName(target)));
-    }
-    const QFileInfo info(current);
-    const QString canonical = info.canonicalFilePath();
-    if (!canonical.isEmpty())
-        return canonical;
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return QDir(folder.isEmpty() ? info.absolutePath() : folder).filePath(info.fileName());
+    return FileIdentity::resolvedPath(path);
 }
 
 QString readRefusal(const QString &path)
@@ -289,13 +269,15 @@ QString writeRefusal(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode))
         return QStringLiteral("%1 is not a regular file and is never written over. Please choose another file.")
             .arg(QFileInfo(path).fileName());
-    const QString target = resolvedPath(path);
+    // Compared by identity, not by spelling: one folder (device and inode) and one name, or one
+    // existing file, which a hard link shares.
+    const FileIdentity::Place target = FileIdentity::placeOf(path);
     for (const QString &database : std::as_const(protectedDatabases())) {
         // The companions lie beside the file the database's name leads to, which a link may place
         // in another folder; the names beside the link itself are refused as well.
         for (const QString &name : {database, resolvedPath(database)}) {
             for (const char *suffix : {"", "-journal", "-wal", "-shm", ".lock"}) {
-                if (resolvedPath(name + QLatin1String(suffix)) == target)
+                if (FileIdentity::placeOf(name + QLatin1String(suffix)).sameAs(target))
                     return QStringLiteral(
                                "%1 belongs to the Vexa database and is never written over. Please choose another file.")
                         .arg(QFileInfo(path).fileName());
@@ -308,6 +290,8 @@ QString writeRefusal(const QString &path)
 bool LineWriter::open(QString *error)
 {
     m_refusal = writeRefusal(m_file.fileName());
+    // The file written is the one the check looked at, reached as the system reaches it.
+    m_file.setFileName(resolvedPath(m_file.fileName()));
     // Lines are gathered in a buffer of our own and written in large pieces.
     if (m_refusal.isEmpty() && m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         m_pending.reserve(kChunk + 4096);

@@ -59,12 +59,14 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error = 
 // text file writer. The application names its database here; a folder may hold more than one.
 void protectDatabase(const QString &databasePath);
 void unprotectDatabase(const QString &databasePath);
-// The file a write to the path would reach, so that two names of one file compare equal: symbolic
-// links are followed whether or not their target exists (a write through a dangling link creates
-// the target), then the folder's links are resolved.
+// The file a write to the path reaches, as the system reaches it (FileIdentity::resolvedPath):
+// links at its end are followed whether or not their target exists, and ".." after a linked folder
+// leads where the link leads. Two names of one file may still differ (a hard link, another mount
+// of its folder): writeRefusal compares files by identity.
 QString resolvedPath(const QString &path);
 
-// The reason the path must not be written ("" when it may).
+// The reason the path must not be written ("" when it may). A path is refused when it leads to
+// the database or a companion, by any spelling.
 QString writeRefusal(const QString &path);
 
 // Writes a file line by line, as UTF-8 with "\n" after each line. The file is replaced only by a

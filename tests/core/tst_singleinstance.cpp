@@ -8,6 +8,7 @@
 #include "controls/windowregistry.h"
 #include "dbfixtures.h"
 #include "fileopens.h"
+#include "spellings.h"
 #include "testapp.h"
 #include "testfiles.h"
 #include "windows/flights/vexawindow.h"
@@ -261,6 +262,39 @@ private slots:
         QCOMPARE(fake->messages, QStringList(kAlreadyOpen));
     }
 
+    // Every other spelling of the log's path leads to the same log: its folder through a link,
+    // another mount, /proc/self/cwd or a relative path, and a folder holding a hard link to it.
+    // A second Vexa through it does not open the log, whichever of the two starts first.
+    void logReachedByAnySpellingIsTheSameLog()
+    {
+        TestApp t;
+        t.createCurrentDatabase();
+        t.app.reset(); // one application object in a process: the second Vexa is made here
+        const Spellings spellings(t.dir.path());
+        QList<Spellings::Spelling> folders = spellings.folder();
+        const QString hardFolder = spellings.scratch() + "/with-a-hard-link";
+        QVERIFY(QDir().mkdir(hardFolder));
+        QCOMPARE(
+            ::link(QFile::encodeName(t.databasePath()).constData(), QFile::encodeName(hardFolder + "/VexaDB.rbd").constData()),
+            0);
+        folders.append({"hard link", hardFolder});
+        if (!mayBindMount())
+            qWarning("this process may not mount a folder: the log is not tried through a bind mount");
+        for (const Spellings::Spelling &folder : std::as_const(folders)) {
+            for (const bool spellingFirst : {false, true}) {
+                const QString how = folder.how + (spellingFirst ? ", spelling open first" : ", log open first");
+                OtherVexa first(spellingFirst ? folder.path : t.dir.path());
+                QVERIFY2(first.opened(), qPrintable(how + ": " + first.output));
+                auto prompts = std::make_unique<FakePrompts>();
+                FakePrompts *fake = prompts.get();
+                Vexa second(spellingFirst ? t.dir.path() : folder.path, std::move(prompts), std::make_unique<FixedClock>());
+                QVERIFY2(!second.Event_Open(), qPrintable(how));
+                QCOMPARE(fake->messages, QStringList(kAlreadyOpen));
+                first.quit();
+            }
+        }
+    }
+
     // A folder where no lock file can be made, with a log that can be written: the lock in the
     // runtime folder keeps a second Vexa off; without a runtime folder Vexa does not start, and
     // says why.
@@ -318,6 +352,10 @@ int main(int argc, char *argv[])
         VexaApplication application(argc, argv);
         return runOtherVexa(QString::fromLocal8Bit(argv[2]));
     }
+    enterOwnMountNamespace();
+    // The temporary folder is the current one, so that a log's folder is spelled relative to it,
+    // and through /proc/self/cwd, without "..".
+    QDir::setCurrent(QDir::tempPath());
     QTemporaryDir runtimeFolder;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder.path()));
     VexaApplication application(argc, argv);
