@@ -58,6 +58,28 @@ private slots:
         QVERIFY(!t->db().inTransaction());
     }
 
+    // Rows that a reload refuses (codes stored by other tools) are written all the same and
+    // counted; the first five are named by their line and values.
+    void backupNamesTheLinesItsReloadRefuses()
+    {
+        QStringList rows = {"insert into classes values ('', 'No code', '')", "insert into classes values ('ABC', 'Long', 'x')"};
+        for (const char *code : {"D1234", "E1234", "F1234", "G1234", "H1234"})
+            rows << QString("insert into classes values ('%1', '', '')").arg(code);
+        alter(t->databasePath(), rows);
+        const BackupOutcome outcome = writeTableBackup(t->db(), classes, t->path("out.txt"));
+        QCOMPARE(outcome.result, BackupOutcome::Written);
+        QCOMPARE(readFile(t->path("out.txt")).count('\n'), 9);
+        QCOMPARE(outcome.refusedLines, 7);
+        QList<std::pair<qint64, QString>> named;
+        for (const RefusedLine &line : outcome.firstRefused)
+            named.append({line.number, line.named});
+        QCOMPARE(named, (QList<std::pair<qint64, QString>>{
+                            {1, " No code "}, {2, "ABC Long x"}, {3, "D1234  "}, {4, "E1234  "}, {5, "F1234  "}}));
+
+        alter(t->databasePath(), {"delete from classes where length(class) <> 1"});
+        QCOMPARE(writeTableBackup(t->db(), classes, t->path("out.txt")).refusedLines, 0);
+    }
+
     // A query that cannot run gives the database's reason and leaves an older file as it was; a
     // file that cannot be written gives the file's reason.
     void backupFailures()
