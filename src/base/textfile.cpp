@@ -198,17 +198,24 @@ bool LineReader::readRawLine(QByteArray &bytes)
     }
 }
 
-bool LineReader::readLine(QByteArray &utf8)
+bool LineReader::readBytes(QByteArray &bytes)
 {
     if (m_failed || !m_file.isOpen())
         return false;
-    if (!readRawLine(utf8))
+    if (!readRawLine(bytes))
         return false;
     if (m_firstLine) {
         m_firstLine = false;
-        if (utf8.startsWith("\xEF\xBB\xBF"))
-            utf8.remove(0, 3);
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
     }
+    return true;
+}
+
+bool LineReader::readLine(QByteArray &utf8)
+{
+    if (!readBytes(utf8))
+        return false;
     if (!isValidUtf8(utf8))
         utf8 = latin1ToUtf8(utf8);
     return true;

@@ -12,8 +12,9 @@ namespace TextFile {
 
 // Reads a file as a stream of lines. Only regular files are read (a device, a FIFO or a folder is
 // refused). A leading BOM is dropped; LF, CRLF and a lone CR end a line, and a final line end
-// makes no empty last line. Each line is taken as UTF-8 when its bytes are valid UTF-8 and as
-// Latin-1 otherwise, so that one stray byte spoils no other line.
+// makes no empty last line. readLine() takes each line as UTF-8 when its bytes are valid UTF-8 and
+// as Latin-1 otherwise, so that one stray byte spoils no other line; readBytes() leaves the bytes
+// as they are.
 class LineReader
 {
 public:
@@ -24,6 +25,9 @@ public:
     // end of the file or on a read error (failed() tells which).
     bool readLine(QByteArray &utf8);
     bool readLine(QString &line);
+    // The next line's bytes as the file holds them, without its line end (and without the BOM on
+    // the first line), for readers that decode each field by itself. False as for readLine().
+    bool readBytes(QByteArray &bytes);
 
     bool failed() const { return m_failed; }
     QString errorString() const { return m_file.errorString(); }

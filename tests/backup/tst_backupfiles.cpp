@@ -20,9 +20,9 @@ class TestBackupFiles : public AppTest
 
     QStringList committed(const QString &sql) const { return committedRows(t->databasePath(), sql); }
 
-    // Replaces the classes with the file's lines as the reload hands them over: the first non-empty
-    // line (and its number) read already, the reader left after it.
-    ReplaceOutcome replaceClasses(const QByteArray &bytes, int *yields = nullptr)
+    // Replaces the table's rows with the file's lines as the reload hands them over: the first
+    // non-empty line (and its number) read already, the reader left after it.
+    ReplaceOutcome replace(const TableDescription &table, const QByteArray &bytes, int *yields = nullptr)
     {
         writeFile(t->path("in.txt"), bytes);
         TextFile::LineReader reader(t->path("in.txt"));
@@ -30,13 +30,14 @@ class TestBackupFiles : public AppTest
             qFatal("in.txt could not be opened");
         QByteArray first;
         qint64 number = 0;
-        while (first.isEmpty() && reader.readLine(first))
+        while (first.isEmpty() && reader.readBytes(first))
             ++number;
-        return replaceTableRows(t->db(), classes, reader, first, number, [yields] {
+        return replaceTableRows(t->db(), table, reader, first, number, [yields] {
             if (yields)
                 ++*yields;
         });
     }
+    ReplaceOutcome replaceClasses(const QByteArray &bytes, int *yields = nullptr) { return replace(classes, bytes, yields); }
 
 private slots:
     void init()
@@ -55,6 +56,28 @@ private slots:
         QCOMPARE(readFile(t->path("out.txt")), QByteArray("J\tBusiness\tx\nY\tEconomy\t\n"));
         QCOMPARE(yields, 2);
         QVERIFY(!t->db().inTransaction());
+    }
+
+    // Rows that a reload refuses (codes stored by other tools) are written all the same and
+    // counted; the first five are named by their line and values.
+    void backupNamesTheLinesItsReloadRefuses()
+    {
+        QStringList rows = {"insert into classes values ('', 'No code', '')", "insert into classes values ('ABC', 'Long', 'x')"};
+        for (const char *code : {"D1234", "E1234", "F1234", "G1234", "H1234"})
+            rows << QString("insert into classes values ('%1', '', '')").arg(code);
+        alter(t->databasePath(), rows);
+        const BackupOutcome outcome = writeTableBackup(t->db(), classes, t->path("out.txt"));
+        QCOMPARE(outcome.result, BackupOutcome::Written);
+        QCOMPARE(readFile(t->path("out.txt")).count('\n'), 9);
+        QCOMPARE(outcome.refusedLines, 7);
+        QList<std::pair<qint64, QString>> named;
+        for (const RefusedLine &line : outcome.firstRefused)
+            named.append({line.number, line.named});
+        QCOMPARE(named, (QList<std::pair<qint64, QString>>{
+                            {1, " No code "}, {2, "ABC Long x"}, {3, "D1234  "}, {4, "E1234  "}, {5, "F1234  "}}));
+
+        alter(t->databasePath(), {"delete from classes where length(class) <> 1"});
+        QCOMPARE(writeTableBackup(t->db(), classes, t->path("out.txt")).refusedLines, 0);
     }
 
     // A query that cannot run gives the database's reason and leaves an older file as it was; a
@@ -86,10 +109,60 @@ private slots:
         QVERIFY(!t->db().inTransaction());
     }
 
-    void replaceWithNoLineEmptiesTheTable()
+    // A file of no row (the backup of an empty table) never empties a table that holds rows; into
+    // an empty table it changes nothing.
+    void replaceWithNoRowNeverEmptiesATable()
     {
+        QCOMPARE(replaceClasses("").result, ReplaceOutcome::EmptyFile);
+        QCOMPARE(committed("select class from classes order by class"), QStringList({"J", "Y"}));
+        QVERIFY(!t->db().inTransaction());
+
+        alter(t->databasePath(), {"delete from classes"});
         QCOMPARE(replaceClasses("").result, ReplaceOutcome::Replaced);
         QCOMPARE(committed("select count(*) from classes"), QStringList("0"));
+        QVERIFY(!t->db().inTransaction());
+    }
+
+    // A file every line of which could be a line of a classes backup is a classes file: Load
+    // Aircraft leaves it, whatever its codes would be as aircraft. A fourth field or a code of three
+    // characters on any line shows an aircraft file.
+    void aircraftLeavesClassesFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("aircraft"); // Load Aircraft takes it
+        QTest::addColumn<bool>("classes");  // Load Classes takes it
+        // clang-format off
+        QTest::newRow("classes of short names") << QByteArray("F\t1st\t\nJ\tBiz\t\nY\tEco\t\n") << false << true;
+        QTest::newRow("short later lines") << QByteArray("F\t1st\t\nJ\nY\tEco\n") << false << true;
+        QTest::newRow("aircraft backup, short codes") << QByteArray("A1\tB2\tType\t\n7\t\tJet\t\n") << true << false;
+        QTest::newRow("older aircraft, a code of three") << QByteArray("A1\tB2\tType\n320\tA320\tAirbus\n") << true << false;
+        QTest::newRow("older aircraft, a fourth field") << QByteArray("A1\tB2\tType\nB\tC\tJet\tremarks\n") << true << false;
+        QTest::newRow("a name no ICAO code") << QByteArray("F\tFirst class\t\n") << false << true;
+        // clang-format on
+    }
+    void aircraftLeavesClassesFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, aircraft);
+        QFETCH(bool, classes);
+        alter(t->databasePath(), {"insert into aircraft values ('OLD','','','')"});
+        const ReplaceOutcome asAircraft = replace(BackupTables::aircraft(), bytes);
+        QCOMPARE(asAircraft.result == ReplaceOutcome::Replaced, aircraft);
+        if (!aircraft)
+            QCOMPARE(committed("select iataAircraftCode from aircraft"), QStringList("OLD"));
+        QCOMPARE(replaceClasses(bytes).result == ReplaceOutcome::Replaced, classes);
+        QVERIFY(!t->db().inTransaction());
+    }
+
+    // Each field is stored as the file holds it: bytes that are not UTF-8 stay those bytes, and
+    // spoil no other field of their line.
+    void replaceKeepsEachFieldsBytes()
+    {
+        QCOMPARE(replaceClasses("Z\tZ\xC3\xBCrich\tLatin-1 \xFC, cut \xE2\x80\n\xFF\t\xEF\xBB\xBFx\t\n").result,
+                 ReplaceOutcome::Replaced);
+        QCOMPARE(committed("select hex(class), hex(className), hex(classRemarks), typeof(classRemarks) from classes "
+                           "order by class"),
+                 QStringList({"5A|5AC3BC72696368|4C6174696E2D3120FC2C2063757420E280|text", "FF|EFBBBF78||text"}));
     }
 
     // Any failure rolls everything back: the table keeps its rows, no transaction stays open, and

@@ -1,27 +1,33 @@
-// Whatever the windows can store comes back from its own backup: generated tables, the codes and
-// values that once made a backup unloadable among them, go through Backup and Load in the
-// Database Utilities window and must come back as the same rows.
+// Backup and Load in the Database Utilities window, over generated tables: whatever the windows
+// can store comes back from its own backup as the same rows, and so do the bytes of values that
+// other tools stored; a backup that its reload would refuse says so; no file empties a table by
+// holding no row, and no file of one table loads into another.
 #include "apptest.h"
 #include "controls/windowregistry.h"
 #include "dbfixtures.h"
+#include "testfiles.h"
 #include "windows/general/menubar1.h"
 #include "windows/utilities/dbutilswindow.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
 struct Table
 {
     QString name;
-    QString word;        // first line of the reload's completion message
-    QString backupWord;  // first line of the backup's completion message
-    const char *backup;  // button objectName
-    const char *load;    // button objectName
-    QStringList columns; // as the windows write them
+    QString word;           // first line of the reload's completion message
+    QString backupWord;     // first line of the backup's completion message
+    const char *backup;     // button objectName
+    const char *load;       // button objectName
+    QStringList columns;    // as the windows write them
+    bool namesFile = false; // the reload's refusals begin with the file's name
 };
 
 const QList<Table> &tables()
@@ -44,8 +50,9 @@ const QList<Table> &tables()
          "Aircraft",
          "PushButton7",
          "PushButton3",
-         {"iataAircraftCode", "icaoAircraftCode", "aircraftType", "aircraftRemarks"}},
-        {"classes", "Classes", "Classes", "PushButton8", "PushButton4", {"class", "className", "classRemarks"}},
+         {"iataAircraftCode", "icaoAircraftCode", "aircraftType", "aircraftRemarks"},
+         true},
+        {"classes", "Classes", "Classes", "PushButton8", "PushButton4", {"class", "className", "classRemarks"}, true},
         {"flightlog",
          "Flightlog",
          "FlightLog",
@@ -56,6 +63,24 @@ const QList<Table> &tables()
     };
     return all;
 }
+
+const Table &table(const QString &name)
+{
+    for (const Table &t : tables())
+        if (t.name == name)
+            return t;
+    qFatal("no table %s", qPrintable(name));
+}
+
+// The lengths a reload holds a code to, in characters: column, shortest, longest.
+struct CodeRule
+{
+    QString column;
+    int min;
+    int max;
+};
+const QList<CodeRule> kCodeRules = {
+    {"airportCode", 1, 3}, {"iataAircraftCode", 1, 3}, {"icaoAircraftCode", 0, 4}, {"class", 1, 2}};
 
 // Values as the windows store them: text from their fields ("" when empty, never NULL), numbers
 // as typed and read, times as "HH:MM:00" or NULL.
@@ -130,6 +155,46 @@ public:
         }
     }
 
+    // A value as another tool may store it: any bytes but a tab, a carriage return and U+2028,
+    // which a backup line holds as a blank, a line end and a line end.
+    QByteArray bytes(int min, int max)
+    {
+        QByteArray b;
+        do {
+            b.resize(min + below(max - min + 1));
+            for (char &c : b) {
+                do
+                    c = char(below(256));
+                while (c == '\t' || c == '\r');
+            }
+        } while (b.contains("\xE2\x80\xA8"));
+        return b;
+    }
+
+    // A row of such values in the columns that hold text, within the code lengths the reload
+    // holds every line to; times and numbers as the windows store them.
+    QVariantList byteRow(const Table &table)
+    {
+        QVariantList row;
+        for (const QString &column : table.columns) {
+            const auto rule =
+                std::find_if(kCodeRules.begin(), kCodeRules.end(), [&](const CodeRule &r) { return r.column == column; });
+            if (rule != kCodeRules.end())
+                row << bytes(rule->min, rule->max);
+            else if (column.endsWith("Scheduled") || column.endsWith("Actual"))
+                row << time();
+            else if (column.endsWith("Miles"))
+                row << miles();
+            else if (column == "latitude" || column == "longitude" || column == "GMToffset")
+                row << typedNumber(column == "GMToffset" ? 14 : 90, column == "GMToffset" ? 3 : 6);
+            else if (column == "fltDate" || column == "toDate")
+                row << bytes(column == "toDate" ? 1 : 0, 10); // an empty arrival date reloads as the departure
+            else
+                row << bytes(0, 16);
+        }
+        return row;
+    }
+
     QVariantList row(const QString &table)
     {
         if (table == "airports")
@@ -184,25 +249,53 @@ class TestBackupReload : public AppTest
         b->click();
     }
 
-    // The table's rows, each value quoted so that its type counts too, in a fixed order.
-    QStringList content(const Table &table)
+    // The table's rows, each value passed through an SQL function (quote: so that its type counts
+    // too; hex: its bytes), in a fixed order.
+    QStringList content(const Table &table, const QString &function = "quote")
     {
-        QStringList quoted;
+        QStringList values;
         for (const QString &column : table.columns)
-            quoted << "quote(" + column + ")";
-        QStringList all = rows(t->db(), "select " + quoted.join(", ") + " from " + table.name);
+            values << function + "(" + column + ")";
+        QStringList all = rows(t->db(), "select " + values.join(", ") + " from " + table.name);
         all.sort();
         return all;
     }
 
+    // Replaces the table's rows, committed. Bytes are stored as text of those bytes, as other
+    // tools may store them.
     void fill(const Table &table, const QList<QVariantList> &values)
     {
         QVERIFY(t->db().execute("delete from " + table.name));
-        const QString sql = QString("insert into %1 (%2) values (%3)")
-                                .arg(table.name, table.columns.join(','), QStringList(table.columns.size(), "?").join(','));
-        for (const QVariantList &row : values)
+        for (const QVariantList &row : values) {
+            QStringList places;
+            for (const QVariant &value : row)
+                places << (value.typeId() == QMetaType::QByteArray ? "cast(? as text)" : "?");
+            const QString sql =
+                QString("insert into %1 (%2) values (%3)").arg(table.name, table.columns.join(','), places.join(','));
             QVERIFY2(t->db().execute(sql, row), qPrintable(t->db().errorMessage()));
+        }
         QVERIFY(t->db().commit());
+    }
+
+    // Backs the table up into the file through its button, the save dialog answered.
+    void backup(const Table &table, const QString &path)
+    {
+        t->prompts->chooseFile(path);
+        click(table.backup);
+    }
+
+    // Loads the file into the table through its button, the question answered "Yes".
+    void load(const Table &table, const QString &path)
+    {
+        t->prompts->answer("Yes");
+        t->prompts->chooseFile(path);
+        click(table.load);
+    }
+
+    QString refusal(const Table &table, const QString &path, const QString &what)
+    {
+        return (table.namesFile ? QFileInfo(path).fileName() : QString("The file you selected")) + what + " Please check it. "
+               + table.word + " table not modified.";
     }
 
 private slots:
@@ -239,11 +332,8 @@ private slots:
             const QStringList before = content(tbl);
 
             t->prompts->messages.clear();
-            t->prompts->chooseFile(path);
-            click(tbl.backup);
-            t->prompts->answer("Yes");
-            t->prompts->chooseFile(path);
-            click(tbl.load);
+            backup(tbl, path);
+            load(tbl, path);
             QCOMPARE(t->prompts->messages,
                      QStringList({tbl.backupWord + "\n\nTable backup complete.", tbl.word + "\n\nTable load complete."}));
             const QStringList after = content(tbl);
@@ -253,6 +343,167 @@ private slots:
                         qWarning() << "seed" << seed << "stored" << before.value(i) << "reloaded" << after.value(i);
             }
             QCOMPARE(after, before);
+        }
+    }
+    // Values that other tools stored, of any bytes (not UTF-8 among them), come back as the same
+    // bytes, each field by itself, and the second backup is the first.
+    void everyFieldKeepsItsBytes_data() { everyTableComesBackAsStored_data(); }
+    void everyFieldKeepsItsBytes()
+    {
+        QFETCH(int, table);
+        const Table &tbl = tables().at(table);
+        for (quint32 seed = 1; seed <= 12; ++seed) {
+            RowMaker make(seed);
+            QList<QVariantList> values;
+            const int count = 1 + make.below(30);
+            for (int i = 0; i < count; ++i)
+                values << make.byteRow(tbl);
+            fill(tbl, values);
+            const QStringList before = content(tbl, "hex");
+
+            t->prompts->messages.clear();
+            backup(tbl, t->path("first.txt"));
+            load(tbl, t->path("first.txt"));
+            backup(tbl, t->path("second.txt"));
+            QCOMPARE(t->prompts->messages,
+                     QStringList({tbl.backupWord + "\n\nTable backup complete.", tbl.word + "\n\nTable load complete.",
+                                  tbl.backupWord + "\n\nTable backup complete."}));
+            QCOMPARE(content(tbl, "hex"), before);
+            QCOMPARE(readFile(t->path("second.txt")), readFile(t->path("first.txt")));
+        }
+    }
+
+    // The backup of an empty table (a file of zero bytes) is refused by every reload of a table
+    // that holds rows, which keeps them; into an empty table it changes nothing.
+    void aFileOfNoRowNeverEmptiesATable_data() { everyTableComesBackAsStored_data(); }
+    void aFileOfNoRowNeverEmptiesATable()
+    {
+        QFETCH(int, table);
+        const Table &tbl = tables().at(table);
+        const Table &classes = ::table("classes");
+        const QString empty = t->path("ClassesBackup.txt");
+        fill(classes, {});
+        backup(classes, empty);
+        QCOMPARE(readFile(empty), QByteArray());
+
+        RowMaker make(table + 1);
+        QList<QVariantList> values;
+        for (int i = 0; i < 3; ++i)
+            values << make.row(tbl.name);
+        fill(tbl, values);
+        const QStringList before = content(tbl);
+        t->prompts->messages.clear();
+        load(tbl, empty);
+        QCOMPARE(t->prompts->messages,
+                 QStringList(refusal(tbl, empty, " is empty. Loading it would delete every row of the " + tbl.name + " table.")));
+        QCOMPARE(content(tbl), before);
+        QVERIFY(!t->db().inTransaction());
+
+        fill(tbl, {});
+        t->prompts->messages.clear();
+        load(tbl, empty);
+        QCOMPARE(t->prompts->messages, QStringList(tbl.word + "\n\nTable load complete."));
+        QCOMPARE(content(tbl), QStringList());
+    }
+
+    // A classes backup never loads as aircraft, however short its names, and an aircraft backup
+    // never loads as classes, however short its codes: each reload refuses the other's file and
+    // the table keeps its rows.
+    void aircraftAndClassesFilesStayApart()
+    {
+        const Table &aircraft = table("aircraft");
+        const Table &classes = table("classes");
+        const QString classesFile = t->path("ClassesBackup.txt");
+        const QString aircraftFile = t->path("AircraftBackup.txt");
+        for (quint32 seed = 1; seed <= 12; ++seed) {
+            RowMaker make(seed);
+            QList<QVariantList> classRows, aircraftRows;
+            for (int i = 1 + make.below(8); i > 0; --i)
+                classRows << QVariantList{make.code(1, 2), make.code(0, 4), make.below(2) ? make.code(0, 4) : make.lines()};
+            for (int i = 1 + make.below(8); i > 0; --i)
+                aircraftRows << QVariantList{make.code(1, 2), make.code(0, 4), make.code(0, 4), make.lines()};
+            fill(classes, classRows);
+            fill(aircraft, aircraftRows);
+            const QStringList classesBefore = content(classes);
+            const QStringList aircraftBefore = content(aircraft);
+            backup(classes, classesFile);
+            backup(aircraft, aircraftFile);
+
+            t->prompts->messages.clear();
+            load(aircraft, classesFile);
+            load(classes, aircraftFile);
+            QCOMPARE(t->prompts->messages, QStringList({refusal(aircraft, classesFile, " is not of the proper format."),
+                                                        refusal(classes, aircraftFile, " has the wrong number of elements.")}));
+            QCOMPARE(content(aircraft), aircraftBefore);
+            QCOMPARE(content(classes), classesBefore);
+        }
+    }
+
+    // Rows stored by other tools or an older version with codes that a reload refuses (empty, too
+    // long) are written, and the backup names them instead of saying it is complete; a backup
+    // that says so reloads.
+    void aBackupSaysWhichRowsCannotComeBack_data()
+    {
+        QTest::addColumn<int>("table");
+        for (int i = 0; i < tables().size(); ++i)
+            if (QStringList({"airports", "aircraft", "classes"}).contains(tables().at(i).name))
+                QTest::newRow(qPrintable(tables().at(i).name)) << i;
+    }
+    void aBackupSaysWhichRowsCannotComeBack()
+    {
+        QFETCH(int, table);
+        const Table &tbl = tables().at(table);
+        const QString path = t->path("backup.txt");
+        const QStringList codes = {"", " ", " A", "A ", "AB", "ABC", "ABCD", "ABCDE", "É"};
+        for (quint32 seed = 1; seed <= 12; ++seed) {
+            RowMaker make(seed);
+            QList<QVariantList> values;
+            for (int i = 1 + make.below(12); i > 0; --i) {
+                QVariantList row = make.row(tbl.name);
+                for (const CodeRule &rule : kCodeRules)
+                    if (const qsizetype k = tbl.columns.indexOf(rule.column); k >= 0 && make.below(2))
+                        row[k] = codes.at(make.below(int(codes.size())));
+                values << row;
+            }
+            fill(tbl, values);
+            const QStringList before = content(tbl);
+            t->prompts->messages.clear();
+            backup(tbl, path);
+
+            // The lines whose codes the reload refuses, by their number in the file.
+            QStringList refused;
+            const QList<QByteArray> lines = readFile(path).split('\n');
+            for (qsizetype n = 0; n < lines.size(); ++n) {
+                const QList<QByteArray> fields = lines.at(n).split('\t');
+                for (const CodeRule &rule : kCodeRules) {
+                    const qsizetype k = tbl.columns.indexOf(rule.column);
+                    const qsizetype length = k < 0 ? 0 : QString::fromUtf8(fields.value(k)).size();
+                    if (k >= 0 && !lines.at(n).isEmpty() && (length < rule.min || length > rule.max)) {
+                        refused << QString("line %1: ").arg(n + 1);
+                        break;
+                    }
+                }
+            }
+            const QString shown = t->prompts->messages.value(0);
+            if (refused.isEmpty()) {
+                QCOMPARE(shown, tbl.backupWord + "\n\nTable backup complete.");
+                load(tbl, path);
+                QCOMPARE(t->prompts->messages.last(), tbl.word + "\n\nTable load complete.");
+                QCOMPARE(content(tbl), before);
+                continue;
+            }
+            const QString count = refused.size() == 1 ? "1 row does not" : QString("%1 rows do not").arg(refused.size());
+            QVERIFY2(shown.startsWith(tbl.backupWord + "\n\nThe backup file was written, but " + count + " fit the " + tbl.name
+                                      + " table as Load " + tbl.word + " reads it back"),
+                     qPrintable(shown));
+            for (const QString &line : refused.mid(0, 5))
+                QVERIFY2(shown.contains("\n" + line), qPrintable(line + " not named in: " + shown));
+            QCOMPARE(shown.count("\nline "), std::min<qsizetype>(refused.size(), 5));
+            QVERIFY(shown.endsWith("\n\nCorrect these rows, then back up the table again."));
+            // The reload refuses the file, as the backup said.
+            load(tbl, path);
+            QVERIFY(!t->prompts->messages.last().contains("Table load complete."));
+            QCOMPARE(content(tbl), before);
         }
     }
 };

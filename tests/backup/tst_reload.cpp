@@ -366,17 +366,37 @@ private slots:
                  QStringList({"LHR|Heathrow|51", "ZRH|Zürich|47"}));
     }
 
-    void emptyFileEmptiesTheTable_data()
+    // A file of zero bytes holds no row: a table that holds rows keeps them, an empty one stays
+    // empty.
+    void emptyFileNeverEmptiesATable_data()
     {
         QTest::addColumn<QString>("name");
-        for (const char *name : {"airports", "airlines", "aircraft", "classes", "flightlog"})
-            QTest::newRow(name) << name;
+        QTest::addColumn<QString>("subject");
+        QTest::newRow("airports") << "airports"
+                                  << "The file you selected";
+        QTest::newRow("airlines") << "airlines"
+                                  << "The file you selected";
+        QTest::newRow("aircraft") << "aircraft"
+                                  << "in.txt";
+        QTest::newRow("classes") << "classes"
+                                 << "in.txt";
+        QTest::newRow("flightlog") << "flightlog"
+                                   << "The file you selected";
     }
 
-    void emptyFileEmptiesTheTable()
+    void emptyFileNeverEmptiesATable()
     {
         QFETCH(QString, name);
+        QFETCH(QString, subject);
         const Member m = member(name);
+        reload(m, QByteArray());
+        QCOMPARE(t->prompts->messages, QStringList(subject + " is empty. Loading it would delete every row of the " + name
+                                                   + " table. Please check it. " + m.word + " table not modified."));
+        verifyUntouched(m);
+
+        QVERIFY(t->db().execute("delete from " + m.table));
+        QVERIFY(t->db().commit());
+        t->prompts->messages.clear();
         reload(m, QByteArray());
         QCOMPARE(t->prompts->messages, QStringList(m.word + "\n\nTable load complete."));
         QCOMPARE(rows(t->db(), "select * from " + m.table), QStringList());
@@ -413,13 +433,15 @@ private slots:
         verifyUntouched(member("airports"));
     }
 
-    // Each line is decoded by itself: one Latin-1 byte spoils only its own line.
-    void eachLineHasItsOwnEncoding()
+    // Each field is stored as the file holds it: a field that is not UTF-8 keeps its bytes and
+    // spoils no other field of its line, nor another line.
+    void eachFieldKeepsItsBytes()
     {
         reload(member("airports"), QByteArray("ZRH\tZ\xC3\xBCrich\tZ\xC3\xBCrich\t47\t8\t1\n"
-                                              "MUC\tM\xFCnchen\tM\xFCnchen\t48\t11\t1\n"
+                                              "MUC\tM\xFCnchen\tM\xC3\xBCnchen\t48\t11\t1\n"
                                               "GVA\tGen\xC3\xA8ve\tGen\xC3\xA8ve\t46\t6\t1\n"));
-        QCOMPARE(rows(t->db(), "select airportName from airports"), QStringList({"Zürich", "München", "Genève"}));
+        QCOMPARE(rows(t->db(), "select cityName, hex(airportName) from airports"),
+                 QStringList({"Zürich|5AC3BC72696368", "München|4DFC6E6368656E", "Genève|47656EC3A87665"}));
     }
 
     void failingLineRollsBack_data()

@@ -57,6 +57,12 @@ QStringList lineTexts(const TableDescription &table, QByteArrayView line)
     return texts;
 }
 
+QString lineNamed(const TableDescription &table, QByteArrayView line)
+{
+    const QStringList named = lineTexts(table, line).mid(0, table.failureFields);
+    return (table.failureSeparatorLeads ? table.failureSeparator : QString()) + named.join(table.failureSeparator);
+}
+
 RowWriter::RowWriter(const TableDescription &table, const Query &rows) : m_table(table), m_rows(rows)
 {
     for (const FieldDescription &field : table.fields)
@@ -64,6 +70,19 @@ RowWriter::RowWriter(const TableDescription &table, const Query &rows) : m_table
 }
 
 namespace {
+
+// How many bytes the first `count` characters of stored text take: a character starts at every
+// byte that does not continue a UTF-8 sequence, so that valid UTF-8 is cut between characters
+// and any other byte counts as one.
+qsizetype characterBytes(QByteArrayView bytes, qsizetype count)
+{
+    qsizetype i = 0;
+    for (qsizetype started = 0; i < bytes.size(); ++i) {
+        if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80 && ++started > count)
+            break;
+    }
+    return i;
+}
 
 void appendText(QByteArray &line, const QString &text)
 {
@@ -110,22 +129,16 @@ void RowWriter::line(QByteArray &out) const
             break;
         case FieldForm::AirportName:
             // A name holding ": " gets ": " in front, which the reload takes off and keeps the rest.
-            if (type == SQLITE_TEXT && m_rows.utf8(index).indexOf(BackupFormat::kNameSeparator) >= 0)
+            if ((type == SQLITE_TEXT || type == SQLITE_BLOB) && m_rows.utf8(index).indexOf(BackupFormat::kNameSeparator) >= 0)
                 out.append(BackupFormat::kNameSeparator);
             appendStored(out, m_rows, index, type);
             break;
         case FieldForm::FlightDate: {
-            // The first 10 characters: bytes, while they are ASCII.
-            if (type == SQLITE_TEXT) {
+            // The first 10 characters, cut in the stored bytes, which are written as they are.
+            if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
                 const QByteArrayView bytes = m_rows.utf8(index);
-                const qsizetype head = std::min<qsizetype>(bytes.size(), 10);
-                bool ascii = true;
-                for (qsizetype i = 0; ascii && i < head; ++i)
-                    ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
-                if (ascii) {
-                    TabText::appendEscaped(out, bytes.first(head));
-                    break;
-                }
+                TabText::appendEscaped(out, bytes.first(characterBytes(bytes, 10)));
+                break;
             }
             const QVariant stored = index < 0 ? QVariant() : m_rows.value(index);
             appendText(out, DatabaseField(stored).stringValue().left(10));

@@ -9,13 +9,17 @@
 
 class Query;
 
-// The values of a line (UTF-8) as the load error names them, in the order of the table description,
-// each quoted to a couple of hundred characters; the line's values themselves are read by
-// LineInserter.
+// The values of a line as the load error names them, in the order of the table description, each
+// decoded (UTF-8) and quoted to a couple of hundred characters; the line's values themselves are
+// read by LineInserter.
 QStringList lineTexts(const TableDescription &table, QByteArrayView line);
+// The line as messages name it: the table's failureFields of its values, joined by its
+// failureSeparator (leading where the table says so).
+QString lineNamed(const TableDescription &table, QByteArrayView line);
 
-// Writes the current row of a query as a backup file line, in UTF-8. Columns are found by name
-// once, so their position in the table does not matter.
+// Writes the current row of a query as a backup file line: text and blobs as their stored bytes,
+// whatever they hold. Columns are found by name once, so their position in the table does not
+// matter.
 class RowWriter
 {
 public:

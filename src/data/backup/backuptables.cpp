@@ -20,7 +20,7 @@ qsizetype textLength(QByteArrayView field, int limit)
 
 bool fitsRow(const TableDescription &table, const TabText::FieldViews &fields)
 {
-    if (fields.size() < table.requiredFields)
+    if (fields.size() < table.requiredFields || (table.maxFields > 0 && fields.size() > table.maxFields))
         return false;
     for (qsizetype i = 0; i < table.fields.size(); ++i) {
         const FieldDescription &field = table.fields.at(i);
@@ -125,10 +125,13 @@ const TableDescription &aircraft()
             {QStringLiteral("aircraftType")},
             {QStringLiteral("aircraftRemarks")},
         };
-        // Older backups have no remarks: three fields or four.
+        // Older backups have no remarks: three fields or four. A backup writes four, so no backup
+        // of aircraft is a file of classes; an older file is one only when a code of three
+        // characters or a fourth field shows it.
         t.firstLineMinFields = 3;
         t.firstLineMaxFields = 4;
         t.refusalNamesFile = true;
+        t.yieldsTo = &classes;
         t.failureFields = 4;
         t.backupPrefix = QStringLiteral("AircraftBackup-");
         t.backupQuery = QStringLiteral("select * from aircraft order by iataAircraftCode");
@@ -153,6 +156,8 @@ const TableDescription &classes()
             {QStringLiteral("className")},
             {QStringLiteral("classRemarks")},
         };
+        // A backup writes three fields, a tab in a value as a blank: a line of more is no class.
+        t.maxFields = 3;
         t.firstLineMinFields = 3;
         t.firstLineMaxFields = 3;
         t.refusalNamesFile = true;

@@ -42,6 +42,7 @@ struct TableDescription
     // Every line: a line with fewer fields than this holds no row; fields missing beyond it read
     // as empty. The fields' lengths and numbers are held to the same rule (fitsRow).
     int requiredFields = 0;
+    int maxFields = 0;          // 0: a line may hold more fields than are read, the rest ignored
     QVector<int> numericFields; // 0-based: a number, or empty for no number
 
     // The first line alone, which tells the tables' files apart: its number of fields.
@@ -51,6 +52,10 @@ struct TableDescription
     bool maxIgnoresTrailingEmpty = false; // empty fields at the end of the first line do not count to the maximum
     int oldFormFields = 0;                // a first line of this many fields is the old form, said once
     bool refusalNamesFile = false;        // refusals start with the file's name, not "The file you selected"
+    // The table whose files this table's reload leaves alone: a file every line of which is a row
+    // of that table (fitsRow) is that table's file, whatever its lines hold for this one. The
+    // aircraft reload leaves three-field files of short codes to the classes.
+    const TableDescription &(*yieldsTo)() = nullptr;
 
     // The load error names this many of the line's values, each after failureSeparator
     // (leading) or between them.

@@ -1,13 +1,20 @@
 #include "data/backup/backupwrite.h"
 
 #include "base/database.h"
+#include "base/tabtext.h"
 #include "base/textfile.h"
 #include "data/backup/backuprows.h"
 
 BackupOutcome writeTableBackup(Database &db, const TableDescription &table, const QString &path,
                                const std::function<void()> &yield)
 {
-    auto queryFailure = [&db] { return BackupOutcome{BackupOutcome::QueryFailed, db.errorMessage()}; };
+    auto failure = [](BackupOutcome::Result result, const QString &error) {
+        BackupOutcome failed;
+        failed.result = result;
+        failed.error = error;
+        return failed;
+    };
+    auto queryFailure = [&] { return failure(BackupOutcome::QueryFailed, db.errorMessage()); };
     Query rows = db.query(table.backupQuery);
     if (!rows.isValid())
         return queryFailure();
@@ -16,17 +23,22 @@ BackupOutcome writeTableBackup(Database &db, const TableDescription &table, cons
     TextFile::LineWriter file(path);
     QString error;
     if (!file.open(&error))
-        return {BackupOutcome::FileFailed, error};
+        return failure(BackupOutcome::FileFailed, error);
+    BackupOutcome outcome;
     QByteArray line;
-    while (rows.next()) {
+    TabText::FieldViews fields;
+    for (qint64 number = 1; rows.next(); ++number) {
         writer.line(line);
         file.writeLine(QByteArrayView(line));
+        TabText::splitFields(line, fields);
+        if (!fitsRow(table, fields) && outcome.refusedLines++ < BackupOutcome::kRefusedNamed)
+            outcome.firstRefused.append({number, lineNamed(table, line)});
         if (yield)
             yield();
     }
     if (!rows.ok())
         return queryFailure();
     if (!file.commit(&error))
-        return {BackupOutcome::FileFailed, error};
-    return {};
+        return failure(BackupOutcome::FileFailed, error);
+    return outcome;
 }

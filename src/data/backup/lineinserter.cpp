@@ -62,7 +62,7 @@ LineInserter::Result LineInserter::insert(const QByteArray &line)
             bindText(place, TabText::unescapedField(field, m_scratch[i]));
             break;
         case FieldForm::AirportName:
-            bindText(place, BackupFormat::airportName(field));
+            bindText(place, TabText::unescapedField(BackupFormat::airportName(field), m_scratch[i]));
             break;
         case FieldForm::Coordinate:
         case FieldForm::Offset: {
@@ -106,7 +106,7 @@ LineInserter::Result LineInserter::insert(const QByteArray &line)
             break;
         }
         case FieldForm::ArrivalDate:
-            bindText(place, field.isEmpty() ? fields[0] : field);
+            bindText(place, TabText::unescapedField(field.isEmpty() ? fields[0] : field, m_scratch[i]));
             break;
         }
     }

@@ -11,9 +11,11 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // Inserts the lines of a backup file into their table through one prepared INSERT, reading each
-// line's UTF-8 bytes in place: fields are bound straight from the line, with no copy into text
-// or variant lists. The conversions are those of readLine() (backuprows.h). The statement runs
-// inside the transaction the caller opened.
+// line's bytes in place: fields are bound straight from the line, with no copy into text or
+// variant lists. A text field is stored as text of exactly its bytes, as the backup wrote them:
+// valid UTF-8 as the text it is, and a value that is not (written by another tool) as its bytes,
+// whatever the other fields of the line hold. The statement runs inside the transaction the
+// caller opened.
 class LineInserter
 {
 public:

@@ -7,6 +7,25 @@
 
 #include <optional>
 
+namespace {
+
+// What the user is told of a backup file that its reload would refuse.
+QString refusedRows(const TableDescription &table, const BackupOutcome &outcome)
+{
+    const qint64 count = outcome.refusedLines;
+    const QString rows = count == 1 ? QStringLiteral("1 row does not") : QStringLiteral("%1 rows do not").arg(count);
+    QString text = QStringLiteral("The backup file was written, but %1 fit the %2 table as Load %3 reads it back, and "
+                                  "the reload refuses the whole file:")
+                       .arg(rows, table.table, table.word);
+    for (const RefusedLine &line : outcome.firstRefused)
+        text += QStringLiteral("\nline %1: %2").arg(QString::number(line.number), line.named);
+    if (count > outcome.firstRefused.size())
+        text += QStringLiteral("\nand %1 more.").arg(count - outcome.firstRefused.size());
+    return text + QStringLiteral("\n\nCorrect these rows, then back up the table again.");
+}
+
+} // namespace
+
 void backupTable(const TableDescription &table)
 {
     AppServices &app = *App();
@@ -36,6 +55,10 @@ void backupTable(const TableDescription &table)
         return;
     case BackupOutcome::Written:
         break;
+    }
+    if (outcome.refusedLines > 0) {
+        prompts.msgBox(table.backupWord + QStringLiteral("\n\n") + refusedRows(table, outcome));
+        return;
     }
     prompts.msgBox(table.backupWord + QStringLiteral("\n\nTable backup complete."));
 }

@@ -25,10 +25,8 @@ bool confirmed(const TableDescription &table)
 // The line's values, then the database's reason when the insert itself failed.
 QString lineFailure(const TableDescription &table, QByteArrayView line, const QString &databaseError)
 {
-    const QStringList named = lineTexts(table, line).mid(0, table.failureFields);
-    const QString lead = table.failureSeparatorLeads ? table.failureSeparator : QString();
     const QString reason = databaseError.isEmpty() ? QString() : QStringLiteral("\n\n") + databaseError;
-    return table.word + QStringLiteral(" table load error. line : ") + lead + named.join(table.failureSeparator) + reason
+    return table.word + QStringLiteral(" table load error. line : ") + lineNamed(table, line) + reason
            + QStringLiteral("\n\nLoad not performed.");
 }
 
@@ -49,24 +47,33 @@ QString unreadableTimesNote(int count, qint64 firstLine)
         .arg(firstLine);
 }
 
+// A refusal of the file: its subject, what is wrong with it (" has ..."), and that the table is
+// untouched.
+QString refusal(const TableDescription &table, const QString &fileName, const QString &what)
+{
+    const QString subject = table.refusalNamesFile ? fileName : QStringLiteral("The file you selected");
+    return subject + what + QStringLiteral(" Please check it. %1 table not modified.").arg(table.word);
+}
+
+const QString kWrongCount = QStringLiteral(" has the wrong number of elements.");
+const QString kNotProper = QStringLiteral(" is not of the proper format.");
+
 } // namespace
 
 QString firstLineRefusal(const TableDescription &table, QByteArrayView line, const QString &fileName)
 {
     TabText::FieldViews fields;
     TabText::splitFields(line, fields);
-    const QString subject = table.refusalNamesFile ? fileName : QStringLiteral("The file you selected");
-    const QString notModified = QStringLiteral(" Please check it. %1 table not modified.").arg(table.word);
     const qsizetype count = fields.size();
     qsizetype counted = count;
     if (table.maxIgnoresTrailingEmpty)
         while (counted > 0 && fields.at(counted - 1).isEmpty())
             --counted;
     if (count < table.firstLineMinFields || (table.firstLineMaxFields > 0 && counted > table.firstLineMaxFields))
-        return subject + QStringLiteral(" has the wrong number of elements.") + notModified;
+        return refusal(table, fileName, kWrongCount);
 
     if (!fitsRow(table, fields))
-        return subject + QStringLiteral(" is not of the proper format.") + notModified;
+        return refusal(table, fileName, kNotProper);
     return QString();
 }
 
@@ -99,11 +106,11 @@ bool reloadTable(const TableDescription &table)
 
     // Empty lines hold no row; the first line tested is the first that does. A file that holds
     // bytes but no such line is refused like a first line of one empty field.
-    QByteArray line; // UTF-8
+    QByteArray line; // as the file holds it: each field is decoded by itself
     bool haveLine = false;
     qint64 lineNumber = 0; // of the file, empty lines counted
     auto nextLine = [&] {
-        if (!reader.readLine(line))
+        if (!reader.readBytes(line))
             return false;
         ++lineNumber;
         return true;
@@ -139,6 +146,13 @@ bool reloadTable(const TableDescription &table)
         return false;
     case ReplaceOutcome::ReadFailed:
         prompts.msgBox(unreadable(outcome.error));
+        return false;
+    case ReplaceOutcome::EmptyFile:
+        prompts.msgBox(refusal(table, file.fileName(),
+                               QStringLiteral(" is empty. Loading it would delete every row of the %1 table.").arg(table.table)));
+        return false;
+    case ReplaceOutcome::OtherTable:
+        prompts.msgBox(refusal(table, file.fileName(), kNotProper));
         return false;
     case ReplaceOutcome::Replaced:
         break;
