@@ -1,12 +1,175 @@
 #include "controls/editfield.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QValidator>
 
+#include <algorithm>
 #include <limits>
+
+namespace {
+
+// Whether QLineEdit takes the key as text to insert.
+bool typesText(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0);
+    if (c.category() == QChar::Other_Format)
+        return true;
+    if (event->modifiers() == Qt::ControlModifier || event->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse || (c.isHighSurrogate() && text.size() > 1);
+}
+
+} // namespace
+
+// The limit on typing. It refuses a user's change that makes the text longer than the limit and
+// longer than the text the program last set; QLineEdit then takes the change back and keeps its
+// undo history, where a validator that rewrote the text would clear it.
+class TypingLimit : public QValidator
+{
+public:
+    TypingLimit(QLineEdit *field, int maxChars)
+        : QValidator(field), m_field(field), m_max(maxChars), m_set(int(field->text().size()))
+    {
+    }
+
+    // The length the user can fill the field up to.
+    int maxLength() const { return std::max(m_max, m_set); }
+
+    State validate(QString &text, int &) const override
+    {
+        // A text the program sets comes with no undo history at all; after an undo there is a step
+        // to redo. Neither is the user's typing, and a redo only repeats a change let through.
+        if (!m_field->isUndoAvailable() && !m_field->isRedoAvailable()) {
+            m_set = int(text.size());
+            return Acceptable;
+        }
+        return m_field->isRedoAvailable() || text.size() <= maxLength() ? Acceptable : Invalid;
+    }
+
+private:
+    QLineEdit *m_field;
+    int m_max;
+    mutable int m_set; // the length of the text the program last set
+};
 
 EditField::EditField(QWidget *parent) : QLineEdit(parent)
 {
     setMaxLength(std::numeric_limits<int>::max());
+}
+
+void EditField::setTypingLimit(int maxChars)
+{
+    delete m_limit;
+    m_limit = maxChars > 0 ? new TypingLimit(this, maxChars) : nullptr;
+    setValidator(m_limit);
+}
+
+QString EditField::fitting(const QString &text, int replaced) const
+{
+    if (!m_limit)
+        return text;
+    const qsizetype room = std::max<qsizetype>(0, m_limit->maxLength() - (this->text().size() - replaced));
+    if (text.size() <= room)
+        return text;
+    QString kept = text.left(room);
+    // A cut never splits a surrogate pair.
+    if (!kept.isEmpty() && kept.back().isHighSurrogate())
+        kept.chop(1);
+    return kept;
+}
+
+void EditField::startUndoStep()
+{
+    // Removing a selection starts a step already.
+    if (hasSelectedText())
+        return;
+    // Moving the caret ends the current step; clearing an empty field only does that.
+    if (text().isEmpty()) {
+        clear();
+        return;
+    }
+    const int caret = cursorPosition();
+    setCursorPosition(caret > 0 ? caret - 1 : caret + 1);
+    setCursorPosition(caret);
+}
+
+void EditField::paste()
+{
+    const QString clip = QGuiApplication::clipboard()->text();
+    const QString kept = fitting(clip, int(selectedText().size()));
+    if (kept.size() == clip.size()) {
+        QLineEdit::paste();
+        return;
+    }
+    startUndoStep();
+    insert(kept);
+    startUndoStep();
+}
+
+void EditField::keyPressEvent(QKeyEvent *event)
+{
+    // A key typed into a full field changes nothing, not even what can be redone.
+    if (m_limit && !isReadOnly() && typesText(event) && fitting(event->text(), int(selectedText().size())).isEmpty()) {
+        emit inputRejected();
+        event->accept();
+        return;
+    }
+    // Under X11, Ctrl+Shift+Insert pastes the selection, not the clipboard: QLineEdit's own.
+    const bool selectionPaste = event->key() == Qt::Key_Insert && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (m_limit && !isReadOnly() && event->matches(QKeySequence::Paste) && !selectionPaste) {
+        paste();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void EditField::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_limit) {
+        QLineEdit::contextMenuEvent(event);
+        return;
+    }
+    QMenu *menu = createStandardContextMenu();
+    // The menu's Paste item pastes what fits.
+    const QString pasteItem = QLineEdit::tr("&Paste");
+    for (QAction *action : menu->actions()) {
+        if (action->text().startsWith(pasteItem)) {
+            disconnect(action, &QAction::triggered, this, nullptr);
+            connect(action, &QAction::triggered, this, &EditField::paste);
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void EditField::dropEvent(QDropEvent *event)
+{
+    const QString dropped = event->mimeData()->text();
+    const QString kept = fitting(dropped, 0);
+    if (isReadOnly() || kept.size() == dropped.size()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    // A drop goes in at the drop point, replacing nothing: the same drop, with what fits.
+    QMimeData fitted;
+    fitted.setText(kept);
+    QDropEvent cut(event->position(), event->possibleActions(), &fitted, event->buttons(), event->modifiers(), event->type());
+    cut.setDropAction(event->dropAction());
+    QLineEdit::dropEvent(&cut);
+    event->setDropAction(cut.dropAction());
+    event->setAccepted(cut.isAccepted());
 }
 
 void useEditField(QComboBox *box)

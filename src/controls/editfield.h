@@ -3,16 +3,45 @@
 #include <QLineEdit>
 
 class QComboBox;
+class TypingLimit;
 
 // A single-line field that holds a text of any length. A plain QLineEdit cuts every text, even one
 // the program sets, to 32,767 characters, so a longer stored value would be cut on its way back
-// to the database. A limit on typing is a separate matter (limitTyping).
+// to the database.
+//
+// The field can limit what the user types (setTypingLimit): typing stops at the limit, and a
+// paste or a drop keeps only as many of its characters as fit, as a maximum length does, with the
+// field's undo history kept. Unlike a maximum length, the limit never cuts a text the program sets:
+// such a text loads whole, and the user can then fill the field up to the larger of the limit and
+// that text's length.
 class EditField : public QLineEdit
 {
     Q_OBJECT
 
 public:
     explicit EditField(QWidget *parent = nullptr);
+
+    // The characters the user can put into the field; 0 for no limit.
+    void setTypingLimit(int maxChars);
+
+public slots:
+    // Pastes as much of the clipboard's text as the limit leaves room for. It hides QLineEdit::paste
+    // so that the Edit menu, which calls the focused field's "paste" by name, and the field's own
+    // menu paste what fits; the paste stays one undo step, as QLineEdit's own is.
+    void paste();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    // The part of `text` that fits when it replaces `replaced` characters of the field's text.
+    QString fitting(const QString &text, int replaced) const;
+    // Makes the next edit an undo step of its own, as QLineEdit does around a paste.
+    void startUndoStep();
+
+    TypingLimit *m_limit = nullptr;
 };
 
 // Gives an editable combo box an EditField as its text field.

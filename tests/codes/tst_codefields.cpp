@@ -13,7 +13,9 @@
 #include "windows/general/menubar1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,7 +25,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <memory>
 
 class TestCodeFields : public AppTest
 {
@@ -61,6 +62,20 @@ class TestCodeFields : public AppTest
         else
             qWarning("no field %s", qPrintable(field));
         return edit;
+    }
+
+    // Chooses the item of the field's own menu, opened as a right-click opens it.
+    static void chooseFromMenu(QLineEdit *edit, const QString &item)
+    {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(edit, &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        const QList<QAction *> items = menu->actions();
+        const auto found = std::find_if(items.begin(), items.end(), [&item](QAction *a) { return a->text().startsWith(item); });
+        QVERIFY(found != items.end());
+        (*found)->trigger();
+        menu->close();
     }
 
     QStringList stored(const QString &sql) { return committedRows(t->databasePath(), sql); }
@@ -138,12 +153,7 @@ private slots:
             menus.refresh();
             menus.item("EditPaste")->trigger();
         } else if (way == "context menu") {
-            std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
-            const QList<QAction *> items = menu->actions();
-            const auto paste =
-                std::find_if(items.begin(), items.end(), [](QAction *a) { return a->text().startsWith("&Paste"); });
-            QVERIFY(paste != items.end());
-            (*paste)->trigger();
+            chooseFromMenu(edit, "&Paste");
         } else if (way == "drop") {
             QMimeData data;
             data.setText("ABCD");
@@ -155,10 +165,55 @@ private slots:
         } else {
             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
             QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-            QVERIFY(edit->text().size() <= 2);
+            QCOMPARE(edit->text(), QString("P"));
             QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         }
         QCOMPARE(edit->text(), QString("PA"));
+    }
+
+    // Typing and pasting past the limit leave the field's undo history as a maximum length does: Ctrl+Z,
+    // the Edit menu's Undo and the field's own menu take back the typing or the paste, Ctrl+Shift+Z and
+    // Ctrl+Y redo it.
+    void undoPastTheLimit_data() { limitedFields(); }
+
+    void undoPastTheLimit()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, field);
+        QFETCH(int, limit);
+        QLineEdit *edit = openField(window, field);
+        QVERIFY(edit);
+        QTRY_VERIFY(edit->hasFocus());
+        const QString typed = QStringLiteral("1234567890123456789012345").left(limit + 2);
+        const QString full = typed.left(limit);
+        const QString pasted = full.chopped(1) + "A";
+        QGuiApplication::clipboard()->setText("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        for (const QString way : {"Ctrl+Z", "Edit menu", "context menu"}) {
+            auto undo = [&] {
+                if (way == "Ctrl+Z") {
+                    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+                } else if (way == "Edit menu") {
+                    t->app->menuBar().refresh();
+                    t->app->menuBar().item("EditUndo")->trigger();
+                } else {
+                    chooseFromMenu(edit, "&Undo");
+                }
+            };
+            edit->clear();
+            QTest::keyClicks(edit, typed);
+            QCOMPARE(edit->text(), full);
+            undo();
+            QCOMPARE(edit->text(), QString());
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(edit->text(), full);
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(edit->text(), pasted);
+            undo();
+            QCOMPARE(edit->text(), full.chopped(1));
+            QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+            QCOMPARE(edit->text(), pasted);
+        }
     }
 
     void pasteKeepsTheLimit_data()

@@ -1,16 +1,24 @@
 // Codes stored in small letters (a reload or the import keeps the case of the file) while the
-// flight form puts typed codes in capitals: the form's look-ups and Do Find still find them.
+// flight form puts typed codes in capitals: the form's look-ups and Do Find still find them. Codes
+// typed into the flight form and the route map turn into capitals letter by letter, as one undo
+// step with the typing.
 
 #include "apptest.h"
 #include "controls.h"
 #include "controls/listbox.h"
+#include "controls/windowregistry.h"
+#include "data/common/codecase.h"
 #include "dbfixtures.h"
 #include "windows/flights/vexawindow.h"
+#include "windows/general/menubar1.h"
+#include "windows/map/mapwindow.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 class TestFlightCodeCase : public FlightWindowTest
@@ -34,7 +42,130 @@ class TestFlightCodeCase : public FlightWindowTest
         w->FindAll_Action();
     }
 
+    // The code field of the flight window ("flights") or of the route map ("map"), its window active
+    // and the field holding the focus.
+    QLineEdit *focusedField(const QString &window, const QString &field)
+    {
+        QWidget *shown = w;
+        if (window == "map") {
+            mapWindow *map = WindowRegistry::instance<mapWindow>();
+            map->Show();
+            shown = map;
+        }
+        shown->activateWindow();
+        if (!QTest::qWaitForWindowActive(shown))
+            qWarning("the window did not become active");
+        auto *edit = shown->findChild<QLineEdit *>(field);
+        if (edit) {
+            // A field of a tab page shows with its page.
+            if (auto *tabs = shown->findChild<QTabWidget *>("TabPanel1"))
+                for (int page = 0; page < tabs->count() && !edit->isVisible(); ++page)
+                    tabs->setCurrentIndex(page);
+            edit->setFocus();
+            if (!QTest::qWaitFor([edit] { return edit->hasFocus(); }))
+                qWarning("the field did not take the focus");
+        }
+        return edit;
+    }
+
+    static void codeFields()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        // clang-format off
+        QTest::newRow("airline") << "flights" << "fltAirline" << "ba";
+        QTest::newRow("departure") << "flights" << "FromCity" << "lhr";
+        QTest::newRow("arrival") << "flights" << "ToCity" << "jfk";
+        QTest::newRow("aircraft") << "flights" << "AircraftType" << "77w";
+        QTest::newRow("map departure") << "map" << "FromCity" << "lhr";
+        QTest::newRow("map arrival") << "map" << "ToCity" << "jfk";
+        // clang-format on
+    }
+
 private slots:
+    // Typed in small letters, a code shows in capitals; Ctrl+Z and the Edit menu's Undo take the
+    // typing back whole, Ctrl+Shift+Z and Ctrl+Y bring the capitals back.
+    void typedCapitalsUndoAsTyped_data() { codeFields(); }
+
+    void typedCapitalsUndoAsTyped()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        openWindow();
+        QLineEdit *edit = focusedField(window, field);
+        QVERIFY(edit);
+        const QString capitals = typed.toUpper();
+        for (const QString way : {"Ctrl+Z", "Edit menu"}) {
+            auto undo = [&] {
+                if (way == "Ctrl+Z") {
+                    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+                } else {
+                    t->app->menuBar().refresh();
+                    t->app->menuBar().item("EditUndo")->trigger();
+                }
+            };
+            edit->clear();
+            QTest::keyClicks(edit, typed);
+            QCOMPARE(edit->text(), capitals);
+            undo();
+            QCOMPARE(edit->text(), QString());
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(edit->text(), capitals);
+            undo();
+            QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+            QCOMPARE(edit->text(), capitals);
+            // A letter typed into the code stays its own step.
+            QTest::keyClick(edit, Qt::Key_End);
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, typed.right(1));
+            QCOMPARE(edit->text(), capitals);
+            undo();
+            QCOMPARE(edit->text(), capitals.chopped(1));
+        }
+    }
+
+    // Every letter whose capital is two or more letters (such as "ß", "SS" in QString::toUpper)
+    // stays one letter: a three-letter code stays three letters long.
+    void capitalsNeverLengthenACode_data() { codeFields(); }
+
+    void capitalsNeverLengthenACode()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, field);
+        openWindow();
+        QLineEdit *edit = focusedField(window, field);
+        QVERIFY(edit);
+        int letters = 0;
+        for (char16_t c = 0x80; c < 0xD800; ++c) {
+            const QString letter(QChar{c});
+            if (letter.toUpper().size() < 2)
+                continue;
+            ++letters;
+            edit->clear();
+            for (int i = 0; i < 3; ++i)
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, letter, Qt::NoModifier);
+            QCOMPARE(edit->text(), CodeCase::capitals(letter.repeated(3)));
+        }
+        QVERIFY(letters > 50);
+    }
+
+    // Plot Route puts the route's codes in capitals as one step the user can undo.
+    void plotRouteCapitalsUndo()
+    {
+        openWindow();
+        QLineEdit *route = focusedField("map", "multiRoute");
+        QVERIFY(route);
+        QTest::keyClicks(route, "lhr,jfk");
+        WindowRegistry::instance<mapWindow>()->PushButton1_Action();
+        QCOMPARE(route->text(), QString("LHR,JFK"));
+        QTest::keyClick(route, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(route->text(), QString("lhr,jfk"));
+        QTest::keyClick(route, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(route->text(), QString());
+    }
+
     void lookupsFindSmallCodes()
     {
         openWithSmallCodes();

@@ -6,6 +6,7 @@
 #include "base/database.h"
 #include "base/dateforms.h"
 #include "base/valstr.h"
+#include "controls/codecapitals.h"
 #include "controls/formattededit.h"
 #include "controls/listbox.h"
 #include "controls/multilinefield.h"
@@ -193,21 +194,13 @@ void VexaWindow::toDate_LostFocus()
 }
 
 // Codes. Each handler runs on every change of its field's text, typed or set by code. A field is
-// upper-cased in place (which runs the handler again on the new text) and keeps what was typed
-// otherwise; codes reach SQL only as bound values, and find a code stored in any letter case (a
-// reload or the import keeps the case of the file).
+// put in capitals in place (which runs the handler again on the new text; a typed change stays one
+// undo step) and keeps what was typed otherwise; codes reach SQL only as bound values, and find a
+// code stored in any letter case (a reload or the import keeps the case of the file).
 
 bool VexaWindow::upperCaseInPlace(QLineEdit *field)
 {
-    const QString code = field->text().toUpper();
-    if (code == field->text())
-        return false;
-    const int caret = field->cursorPosition();
-    field->setText(code);
-    // The caret stays where it was, unless the handler run by setText selected the code.
-    if (!field->hasSelectedText())
-        field->setCursorPosition(caret);
-    return true;
+    return capitalsInPlace(field);
 }
 
 void VexaWindow::showDistance()

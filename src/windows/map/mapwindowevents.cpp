@@ -4,8 +4,10 @@
 #include "windows/map/mapwindow.h"
 
 #include "base/database.h"
+#include "controls/codecapitals.h"
 #include "controls/formattededit.h"
 #include "controls/windowregistry.h"
+#include "data/common/codecase.h"
 #include "windows/codes/airportwindow.h"
 #include "windows/general/appservices.h"
 #include "windows/map/mapdrawing.h"
@@ -30,12 +32,10 @@ void mapWindow::ToCity_TextChange()
 
 void mapWindow::singleRouteChanged(QLineEdit *field, QLabel *cityLabel, bool &exists)
 {
-    const QString code = field->text().toUpper();
-    if (code != field->text()) {
-        // The write runs this handler again on the upper-case text, which does the rest.
-        field->setText(code);
+    // The write runs this handler again on the capitals, which does the rest.
+    if (capitalsInPlace(field))
         return;
-    }
+    const QString code = field->text();
     field->setCursorPosition(int(code.size()));
     // The flag holds only while the field holds a found code.
     exists = false;
@@ -85,7 +85,12 @@ bool mapWindow::lookupAirport(QLineEdit *field, const QPoint &pos)
 
 void mapWindow::PushButton1_Action()
 {
-    multiRoute->setText(multiRoute->text().toUpper());
+    // The list goes into capitals as one step the user can undo.
+    const QString route = CodeCase::capitals(multiRoute->text());
+    if (route != multiRoute->text()) {
+        multiRoute->selectAll();
+        multiRoute->insert(route);
+    }
     multiRoute->setCursorPosition(int(multiRoute->text().size()));
     plotTheRoute = true;
     worldmap->update();
