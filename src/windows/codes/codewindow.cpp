@@ -10,6 +10,7 @@
 #include "controls/uifonts.h"
 #include "data/codes/codelist.h"
 #include "data/codes/coderecord.h"
+#include "data/common/codecase.h"
 #include "windows/codes/picktargets.h"
 #include "windows/general/appservices.h"
 #include "windows/general/menubar1.h"
@@ -212,16 +213,22 @@ QLabel *CodeWindow::addLabel(const char *name, const QRect &rect, const QString 
 void CodeWindow::removeApostrophes(QLineEdit *field)
 {
     if (field->text().contains(QLatin1Char('\'')))
-        field->setText(QString(field->text()).remove(QLatin1Char('\'')));
+        replaceText(field, QString(field->text()).remove(QLatin1Char('\'')));
 }
 
 void CodeWindow::toCapitals(QLineEdit *field, const QString &column) const
 {
     const QString stored = m_record && !column.isEmpty() ? m_record->value(column).toString() : QString();
     const QString text =
-        !stored.isEmpty() && field->text().compare(stored, Qt::CaseInsensitive) == 0 ? stored : field->text().toUpper();
+        !stored.isEmpty() && field->text().compare(stored, Qt::CaseInsensitive) == 0 ? stored : CodeCase::capitals(field->text());
     if (field->text() != text)
-        field->setText(text);
+        replaceText(field, text);
+}
+
+void CodeWindow::replaceText(QLineEdit *field, const QString &text)
+{
+    field->selectAll();
+    field->insert(text);
 }
 
 void CodeWindow::capitalsWhenLeft(QLineEdit *field, bool withoutApostrophes, const QString &column)

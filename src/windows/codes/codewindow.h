@@ -217,16 +217,20 @@ protected:
                          AnchoredPlacement::Edges edges = AnchoredPlacement::TopLeft);
     // Takes every "'" out of the field's text (code fields, when they are left).
     static void removeApostrophes(QLineEdit *field);
-    // Puts a code field's text in capitals, as codes are stored. When column names the loaded
-    // record's code that the field shows, that code typed in any case keeps its stored form: a
-    // code stored in small letters (a reload and the import keep case) is never turned into
-    // another code by leaving the field or saving the record.
+    // Puts a code field's text in capitals, as codes are stored, letter by letter: a capital never
+    // makes the text longer ("ß" stays "ß"), so a code typed within its field's limit stays within
+    // it. When column names the loaded record's code that the field shows, that code typed in any
+    // case keeps its stored form: a code stored in small letters (a reload and the import keep
+    // case) is never turned into another code by leaving the field or saving the record.
     void toCapitals(QLineEdit *field, const QString &column = QString()) const;
     // A code field: put in capitals (toCapitals) when it is left, and first rid of its apostrophes
     // when the window's codes may hold none.
     void capitalsWhenLeft(QLineEdit *field, bool withoutApostrophes, const QString &column = QString());
     // Calls the handler when the field loses the focus.
     void onLostFocus(QWidget *field, std::function<void()> handler);
+    // Replaces a field's whole text as one edit, which Undo takes back (setText would clear the
+    // field's undo history).
+    static void replaceText(QLineEdit *field, const QString &text);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
