@@ -147,6 +147,9 @@ public:
     // The stored record the editor shows; none while it shows none (empty, or a new record).
     const std::optional<LoadedRecord> &record() const { return m_record; }
     bool hasRecord() const { return m_record.has_value(); }
+    // What the user is told when a record whose fields were typed over was changed or removed
+    // elsewhere; the editor keeps the typing as a new record.
+    virtual QString typedRecordGoneMessage() const;
 
     CodeTable table() const { return m_d.table; }
 
@@ -243,12 +246,16 @@ private:
     // Lists again when another window or a reload replaced rows of this window's table.
     void refreshAfterOthersChange(CodeTable table, QObject *source);
     // Lists the last look-up again and finds the loaded record again by its stored values, or
-    // lets it go and empties the editor.
-    void refresh();
-    void findRecordAgain();
+    // lets it go: with keepTyping an editor typed over keeps the typing as a new record (the user
+    // is told), otherwise, and when the editor shows the record as loaded, the editor is emptied.
+    void refresh(bool keepTyping);
+    void findRecordAgain(bool keepTyping);
+    // The texts of the editor's fields, to tell typing from the record as it was loaded.
+    QStringList editorTexts() const;
 
     std::optional<LoadedRecord> m_record;
-    QString m_listedSql; // the statement and values that filled the list last
+    QStringList m_loadedTexts; // editorTexts() as the record was loaded or last written
+    QString m_listedSql;       // the statement and values that filled the list last
     QVariantList m_listedValues;
 
     CodeWindowDescription m_d;
