@@ -6,6 +6,8 @@
 #include "codefixture.h"
 #include "controls/multilinefield.h"
 #include "controls/windowregistry.h"
+#include "data/common/codecase.h"
+#include "dbfixtures.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -29,6 +31,18 @@ class TestCodeCapitals : public AppTest
                 letters << letter;
         }
         return letters;
+    }
+
+    // The table's backup and reload.
+    static std::pair<void (Vexa::*)(), void (Vexa::*)()> backupOf(const QString &table)
+    {
+        if (table == "airports")
+            return {&Vexa::backupAirports, &Vexa::loadAirports};
+        if (table == "airlines")
+            return {&Vexa::backupAirlines, &Vexa::loadAirlines};
+        if (table == "aircraft")
+            return {&Vexa::backupAircraft, &Vexa::loadAircraft};
+        return {&Vexa::backupClasses, &Vexa::loadClasses};
     }
 
     // Types the text as keys: one key event for each character (a surrogate pair is one).
@@ -83,7 +97,6 @@ private slots:
         const QStringList letters = lengthening();
         QVERIFY(letters.contains("ß"));
         for (const QString &letter : letters) {
-            QVERIFY(t->db().execute("delete from " + table) && t->db().commit());
             w->addButton->click();
             for (const QString &other : others) {
                 QWidget *field = w->findChild<QWidget *>(other.section('=', 0, 0));
@@ -103,12 +116,16 @@ private slots:
                 columns << code.section(':', 1, 1);
                 leave(field);
             }
+            // Two letters can share a capital ("ᾀ" and "ᾈ"): the code is new each time, so that
+            // Save adds it.
+            QVERIFY(t->db().execute("delete from " + table + " where " + columns[0] + " = ?", {CodeCase::capitals(typed[0])})
+                    && t->db().commit());
             t->prompts->answer("Add it");
             w->saveButton->click();
             QVERIFY(t->prompts->allAnswersUsed());
 
             // Stored as typed, each letter in capitals, no longer than typed.
-            auto rs = t->db().select("select " + columns.join(',') + " from " + table);
+            auto rs = t->db().select("select " + columns.join(',') + " from " + table + " order by rowid desc limit 1");
             QVERIFY(rs && !rs->eof());
             for (int i = 0; i < columns.size(); ++i) {
                 const QString stored = rs->idxField(i + 1).stringValue();
@@ -118,6 +135,22 @@ private slots:
                 QVERIFY2(stored.compare(typed[i], Qt::CaseInsensitive) == 0, qPrintable(what));
             }
         }
+
+        // The table's backup reloads to the same rows.
+        QStringList before = rows(t->db(), "select * from " + table);
+        const QString path = t->path("backup.txt");
+        t->prompts->clear();
+        t->prompts->chooseFile(path);
+        (t->app.get()->*backupOf(table).first)();
+        t->prompts->answer("Yes");
+        t->prompts->chooseFile(path);
+        (t->app.get()->*backupOf(table).second)();
+        QVERIFY(t->prompts->allAnswersUsed());
+        QVERIFY2(t->prompts->messages.last().endsWith("Table load complete."), qPrintable(t->prompts->messages.join('\n')));
+        QStringList after = rows(t->db(), "select * from " + table);
+        before.sort();
+        after.sort();
+        QCOMPARE(after, before);
     }
 
     // Putting a code in capitals is one edit that Undo takes back.
