@@ -1,5 +1,6 @@
 // Table re-creation: drops the five main tables and timePrefs, creates them anew, reloads each main
-// table from a backup file the user picks, stores the default time format and compacts the file.
+// table from a backup file the user picks, stores the time format in force again and compacts the
+// file.
 // A table whose reload is declined or refused keeps its rows in the new structure.
 #include "app/vexa.h"
 #include "data/backup/backuptables.h"
@@ -152,7 +153,10 @@ void Vexa::recreateTables()
         Quit();
         return;
     }
-    setTimeFormat(defaultTimeFormat(clock().now().time()));
+    // The user's 12- or 24-hour setting outlives the table that stores it; only a setting that is
+    // neither takes the system's default.
+    if (timeFormat() != QLatin1String("12") && timeFormat() != QLatin1String("24"))
+        setTimeFormat(defaultTimeFormat(clock().now().time()));
     if (!database().execute(Schema::insertTimeFormat(timeFormat()))) {
         m_prompts->msgBox(QStringLiteral("Time format could not be stored in table timePrefs. ") + database().errorMessage()
                           + Schema::pleaseReport);

@@ -1,7 +1,13 @@
 #pragma once
 
 #include "controls/listbox.h"
+#include "controls/windowregistry.h"
 #include "dbfixtures.h"
+#include "windows/codes/aircraftwindow.h"
+#include "windows/codes/airlinewindow.h"
+#include "windows/codes/airportwindow.h"
+#include "windows/codes/categorywindow.h"
+#include "windows/codes/classeswindow.h"
 #include "windows/codes/codewindow.h"
 
 #include <QComboBox>
@@ -141,4 +147,22 @@ inline void checkLookupRow(CodeWindow *window)
     QCOMPARE(codes, found);
     QCOMPARE(window->resultList->listIndex(), -1);
     QCOMPARE(window->lookupValue->selectedText(), window->description().focusAfterLookup ? value : QString());
+}
+
+// The code window with that objectName, opened and listing its rows as the user finds it (the
+// airport window lists them as it becomes active).
+inline CodeWindow *openCodeWindow(const QString &name)
+{
+    if (name == QLatin1String("airportWindow")) {
+        auto *w = WindowRegistry::instance<airportWindow>();
+        w->activated();
+        return w;
+    }
+    if (name == QLatin1String("airlineWindow"))
+        return WindowRegistry::instance<airlineWindow>();
+    if (name == QLatin1String("aircraftWindow"))
+        return WindowRegistry::instance<aircraftWindow>();
+    if (name == QLatin1String("classesWindow"))
+        return WindowRegistry::instance<classesWindow>();
+    return WindowRegistry::instance<categoryWindow>();
 }

@@ -91,22 +91,31 @@ private slots:
         QVERIFY(!t->db().inTransaction());
     }
 
+    // The 12- or 24-hour setting in force is kept whatever the system's default; a setting that is
+    // neither takes the default (12 hours where times end in AM or PM).
     void everyReloadDeclined_data()
     {
         QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("format");
-        // clang-format off
-        QTest::newRow("en_US") << "en_US" << "12";
-        QTest::newRow("de_DE") << "de_DE" << "24";
-        // clang-format on
+        const struct
+        {
+            const char *locale;
+            const char *defaultFormat;
+        } systems[] = {{"en_US", "12"}, {"de_DE", "24"}};
+        for (const auto &system : systems)
+            for (const char *setting : {"12", "24", "neither"})
+                QTest::addRow("%s, %s", system.locale, setting)
+                    << system.locale << setting << (QString(setting) == "neither" ? system.defaultFormat : setting);
     }
 
     void everyReloadDeclined()
     {
         QFETCH(QString, locale);
+        QFETCH(QString, setting);
         QFETCH(QString, format);
         QLocale::setDefault(QLocale(locale));
-        t->app->setTimeFormat("neither");
+        t->app->setTimeFormat(setting);
         // Deleted flights leave free pages behind, which the re-creation compacts away.
         QVERIFY(t->db().execute("delete from flightlog where rowid > 500"));
         QVERIFY(t->db().commit());

@@ -4,12 +4,19 @@
 #include "apptest.h"
 #include "controls.h"
 #include "controls/listbox.h"
+#include "controls/windowregistry.h"
 #include "dbfixtures.h"
 #include "shownflight.h"
+#include "windows/codes/categorywindow.h"
 #include "windows/flights/vexawindow.h"
+#include "windows/general/menubar1.h"
+#include "windows/utilities/dbutilswindow.h"
+
+#include <QAction>
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -61,30 +68,33 @@ private slots:
     }
 
     // Which category the popup holds after a refill.
+    // chooseDefault: the refill that follows a change in the category window.
     void chosenCategory_data()
     {
         QTest::addColumn<QString>("flight"); // "" for an emptied form
         QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<bool>("chooseDefault");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("borderRows");
         // clang-format off
-        QTest::newRow("chosen and still listed") << "2023-04-01" << QStringList{} << "Border" << 1;
-        QTest::newRow("none chosen takes Business") << "" << QStringList{} << "Business" << 1;
+        QTest::newRow("chosen and still listed") << "2023-04-01" << QStringList{} << true << "Border" << 1;
+        QTest::newRow("none chosen takes Business") << "" << QStringList{} << true << "Business" << 1;
+        QTest::newRow("none chosen keeps none") << "" << QStringList{} << false << "" << 1;
         QTest::newRow("business in small letters") << ""
                                                    << QStringList{"update categories set category = 'business' "
                                                                   "where category = 'Business'"}
-                                                   << "business" << 1;
+                                                   << true << "business" << 1;
         QTest::newRow("chosen and deleted") << "2023-04-01"
-                                            << QStringList{"delete from categories where category = 'Border'"} << ""
+                                            << QStringList{"delete from categories where category = 'Border'"} << true << ""
                                             << 0;
         QTest::newRow("stored twice, listed once") << "2023-04-01"
                                                    << QStringList{"insert into categories values ('Border','')"}
-                                                   << "Border" << 1;
+                                                   << false << "Border" << 1;
         // A stored category that is not listed: the refill keeps it unlisted, or chooses it once listed.
-        QTest::newRow("stored, not listed") << "2023-05-01" << QStringList{"insert into categories values ('Family','')"} << ""
-                                            << 1;
-        QTest::newRow("stored, listed now") << "2023-05-01" << QStringList{"insert into categories values ('gone','')"} << "gone"
-                                            << 1;
+        QTest::newRow("stored, not listed") << "2023-05-01" << QStringList{"insert into categories values ('Family','')"}
+                                            << true << "" << 1;
+        QTest::newRow("stored, listed now") << "2023-05-01" << QStringList{"insert into categories values ('gone','')"}
+                                            << true << "gone" << 1;
         // clang-format on
     }
 
@@ -92,6 +102,7 @@ private slots:
     {
         QFETCH(QString, flight);
         QFETCH(QStringList, statements);
+        QFETCH(bool, chooseDefault);
         QFETCH(QString, expected);
         QFETCH(int, borderRows);
         openWindow();
@@ -101,10 +112,63 @@ private slots:
             showFlight(flight);
         if (!statements.isEmpty())
             alter(t->databasePath(), statements);
-        w->FillCatPoplist();
+        w->FillCatPoplist(chooseDefault);
         auto *category = control<QComboBox>("Category");
         QCOMPARE(category->currentText(), expected);
         QCOMPARE(comboRows(category).count("Border"), borderRows);
+    }
+
+    // A new flight typed without a category keeps having none through the operations that refill
+    // the lists behind it, and Save stores it so; only a change in the category window chooses
+    // the default category.
+    void newFlightKeepsItsCategory_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("stored");
+        // clang-format off
+        QTest::newRow("Compress") << "compress" << "";
+        QTest::newRow("re-creation") << "recreate" << "";
+        QTest::newRow("import") << "import" << "";
+        QTest::newRow("category window") << "categories" << "Business";
+        // clang-format on
+    }
+
+    void newFlightKeepsItsCategory()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, stored);
+        openWindow();
+        w->AddRec->click();
+        control<QLineEdit>("fltAirline")->setText("BA");
+        control<QLineEdit>("fltNum")->setText("555");
+        control<QLineEdit>("FromCity")->setText("LHR");
+        control<QLineEdit>("ToCity")->setText("FRA");
+        auto *category = control<QComboBox>("Category");
+        QCOMPARE(category->currentIndex(), -1);
+        if (operation == "compress") {
+            t->app->menuBar().item("UtilityDatabaseUtilities")->trigger();
+            WindowRegistry::existing<DBUtilsWindow>()->PushButton14->click();
+            QCOMPARE(t->prompts->messages.takeLast(), QString("Database compression complete."));
+        } else if (operation == "recreate") {
+            t->prompts->answer("Yes");
+            for (int i = 0; i < 5; ++i)
+                t->prompts->answer("No");
+            t->app->recreateTables();
+            t->prompts->messages.clear();
+        } else if (operation == "import") {
+            // What a finished import announces: categories it may have added, then the flights.
+            t->app->changes().replaceCodes(CodeTable::Categories);
+            t->app->changes().replaceFlights();
+        } else {
+            t->app->UtilityFlightCategories_Action();
+            auto *categories = WindowRegistry::existing<categoryWindow>();
+            categories->AddRec->click();
+            categories->close();
+        }
+        QCOMPARE(category->currentText(), stored);
+        w->SaveRec->click();
+        QCOMPARE(t->prompts->messages, QStringList());
+        QCOMPARE(rows(t->db(), "select ifnull(fltCategory, '') from flightlog where fltNum = '555'"), QStringList(stored));
     }
 
     void filterKeepsItsRow()

@@ -76,6 +76,13 @@ void classesWindow::FillClassPoplist()
     announceChange();
 }
 
+QString classesWindow::typedRecordGoneMessage() const
+{
+    return QStringLiteral("The class you were changing was changed or removed elsewhere (by a reload or another "
+                          "window).\n\nThe editor keeps what you typed: click Save to store it under its code (a class "
+                          "stored with that code is changed, otherwise it is added), or Add to drop it.");
+}
+
 void classesWindow::setButtonsByCode()
 {
     const bool code = !classCodeFld->text().isEmpty();

@@ -31,6 +31,8 @@ public:
 
     void clearFields();
     void AddOrUpdateRec();
+    // Save goes by the code typed: a class stored with it is changed, else the class is added.
+    QString typedRecordGoneMessage() const override;
     // Refills the flight window's class list.
     void FillClassPoplist();
 

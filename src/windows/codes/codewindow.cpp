@@ -10,6 +10,7 @@
 #include "controls/uifonts.h"
 #include "data/codes/codelist.h"
 #include "data/codes/coderecord.h"
+#include "data/common/codecase.h"
 #include "windows/codes/picktargets.h"
 #include "windows/general/appservices.h"
 #include "windows/general/menubar1.h"
@@ -152,7 +153,10 @@ void CodeWindow::buildFrame()
     connect(sortField, &QComboBox::currentIndexChanged, this, &CodeWindow::pushLookup);
     connect(resultList, &ListBox::headerPressed, this, &CodeWindow::resultHeaderPressed);
     connect(resultList, &ListBox::rowDoubleClicked, this, &CodeWindow::resultDoubleClick);
-    connect(resultList, &ListBox::change, this, [this] { selectionChanged(); });
+    connect(resultList, &ListBox::change, this, [this] {
+        selectionChanged();
+        m_loadedTexts = editorTexts();
+    });
     lookupValue->installEventFilter(this);
 }
 
@@ -212,16 +216,22 @@ QLabel *CodeWindow::addLabel(const char *name, const QRect &rect, const QString 
 void CodeWindow::removeApostrophes(QLineEdit *field)
 {
     if (field->text().contains(QLatin1Char('\'')))
-        field->setText(QString(field->text()).remove(QLatin1Char('\'')));
+        replaceText(field, QString(field->text()).remove(QLatin1Char('\'')));
 }
 
 void CodeWindow::toCapitals(QLineEdit *field, const QString &column) const
 {
     const QString stored = m_record && !column.isEmpty() ? m_record->value(column).toString() : QString();
     const QString text =
-        !stored.isEmpty() && field->text().compare(stored, Qt::CaseInsensitive) == 0 ? stored : field->text().toUpper();
+        !stored.isEmpty() && field->text().compare(stored, Qt::CaseInsensitive) == 0 ? stored : CodeCase::capitals(field->text());
     if (field->text() != text)
-        field->setText(text);
+        replaceText(field, text);
+}
+
+void CodeWindow::replaceText(QLineEdit *field, const QString &text)
+{
+    field->selectAll();
+    field->insert(text);
 }
 
 void CodeWindow::capitalsWhenLeft(QLineEdit *field, bool withoutApostrophes, const QString &column)
@@ -370,13 +380,14 @@ CodeWindow::Outcome CodeWindow::afterWrite(const CodeWrite::Result &result, QStr
         *commitFailed = result.commitFailed;
     switch (result.outcome) {
     case Outcome::Done:
-        if (result.onRecord && m_record)
-            loadRecord(m_record->rowid());
+        // The editor shows what is stored now.
+        if (result.onRecord && m_record && loadRecord(m_record->rowid()))
+            m_loadedTexts = editorTexts();
         announceChange();
         break;
     case Outcome::Gone:
         message(LoadedRecord::goneMessage());
-        refresh();
+        refresh(false);
         break;
     case Outcome::Failed:
         if (error)
@@ -440,27 +451,34 @@ QString CodeWindow::recordText(const char *column) const
 void CodeWindow::refreshAfterOthersChange(CodeTable table, QObject *source)
 {
     if (source != this && m_d.table == table)
-        refresh();
+        refresh(true);
 }
 
-void CodeWindow::refresh()
+void CodeWindow::refresh(bool keepTyping)
 {
     // A window that has listed nothing yet lists nothing now either.
     if (!m_listedSql.isEmpty()) {
         fill(m_listedSql, m_listedValues);
         afterLookup();
     }
-    findRecordAgain();
+    findRecordAgain(keepTyping);
 }
 
-void CodeWindow::findRecordAgain()
+void CodeWindow::findRecordAgain(bool keepTyping)
 {
     if (!m_record)
         return;
     std::optional<LoadedRecord> again = findCodeRecordAgain(App()->database(), m_d.table, *m_record);
     if (!again) {
-        // Gone: the editor shows nothing that could still be written.
+        // Gone: nothing can be written over it any more. What the user typed over it stays, to be
+        // saved as a new record; an editor that shows only the record as loaded is emptied.
         m_record.reset();
+        if (keepTyping && editorTexts() != m_loadedTexts) {
+            message(typedRecordGoneMessage());
+            setEditState(EditState::NewRecord);
+            addButton->setEnabled(true);
+            return;
+        }
         clearEditor();
         setEditState(EditState::NoRecord);
         return;
@@ -475,6 +493,27 @@ void CodeWindow::findRecordAgain()
             break;
         }
     }
+}
+
+QString CodeWindow::typedRecordGoneMessage() const
+{
+    return QStringLiteral("The record you were changing was changed or removed elsewhere (by a reload, an update or "
+                          "another window).\n\nThe editor keeps what you typed: click Save to add it as a new record, "
+                          "or Add to drop it.");
+}
+
+QStringList CodeWindow::editorTexts() const
+{
+    // Every field of the editor: the single-line fields (the look-up value aside) and the
+    // multi-line ones, in the order the window created them.
+    QStringList texts;
+    for (QObject *child : m_content->children()) {
+        if (auto *field = qobject_cast<QLineEdit *>(child); field && field != lookupValue)
+            texts << field->text();
+        else if (auto *box = qobject_cast<MultiLineField *>(child))
+            texts << box->text();
+    }
+    return texts;
 }
 
 bool CodeWindow::eventFilter(QObject *watched, QEvent *event)

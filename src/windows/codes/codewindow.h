@@ -147,6 +147,9 @@ public:
     // The stored record the editor shows; none while it shows none (empty, or a new record).
     const std::optional<LoadedRecord> &record() const { return m_record; }
     bool hasRecord() const { return m_record.has_value(); }
+    // What the user is told when a record whose fields were typed over was changed or removed
+    // elsewhere; the editor keeps the typing as a new record.
+    virtual QString typedRecordGoneMessage() const;
 
     CodeTable table() const { return m_d.table; }
 
@@ -217,16 +220,20 @@ protected:
                          AnchoredPlacement::Edges edges = AnchoredPlacement::TopLeft);
     // Takes every "'" out of the field's text (code fields, when they are left).
     static void removeApostrophes(QLineEdit *field);
-    // Puts a code field's text in capitals, as codes are stored. When column names the loaded
-    // record's code that the field shows, that code typed in any case keeps its stored form: a
-    // code stored in small letters (a reload and the import keep case) is never turned into
-    // another code by leaving the field or saving the record.
+    // Puts a code field's text in capitals, as codes are stored, letter by letter: a capital never
+    // makes the text longer ("ß" stays "ß"), so a code typed within its field's limit stays within
+    // it. When column names the loaded record's code that the field shows, that code typed in any
+    // case keeps its stored form: a code stored in small letters (a reload and the import keep
+    // case) is never turned into another code by leaving the field or saving the record.
     void toCapitals(QLineEdit *field, const QString &column = QString()) const;
     // A code field: put in capitals (toCapitals) when it is left, and first rid of its apostrophes
     // when the window's codes may hold none.
     void capitalsWhenLeft(QLineEdit *field, bool withoutApostrophes, const QString &column = QString());
     // Calls the handler when the field loses the focus.
     void onLostFocus(QWidget *field, std::function<void()> handler);
+    // Replaces a field's whole text as one edit, which Undo takes back (setText would clear the
+    // field's undo history).
+    static void replaceText(QLineEdit *field, const QString &text);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -239,12 +246,16 @@ private:
     // Lists again when another window or a reload replaced rows of this window's table.
     void refreshAfterOthersChange(CodeTable table, QObject *source);
     // Lists the last look-up again and finds the loaded record again by its stored values, or
-    // lets it go and empties the editor.
-    void refresh();
-    void findRecordAgain();
+    // lets it go: with keepTyping an editor typed over keeps the typing as a new record (the user
+    // is told), otherwise, and when the editor shows the record as loaded, the editor is emptied.
+    void refresh(bool keepTyping);
+    void findRecordAgain(bool keepTyping);
+    // The texts of the editor's fields, to tell typing from the record as it was loaded.
+    QStringList editorTexts() const;
 
     std::optional<LoadedRecord> m_record;
-    QString m_listedSql; // the statement and values that filled the list last
+    QStringList m_loadedTexts; // editorTexts() as the record was loaded or last written
+    QString m_listedSql;       // the statement and values that filled the list last
     QVariantList m_listedValues;
 
     CodeWindowDescription m_d;

@@ -57,7 +57,9 @@ public:
     int setCategory(const QString &name) const;
     // Refill the category popup ("Edit..." last) and the category filter ("All" first), and the
     // class list, from their tables; no change handler runs and the flight shown stays as it is.
-    void FillCatPoplist();
+    // With chooseDefault (a change made in the category window), a form with no category chosen
+    // takes "Business"; otherwise it keeps having none.
+    void FillCatPoplist(bool chooseDefault = false);
     void FillClassPoplist();
 
     // The controls, named as their objectName; other windows read and write some of them.
@@ -130,7 +132,7 @@ public slots:
     // The change notice: flights replaced or renumbered elsewhere are listed again; a changed
     // category or class table fills its popups again.
     void listFlightsAgain();
-    void refillCodePopups(CodeTable table);
+    void refillCodePopups(CodeTable table, QObject *source);
     void Event_EnableMenuItems();
     // What the user is told when the flight typed over was changed or removed elsewhere.
     static QString typedFlightGoneMessage();

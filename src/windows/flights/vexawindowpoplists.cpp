@@ -6,6 +6,8 @@
 // the filter's would list the flights again), and it leaves the flight on display as it is: the
 // class field keeps its text, the popup its category while that is still listed (a stored flight's
 // category that was not listed is chosen once it is), the filter its row while that is still listed.
+// A form with no category chosen takes the default "Business" only from the category window's
+// refill; the other refills (Compress, re-creation, the import) keep it without one.
 
 #include "windows/flights/vexawindow.h"
 
@@ -16,7 +18,7 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
-void VexaWindow::FillCatPoplist()
+void VexaWindow::FillCatPoplist(bool chooseDefault)
 {
     const QStringList names = FlightLookups::categoryNames(App()->database());
 
@@ -36,8 +38,9 @@ void VexaWindow::FillCatPoplist()
         int select = -1;
         for (const QString &name : std::as_const(names)) {
             Category->addItem(name);
-            const bool match = chosen ? name == chosenName
-                                      : !storedUnlisted && name.compare(QLatin1String("Business"), Qt::CaseInsensitive) == 0;
+            const bool match =
+                chosen ? name == chosenName
+                       : chooseDefault && !storedUnlisted && name.compare(QLatin1String("Business"), Qt::CaseInsensitive) == 0;
             if (match && select < 0)
                 select = Category->count() - 1;
         }
