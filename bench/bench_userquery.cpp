@@ -9,6 +9,7 @@
 #include "benchreports.h"
 
 #include "controls/listbox.h"
+#include "controls/multilinefield.h"
 #include "controls/windowregistry.h"
 #include "data/reports/reportresults.h"
 #include "windows/reports/reportswindow.h"
@@ -97,7 +98,7 @@ int main(int argc, char *argv[])
                     sortMs, sortKb / 1024.0, textBytes / 1048576.0, sortKb * 1024.0 / textBytes);
         // The long statement, each run of ours followed by the shell's.
         const QString longStatement = QStringLiteral("select length('%1')").arg(QString(kLongLiteral, QLatin1Char('x')));
-        window->userQueryFld->setPlainText(longStatement);
+        window->userQueryFld->setText(longStatement);
         QCoreApplication::processEvents();
         QVector<double> longOurs, longShell;
         long longGrowthKb = 0;
