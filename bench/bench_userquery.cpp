@@ -2,11 +2,14 @@
 // process: "select * from flightlog" from Run Query to the list filled and painted, against the
 // sqlite3 shell's own timer for the same statement (".timer on", its rows written to a file) in the
 // same run. Also the growth of the process's peak memory during the run, and the memory at the
-// peak of a heading sort of the result, against the size of the rows' text.
+// peak of a heading sort of the result, against the size of the rows' text. Then a statement of
+// ten million characters, "select length('xx…x')", from Run Query to its row painted, against the
+// shell's timer in the same run, with the growth of the peak memory against the statement's size.
 
 #include "benchreports.h"
 
 #include "controls/listbox.h"
+#include "controls/multilinefield.h"
 #include "controls/windowregistry.h"
 #include "data/reports/reportresults.h"
 #include "windows/reports/reportswindow.h"
@@ -22,6 +25,7 @@
 namespace {
 
 const QString kStatement = QStringLiteral("select * from flightlog");
+constexpr int kLongLiteral = 10'000'000;
 
 } // namespace
 
@@ -92,6 +96,31 @@ int main(int argc, char *argv[])
         const long sortKb = Bench::selfStatusKb("VmHWM") - empty;
         std::printf("%-34s %7d flights  %.1f ms  memory at its peak %.1f MB  text %.1f MB  ratio %.2f\n", "heading sort", flights,
                     sortMs, sortKb / 1024.0, textBytes / 1048576.0, sortKb * 1024.0 / textBytes);
+        // The long statement, each run of ours followed by the shell's.
+        const QString longStatement = QStringLiteral("select length('%1')").arg(QString(kLongLiteral, QLatin1Char('x')));
+        window->userQueryFld->setText(longStatement);
+        QCoreApplication::processEvents();
+        QVector<double> longOurs, longShell;
+        long longGrowthKb = 0;
+        for (int run = 0; run < runs; ++run) {
+            window->userdefList->deleteAllRows();
+            QCoreApplication::processEvents();
+            painted.arm();
+            longGrowthKb = qMax(longGrowthKb, Bench::peakGrowthKb([&] {
+                                    longOurs << Bench::millis([&] {
+                                        window->runUserQuery->click();
+                                        painted.wait();
+                                    });
+                                }));
+            longShell << Bench::shellStatementMs(path, output, longStatement);
+        }
+        if (window->userdefList->listCount() != 1 || window->userdefList->cell(0, 0) != QString::number(kLongLiteral)) {
+            std::fprintf(stderr, "the long statement did not run whole\n");
+            return 1;
+        }
+        Bench::printRatio("10 MB statement", flights, Bench::median(longOurs), Bench::median(longShell));
+        std::printf("%-34s %7d flights  peak growth %.1f MB  statement %.1f MB  ratio %.2f\n", "10 MB statement memory", flights,
+                    longGrowthKb / 1024.0, longStatement.size() / 1048576.0, longGrowthKb * 1024.0 / longStatement.size());
         delete window;
         app.reset();
         QFile::remove(path);

@@ -165,6 +165,7 @@ bool Database::open(int flags)
         return false;
     }
     m_db = db;
+    m_readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
     // A short lock held by another program (a sqlite3 shell reading the file) is waited out
     // instead of failing the statement at once.
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
@@ -211,19 +212,6 @@ void Database::setProgress(std::function<bool()> keepGoing)
 int Database::progress(void *self)
 {
     return static_cast<Database *>(self)->m_keepGoing() ? 0 : 1;
-}
-
-bool Database::writes(const QString &sql)
-{
-    if (!m_db)
-        return false;
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK || !stmt)
-        return false;
-    const bool writing = !sqlite3_stmt_readonly(stmt);
-    sqlite3_finalize(stmt);
-    return writing;
 }
 
 bool Database::createDatabaseFile()
@@ -351,7 +339,7 @@ void Database::rememberFailedStatement(sqlite3_stmt *stmt)
 // VACUUM cannot run inside one and is left alone.
 bool Database::beginIfWriting(sqlite3_stmt *stmt)
 {
-    if (sqlite3_stmt_readonly(stmt) || !sqlite3_get_autocommit(m_db) || isVacuum(stmt))
+    if (m_readOnly || sqlite3_stmt_readonly(stmt) || !sqlite3_get_autocommit(m_db) || isVacuum(stmt))
         return true;
     return run("BEGIN");
 }
@@ -435,6 +423,11 @@ Query &Query::operator=(Query &&other) noexcept
 Query::~Query()
 {
     sqlite3_finalize(m_stmt);
+}
+
+bool Query::writes() const
+{
+    return m_stmt && !sqlite3_stmt_readonly(m_stmt);
 }
 
 bool Query::next()

@@ -107,6 +107,8 @@ public:
     // its rows have all been read.
     bool isValid() const { return m_stmt != nullptr; }
     bool next();
+    // True when the statement would write (sqlite3_stmt_readonly false), asked before its first step.
+    bool writes() const;
     // True while no error happened; false for a statement that could not be run or failed.
     bool ok() const { return m_ok; }
 
@@ -163,9 +165,6 @@ public:
     bool connect();
     // Opens it read-only, with extension loading off: nothing run on it can change the file.
     bool connectReadOnly();
-    // True when the first statement of sql compiles and would write (sqlite3_stmt_readonly false);
-    // a statement that does not compile gives false and is left to select() to report.
-    bool writes(const QString &sql);
     void close();
     bool isOpen() const { return m_db != nullptr; }
 
@@ -214,6 +213,7 @@ private:
 
     QString m_path;
     sqlite3 *m_db = nullptr;
+    bool m_readOnly = false; // opened by connectReadOnly: it opens no transaction before a write
     bool m_error = false;
     QString m_errorMessage;
     QString m_lastStatement;

@@ -77,6 +77,12 @@ class TestQueryPage : public AppTest
         QTest::mouseDClick(w->tableList->viewport(), Qt::LeftButton, {}, rect.center());
     }
 
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     void putCaretAtEnd()
     {
         QTextCursor cursor = w->userQueryFld->textCursor();
@@ -158,6 +164,90 @@ private slots:
         QCOMPARE(w->userQueryFld->toPlainText(), QStringLiteral("select 2\n"));
         QTest::keyClick(w->tableList, Qt::Key_Return);
         QCOMPARE(history().first(), QStringLiteral("select 2\n"));
+    }
+
+    // A pragma runs in its reading forms, its rows shown under its own headings; a setting given a
+    // value (after "=" or as an argument) and an action are refused with the page's message, the
+    // page and the database as they were, and the next run's connection as the page sets it up.
+    void pragmaForms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("runs");
+        QTest::addColumn<QString>("heading"); // the first column's, when it runs
+        QTest::addColumn<int>("rowCount");    // -1: any number
+        QTest::addColumn<QString>("firstCell");
+        // clang-format off
+        QTest::newRow("foreign_keys") << "pragma foreign_keys" << true << "foreign_keys" << 1 << "0";
+        QTest::newRow("journal_mode, capitals, semicolon") << "PRAGMA journal_mode;" << true << "journal_mode" << 1 << "delete";
+        QTest::newRow("cache_size") << "pragma cache_size" << true << "cache_size" << 1 << "";
+        QTest::newRow("synchronous, schema") << "pragma main.synchronous" << true << "synchronous" << 1 << "2";
+        QTest::newRow("quoted name, comments") << "pragma /* a */ \"user_version\" -- read" << true << "user_version" << 1 << "0";
+        QTest::newRow("page_count") << "pragma page_count" << true << "page_count" << 1 << "";
+        QTest::newRow("integrity_check") << "pragma integrity_check" << true << "integrity_check" << 1 << "ok";
+        QTest::newRow("quick_check of a table") << "pragma quick_check(flightlog)" << true << "quick_check" << 1 << "ok";
+        QTest::newRow("integrity_check, error limit") << "pragma integrity_check(1)" << true << "integrity_check" << 1 << "ok";
+        QTest::newRow("table_info, =") << "pragma table_info = airlines" << true << "cid" << 8 << "0";
+        QTest::newRow("index_list") << "pragma index_list('flightlog')" << true << "" << -1 << "";
+        QTest::newRow("table_list of a table") << "pragma table_list(flightlog)" << true << "schema" << 1 << "main";
+        QTest::newRow("foreign_key_check") << "pragma foreign_key_check" << true << "" << 0 << "";
+        QTest::newRow("journal_mode set") << "pragma journal_mode=delete" << false << "" << 0 << "";
+        QTest::newRow("journal_mode set, argument") << "pragma journal_mode(wal)" << false << "" << 0 << "";
+        QTest::newRow("cache_size, argument") << "pragma cache_size(10)" << false << "" << 0 << "";
+        QTest::newRow("cache_size, =, schema") << "pragma main.cache_size = -10" << false << "" << 0 << "";
+        QTest::newRow("synchronous set") << "pragma synchronous=off" << false << "" << 0 << "";
+        QTest::newRow("foreign_keys set") << "pragma foreign_keys = on" << false << "" << 0 << "";
+        QTest::newRow("user_version set") << "pragma user_version=7" << false << "" << 0 << "";
+        QTest::newRow("query_only set") << "pragma query_only(1)" << false << "" << 0 << "";
+        QTest::newRow("soft_heap_limit set") << "pragma soft_heap_limit=1" << false << "" << 0 << "";
+        QTest::newRow("optimize") << "pragma optimize" << false << "" << 0 << "";
+        QTest::newRow("optimize, argument") << "pragma optimize(0x10002)" << false << "" << 0 << "";
+        QTest::newRow("wal_checkpoint") << "pragma wal_checkpoint" << false << "" << 0 << "";
+        QTest::newRow("wal_checkpoint, argument") << "pragma wal_checkpoint(truncate)" << false << "" << 0 << "";
+        QTest::newRow("incremental_vacuum") << "pragma incremental_vacuum(10)" << false << "" << 0 << "";
+        QTest::newRow("shrink_memory") << "pragma shrink_memory" << false << "" << 0 << "";
+        QTest::newRow("case_sensitive_like") << "pragma case_sensitive_like" << false << "" << 0 << "";
+        QTest::newRow("an unknown pragma") << "pragma no_such_pragma" << false << "" << 0 << "";
+        // clang-format on
+    }
+
+    void pragmaForms()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, runs);
+        QFETCH(QString, heading);
+        QFETCH(int, rowCount);
+        QFETCH(QString, firstCell);
+        openPage();
+        run(QStringLiteral("pragma cache_size"));
+        const QStringList pageCache = listColumn(w->userdefList, 0);
+        QCOMPARE(pageCache.size(), 1);
+        run(QStringLiteral("select iataCode from airlines order by iataCode"));
+        const QStringList historyBefore = history();
+        const QStringList appSettings = rows(t->db(), QStringLiteral("select * from pragma_cache_size, pragma_foreign_keys, "
+                                                                     "pragma_journal_mode, pragma_synchronous"));
+        const QByteArray fileBefore = fileBytes(t->databasePath());
+
+        run(text);
+        if (runs) {
+            QVERIFY2(t->prompts->messages.isEmpty(), qPrintable(t->prompts->messages.join('\n')));
+            if (rowCount >= 0)
+                QCOMPARE(w->userdefList->listCount(), rowCount);
+            if (!heading.isEmpty())
+                QCOMPARE(headings().first(), heading);
+            if (!firstCell.isEmpty())
+                QCOMPARE(w->userdefList->cell(0, 0), firstCell);
+            QCOMPARE(history().first(), text);
+        } else {
+            QCOMPARE(t->prompts->messages, QStringList{"Please issue only select statements."});
+            QCOMPARE(listColumn(w->userdefList, 0), (QStringList{"BA", "LH", "Q'"}));
+            QCOMPARE(history(), historyBefore);
+        }
+        QCOMPARE(fileBytes(t->databasePath()), fileBefore);
+        QCOMPARE(rows(t->db(), QStringLiteral("select * from pragma_cache_size, pragma_foreign_keys, pragma_journal_mode, "
+                                              "pragma_synchronous")),
+                 appSettings);
+        run(QStringLiteral("pragma cache_size"));
+        QCOMPARE(listColumn(w->userdefList, 0), pageCache);
     }
 
     void history_()

@@ -7,6 +7,29 @@
 
 #include <QTest>
 
+#include <sqlite3.h>
+
+namespace {
+
+// Counts how often a connection opened after watchCompiles() compiles hex() or a table_info pragma.
+int compiles = 0;
+
+int countCompile(void *, int action, const char *first, const char *second, const char *, const char *)
+{
+    if ((action == SQLITE_FUNCTION && qstrcmp(second, "hex") == 0)
+        || (action == SQLITE_PRAGMA && qstrcmp(first, "table_info") == 0))
+        ++compiles;
+    return SQLITE_OK;
+}
+
+int watchCompiles(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    sqlite3_set_authorizer(db, countCompile, nullptr);
+    return SQLITE_OK;
+}
+
+} // namespace
+
 class TestUserQuery : public AppTest
 {
     Q_OBJECT
@@ -134,6 +157,72 @@ private slots:
         QVERIFY(t->db().commit());
         QCOMPARE(committedRows(t->databasePath(), QStringLiteral("select count(*) from flightlog")), QStringList{"7"});
         QVERIFY2(t->db().execute(QStringLiteral("vacuum")), qPrintable(t->db().errorMessage()));
+    }
+
+    // Every pragma SQLite knows: its form without an argument runs unless it acts; given a value, after
+    // "=" or in parentheses, it is refused unless the value only names what to report. Neither the
+    // file, the application's connection nor the process's heap limits change.
+    void everyPragmasForms()
+    {
+        start();
+        const QStringList names = rows(t->db(), QStringLiteral("select name from pragma_pragma_list"));
+        QVERIFY(names.size() > 50);
+        const QStringList actions = {"optimize", "wal_checkpoint", "incremental_vacuum", "shrink_memory", "case_sensitive_like"};
+        const QStringList argumentReads = {"table_info",      "table_xinfo", "table_list",       "index_info",
+                                           "index_xinfo",     "index_list",  "foreign_key_list", "foreign_key_check",
+                                           "integrity_check", "quick_check"};
+        QFile file(t->databasePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QString before = state();
+        const QString appSettings = rows(t->db(), QStringLiteral("pragma cache_size")).join(QString())
+                                    + rows(t->db(), QStringLiteral("pragma foreign_keys")).join(QString());
+        const sqlite3_int64 softLimit = sqlite3_soft_heap_limit64(-1);
+        const sqlite3_int64 hardLimit = sqlite3_hard_heap_limit64(-1);
+        for (const QString &name : names) {
+            UserQueryResult result = UserQuery::run(t->databasePath(), QStringLiteral("pragma ") + name);
+            QVERIFY2(result.outcome == (actions.contains(name) ? UserQueryResult::Refused : UserQueryResult::Ran),
+                     qPrintable(name + ": " + result.message));
+            for (const QString &value : {QStringLiteral(" = 1"), QStringLiteral("(1)"), QStringLiteral("=off")}) {
+                const QString text = QStringLiteral("pragma ") + name + value;
+                result = UserQuery::run(t->databasePath(), text);
+                QVERIFY2((result.outcome == UserQueryResult::Refused) != argumentReads.contains(name),
+                         qPrintable(text + ": " + result.message));
+            }
+        }
+        file.seek(0);
+        QCOMPARE(file.readAll(), bytes);
+        QCOMPARE(state(), before);
+        QCOMPARE(rows(t->db(), QStringLiteral("pragma cache_size")).join(QString())
+                     + rows(t->db(), QStringLiteral("pragma foreign_keys")).join(QString()),
+                 appSettings);
+        QCOMPARE(sqlite3_soft_heap_limit64(-1), softLimit);
+        QCOMPARE(sqlite3_hard_heap_limit64(-1), hardLimit);
+    }
+
+    // The statement is compiled once, both to learn whether it writes and to run it.
+    void compiledOnce_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("firstCell");
+        // clang-format off
+        QTest::newRow("select") << "select hex('once')" << "6F6E6365";
+        QTest::newRow("pragma") << "pragma table_info(airlines)" << "0";
+        // clang-format on
+    }
+
+    void compiledOnce()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, firstCell);
+        start();
+        QCOMPARE(sqlite3_auto_extension(reinterpret_cast<void (*)()>(watchCompiles)), SQLITE_OK);
+        compiles = 0;
+        const UserQueryResult result = UserQuery::run(t->databasePath(), text);
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(watchCompiles));
+        QCOMPARE(result.outcome, UserQueryResult::Ran);
+        QCOMPARE(result.rows.cells(0).first(), firstCell);
+        QCOMPARE(compiles, 1);
     }
 
     void failures()

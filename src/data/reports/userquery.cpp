@@ -5,24 +5,34 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
-// Pragmas that only report. These may name a table or an index (or limit a check) in parentheses.
-const QSet<QString> kReportsWithArgument = {
-    QStringLiteral("table_info"),  QStringLiteral("table_xinfo"),       QStringLiteral("index_list"),
-    QStringLiteral("index_info"),  QStringLiteral("index_xinfo"),       QStringLiteral("foreign_key_list"),
-    QStringLiteral("table_list"),  QStringLiteral("foreign_key_check"), QStringLiteral("integrity_check"),
-    QStringLiteral("quick_check"),
-};
-// These take nothing: lists of the database's parts, and settings read (an argument would set them).
-const QSet<QString> kReportsAlone = {
-    QStringLiteral("database_list"),  QStringLiteral("collation_list"), QStringLiteral("function_list"),
-    QStringLiteral("module_list"),    QStringLiteral("pragma_list"),    QStringLiteral("compile_options"),
-    QStringLiteral("application_id"), QStringLiteral("auto_vacuum"),    QStringLiteral("encoding"),
-    QStringLiteral("freelist_count"), QStringLiteral("journal_mode"),   QStringLiteral("page_count"),
-    QStringLiteral("page_size"),      QStringLiteral("schema_version"), QStringLiteral("user_version"),
-    QStringLiteral("data_version"),
-};
+QSet<QString> nameSet(const char *names)
+{
+    const QStringList list = QString::fromLatin1(names).split(QLatin1Char(' '));
+    return QSet<QString>(list.begin(), list.end());
+}
+
+// Pragmas whose form without an argument only reports: a setting read, a list of the database's
+// parts, a check. The actions (optimize, wal_checkpoint, incremental_vacuum, shrink_memory) and
+// case_sensitive_like, which only sets, are not here; nor is a name SQLite does not know.
+const QSet<QString> kReadsAlone =
+    nameSet("analysis_limit application_id auto_vacuum automatic_index busy_timeout cache_size cache_spill "
+            "cell_size_check checkpoint_fullfsync collation_list compile_options count_changes data_version "
+            "database_list default_cache_size defer_foreign_keys empty_result_callbacks encoding foreign_keys "
+            "freelist_count full_column_names fullfsync function_list hard_heap_limit ignore_check_constraints "
+            "journal_mode journal_size_limit legacy_alter_table locking_mode max_page_count mmap_size "
+            "module_list page_count page_size pragma_list query_only read_uncommitted recursive_triggers "
+            "reverse_unordered_selects schema_version secure_delete short_column_names soft_heap_limit "
+            "synchronous temp_store temp_store_directory threads trusted_schema user_version wal_autocheckpoint "
+            "writable_schema");
+// Pragmas whose argument (in parentheses or after "=") only chooses what to report: the table or
+// index to describe, the table or the number of errors to check. They report without one too.
+const QSet<QString> kReadsWithArgument =
+    nameSet("table_info table_xinfo table_list index_info index_xinfo index_list foreign_key_list "
+            "foreign_key_check integrity_check quick_check");
 
 struct Word
 {
@@ -41,14 +51,14 @@ bool isNameChar(QChar c)
     return c.unicode() >= 0x80 || c.isLetterOrNumber() || c == u'_' || c == u'$';
 }
 
-// The words of a statement as SQLite reads them: blanks and comments skipped, a name (bare or
-// quoted) unquoted, every other character a word of its own.
-QList<Word> words(QStringView text)
+// The first words (at most `count`) of a statement as SQLite reads them: blanks and comments
+// skipped, a name (bare or quoted) unquoted, every other character a word of its own.
+QList<Word> words(QStringView text, qsizetype count)
 {
     QList<Word> out;
     qsizetype i = 0;
     const qsizetype n = text.size();
-    while (i < n) {
+    while (i < n && out.size() < count) {
         const QChar c = text[i];
         if (isBlank(c)) {
             ++i;
@@ -86,6 +96,17 @@ QList<Word> words(QStringView text)
     return out;
 }
 
+// The text trimmed of white space. SQLite skips its own blanks around a statement, so a text
+// surrounded by nothing else goes in as it is: a long query is not copied.
+QString withoutSpaceAround(const QString &text)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    const QStringView before = QStringView(text).left(trimmed.data() - text.data());
+    const QStringView after = QStringView(text).mid(before.size() + trimmed.size());
+    const auto blanks = [](QStringView part) { return std::all_of(part.begin(), part.end(), isBlank); };
+    return blanks(before) && blanks(after) ? text : trimmed.toString();
+}
+
 bool isMark(const Word &word, char mark)
 {
     return !word.name && word.text == QLatin1Char(mark);
@@ -97,33 +118,32 @@ namespace UserQuery {
 
 bool accepted(const QString &text)
 {
-    const QString start = text.trimmed().left(6);
+    // A view: a long query is not copied to be trimmed.
+    const QStringView start = QStringView(text).trimmed().left(6);
     return start.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0
            || start.compare(QLatin1String("pragma"), Qt::CaseInsensitive) == 0;
 }
 
 bool reportingPragma(const QString &text)
 {
-    QList<Word> w = words(text);
-    while (!w.isEmpty() && isMark(w.last(), ';'))
-        w.removeLast();
+    // "pragma [schema.]name", then nothing, an argument in parentheses or "=" and a value. What
+    // follows the argument is left to SQLite, which refuses anything but a semicolon and comments.
+    const QList<Word> w = words(text, 5);
     if (w.size() < 2 || !w.first().name || w.first().text != QLatin1String("pragma"))
         return false;
-    // "pragma [schema.]name", then nothing or an argument in parentheses; "=" sets.
-    qsizetype at = w.size() > 3 && isMark(w.at(2), '.') ? 3 : 1;
+    const qsizetype at = w.size() > 3 && isMark(w.at(2), '.') ? 3 : 1;
     if (!w.at(at).name)
         return false;
     const QString &name = w.at(at).text;
-    ++at;
-    if (at == w.size())
-        return kReportsAlone.contains(name) || kReportsWithArgument.contains(name);
-    return isMark(w.at(at), '(') && kReportsWithArgument.contains(name);
+    if (at + 1 == w.size() || isMark(w.at(at + 1), ';'))
+        return kReadsAlone.contains(name) || kReadsWithArgument.contains(name);
+    return (isMark(w.at(at + 1), '(') || isMark(w.at(at + 1), '=')) && kReadsWithArgument.contains(name);
 }
 
 UserQueryResult run(const QString &databaseFile, const QString &text, std::function<bool()> keepGoing)
 {
     UserQueryResult result;
-    const QString statement = text.trimmed();
+    const QString statement = withoutSpaceAround(text);
     const bool pragma = statement.startsWith(QLatin1String("pragma"), Qt::CaseInsensitive);
     if (!accepted(text) || (pragma && !reportingPragma(statement))) {
         result.message = kRefused;
@@ -141,14 +161,16 @@ UserQueryResult run(const QString &databaseFile, const QString &text, std::funct
         result.message = db.errorMessage();
         return result;
     }
-    if (db.writes(statement)) {
-        result.message = kRefused;
-        return result;
-    }
     bool stopped = false;
     if (keepGoing)
         db.setProgress([&] { return !(stopped = stopped || !keepGoing()); });
+    // Compiled once: asked whether it writes, then stepped. A pragma's form was checked above: a
+    // reading one may still count as writing (journal_mode), but the connection cannot write.
     Query query = db.query(statement);
+    if (!pragma && query.writes()) {
+        result.message = kRefused;
+        return result;
+    }
     if (query.isValid()) {
         QStringList headings;
         for (int c = 0; c < query.columnCount(); ++c)

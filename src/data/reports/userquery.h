@@ -27,15 +27,17 @@ inline const QString kStopped = QStringLiteral("The query was stopped.");
 // Only a text whose first six characters after trimming are "select" or "pragma" (case ignored).
 bool accepted(const QString &text);
 
-// A pragma that only reports: the lists of tables, indexes, columns and keys, the checks, and a
-// setting read without an argument. A pragma that sets anything (with "=", or a setting given an
-// argument) changes the connection or, for the heap limits, the whole process: it is refused.
+// A pragma in a form that only reports: a setting read without an argument, a list of the
+// database's parts, a check, or a table or index described by the name in its argument. A setting
+// given a value (with "=" or an argument) would change the connection or, for the heap limits, the
+// whole process; an action (optimize, a checkpoint) does more than report: both are refused.
 bool reportingPragma(const QString &text);
 
-// Runs the trimmed text once on a read-only connection to the database file, opened for the run
-// and closed after it. A statement that would write, and a pragma that does more than report, is
-// refused before it runs. keepGoing, when given, is called every few thousand steps of the
-// statement; once it returns false the statement is interrupted and the outcome is Stopped.
+// Runs the text, trimmed of white space, once on a read-only connection to the database file,
+// opened for the run and closed after it. The statement is compiled once: a select that would
+// write (sqlite3_stmt_readonly false) is refused before it runs, and so is a pragma in any but a
+// reporting form, which its text tells. keepGoing, when given, is called every few thousand steps
+// of the statement; once it returns false the statement is interrupted and the outcome is Stopped.
 UserQueryResult run(const QString &databaseFile, const QString &text, std::function<bool()> keepGoing = {});
 // The same on the file of an open connection, which the run itself leaves alone.
 UserQueryResult run(const Database &log, const QString &text, std::function<bool()> keepGoing = {});

@@ -153,9 +153,10 @@ void reportsWindow::runUserQuery_Action()
         runUserQuery->setText(caption);
         m_stopper = nullptr;
     }
-    // A stopped query leaves the page as it was; one that failed empties the list.
+    // A stopped or refused query leaves the page as it was, as a text refused before it ran does; one
+    // that failed empties the list.
     if (result.outcome != UserQueryResult::Ran) {
-        if (result.outcome != UserQueryResult::Stopped)
+        if (result.outcome == UserQueryResult::Failed)
             userdefList->deleteAllRows();
         App()->prompts().msgBox(result.message);
         return;
