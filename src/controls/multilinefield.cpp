@@ -137,7 +137,7 @@ void MultiLineField::insertExact(QTextCursor &cursor, const QString &text)
     bool first = true;
     // Megabytes take Qt's document a while to take in: the windows repaint meanwhile (user input
     // waits), between edit blocks that undo joins into one step.
-    PeriodicYield painting;
+    PeriodicYield painting(m_repaintMs);
     forEachPiece(text, [&](QStringView lineEnd, QStringView piece) {
         if (!first)
             cursor.insertBlock(lineEndFormat(lineEnd), chars);

@@ -39,6 +39,10 @@ public:
     // Whether the text holds more than longRun characters with no place to break a line.
     static bool holdsLongRun(const QString &text);
 
+    // How long, at most, the windows wait for a repaint while a long text is set or pasted; at 0
+    // they repaint after every piece.
+    void setRepaintInterval(int ms) { m_repaintMs = ms; }
+
     // Calls `piece` for each piece of the text in order: the line end before it (empty for the
     // first piece and where a long paragraph is cut) and its characters, which hold no line end.
     // A paragraph is cut after at most pieceLength characters, at a place to break a line near
@@ -55,4 +59,6 @@ private:
     void insertExact(QTextCursor &cursor, const QString &text);
     QString textBetween(int from, int to) const;
     bool deleteAcrossPieces(QKeyEvent *event);
+
+    int m_repaintMs = 50;
 };
