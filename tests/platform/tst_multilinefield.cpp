@@ -192,10 +192,11 @@ private slots:
         VEXA_VERIFY_PEAK_GROWTH(growth, text.size() * qsizetype(sizeof(QChar)), "text");
     }
 
-    // While megabytes go in (set or pasted), the windows keep repainting: the text goes in piece by
-    // piece, with the events handled between pieces. Here they are handled after every piece; a
-    // timer standing for the event loop counts how much went in between two of its ticks. (How long
-    // the windows wait with the usual interval is in bench_longfields.)
+    // While megabytes go in (set or pasted), the windows keep repainting: the text goes in a few
+    // pieces at a time, with the events handled between the steps. Here they are handled after
+    // every step; a timer standing for the event loop counts how much went in between two of its
+    // ticks, which does not grow with the text. (How long the windows wait with the usual interval
+    // is in bench_longfields.)
     void windowsPaintWhileMegabytesGoIn()
     {
         MultiLineField field;
@@ -205,10 +206,12 @@ private slots:
         field.setRepaintInterval(0);
         const QString text = paragraph(1'000'000);
         QGuiApplication::clipboard()->setText(text);
-        const std::pair<const char *, std::function<void()>> ways[] = {{"set", [&] { field.setText(text); }}, {"pasted", [&] {
-                                                                                                                   field.clear();
-                                                                                                                   field.paste();
-                                                                                                               }}};
+        const auto set = [&] { field.setText(text); };
+        const auto pasted = [&] {
+            field.clear();
+            field.paste();
+        };
+        const std::pair<const char *, std::function<void()>> ways[] = {{"set", set}, {"pasted", pasted}};
         for (const auto &[way, put] : ways) {
             QList<int> sizes{field.document()->characterCount()};
             QTimer ticks;
@@ -222,14 +225,29 @@ private slots:
             int largestStep = 0;
             for (qsizetype i = 1; i < sizes.size(); ++i)
                 largestStep = std::max(largestStep, sizes.at(i) - sizes.at(i - 1));
+            constexpr int step = MultiLineField::stepPieces * (MultiLineField::pieceLength + 1);
             QVERIFY2(
-                sizes.size() > text.size() / MultiLineField::pieceLength && largestStep <= MultiLineField::pieceLength + 1,
+                sizes.size() > text.size() / step && largestStep <= step,
                 qPrintable(
                     QString("%1: %2 ticks, at most %3 characters between two").arg(way).arg(sizes.size() - 2).arg(largestStep)));
         }
         // The paste, taken in between repaints, is still one step to undo.
         field.undo();
         QCOMPARE(field.text(), QString());
+
+        // However long the windows wait, the document takes the text in steps of the same few pieces
+        // (taken in all at once, a step of megabytes would keep them waiting however often they
+        // are let in).
+        field.setRepaintInterval(std::numeric_limits<int>::max());
+        int changes = 0, largestChange = 0;
+        QObject::connect(field.document(), &QTextDocument::contentsChange, [&](int, int, int added) {
+            ++changes;
+            largestChange = std::max(largestChange, added);
+        });
+        field.setText(text);
+        QVERIFY2(changes > text.size() / (MultiLineField::stepPieces * (MultiLineField::pieceLength + 1))
+                     && largestChange <= MultiLineField::stepPieces * (MultiLineField::pieceLength + 1),
+                 qPrintable(QString("%1 changes, the largest %2 characters").arg(changes).arg(largestChange)));
     }
 
     // A character typed into a long text of words costs what it costs in a short one: the field
