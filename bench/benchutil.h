@@ -107,7 +107,7 @@ public:
     QString openFile(const QString &, const QString &, const QString &, const QString &) override { return file; }
     QString saveFile(const QString &, const QString &) override { return {}; }
     int popupMenu(const QStringList &, const QPoint &) override { return -1; }
-    void openUrl(const QUrl &) override {}
+    bool openUrl(const QUrl &) override { return false; }
 };
 
 template <class F>

@@ -1,5 +1,7 @@
 #include "database.h"
 
+#include "base/sqliteerror.h"
+
 #include <QFile>
 
 #include <sqlite3.h>
@@ -245,7 +247,7 @@ void Database::setError(const QString &message)
 
 void Database::setSqliteError()
 {
-    setError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    setError(SqliteError::text(m_db));
 }
 
 void Database::clearError()
@@ -550,10 +552,8 @@ bool Database::endTransaction(const char *statement)
 
 bool Database::run(const char *statement)
 {
-    char *message = nullptr;
-    if (sqlite3_exec(m_db, statement, nullptr, nullptr, &message) != SQLITE_OK) {
-        setError(QString::fromUtf8(message));
-        sqlite3_free(message);
+    if (sqlite3_exec(m_db, statement, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        setSqliteError();
         return false;
     }
     return true;

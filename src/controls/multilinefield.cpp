@@ -136,15 +136,19 @@ void MultiLineField::insertExact(QTextCursor &cursor, const QString &text)
     const QTextCharFormat chars = cursor.charFormat();
     bool first = true;
     // Megabytes take Qt's document a while to take in: the windows repaint meanwhile (user input
-    // waits), between edit blocks that undo joins into one step.
-    PeriodicYield painting;
+    // waits), between edit blocks that undo joins into one step. The document takes in what an
+    // edit block holds when the block ends, all at once, so a block ends every few pieces: no step
+    // between two repaints grows with the text.
+    PeriodicYield painting(m_repaintMs);
+    int inStep = 0;
     forEachPiece(text, [&](QStringView lineEnd, QStringView piece) {
         if (!first)
             cursor.insertBlock(lineEndFormat(lineEnd), chars);
         first = false;
         if (!piece.isEmpty())
             cursor.insertText(piece.toString(), chars);
-        if (painting.due()) {
+        if (++inStep == stepPieces) {
+            inStep = 0;
             cursor.endEditBlock();
             painting.yield();
             cursor.joinPreviousEditBlock();

@@ -26,6 +26,9 @@ class MultiLineField : public QPlainTextEdit
 public:
     static constexpr int longRun = 1000;
     static constexpr int pieceLength = 4096;
+    // Pieces taken in at a time while a long text is set or pasted; the windows may repaint
+    // between two such steps.
+    static constexpr int stepPieces = 16;
 
     explicit MultiLineField(QWidget *parent = nullptr);
 
@@ -38,6 +41,10 @@ public:
 
     // Whether the text holds more than longRun characters with no place to break a line.
     static bool holdsLongRun(const QString &text);
+
+    // How long, at most, the windows wait for a repaint while a long text is set or pasted (give
+    // or take a step); at 0 they repaint after every step.
+    void setRepaintInterval(int ms) { m_repaintMs = ms; }
 
     // Calls `piece` for each piece of the text in order: the line end before it (empty for the
     // first piece and where a long paragraph is cut) and its characters, which hold no line end.
@@ -55,4 +62,6 @@ private:
     void insertExact(QTextCursor &cursor, const QString &text);
     QString textBetween(int from, int to) const;
     bool deleteAcrossPieces(QKeyEvent *event);
+
+    int m_repaintMs = 50;
 };

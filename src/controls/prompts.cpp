@@ -125,7 +125,7 @@ int QtPrompts::popupMenu(const QStringList &items, const QPoint &globalPos)
     return chosen ? int(menu.actions().indexOf(chosen)) : -1;
 }
 
-void QtPrompts::openUrl(const QUrl &url)
+bool QtPrompts::openUrl(const QUrl &url)
 {
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }

@@ -32,7 +32,8 @@ public:
     // The index of the chosen item, or -1 when the menu was dismissed. An item "-" shows as a
     // separator line: it cannot be chosen but counts in the indexes.
     virtual int popupMenu(const QStringList &items, const QPoint &globalPos) = 0;
-    virtual void openUrl(const QUrl &url) = 0;
+    // Hands the address to the program that opens such addresses; false when none took it.
+    virtual bool openUrl(const QUrl &url) = 0;
 
     // The question before something that cannot be undone: No is the default button and what
     // Escape or closing means, so only an explicit Yes confirms.
@@ -48,7 +49,7 @@ public:
     QString openFile(const QString &title, const QString &prompt, const QString &startFolder, const QString &filter) override;
     QString saveFile(const QString &defaultPath, const QString &filter) override;
     int popupMenu(const QStringList &items, const QPoint &globalPos) override;
-    void openUrl(const QUrl &url) override;
+    bool openUrl(const QUrl &url) override;
 };
 
 // The file dialogs' filter for the table backup and import files.

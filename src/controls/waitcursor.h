@@ -4,15 +4,15 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 
-// Lets the windows repaint during a long row loop, at most every 50 ms and without user input,
-// so that no second operation can start inside the first.
+// Lets the windows repaint during a long row loop, at most every 50 ms (or the interval given) and
+// without user input, so that no second operation can start inside the first.
 class PeriodicYield
 {
 public:
-    PeriodicYield() { m_sinceYield.start(); }
+    explicit PeriodicYield(qint64 intervalMs = 50) : m_intervalMs(intervalMs) { m_sinceYield.start(); }
 
     // Whether the windows have waited long enough for the next repaint.
-    bool due() const { return m_sinceYield.elapsed() >= 50; }
+    bool due() const { return m_sinceYield.elapsed() >= m_intervalMs; }
 
     void yield()
     {
@@ -23,6 +23,7 @@ public:
     }
 
 private:
+    qint64 m_intervalMs;
     QElapsedTimer m_sinceYield;
 };
 

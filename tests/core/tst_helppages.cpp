@@ -104,6 +104,26 @@ private slots:
                                                "userqueries.html", "addingflights.html", "findingflights.html"})
             QVERIFY2(pages.contains(page), qPrintable(page));
     }
+
+    // The start page's table of menus and keys gives each item the key the menus give it.
+    void keysAreTheMenusKeys()
+    {
+        QHash<QString, QString> keyOf; // caption without "&" -> shortcut
+        for (const MenuBar1::Entry &entry : MenuBar1::entries())
+            keyOf.insert(QString::fromUtf8(entry.caption).remove('&'), QString::fromLatin1(entry.shortcut));
+        static const QRegularExpression row(QStringLiteral("<tr><td>[^<,]+, ([^<]+)</td><td>([^<]*)</td>"));
+        int rows = 0;
+        for (auto m = row.globalMatch(pages.value("index.html")); m.hasNext(); ++rows) {
+            const QRegularExpressionMatch match = m.next();
+            const QStringList items = match.captured(1).split(" / ");
+            const QStringList keys = match.captured(2).split(" / ");
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                QVERIFY2(keyOf.contains(items.at(i)), qPrintable(items.at(i)));
+                QCOMPARE(keys.value(i), keyOf.value(items.at(i)));
+            }
+        }
+        QVERIFY(rows > 5);
+    }
 };
 
 QTEST_MAIN(TestHelpPages)

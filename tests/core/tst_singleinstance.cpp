@@ -44,7 +44,7 @@ public:
     QString openFile(const QString &, const QString &, const QString &, const QString &) override { return {}; }
     QString saveFile(const QString &, const QString &) override { return {}; }
     int popupMenu(const QStringList &, const QPoint &) override { return -1; }
-    void openUrl(const QUrl &) override {}
+    bool openUrl(const QUrl &) override { return false; }
 };
 
 // Takes from this process the rights to pass over file permissions, which root has.

@@ -146,7 +146,15 @@ private slots:
         QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(400, 100));
         QVERIFY(t->prompts->urls.isEmpty());
         QTest::mouseClick(about->StaticText1, Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(t->prompts->urls, QList<QUrl>({QUrl::fromLocalFile(QDir(t->dir.path()).filePath("Vexa Help/index.html"))}));
+        const QString page = QDir(t->dir.path()).filePath("Vexa Help/index.html");
+        QCOMPARE(t->prompts->urls, QList<QUrl>({QUrl::fromLocalFile(page)}));
+        QCOMPARE(t->prompts->messages, QStringList());
+        // Where no program opens the address, the window says so and quotes it.
+        t->prompts->urlsOpen = false;
+        QTest::mouseClick(about->StaticText1, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(t->prompts->urls.size(), 2);
+        QCOMPARE(t->prompts->messages,
+                 QStringList("The address could not be opened: no program on this computer opens it.\n\n" + page));
         settle();
         QCOMPARE(WindowRegistry::existing<aboutBox>(), about);
         QVERIFY(about->isVisible());

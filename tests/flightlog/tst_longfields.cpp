@@ -1,29 +1,28 @@
 // The flight window with values longer than a plain line edit holds: Save writes back a stored
-// value it did not change exactly as it was, and a remarks box holding one very long word saves
-// in time linear in the word's length.
+// value it did not change exactly as it was, and a remarks box holding one very long word shows it
+// the way that takes time linear in its length (bench_longfields has the times) and saves it whole.
 
 #include "apptest.h"
 #include "controls/listbox.h"
+#include "controls/multilinefield.h"
 #include "dbfixtures.h"
 #include "shownflight.h"
 
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 class TestLongFields : public FlightWindowTest
 {
     Q_OBJECT
 
     // Sets the columns of the first flight as the statement's assignments say, lists the flights
-    // anew and selects that flight, with the window painted after it. Gives the milliseconds from
-    // the listing to the painting.
-    qint64 changeFirstFlight(const QString &assignments)
+    // anew and selects that flight, with the window painted after it.
+    void changeFirstFlight(const QString &assignments)
     {
         alter(t->databasePath(), {"update flightlog set " + assignments + " where rowid = (select min(rowid) from flightlog)"});
-        QElapsedTimer timer;
-        timer.start();
         QTest::mouseClick(control<QPushButton>("FindAll"), Qt::LeftButton);
         const qint64 first = committedRows(t->databasePath(), "select min(rowid) from flightlog").value(0).toLongLong();
         int row = 0;
@@ -31,20 +30,15 @@ class TestLongFields : public FlightWindowTest
             ++row;
         list->setListIndex(row);
         w->repaint();
-        const qint64 ms = timer.elapsed();
         if (shownFlightRowid(w) != first)
             qWarning("the first flight is not shown");
-        return ms;
     }
 
-    // Milliseconds that Save of the selected flight takes, with the window painted after it.
-    qint64 timedSave()
+    // Saves the selected flight, with the window painted after it.
+    void save()
     {
-        QElapsedTimer timer;
-        timer.start();
         QTest::mouseClick(control<QPushButton>("SaveRec"), Qt::LeftButton);
         w->repaint();
-        return timer.elapsed();
     }
 
 private slots:
@@ -60,25 +54,32 @@ private slots:
         const QStringList before = committedRows(t->databasePath(), sql);
         QVERIFY(before.first().startsWith("40000|"));
         QCOMPARE(shownFlightRowid(w), committedRows(t->databasePath(), "select min(rowid) from flightlog").value(0).toLongLong());
-        timedSave();
+        save();
         QCOMPARE(committedRows(t->databasePath(), sql), before);
     }
 
-    // Remarks of one word four times as long take about four times as long to show and save, not
-    // sixteen.
-    void longWordRemarksInLinearTime()
+    // Remarks of one word of 200,000 letters: the box breaks its lines anywhere and lays out only
+    // the pieces in view, and Save stores the word whole.
+    void longWordRemarks()
     {
         openWindow();
         control<QTabWidget>("TabPanel1")->setCurrentIndex(1); // the page with the remarks
-        QVERIFY(control("Remarks")->isVisible());
-        qint64 small = changeFirstFlight("remarks = replace(hex(zeroblob(25000)), '0', 'w')");
-        small += timedSave();
-        qint64 large = changeFirstFlight("remarks = replace(hex(zeroblob(100000)), '0', 'w')");
-        large += timedSave();
+        auto *remarks = control<MultiLineField>("Remarks");
+        QVERIFY(remarks->isVisible());
+        changeFirstFlight("remarks = replace(hex(zeroblob(100000)), '0', 'w')");
+        QCOMPARE(remarks->text(), QString(200000, u'w'));
+        QCOMPARE(remarks->wordWrapMode(), QTextOption::WrapAnywhere);
+        qsizetype laidOut = 0;
+        for (QTextBlock block = remarks->document()->begin(); block.isValid(); block = block.next())
+            if (block.layout() && block.layout()->lineCount() > 0)
+                laidOut += block.length();
+        QVERIFY2(laidOut < 50'000, qPrintable(QString::number(laidOut)));
+        save();
         QCOMPARE(committedRows(t->databasePath(),
-                               "select length(remarks) from flightlog where rowid = " + QString::number(shownFlightRowid(w))),
-                 QStringList("200000"));
-        QVERIFY2(large < 8 * std::max<qint64>(small, 50), qPrintable(QString("%1 ms, then %2 ms").arg(small).arg(large)));
+                               "select length(remarks), remarks = replace(hex(zeroblob(100000)), '0', 'w') from flightlog "
+                               "where rowid = "
+                                   + QString::number(shownFlightRowid(w))),
+                 QStringList("200000|1"));
     }
 };
 

@@ -6,7 +6,6 @@
 #include "peakmemory.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScrollBar>
@@ -62,23 +61,6 @@ void press(MultiLineField &field, int position, Qt::Key key, Qt::KeyboardModifie
 {
     placeCaret(field, position);
     QTest::keyClick(&field, key, modifiers);
-}
-
-// Milliseconds to put a text in the field and paint the field, the best of two runs.
-template <class Put>
-qint64 putAndPaint(MultiLineField &field, Put put)
-{
-    qint64 best = -1;
-    for (int run = 0; run < 2; ++run) {
-        field.clear();
-        QElapsedTimer timer;
-        timer.start();
-        put();
-        field.repaint();
-        const qint64 ms = timer.elapsed();
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    return best;
 }
 
 // The characters on each laid-out line of the field's first paragraph.
@@ -148,22 +130,43 @@ private slots:
             QVERIFY2(line.endsWith(u' ') || words.endsWith(line), qPrintable(line));
     }
 
-    // Four times the word takes about four times as long, not sixteen.
-    void longWordIsLinear()
+    // A word too long for a line, however it comes in, makes the field break every line anywhere,
+    // which lays the word out in time linear in its length (bench_longfields has the times); once
+    // it has gone, lines break at words again.
+    void longWordBreaksAnywhere()
     {
         MultiLineField field;
         field.resize(291, 70);
         field.show();
         QVERIFY(QTest::qWaitForWindowExposed(&field));
-        const QString small50k(50000, u'x'), large200k(200000, u'x');
-        const qint64 small = putAndPaint(field, [&] { field.setPlainText(small50k); });
-        const qint64 large = putAndPaint(field, [&] { field.setPlainText(large200k); });
-        QVERIFY2(large < 8 * std::max<qint64>(small, 20), qPrintable(QString("%1 ms, then %2 ms").arg(small).arg(large)));
+        const QString word(200000, u'x');
+        const QString words = "a " + QString(MultiLineField::longRun, u'x');
+        QGuiApplication::clipboard()->setText(word);
+        const std::pair<const char *, std::function<void()>> ways[] = {
+            {"setPlainText", [&] { field.setPlainText(word); }},
+            {"setText", [&] { field.setText(word); }},
+            {"paste", [&] { field.paste(); }},
+            {"a letter typed onto a word at the limit",
+             [&] {
+                 field.setPlainText(words);
+                 QCOMPARE(field.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+                 field.moveCursor(QTextCursor::End);
+                 QTest::keyClick(&field, Qt::Key_X);
+             }},
+        };
+        for (const auto &[way, put] : ways) {
+            field.clear();
+            QCOMPARE(field.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+            put();
+            QVERIFY2(field.wordWrapMode() == QTextOption::WrapAnywhere, way);
+        }
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QCOMPARE(field.text(), words);
+        QCOMPARE(field.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
 
     // A paragraph of millions of characters is laid out only where it is seen, at the start and at
-    // the end, and reads back whole; the memory grows by a few times the text at most, and four
-    // times the paragraph takes about four times as long to set and paint, not sixteen.
+    // the end, and reads back whole; the memory grows by a few times the text at most.
     void longParagraph()
     {
         MultiLineField field;
@@ -186,82 +189,90 @@ private slots:
         QVERIFY(last.layout()->lineCount() > 0);
         QVERIFY(field.cursorForPosition(QPoint(5, field.viewport()->height() - 5)).block() == last);
         QVERIFY(whole);
-
-        const QString smaller = paragraph(1'000'000);
-        const qint64 small = putAndPaint(field, [&] { field.setText(smaller); });
-        const qint64 large = putAndPaint(field, [&] { field.setText(text); });
-        QVERIFY2(large < 8 * std::max<qint64>(small, 20), qPrintable(QString("%1 ms, then %2 ms").arg(small).arg(large)));
         VEXA_VERIFY_PEAK_GROWTH(growth, text.size() * qsizetype(sizeof(QChar)), "text");
     }
 
-    // While megabytes go in (set or pasted), the windows keep repainting: a timer standing for the
-    // event loop fires during the call, and no wait between its ticks comes near the whole call.
+    // While megabytes go in (set or pasted), the windows keep repainting: the text goes in a few
+    // pieces at a time, with the events handled between the steps. Here they are handled after
+    // every step; a timer standing for the event loop counts how much went in between two of its
+    // ticks, which does not grow with the text. (How long the windows wait with the usual interval
+    // is in bench_longfields.)
     void windowsPaintWhileMegabytesGoIn()
     {
         MultiLineField field;
         field.resize(407, 104);
         field.show();
         QVERIFY(QTest::qWaitForWindowExposed(&field));
-        const QString text = paragraph(10'000'000);
+        field.setRepaintInterval(0);
+        const QString text = paragraph(1'000'000);
         QGuiApplication::clipboard()->setText(text);
-        const std::function<void()> ways[] = {[&] { field.setText(text); },
-                                              [&] {
-                                                  field.clear();
-                                                  field.paste();
-                                              }};
-        for (const auto &put : ways) {
-            QElapsedTimer clock;
-            QVector<qint64> ticks;
-            QTimer timer;
-            timer.setInterval(5);
-            QObject::connect(&timer, &QTimer::timeout, [&] { ticks << clock.elapsed(); });
-            timer.start();
-            clock.start();
+        const auto set = [&] { field.setText(text); };
+        const auto pasted = [&] {
+            field.clear();
+            field.paste();
+        };
+        const std::pair<const char *, std::function<void()>> ways[] = {{"set", set}, {"pasted", pasted}};
+        for (const auto &[way, put] : ways) {
+            QList<int> sizes{field.document()->characterCount()};
+            QTimer ticks;
+            ticks.setInterval(0);
+            QObject::connect(&ticks, &QTimer::timeout, [&] { sizes << field.document()->characterCount(); });
+            ticks.start();
             put();
-            const qint64 whole = clock.elapsed();
-            timer.stop();
+            ticks.stop();
+            sizes << field.document()->characterCount();
             QCOMPARE(field.text().size(), text.size());
-            if (whole < 120)
-                continue; // taken in at once on a fast machine: nothing to see
-            qint64 longest = 0, last = 0;
-            for (qint64 at : ticks + QVector<qint64>{whole}) {
-                longest = std::max(longest, at - last);
-                last = at;
-            }
-            QVERIFY2(!ticks.isEmpty() && longest * 10 <= whole * 6,
-                     qPrintable(QString("%1 ticks in %2 ms, the longest wait %3 ms").arg(ticks.size()).arg(whole).arg(longest)));
+            int largestStep = 0;
+            for (qsizetype i = 1; i < sizes.size(); ++i)
+                largestStep = std::max(largestStep, sizes.at(i) - sizes.at(i - 1));
+            constexpr int step = MultiLineField::stepPieces * (MultiLineField::pieceLength + 1);
+            QVERIFY2(
+                sizes.size() > text.size() / step && largestStep <= step,
+                qPrintable(
+                    QString("%1: %2 ticks, at most %3 characters between two").arg(way).arg(sizes.size() - 2).arg(largestStep)));
         }
         // The paste, taken in between repaints, is still one step to undo.
         field.undo();
         QCOMPARE(field.text(), QString());
+
+        // However long the windows wait, the document takes the text in steps of the same few pieces
+        // (taken in all at once, a step of megabytes would keep them waiting however often they
+        // are let in).
+        field.setRepaintInterval(std::numeric_limits<int>::max());
+        int changes = 0, largestChange = 0;
+        QObject::connect(field.document(), &QTextDocument::contentsChange, [&](int, int, int added) {
+            ++changes;
+            largestChange = std::max(largestChange, added);
+        });
+        field.setText(text);
+        QVERIFY2(changes > text.size() / (MultiLineField::stepPieces * (MultiLineField::pieceLength + 1))
+                     && largestChange <= MultiLineField::stepPieces * (MultiLineField::pieceLength + 1),
+                 qPrintable(QString("%1 changes, the largest %2 characters").arg(changes).arg(largestChange)));
     }
 
     // A character typed into a long text of words costs what it costs in a short one: the field
-    // looks again only at the paragraph it changed for a word too long for a line.
+    // looks again only at the paragraph it changed for a word too long for a line. Each paragraph
+    // it looks at gets its note anew, so a mark left on every paragraph shows which it looked at.
+    // (The times are in bench_longfields.)
     void typingInALongTextOfWords()
     {
         MultiLineField field;
         field.resize(407, 104);
         field.show();
         QVERIFY(QTest::qWaitForWindowExposed(&field));
-        const auto typing = [&](const QString &text) {
-            field.setText(text);
-            field.moveCursor(QTextCursor::End);
-            field.repaint();
-            qint64 best = -1;
-            for (int i = 0; i < 3; ++i) {
-                QElapsedTimer timer;
-                timer.start();
-                QTest::keyClick(&field, Qt::Key_Y);
-                field.repaint();
-                best = best < 0 ? timer.elapsed() : std::min(best, timer.elapsed());
-            }
-            return best;
-        };
-        const QString words = "Window seat over the wing, upgraded at the gate. ";
-        const qint64 small = typing(words.repeated(500));
-        const qint64 large = typing(words.repeated(200'000));
-        QVERIFY2(large < 10 * std::max<qint64>(small, 5), qPrintable(QString("%1 ms, then %2 ms").arg(small).arg(large)));
+        field.setText(QString("Window seat over the wing, upgraded at the gate. ").repeated(20'000));
+        QVERIFY(field.document()->blockCount() > 100);
+        constexpr int mark = 42;
+        for (QTextBlock block = field.document()->begin(); block.isValid(); block = block.next())
+            block.setUserState(mark);
+        field.moveCursor(QTextCursor::End);
+        QTest::keyClick(&field, Qt::Key_Y);
+        field.repaint();
+        int lookedAt = 0;
+        for (QTextBlock block = field.document()->begin(); block.isValid(); block = block.next())
+            lookedAt += block.userState() != mark;
+        QCOMPARE(lookedAt, 1);
+        QVERIFY(field.text().endsWith(". y"));
     }
 
     // What is set reads back exactly: every line end as it was given, characters a document treats

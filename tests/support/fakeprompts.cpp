@@ -98,7 +98,8 @@ int FakePrompts::popupMenu(const QStringList &items, const QPoint &)
     return chosen;
 }
 
-void FakePrompts::openUrl(const QUrl &url)
+bool FakePrompts::openUrl(const QUrl &url)
 {
     urls << url;
+    return urlsOpen;
 }

@@ -28,6 +28,8 @@ public:
     QStringList fileDialogStarts; // the folder or default path each file dialog started from
     QStringList fileDialogTitles; // open dialogs: title, a line end, prompt
     QList<QUrl> urls;
+    // What openUrl answers: whether a program took the address.
+    bool urlsOpen = true;
     // Runs while a message or question is up, with its text (to look at the screen at that moment).
     std::function<void(const QString &)> whileShown;
 
@@ -39,7 +41,7 @@ public:
     QString openFile(const QString &title, const QString &prompt, const QString &startFolder, const QString &filter) override;
     QString saveFile(const QString &defaultPath, const QString &filter) override;
     int popupMenu(const QStringList &items, const QPoint &globalPos) override;
-    void openUrl(const QUrl &url) override;
+    bool openUrl(const QUrl &url) override;
 
 private:
     void unexpected(const QString &what);

@@ -1,5 +1,6 @@
 #include "windows/general/aboutbox.h"
 
+#include "data/common/messagequote.h"
 #include "windows/general/appservices.h"
 #include "windows/general/helpwindow.h"
 
@@ -56,7 +57,10 @@ bool aboutBox::StaticText1_MouseDown(int, int)
 
 void aboutBox::StaticText1_MouseUp(int, int)
 {
-    App()->prompts().openUrl(m_address);
+    // Where no program takes the address (no browser set up), the click would seem to do nothing.
+    if (!App()->prompts().openUrl(m_address))
+        App()->prompts().msgBox(QStringLiteral("The address could not be opened: no program on this computer opens it.\n\n")
+                                + MessageQuote::quoted(m_address.toString(QUrl::PreferLocalFile)));
 }
 
 bool aboutBox::eventFilter(QObject *watched, QEvent *event)
