@@ -1,0 +1,47 @@
+#include "data/common/coderule.h"
+
+namespace CodeRule {
+
+QString equal(const QString &left, const QString &right)
+{
+    return left + QStringLiteral(" = ") + right + collate;
+}
+
+QString in(const QString &column, bool exclude)
+{
+    return column + collate + (exclude ? QStringLiteral(" not in (") : QStringLiteral(" in ("));
+}
+
+QString ordered(const QStringList &expressions)
+{
+    QStringList collated;
+    for (const QString &expression : expressions)
+        collated << expression + collate;
+    return collated.join(QLatin1Char(','));
+}
+
+QString key(const QString &code)
+{
+    QString folded = code;
+    for (QChar &c : folded)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return folded;
+}
+
+QByteArray key(QByteArrayView utf8)
+{
+    // Bytes of a multi-byte UTF-8 sequence are never ASCII letters, so folding byte by byte is safe.
+    QByteArray folded(utf8.data(), utf8.size());
+    for (char &c : folded)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 32);
+    return folded;
+}
+
+bool same(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && key(a) == key(b);
+}
+
+} // namespace CodeRule
