@@ -63,7 +63,8 @@ struct Flight
     double miles, ffMiles;
 };
 
-// The flights of one seed, codes in capitals (categories as named).
+// The flights of one seed, codes in capitals. Categories are names, not codes: every log holds
+// them as named.
 QList<Flight> generatedFlights(quint32 seed)
 {
     QRandomGenerator random(seed);
@@ -117,14 +118,14 @@ bool writeLog(const QString &path, const QList<Flight> &flights, Case flightCase
     for (const QStringList &c : classes)
         ok = ok && db.execute("insert into classes values (?,?,'')", {t(c[0]), c[1]});
     for (const char *category : {"Business", "Personal"})
-        ok = ok && db.execute("insert into categories (category) values (?)", {t(QString::fromLatin1(category))});
+        ok = ok && db.execute("insert into categories (category) values (?)", {QString::fromLatin1(category)});
     auto c = [&](const QString &code) { return inCase(code, flightCase, random); };
     for (const Flight &f : flights)
         ok = ok
              && db.execute(
                  "insert into flightlog (fltDate, fltAirline, fltNum, fromCity, toCity, fltClass, aircraftCode, "
                  "fltCategory, fltMiles, ffMiles) values (?,?,?,?,?,?,?,?,?,?)",
-                 {f.date, c(f.airline), f.num, c(f.from), c(f.to), c(f.cls), c(f.aircraft), c(f.category), f.miles, f.ffMiles});
+                 {f.date, c(f.airline), f.num, c(f.from), c(f.to), c(f.cls), c(f.aircraft), f.category, f.miles, f.ffMiles});
     if (!ok)
         qWarning("%s", qPrintable(db.errorMessage()));
     return ok && db.commit();
@@ -257,7 +258,7 @@ Outcome outcomeOf(const QString &path, const QList<Flight> &flights, Case typed,
         o.lookups << FlightLookups::aircraftType(db, c(code)).value_or("none");
     for (const QString &code : kClassCodes)
         o.lookups << FlightLookups::className(db, c(code)).value_or("none");
-    o.lookups << CodeRule::key(FlightLookups::categoryNames(db).join(u','));
+    o.lookups << FlightLookups::categoryNames(db).join(u',');
     for (int i = 0; i < 6; ++i) {
         const Flight &f = flights.at(i);
         MapScene::State state;
@@ -280,7 +281,7 @@ Outcome outcomeOf(const QString &path, const QList<Flight> &flights, Case typed,
         form.fltAirline = c("<>" + f.airline);
         form.fltClass = c(f.cls);
         form.aircraftCode = c(f.aircraft);
-        o.finds << foundRowids(db, form, c(f.category)).join(u',');
+        o.finds << foundRowids(db, form, f.category).join(u',');
     }
     return o;
 }

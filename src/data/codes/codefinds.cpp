@@ -15,8 +15,6 @@ std::optional<QString> storedClassCode(Database &db, const QString &code)
 
 bool categoryInUse(Database &db, const QString &category)
 {
-    auto inUse = db.select(QStringLiteral("select fltCategory from flightLog where ")
-                               + CodeRule::equal(QStringLiteral("fltCategory")) + QStringLiteral(" limit 1"),
-                           {category});
+    auto inUse = db.select(QStringLiteral("select fltCategory from flightLog where fltCategory = ? limit 1"), {category});
     return !inUse || !inUse->eof();
 }

@@ -12,8 +12,7 @@ bool isCodeColumn(const QString &column)
     static const QStringList codes = {
         QStringLiteral("iataCode"),         QStringLiteral("icaoCode"),         QStringLiteral("formerIataCode"),
         QStringLiteral("ticketCode"),       QStringLiteral("boeingCode"),       QStringLiteral("airportCode"),
-        QStringLiteral("iataAircraftCode"), QStringLiteral("icaoAircraftCode"), QStringLiteral("class"),
-        QStringLiteral("category")};
+        QStringLiteral("iataAircraftCode"), QStringLiteral("icaoAircraftCode"), QStringLiteral("class")};
     return codes.contains(column, Qt::CaseInsensitive);
 }
 

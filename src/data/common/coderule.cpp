@@ -29,19 +29,4 @@ QString key(const QString &code)
     return folded;
 }
 
-QByteArray key(QByteArrayView utf8)
-{
-    // Bytes of a multi-byte UTF-8 sequence are never ASCII letters, so folding byte by byte is safe.
-    QByteArray folded(utf8.data(), utf8.size());
-    for (char &c : folded)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 32);
-    return folded;
-}
-
-bool same(const QString &a, const QString &b)
-{
-    return a.size() == b.size() && key(a) == key(b);
-}
-
 } // namespace CodeRule

@@ -3,10 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-// Codes (airline, airport, aircraft, class and category) are kept as they were typed or read
-// from a file, so one code may be stored in capitals, in lower case or mixed. Every comparison of
+// Codes (airline, airport, aircraft and class codes) are kept as they were typed or read from a
+// file, so one code may be stored in capitals, in small letters or mixed. Every comparison of
 // codes, in a statement or in memory, follows one rule: SQLite's NOCASE collation, under which
 // the ASCII letters match in either case and every other character matches only itself.
+// Categories are names, not codes: they keep comparing exactly.
 namespace CodeRule {
 
 // The collation clause every comparison of codes carries, with a leading blank.
@@ -25,8 +26,5 @@ QString ordered(const QStringList &expressions);
 // A code as the rule compares it: ASCII letters in capitals, every other character as it is. Two
 // codes match exactly when their keys are equal.
 QString key(const QString &code);
-QByteArray key(QByteArrayView utf8);
-
-bool same(const QString &a, const QString &b);
 
 } // namespace CodeRule

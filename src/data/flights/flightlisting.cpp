@@ -1,6 +1,5 @@
 #include "data/flights/flightlisting.h"
 
-#include "data/common/coderule.h"
 #include "data/common/databasefieldextensions.h"
 #include "data/common/sqltextfunctions.h"
 #include "data/flights/flightcolumns.h"
@@ -23,8 +22,7 @@ QString categoryCondition(const QString &category)
 {
     if (category.isEmpty() || category.compare(QLatin1String("All"), Qt::CaseInsensitive) == 0)
         return QString();
-    return QStringLiteral("where fltCategory = '") + SQLTextFunctions::reQuote(category) + QLatin1Char('\'') + CodeRule::collate
-           + QLatin1Char(' ');
+    return QStringLiteral("where fltCategory = '") + SQLTextFunctions::reQuote(category) + QStringLiteral("' ");
 }
 
 // The count statement for a list statement: the same WHERE text without the closing ORDER BY.

@@ -61,9 +61,7 @@ std::optional<QString> className(Database &db, const QString &code)
 
 QStringList categoryNames(Database &db)
 {
-    // A category stored in several cases is one category under the code rule: it is listed once.
-    return firstColumn(
-        db.select(QStringLiteral("select distinct category") + CodeRule::collate + QStringLiteral(" from categories")));
+    return firstColumn(db.select(QStringLiteral("select distinct(category) from categories")));
 }
 
 QStringList classCodes(Database &db)

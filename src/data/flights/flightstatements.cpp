@@ -201,7 +201,7 @@ FindResult findStatement(const FlightForm &form, const QString &category, const 
     plain("aircraftRegNum", form.aircraftRegNum);
     date("toDate", form.toDate, "toDate", "Arrival Date");
     if (category.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0)
-        code("fltCategory", category);
+        plain("fltCategory", category);
 
     result.statement.sql = QStringLiteral("select ") + FlightColumns::names(FlightColumns::kListOrder).join(u',')
                            + QStringLiteral(",rowID,fltCategory,toDate from flightlog");

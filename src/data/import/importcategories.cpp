@@ -1,6 +1,5 @@
 #include "data/import/importcategories.h"
 
-#include "data/common/coderule.h"
 #include "data/common/messagequote.h"
 
 #include <QCryptographicHash>
@@ -13,8 +12,7 @@ namespace {
 // a huge field is never held twice.
 constexpr qsizetype kLongestKept = 256;
 
-// Categories match by the code rule (data/common/coderule.h).
-constexpr char kCount[] = "select count(*) from categories where category = ? collate nocase";
+constexpr char kCount[] = "select count(*) from categories where category = ?";
 constexpr char kInsert[] = "insert into categories (category) values (?)";
 
 sqlite3_stmt *prepared(sqlite3 *db, const char *sql)
@@ -32,19 +30,6 @@ int bindText(sqlite3_stmt *stmt, QByteArrayView utf8)
 {
     static const char empty[] = "";
     return sqlite3_bind_text(stmt, 1, utf8.isEmpty() ? empty : utf8.data(), int(utf8.size()), SQLITE_STATIC);
-}
-
-// True when the category's key under the code rule is key, found without making the key.
-bool matchesKey(QByteArrayView category, const QByteArray &key)
-{
-    if (category.size() != key.size())
-        return false;
-    for (qsizetype i = 0; i < category.size(); ++i) {
-        const char c = category[i];
-        if ((c >= 'a' && c <= 'z' ? char(c - 32) : c) != key[i])
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -65,12 +50,12 @@ ImportCategories::Outcome ImportCategories::settle(QByteArrayView category)
 {
     if (category.isEmpty())
         return Outcome::Known;
-    if (m_lastSettled && matchesKey(category, *m_lastSettled))
+    if (m_lastSettled && category == *m_lastSettled)
         return Outcome::Known;
     const bool isLong = category.size() > kLongestKept;
     QSet<QByteArray> &settled = isLong ? m_settledLong : m_settled;
-    const QByteArray folded = CodeRule::key(category);
-    const QByteArray key = isLong ? QCryptographicHash::hash(folded, QCryptographicHash::Sha256) : folded;
+    const QByteArray key = isLong ? QCryptographicHash::hash(category, QCryptographicHash::Sha256)
+                                  : QByteArray::fromRawData(category.data(), category.size());
     if (const auto found = settled.constFind(key); found != settled.constEnd()) {
         if (!isLong)
             m_lastSettled = &*found;
@@ -80,7 +65,7 @@ ImportCategories::Outcome ImportCategories::settle(QByteArrayView category)
     const bool known = rows(category) == 1;
     if (!known && !add(category))
         return Outcome::Failed;
-    const auto added = settled.insert(key);
+    const auto added = settled.insert(isLong ? key : QByteArray(category.data(), category.size()));
     m_lastSettled = isLong ? nullptr : &*added;
     return known ? Outcome::Known : Outcome::Added;
 }

@@ -36,7 +36,7 @@ private:
     sqlite3 *m_db;
     sqlite3_stmt *m_count = nullptr;
     sqlite3_stmt *m_insert = nullptr;
-    QSet<QByteArray> m_settled;     // short categories by their keys under the code rule
+    QSet<QByteArray> m_settled;     // short categories as they are
     QSet<QByteArray> m_settledLong; // digests of long ones
     // The short category settled last (valid until the next insert into m_settled): consecutive
     // lines often share their category, which then needs no hash.

@@ -30,9 +30,8 @@ const NameJoin kNameJoins[] = {
 // different cases makes one group and sorts as one.
 bool isCode(const QString &expression)
 {
-    static const QStringList codes = {QStringLiteral("fltAirline"),   QStringLiteral("fromCity"),
-                                      QStringLiteral("toCity"),       QStringLiteral("fltClass"),
-                                      QStringLiteral("aircraftCode"), QStringLiteral("fltCategory")};
+    static const QStringList codes = {QStringLiteral("fltAirline"), QStringLiteral("fromCity"), QStringLiteral("toCity"),
+                                      QStringLiteral("fltClass"), QStringLiteral("aircraftCode")};
     return codes.contains(expression);
 }
 
