@@ -175,11 +175,11 @@ QList<ReportPage> reportPages(Case typed, QRandomGenerator &random)
     cities.aircraft = filter("77w,320");
     pages << cities;
     pages << page({"Airline", "Class", "Category", " ", " "}, true, "Flight Date", "---------");
-    pages << page({"Departure City", "Arrival City", "Aircraft Type", "Airline Name", " "}, true, "Flight Date", "---------");
+    pages << page({"Departure City", "Destination City", "Aircraft Type", "Airline Name", " "}, true, "Flight Date", "---------");
     pages << page({"Airline", "Class", "Flight Date", "Flight Number", "Flight Miles"}, false, "Airline", "Class");
-    pages << page({"Departure City", "Arrival City", "Aircraft Type", "Flight Date", "Flight Number"}, false, "Aircraft Type",
+    pages << page({"Departure City", "Destination City", "Aircraft Type", "Flight Date", "Flight Number"}, false, "Aircraft Type",
                   "From City");
-    pages << page({"Arrival City", "Flight Date", "Flight Number", "Flight Miles"}, false, "To City", "Flight Date");
+    pages << page({"Destination City", "Flight Date", "Flight Number", "Flight Miles"}, false, "To City", "Flight Date");
     return pages;
 }
 
@@ -329,6 +329,7 @@ private slots:
 
         // The reference log finds what the cases are about: names joined, distances measured.
         QVERIFY(!expected.statReports.value(5).isEmpty());
+        QVERIFY(!expected.reports.contains(QStringList("failed")));
         QVERIFY(expected.reports.value(1).join(' ').contains("BRITISH AIRWAYS"));
         QVERIFY(expected.distances.contains(
             QString::number(FlightFcns::airMiles(51.4775, -0.461389, 40.639751, -73.778925), 'g', 17)));
@@ -340,6 +341,37 @@ private slots:
         QCOMPARE(got.lookups, expected.lookups);
         QCOMPARE(got.scenes, expected.scenes);
         QCOMPARE(got.finds, expected.finds);
+    }
+
+    // Every join of a code table finds its rows through a code index, in the rule's collation: no
+    // statement scans a code table once per flight.
+    void joinsUseTheCodeIndexes()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("log.rbd");
+        QVERIFY(writeLog(path, generatedFlights(1), Case::Capitals, Case::Capitals, 1));
+        Database db;
+        db.setDatabaseFile(path);
+        QVERIFY(db.connect());
+        QStringList statements;
+        for (const StatReport &report : StatReports::all())
+            statements << report.statement;
+        QRandomGenerator random(1);
+        for (const ReportPage &p : reportPages(Case::Capitals, random))
+            statements << buildReportStatement(p).statement();
+        for (const QString &sql : statements) {
+            QStringList plan;
+            Query q = db.query("explain query plan " + sql);
+            while (q.next())
+                plan << q.value(3).toString();
+            QVERIFY2(!plan.isEmpty(), qPrintable(sql));
+            for (const QString &step : plan)
+                QVERIFY2(step.startsWith("SCAN flightLog", Qt::CaseInsensitive) || !step.startsWith("SCAN ")
+                             || step.contains("COVERING INDEX"),
+                         qPrintable(sql + "\n" + plan.join('\n')));
+            if (sql.contains(" airlines"))
+                QVERIFY2(plan.join(' ').contains("_nocase"), qPrintable(sql + "\n" + plan.join('\n')));
+        }
     }
 };
 
