@@ -8,6 +8,7 @@
 #include "data/flights/flightfcns.h"
 #include "data/flights/flightlookups.h"
 #include "data/flights/flightstatements.h"
+#include "data/import/importconversion.h"
 #include "data/map/mapscene.h"
 #include "data/reports/reportrun.h"
 #include "data/reports/statreports.h"
@@ -243,10 +244,13 @@ Outcome outcomeOf(const QString &path, const QList<Flight> &flights, Case typed,
         const std::optional<ReportRows> rows = runReport(db, buildReportStatement(p));
         o.reports << (rows ? folded(rows->rows) : QStringList("failed"));
     }
+    // The flight window's distances and the import's.
     FlightFcns::AirportPositions positions(db);
+    ImportLineConverter import(db, ImportColumnMap{}, 2024);
     for (const Flight &f : flights) {
         o.distances << QString::number(FlightFcns::CalcAirMiles(db, c(f.from), c(f.to)), 'g', 17)
-                    << QString::number(FlightFcns::CalcAirMiles(positions, c(f.from), c(f.to)), 'g', 17);
+                    << QString::number(FlightFcns::CalcAirMiles(positions, c(f.from), c(f.to)), 'g', 17)
+                    << QString::number(import.miles(c(f.from), c(f.to)), 'g', 17);
     }
     for (const QString &code : kAirlineCodes)
         o.lookups << FlightLookups::airlineName(db, c(code));
