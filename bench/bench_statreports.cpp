@@ -8,6 +8,7 @@
 
 #include "controls/listbox.h"
 #include "controls/windowregistry.h"
+#include "data/common/schema.h"
 #include "data/reports/statreports.h"
 #include "windows/reports/reportswindow.h"
 
@@ -16,20 +17,6 @@
 #include <QTabWidget>
 
 #include <cstdio>
-
-namespace {
-
-// The indexes the look-ups and the reports' joins use, as the start-up creates them.
-const char *const kIndexes[] = {
-    "create index if not exists airlinesIata on airlines(iataCode)",
-    "create index if not exists airlinesIcao on airlines(icaoCode)",
-    "create index if not exists airportsCode on airports(airportCode)",
-    "create index if not exists aircraftIata on aircraft(iataAircraftCode)",
-    "create index if not exists aircraftIcao on aircraft(icaoAircraftCode)",
-    "create index if not exists classesCode on classes(class)",
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -42,8 +29,9 @@ int main(int argc, char *argv[])
         std::unique_ptr<Vexa> app = Bench::flightLogApp(application.dir.path(), path, flights);
         if (!app)
             return 1;
-        for (const char *index : kIndexes)
-            Bench::require(app->database().execute(QString::fromLatin1(index)), app->database(), index);
+        // The indexes the program's start-up gives every log, which the reports' joins use.
+        for (const QString &index : Schema::lookupIndexes)
+            Bench::require(app->database().execute(index), app->database(), "an index");
         if (!app->database().commit())
             return 1;
 

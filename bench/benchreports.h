@@ -4,6 +4,7 @@
 #include "benchutil.h"
 
 #include "controls/listbox.h"
+#include "data/common/coderule.h"
 #include "windows/reports/reportswindow.h"
 
 #include <QFile>
@@ -24,8 +25,10 @@ inline void chooseReportColumns(reportsWindow *window)
 }
 
 // Its total statement, for the shell.
-inline const QString kReportTotal = QStringLiteral(
-    "select sum(fltMiles) from flightLog, airlines , airports f  where fltAirline = iataCode and fromCity = f.airportCode");
+inline const QString kReportTotal = QStringLiteral("select sum(fltMiles) from flightLog, airlines , airports f  where ")
+                                    + CodeRule::equal(QStringLiteral("fltAirline"), QStringLiteral("iataCode"))
+                                    + QStringLiteral(" and ")
+                                    + CodeRule::equal(QStringLiteral("fromCity"), QStringLiteral("f.airportCode"));
 
 // The bytes of the result's text: every value as SQLite writes it as text.
 inline qint64 resultTextBytes(Database &db, const QString &sql)

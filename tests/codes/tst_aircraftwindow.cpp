@@ -94,7 +94,7 @@ private slots:
         lookupColumns();
         // clang-format off
         QTest::newRow("is") << "ICAO Code" << "is" << "A320" << QStringList{"320"};
-        QTest::newRow("is compares case") << "ICAO Code" << "is" << "a320" << QStringList{};
+        QTest::newRow("is ignores case") << "ICAO Code" << "is" << "a320" << QStringList{"320"};
         QTest::newRow("contains") << "Aircraft Type" << "contains" << "BOEING" << QStringList{"77W"};
         QTest::newRow("begins with") << "IATA Code" << "begins with" << "7" << QStringList{"77W"};
         QTest::newRow("ends with") << "ICAO Code" << "ends with" << "d" << QStringList{"DH8"};

@@ -131,7 +131,7 @@ private slots:
         lookupColumns();
         // clang-format off
         QTest::newRow("is") << "IATA Code" << "is" << "QF" << QStringList{"Qantas"};
-        QTest::newRow("is compares case") << "IATA Code" << "is" << "qf" << QStringList{};
+        QTest::newRow("is ignores case") << "IATA Code" << "is" << "qf" << QStringList{"Qantas"};
         QTest::newRow("contains") << "Airline Name" << "contains" << "AIR" << QStringList{"British Airways", "O'Connor Air"};
         QTest::newRow("begins with") << "ICAO Code" << "begins with" << "q" << QStringList{"Qantas"};
         QTest::newRow("ends with") << "Ticket Code" << "ends with" << "5" << QStringList{"British Airways"};

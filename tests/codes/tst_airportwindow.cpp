@@ -137,7 +137,7 @@ private slots:
         lookupColumns();
         // clang-format off
         QTest::newRow("is") << "Airport Code" << "is" << "LHR" << QStringList{"LHR"};
-        QTest::newRow("is compares case") << "Airport Code" << "is" << "lhr" << QStringList{};
+        QTest::newRow("is ignores case") << "Airport Code" << "is" << "lhr" << QStringList{"LHR"};
         QTest::newRow("contains ignores case") << "City Name" << "contains" << "lon" << QStringList{"LGW", "LHR"};
         QTest::newRow("begins with") << "City Name" << "begins with" << "new" << QStringList{"JFK"};
         QTest::newRow("ends with") << "City Name" << "ends with" << "ney" << QStringList{"SYD"};

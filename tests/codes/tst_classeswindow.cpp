@@ -121,7 +121,7 @@ private slots:
         lookupColumns();
         // clang-format off
         QTest::newRow("is") << "Class Code" << "is" << "Y" << QStringList{"Y"};
-        QTest::newRow("is compares case") << "Class Code" << "is" << "y" << QStringList{};
+        QTest::newRow("is ignores case") << "Class Code" << "is" << "y" << QStringList{"Y"};
         QTest::newRow("contains ignores case") << "Class Code" << "contains" << "y" << QStringList{"Y"};
         QTest::newRow("begins with") << "Class Name" << "begins with" << "c" << QStringList{"C"};
         QTest::newRow("ends with") << "Class Name" << "ends with" << "SS" << QStringList{"C"};

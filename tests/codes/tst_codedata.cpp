@@ -98,7 +98,7 @@ private slots:
         QTest::newRow("is") << "is"
                             << "ORD" << QStringList{"ORD"};
         QTest::newRow("is, other case") << "is"
-                                        << "ord" << QStringList{};
+                                        << "ord" << QStringList{"ORD"};
         QTest::newRow("begins with, other case") << "begins with"
                                                  << "l" << QStringList{"LHR"};
     }

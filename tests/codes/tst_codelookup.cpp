@@ -37,7 +37,7 @@ private slots:
         const QString prefix = "select airportCode from airports where ";
         // clang-format off
         QTest::newRow("is") << "Airport Code" << "is" << "Airport Code" << "LHR"
-                            << prefix + "AirportCode = ? order by airportCode" << "LHR";
+                            << prefix + "AirportCode = ? collate nocase order by airportCode" << "LHR";
         QTest::newRow("contains") << "City Name" << "contains" << "Airport Code" << "lon"
                                   << prefix + "CityName like ? order by airportCode" << "%lon%";
         QTest::newRow("begins with") << "City Name" << "begins with" << "Airport Code" << "Lon"

@@ -456,17 +456,17 @@ private slots:
         if (oldVersion)
             alter(t.databasePath(), {"drop table flightlog", "create table flightlog (fltDate date, fltAirline VarChar)"});
         QVERIFY(t.open());
-        QCOMPARE(
-            committedRows(t.databasePath(),
-                          "select name || ' ' || tbl_name from sqlite_master where type = 'index' order by name"),
-            QStringList({"aircraft_iataAircraftCode aircraft", "aircraft_icaoAircraftCode aircraft", "airlines_iataCode airlines",
-                         "airlines_icaoCode airlines", "airports_airportCode airports", "classes_class classes"}));
+        QCOMPARE(committedRows(t.databasePath(),
+                               "select name || ' ' || tbl_name from sqlite_master where type = 'index' order by name"),
+                 QStringList({"aircraft_iataAircraftCode_nocase aircraft", "aircraft_icaoAircraftCode_nocase aircraft",
+                              "airlines_iataCode_nocase airlines", "airlines_icaoCode_nocase airlines",
+                              "airports_airportCode_nocase airports", "classes_class_nocase classes"}));
         QCOMPARE(committedRows(t.databasePath(), "select * from airlines"),
                  QStringList("British Airways|BA|BAW|<NULL>|<NULL>|<NULL>|<NULL>|<NULL>"));
         const QStringList plan =
             rows(t.db(), "explain query plan select f.fltAirline, a.airlineName from flightlog f, airlines a "
-                         "where f.fltAirline = a.iataCode or f.fltAirline = a.icaoCode");
-        QVERIFY2(plan.join(' ').contains("airlines_iataCode") && plan.join(' ').contains("airlines_icaoCode"),
+                         "where f.fltAirline = a.iataCode collate nocase or f.fltAirline = a.icaoCode collate nocase");
+        QVERIFY2(plan.join(' ').contains("airlines_iataCode_nocase") && plan.join(' ').contains("airlines_icaoCode_nocase"),
                  qPrintable(plan.join('\n')));
         t.app.reset();
 

@@ -105,7 +105,7 @@ private slots:
         QTest::newRow("no position at departure") << "NUL" << "AAA" << "0";
         QTest::newRow("unknown code") << "AAA" << "XYZ" << "0";
         QTest::newRow("unknown departure") << "XYZ" << "AAA" << "0";
-        QTest::newRow("case kept") << "aaa" << "BBB" << "0";
+        QTest::newRow("small letters match capitals") << "aaa" << "BBB" << "48.82312723361114";
         QTest::newRow("two letters") << "AA" << "BBB" << "0";
         QTest::newRow("four letters") << "AAA" << "BBBB" << "0";
         QTest::newRow("empty") << "" << "" << "0";

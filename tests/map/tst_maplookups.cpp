@@ -18,14 +18,14 @@ private slots:
                                   "('jfk', 'New York'), ('NUL', NULL), ('O''H', 'Chicago')"});
     }
 
-    // The row holding the code exactly comes first, else the first in another case; NULL reads as "".
+    // The first row whose code matches in any case; NULL reads as "".
     void cityName_data()
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("found");
         QTest::addColumn<QString>("city");
         // clang-format off
-        QTest::newRow("exact case first") << "LHR" << true << "London";
+        QTest::newRow("first in the table, whatever its case") << "LHR" << true << "Wrong case";
         QTest::newRow("other case") << "JFK" << true << "New York";
         QTest::newRow("no name") << "NUL" << true << "";
         QTest::newRow("quote in the code") << "O'H" << true << "Chicago";

@@ -171,7 +171,7 @@ private slots:
             // Codes kept in the case a reload or the import found them in.
             {"cdg", "Paris", 49.009722, 2.547778},
             {"Ams", "Amsterdam", 52.308056, 4.764167},
-            // The same code in two cases: the row of the exact case comes first, whatever the rowids.
+            // The same code in two cases: the first row in the table is the one every look-up finds.
             {"dup", "Lower first", 10.0, 20.0},
             {"DUP", "Upper second", 30.0, 40.0},
         };
@@ -201,7 +201,7 @@ private slots:
         QTest::newRow("lower case found, labelled upper") << "lhr" << true << QPoint(398, 85) << QPoint(403, 85) << "LHR";
         QTest::newRow("stored in lower case") << "CDG" << true << QPoint(405, 91) << QPoint(410, 91) << "CDG";
         QTest::newRow("stored in mixed case") << "aMS" << true << QPoint(410, 83) << QPoint(415, 83) << "AMS";
-        QTest::newRow("exact case first") << "dup" << true << QPoint(488, 133) << QPoint(493, 133) << "DUP";
+        QTest::newRow("first in the table, whatever its case") << "DUP" << true << QPoint(444, 177) << QPoint(449, 177) << "DUP";
         QTest::newRow("0/0 is no position: no mark") << "NUL" << false << QPoint() << QPoint() << "";
         QTest::newRow("NULL coordinates: no mark") << "NOP" << false << QPoint() << QPoint() << "";
         QTest::newRow("empty text coordinates: no mark") << "EMP" << false << QPoint() << QPoint() << "";

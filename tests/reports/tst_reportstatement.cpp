@@ -54,7 +54,7 @@ private slots:
         p.classes = QStringLiteral("F, J");
         // clang-format off
         QTest::newRow("names, class list") << p
-            << "select fltDate,airlineName,fltMiles from flightLog, airlines  where fltAirline = iataCode and fltClass collate "
+            << "select fltDate,airlineName,fltMiles from flightLog, airlines  where fltAirline = iataCode collate nocase and fltClass collate "
                "nocase in ('F','J')  order by fltDate asc, fromScheduled asc";
         // clang-format on
 
@@ -64,8 +64,8 @@ private slots:
         p.startDate = QStringLiteral("1/1/2007");
         // clang-format off
         QTest::newRow("count and period") << p
-            << "select airlineName,f.cityName,count(*) from flightLog, airlines , airports f  where fltAirline = iataCode and "
-               "fromCity = f.airportCode and fltDate >= '2007-01-01'  group by airlineName,f.cityName order by "
+            << "select airlineName,f.cityName,count(*) from flightLog, airlines , airports f  where fltAirline = iataCode collate nocase and "
+               "fromCity = f.airportCode collate nocase and fltDate >= '2007-01-01'  group by airlineName,f.cityName order by "
                "airlineName,f.cityName";
         // clang-format on
 
@@ -74,7 +74,7 @@ private slots:
         p.sortDir1 = QStringLiteral("Descending");
         p.sortBy2 = QStringLiteral("Flight Miles");
         // clang-format off
-        QTest::newRow("two keys") << p << "select fltDate,fltAirline from flightLog order by fltAirline  desc , fltMiles ";
+        QTest::newRow("two keys") << p << "select fltDate,fltAirline from flightLog order by fltAirline collate nocase  desc , fltMiles ";
 
         QTest::newRow("flight date alone") << page({"Flight Date"})
                                            << "select fltDate from flightLog order by fltDate asc, fromScheduled asc";
@@ -90,7 +90,7 @@ private slots:
         p.sortBy1 = QStringLiteral("Class");
         // clang-format off
         QTest::newRow("empty last code, class key")
-            << p << "select fltClass from flightLog where fltClass collate nocase in ('F','J','')  order by fltClass asc";
+            << p << "select fltClass from flightLog where fltClass collate nocase in ('F','J','')  order by fltClass collate nocase asc";
         // clang-format on
 
         p = page({"Airline"});
@@ -107,14 +107,14 @@ private slots:
         p.sortDir2 = QStringLiteral("Descending");
         // clang-format off
         QTest::newRow("airline then date desc")
-            << p << "select fltAirline from flightLog order by fltAirline asc, fltDate  desc , fromScheduled  desc ";
+            << p << "select fltAirline from flightLog order by fltAirline collate nocase asc, fltDate  desc , fromScheduled  desc ";
         // clang-format on
 
         p = page({"Airline"});
         p.sortBy1 = QStringLiteral("Class");
         p.sortBy2 = QStringLiteral("Class");
         // clang-format off
-        QTest::newRow("class as both keys") << p << "select fltAirline from flightLog order by fltClass asc, fltClass ";
+        QTest::newRow("class as both keys") << p << "select fltAirline from flightLog order by fltClass collate nocase asc, fltClass collate nocase ";
         // clang-format on
 
         p = page({"Airline"});
@@ -148,7 +148,7 @@ private slots:
         // clang-format off
         QTest::newRow("every join in column order")
             << p << "select aircraftType,className,t.cityName from flightLog, aircraft , classes , airports t  where "
-                    "aircraftCode = iataAircraftCode and fltClass = class and toCity = t.airportCode  order by fltDate asc, "
+                    "aircraftCode = iataAircraftCode collate nocase and fltClass = class collate nocase and toCity = t.airportCode collate nocase  order by fltDate asc, "
                     "fromScheduled asc";
         // clang-format on
     }
@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(s.selectList, selectList);
         QCOMPARE(s.headings[countColumn], QStringLiteral("Count"));
         QCOMPARE(s.columnExpressions[countColumn], QStringLiteral("Count"));
-        QVERIFY(s.orderBy.startsWith(QStringLiteral(" order by fltAirline,")));
+        QVERIFY(s.orderBy.startsWith(QStringLiteral(" order by fltAirline collate nocase,")));
         QCOMPARE(s.groupBy.mid(10), s.orderBy.mid(10));
     }
 
@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(
             s.totalStatement(QStringLiteral("fltMiles")),
             QStringLiteral(
-                "select sum(fltMiles) from flightLog, airlines  where fltAirline = iataCode and fltAirline collate nocase in "
+                "select sum(fltMiles) from flightLog, airlines  where fltAirline = iataCode collate nocase and fltAirline collate nocase in "
                 "('BA') "));
     }
 };

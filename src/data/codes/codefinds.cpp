@@ -1,11 +1,13 @@
 #include "data/codes/codefinds.h"
 
 #include "base/database.h"
+#include "data/common/coderule.h"
 
 std::optional<QString> storedClassCode(Database &db, const QString &code)
 {
-    auto rs = db.select(
-        QStringLiteral("select class from classes where class = ? collate nocase order by class = ? desc limit 1"), {code, code});
+    auto rs = db.select(QStringLiteral("select class from classes where ") + CodeRule::equal(QStringLiteral("class"))
+                            + QStringLiteral(" order by class = ? desc, rowid limit 1"),
+                        {code, code});
     if (!rs || rs->eof())
         return std::nullopt;
     return rs->idxField(1).stringValue();

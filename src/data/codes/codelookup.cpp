@@ -1,6 +1,22 @@
 #include "data/codes/codelookup.h"
 
+#include "data/common/coderule.h"
+
 namespace CodeLookup {
+
+namespace {
+
+// The code tables' code columns: "is" matches them by the code rule.
+bool isCodeColumn(const QString &column)
+{
+    static const QStringList codes = {
+        QStringLiteral("iataCode"),         QStringLiteral("icaoCode"),         QStringLiteral("formerIataCode"),
+        QStringLiteral("ticketCode"),       QStringLiteral("boeingCode"),       QStringLiteral("airportCode"),
+        QStringLiteral("iataAircraftCode"), QStringLiteral("icaoAircraftCode"), QStringLiteral("class")};
+    return codes.contains(column, Qt::CaseInsensitive);
+}
+
+} // namespace
 
 QString columnFor(const QList<Column> &columns, const QString &caption)
 {
@@ -29,7 +45,7 @@ Statement build(const Texts &texts, const QString &itemText, const QString &cond
     QString pattern;
     const QString cond = conditionText.toLower();
     if (cond == QLatin1String("is")) {
-        condition = QStringLiteral(" = ?");
+        condition = isCodeColumn(column) ? QStringLiteral(" = ?") + CodeRule::collate : QStringLiteral(" = ?");
         pattern = value;
     } else if (cond == QLatin1String("contains")) {
         condition = QStringLiteral(" like ?");

@@ -42,7 +42,8 @@ struct Statement
 // The column a caption stands for (the case of the caption ignored), "" when none.
 QString columnFor(const QList<Column> &columns, const QString &caption);
 
-// The look-up statement for the popups' texts and the value. "is" compares exactly; the other
+// The look-up statement for the popups' texts and the value. "is" compares a code by the code rule
+// (data/common/coderule.h) and any other column exactly; the other
 // conditions are like patterns in which "%" and "_" typed in the value keep their meaning.
 Statement build(const Texts &texts, const QString &itemText, const QString &conditionText, const QString &sortText,
                 const QString &value);

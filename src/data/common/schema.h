@@ -22,15 +22,24 @@ inline const QString aircraft =
                    "aircraftRemarks VarChar)");
 inline const QString timePrefs = QStringLiteral("create table timePrefs (timeFormat VarChar)");
 
-// The indexes that the code look-ups and the reports' joins use. The tables themselves stay as
-// created above; a file that lacks an index gains it at the next start or re-creation.
+// The indexes that the code look-ups and the reports' joins use. Codes compare under NOCASE
+// (data/common/coderule.h), so the indexes carry that collation: SQLite uses an index only for a
+// comparison in its own collation. The tables themselves stay as created above; a file that lacks
+// an index gains it at the next start or re-creation, and gives up the binary ones of earlier
+// versions, which no statement uses any longer.
 inline const QStringList lookupIndexes = {
-    QStringLiteral("create index if not exists airlines_iataCode on airlines (iataCode)"),
-    QStringLiteral("create index if not exists airlines_icaoCode on airlines (icaoCode)"),
-    QStringLiteral("create index if not exists airports_airportCode on airports (airportCode)"),
-    QStringLiteral("create index if not exists aircraft_iataAircraftCode on aircraft (iataAircraftCode)"),
-    QStringLiteral("create index if not exists aircraft_icaoAircraftCode on aircraft (icaoAircraftCode)"),
-    QStringLiteral("create index if not exists classes_class on classes (class)"),
+    QStringLiteral("create index if not exists airlines_iataCode_nocase on airlines (iataCode collate nocase)"),
+    QStringLiteral("create index if not exists airlines_icaoCode_nocase on airlines (icaoCode collate nocase)"),
+    QStringLiteral("create index if not exists airports_airportCode_nocase on airports (airportCode collate nocase)"),
+    QStringLiteral("create index if not exists aircraft_iataAircraftCode_nocase on aircraft (iataAircraftCode collate nocase)"),
+    QStringLiteral("create index if not exists aircraft_icaoAircraftCode_nocase on aircraft (icaoAircraftCode collate nocase)"),
+    QStringLiteral("create index if not exists classes_class_nocase on classes (class collate nocase)"),
+    QStringLiteral("drop index if exists airlines_iataCode"),
+    QStringLiteral("drop index if exists airlines_icaoCode"),
+    QStringLiteral("drop index if exists airports_airportCode"),
+    QStringLiteral("drop index if exists aircraft_iataAircraftCode"),
+    QStringLiteral("drop index if exists aircraft_icaoAircraftCode"),
+    QStringLiteral("drop index if exists classes_class"),
 };
 
 // The statement that stores a time format ("12" or "24") in timePrefs.

@@ -3,6 +3,7 @@
 #include "base/database.h"
 #include "base/valstr.h"
 #include "data/common/changenotice.h"
+#include "data/common/coderule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +14,12 @@ namespace {
 
 constexpr double pi = 3.141592653589793;
 
-// A three-character code as one number, for looking it up fast.
+// A three-character code as one number, for looking it up fast: equal for the codes that match by
+// the code rule, whatever their case.
 quint64 codeKey(const QString &code)
 {
-    return quint64(code.at(0).unicode()) << 32 | quint64(code.at(1).unicode()) << 16 | code.at(2).unicode();
+    const QString key = CodeRule::key(code);
+    return quint64(key.at(0).unicode()) << 32 | quint64(key.at(1).unicode()) << 16 | key.at(2).unicode();
 }
 
 // A coordinate as stored: text read by Val (base/valstr.h), NULL as 0, any other value as a number.
@@ -91,7 +94,8 @@ bool AirportPositions::load()
     m_positions.clear();
     Query q = m_db.query(QStringLiteral("select airportCode,latitude,longitude from airports"));
     while (q.next()) {
-        // A code matches a typed one only when it is stored as text.
+        // A code matches a typed one only when it is stored as text; of the rows whose codes match,
+        // the first in the table is the one a look-up by the code finds.
         const QVariant stored = q.value(0);
         if (stored.typeId() != QMetaType::QString)
             continue;

@@ -1,6 +1,7 @@
 #include "data/flights/flightlookups.h"
 
 #include "base/database.h"
+#include "data/common/coderule.h"
 
 namespace FlightLookups {
 
@@ -26,14 +27,14 @@ QString airlineName(Database &db, const QString &code)
         column = QStringLiteral("icaoCode");
     if (column.isEmpty())
         return QString();
-    const auto rs = db.select(QStringLiteral("Select airlineName from airlines where %1 = ? collate nocase").arg(column), {code});
+    const auto rs = db.select(QStringLiteral("Select airlineName from airlines where ") + CodeRule::equal(column), {code});
     return rs ? rs->field(QStringLiteral("airlineName")).stringValue() : QString();
 }
 
 AirportNames airportNames(Database &db, const QString &code)
 {
-    const auto rs = db.select(QStringLiteral("Select cityName,airportName,GMToffset from airports where airportCode = ? "
-                                             "collate nocase"),
+    const auto rs = db.select(QStringLiteral("Select cityName,airportName,GMToffset from airports where ")
+                                  + CodeRule::equal(QStringLiteral("airportCode")),
                               {code});
     if (!rs)
         return {};
@@ -42,8 +43,8 @@ AirportNames airportNames(Database &db, const QString &code)
 
 std::optional<QString> aircraftType(Database &db, const QString &code)
 {
-    const auto rs =
-        db.select(QStringLiteral("Select aircraftType from aircraft where iataAircraftCode = ? collate nocase"), {code});
+    const auto rs = db.select(
+        QStringLiteral("Select aircraftType from aircraft where ") + CodeRule::equal(QStringLiteral("iataAircraftCode")), {code});
     if (!rs)
         return std::nullopt;
     return rs->field(QStringLiteral("aircraftType")).stringValue();
@@ -51,7 +52,8 @@ std::optional<QString> aircraftType(Database &db, const QString &code)
 
 std::optional<QString> className(Database &db, const QString &code)
 {
-    const auto rs = db.select(QStringLiteral("select className from classes where class = ? collate nocase"), {code});
+    const auto rs =
+        db.select(QStringLiteral("select className from classes where ") + CodeRule::equal(QStringLiteral("class")), {code});
     if (!rs || rs->eof())
         return std::nullopt;
     return rs->field(QStringLiteral("className")).stringValue();

@@ -1,6 +1,7 @@
 #include "data/flights/flightstatements.h"
 
 #include "base/dateforms.h"
+#include "data/common/coderule.h"
 #include "data/common/sqldatefunctions.h"
 #include "data/flights/flightcolumns.h"
 #include "data/flights/milescount.h"
@@ -129,8 +130,10 @@ QList<Statement> updateStatements(const FlightForm &form, double miles, const QD
 Statement milesUpdate(double miles, const QString &sqlDate, const QString &airline, const QString &fromCity,
                       const QString &toCity)
 {
-    return {QStringLiteral("update flightlog set fltMiles = ? where fltDate = ? and fltAirline = ? and fromCity = ? "
-                           "and toCity = ?"),
+    return {QStringLiteral("update flightlog set fltMiles = ? where fltDate = ? and ")
+                + CodeRule::equal(QStringLiteral("fltAirline")) + QStringLiteral(" and ")
+                + CodeRule::equal(QStringLiteral("fromCity")) + QStringLiteral(" and ")
+                + CodeRule::equal(QStringLiteral("toCity")),
             {miles, sqlDate, airline, fromCity, toCity}};
 }
 
@@ -153,7 +156,7 @@ FindResult findStatement(const FlightForm &form, const QString &category, const 
     auto code = [&](const char *column, const QString &text) {
         if (text.isEmpty())
             return;
-        criteria << QLatin1String(column) + QStringLiteral(" = ? collate nocase");
+        criteria << CodeRule::equal(QLatin1String(column));
         values << text;
     };
     auto date = [&](const char *column, const QString &text, const char *field, const char *name) {
@@ -181,9 +184,7 @@ FindResult findStatement(const FlightForm &form, const QString &category, const 
         list.remove(QLatin1String("<>"));
         list.remove(QLatin1Char(' '));
         const QStringList codes = list.split(QLatin1Char(','));
-        criteria << (exclude ? QStringLiteral("fltAirline collate nocase not in (")
-                             : QStringLiteral("fltAirline collate nocase in ("))
-                        + placeholders(codes.size()) + QLatin1Char(')');
+        criteria << CodeRule::in(QStringLiteral("fltAirline"), exclude) + placeholders(codes.size()) + QLatin1Char(')');
         for (const QString &code : codes)
             values << code;
     }

@@ -1,6 +1,7 @@
 #include "data/import/gmtoffsets.h"
 
 #include "base/database.h"
+#include "data/common/coderule.h"
 
 #include <QRegularExpression>
 
@@ -15,7 +16,8 @@ QString updateGmtOffsets(Database &db, const QStringList &lines, const std::func
                + QStringLiteral("  Changes cancelled.");
     };
 
-    PreparedStatement update = db.prepare(QStringLiteral("update airports set GMToffset = ? where airportCode = ?"));
+    PreparedStatement update =
+        db.prepare(QStringLiteral("update airports set GMToffset = ? where ") + CodeRule::equal(QStringLiteral("airportCode")));
     if (!update.isValid())
         return cancelled(db.errorMessage());
     for (const QString &line : lines) {

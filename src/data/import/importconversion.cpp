@@ -2,6 +2,7 @@
 
 #include "base/database.h"
 #include "base/valstr.h"
+#include "data/common/coderule.h"
 #include "data/common/messagequote.h"
 #include "data/common/sqldatefunctions.h"
 #include "data/flights/flightfcns.h"
@@ -241,8 +242,10 @@ ImportLineConverter::Converted ImportLineConverter::aircraft(const QString &s)
         return {s.toUtf8(), {}, -1};
     const bool icao = s.size() == 4;
     QString code =
-        icao ? lookupOnce(m_byIcao, QStringLiteral("select iataAircraftCode from aircraft where icaoAircraftCode = ? limit 2"), s,
-                          false)
+        icao ? lookupOnce(m_byIcao,
+                          QStringLiteral("select iataAircraftCode from aircraft where ")
+                              + CodeRule::equal(QStringLiteral("icaoAircraftCode")) + QStringLiteral(" limit 2"),
+                          s, false)
              : lookupOnce(m_byType, QStringLiteral("select iataAircraftCode from aircraft where aircraftType like ? limit 2"), s,
                           true);
     if (!code.isEmpty())
@@ -276,8 +279,8 @@ void ImportLineConverter::loadPositions()
     m_positionsLoaded = true;
     Query rows = m_db.query(QStringLiteral("select airportCode, latitude, longitude from airports"));
     while (rows.next()) {
-        // The first row of a code is the one a look-up by that code finds.
-        const QString code = QString::fromUtf8(rows.utf8(0));
+        // The first row of a code is the one a look-up by that code finds; codes match by the code rule.
+        const QString code = CodeRule::key(QString::fromUtf8(rows.utf8(0)));
         if (m_positionIndex.contains(code))
             continue;
         const Position p{coordinate(rows.value(1)), coordinate(rows.value(2))};
@@ -297,7 +300,7 @@ int ImportLineConverter::positionOf(const QString &code)
         return -1;
     if (!m_positionsLoaded)
         loadPositions();
-    return m_positionIndex.value(code, -1);
+    return m_positionIndex.value(CodeRule::key(code), -1);
 }
 
 double ImportLineConverter::milesBetween(int from, int to)

@@ -2,10 +2,12 @@
 
 #include "base/database.h"
 #include "base/valstr.h"
+#include "data/common/codecase.h"
+#include "data/common/coderule.h"
 #include "data/flights/flightfcns.h"
 #include "data/flights/flightprojection.h"
 
-#include <QSet>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -47,20 +49,11 @@ std::optional<Mark> markAt(const QString &label, const std::optional<Position> &
     return Mark{color, at, label, labelAt};
 }
 
-// A code as SQLite's NOCASE compares it: ASCII letters in capitals, any other character as it is.
-QString nocaseKey(const QString &code)
-{
-    QString key = code;
-    for (QChar &c : key)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    return key;
-}
-
-// Runs "select airportCode,<columns> from airports where airportCode <in> (...)" over the codes, a
-// few hundred bound values per statement (SQLite's limit), and hands each row to row().
+// Runs "select airportCode,<columns> from airports where airportCode collate nocase in (...)" over
+// the codes, a few hundred bound values per statement (SQLite's limit), and hands each row to
+// row(), in table order within each statement.
 template <class Row>
-void selectAirports(Database &db, const QString &columns, const QString &in, const QStringList &codes, Row &&row)
+void selectAirports(Database &db, const QString &columns, const QStringList &codes, Row &&row)
 {
     constexpr qsizetype kChunk = 500;
     for (qsizetype first = 0; first < codes.size(); first += kChunk) {
@@ -71,44 +64,32 @@ void selectAirports(Database &db, const QString &columns, const QString &in, con
         QString places(chunk.size() * 2 - 1, u',');
         for (qsizetype i = 0; i < chunk.size(); ++i)
             places[i * 2] = u'?';
-        Query q = db.query(QStringLiteral("select airportCode,") + columns + QStringLiteral(" from airports where airportCode ")
-                               + in + QStringLiteral(" (") + places + QLatin1Char(')'),
+        Query q = db.query(QStringLiteral("select airportCode,") + columns + QStringLiteral(" from airports where ")
+                               + CodeRule::in(QStringLiteral("airportCode")) + places + QStringLiteral(") order by rowid"),
                            values);
         while (q.next())
             row(q);
     }
 }
 
-// The rows of the asked codes, each handed to row(asked code, row) in the order a look-up finds
-// them: first the rows whose code is the asked code exactly (by the index on codes), then, for a
-// code with none, the rows whose code differs from it only in case, in table order (a code kept
-// in lower case by a reload or the import is found by its capitals, and the reverse).
+// The rows of the asked codes, each handed to row(asked code, row): the rows whose code matches
+// the asked one by the code rule, in table order, so that the first is the one every look-up by
+// that code finds (a code kept in lower case by a reload or the import is found by its capitals,
+// and the reverse).
 template <class Row>
 void forAirportRows(Database &db, const QString &columns, const QStringList &codes, Row &&row)
 {
-    QStringList wanted;
-    QSet<QString> exact;
-    for (const QString &code : codes)
-        if (!exact.contains(code)) {
-            exact.insert(code);
-            wanted << code;
-        }
-    QSet<QString> matched;
-    selectAirports(db, columns, QStringLiteral("in"), wanted, [&](const Query &q) {
-        const QString code = q.value(0).toString();
-        matched.insert(code);
-        row(code, q);
-    });
     QMultiHash<QString, QString> byKey;
-    QStringList missing;
-    for (const QString &code : std::as_const(wanted))
-        if (!matched.contains(code)) {
-            byKey.insert(nocaseKey(code), code);
-            missing << code;
-        }
-    // Only codes that no row holds exactly read the whole table.
-    selectAirports(db, columns, QStringLiteral("collate nocase in"), missing, [&](const Query &q) {
-        const QString key = nocaseKey(q.value(0).toString());
+    QStringList wanted;
+    for (const QString &code : codes) {
+        const QString key = CodeRule::key(code);
+        if (!byKey.contains(key))
+            wanted << code;
+        if (!byKey.contains(key, code))
+            byKey.insert(key, code);
+    }
+    selectAirports(db, columns, wanted, [&](const Query &q) {
+        const QString key = CodeRule::key(q.value(0).toString());
         for (auto it = byKey.constFind(key); it != byKey.cend() && it.key() == key; ++it)
             row(*it, q);
     });
@@ -150,8 +131,7 @@ std::optional<Mark> plotCity(Database &db, const QString &code, const QColor &co
 {
     if (code.size() != 3)
         return std::nullopt;
-    const QString label = code.toUpper();
-    return markAt(label, airportPosition(db, label), color, canvas);
+    return markAt(CodeCase::capitals(code), airportPosition(db, code), color, canvas);
 }
 
 std::optional<Route> plotRoute(Database &db, const QString &fromCode, const QString &toCode, const QColor &color,
@@ -184,12 +164,11 @@ Scene build(const State &state, Database &db, const QSize &canvas)
         for (QString &element : elements)
             element = element.trimmed();
     }
-    // Marks look their code up in capitals, routes as given (either found in any case, the exact
-    // one first): both forms are read at once.
+    // Every code is read at once; marks show theirs in capitals.
     QStringList codes;
     for (const QString &code : QStringList{state.fromCity, state.toCity} + elements)
         if (code.size() == 3)
-            codes << code << code.toUpper();
+            codes << code;
     const QHash<QString, StoredAirport> airports = storedAirports(db, codes);
     auto positionOf = [&](const QString &code) {
         const auto it = airports.constFind(code);
@@ -207,7 +186,7 @@ Scene build(const State &state, Database &db, const QSize &canvas)
 
     Scene scene;
     auto addCity = [&](const QString &code, const QColor &color) {
-        const auto mark = code.size() == 3 ? markAt(code.toUpper(), positionOf(code.toUpper()), color, canvas) : std::nullopt;
+        const auto mark = code.size() == 3 ? markAt(CodeCase::capitals(code), positionOf(code), color, canvas) : std::nullopt;
         scene.cityExists = mark.has_value();
         if (mark)
             scene.items << *mark;

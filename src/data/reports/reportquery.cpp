@@ -1,6 +1,7 @@
 #include "data/reports/reportquery.h"
 
 #include "base/dateforms.h"
+#include "data/common/coderule.h"
 #include "data/common/sqldatefunctions.h"
 #include "data/common/sqltextfunctions.h"
 
@@ -12,17 +13,38 @@ struct NameJoin
 {
     const char *expression;
     const char *table;
-    const char *condition;
+    const char *code;
+    const char *tableCode;
 };
 
-// Each name column joins its code table.
+// Each name column joins its code table, its codes compared by the code rule.
 const NameJoin kNameJoins[] = {
-    {"airlineName", ", airlines ", "fltAirline = iataCode and "},
-    {"f.cityName", ", airports f ", "fromCity = f.airportCode and "},
-    {"t.cityName", ", airports t ", "toCity = t.airportCode and "},
-    {"aircraftType", ", aircraft ", "aircraftCode = iataAircraftCode and "},
-    {"className", ", classes ", "fltClass = class and "},
+    {"airlineName", ", airlines ", "fltAirline", "iataCode"},
+    {"f.cityName", ", airports f ", "fromCity", "f.airportCode"},
+    {"t.cityName", ", airports t ", "toCity", "t.airportCode"},
+    {"aircraftType", ", aircraft ", "aircraftCode", "iataAircraftCode"},
+    {"className", ", classes ", "fltClass", "class"},
 };
+
+// The flight log's code columns: grouped and sorted by the code rule, so that one code stored in
+// different cases makes one group and sorts as one.
+bool isCode(const QString &expression)
+{
+    static const QStringList codes = {QStringLiteral("fltAirline"), QStringLiteral("fromCity"), QStringLiteral("toCity"),
+                                      QStringLiteral("fltClass"), QStringLiteral("aircraftCode")};
+    return codes.contains(expression);
+}
+
+QString grouped(const QString &expression)
+{
+    return isCode(expression) ? expression + CodeRule::collate : expression;
+}
+
+// A code column in the order of the code rule, d the direction.
+QString codeOrder(const char *column, const QString &d)
+{
+    return QLatin1String(column) + CodeRule::collate + QLatin1Char(' ') + d;
+}
 
 // The sort items: the first key's order-by text and the second key's addition, d the direction.
 struct SortKey
@@ -35,13 +57,16 @@ struct SortKey
 const SortKey kSortKeys[] = {
     {"Flight Date", [](const QString &d) { return " order by fltDate " + d + ", fromScheduled " + d; },
      [](const QString &d) { return ", fltDate " + d + ", fromScheduled " + d; }},
-    {"Airline", [](const QString &d) { return " order by fltAirline " + d; },
-     [](const QString &d) { return ", fltAirline " + d; }},
-    {"Class", [](const QString &d) { return " order by fltClass " + d; }, [](const QString &d) { return ", fltClass " + d; }},
-    {"From City", [](const QString &d) { return " order by fromCity " + d; }, [](const QString &d) { return ", fromCity " + d; }},
-    {"To City", [](const QString &d) { return " order by toCity " + d; }, [](const QString &d) { return ", toCity " + d; }},
-    {"Aircraft Type", [](const QString &d) { return " order by aircraftCode " + d; },
-     [](const QString &d) { return ", aircraftCode " + d; }},
+    {"Airline", [](const QString &d) { return " order by " + codeOrder("fltAirline", d); },
+     [](const QString &d) { return ", " + codeOrder("fltAirline", d); }},
+    {"Class", [](const QString &d) { return " order by " + codeOrder("fltClass", d); },
+     [](const QString &d) { return ", " + codeOrder("fltClass", d); }},
+    {"From City", [](const QString &d) { return " order by " + codeOrder("fromCity", d); },
+     [](const QString &d) { return ", " + codeOrder("fromCity", d); }},
+    {"To City", [](const QString &d) { return " order by " + codeOrder("toCity", d); },
+     [](const QString &d) { return ", " + codeOrder("toCity", d); }},
+    {"Aircraft Type", [](const QString &d) { return " order by " + codeOrder("aircraftCode", d); },
+     [](const QString &d) { return ", " + codeOrder("aircraftCode", d); }},
     {"Flight Miles", [](const QString &d) { return " order by fltMiles " + d; },
      [](const QString &d) { return ", fltMiles " + d; }},
     {"Frequent Flyer Miles", [](const QString &d) { return " order by ffMiles " + d; },
@@ -93,6 +118,7 @@ ReportStatement buildReportStatement(const ReportPage &page)
     s.columnExpressions = QStringList(columns + 1, QString());
     s.fromList = kFlightLog;
     QString where;
+    QStringList grouping;
 
     // Column scan.
     for (int i = 0; i < columns; ++i) {
@@ -104,10 +130,11 @@ ReportStatement buildReportStatement(const ReportPage &page)
         const QString expression = ReportCaptions::lookup(page.dictionary, s.headings[i]);
         s.columnExpressions[i] = expression;
         s.selectList += expression;
+        grouping << grouped(expression);
         for (const NameJoin &join : kNameJoins) {
             if (expression == QLatin1String(join.expression)) {
                 s.fromList += QLatin1String(join.table);
-                where += QLatin1String(join.condition);
+                where += CodeRule::equal(QLatin1String(join.code), QLatin1String(join.tableCode)) + QStringLiteral(" and ");
             }
         }
         s.selectList += QLatin1Char(',');
@@ -142,7 +169,7 @@ ReportStatement buildReportStatement(const ReportPage &page)
                 s.countColumn = i;
         s.headings[s.countColumn] = QStringLiteral("Count");
         s.columnExpressions[s.countColumn] = QStringLiteral("Count");
-        groupingList = s.selectList.chopped(1);
+        groupingList = grouping.join(QLatin1Char(','));
         s.selectList += QStringLiteral("count(*)");
         s.groupBy = QStringLiteral(" group by ") + groupingList;
     }
@@ -156,15 +183,15 @@ ReportStatement buildReportStatement(const ReportPage &page)
         where += QStringLiteral("fltDate <= '") + *end + QStringLiteral("' and ");
 
     // Code lists: each code a quoted literal, its quotes doubled. Codes are stored as they were typed
-    // or imported, so a code matches whatever its case ("ba, IB" finds the flights of BA, ba and IB).
-    const std::pair<const char *, const QString *> codeLists[] = {{"fltAirline collate nocase in (", &page.airlines},
-                                                                  {"fromCity collate nocase in (", &page.fromCities},
-                                                                  {"toCity collate nocase in (", &page.toCities},
-                                                                  {"fltClass collate nocase in (", &page.classes},
-                                                                  {"aircraftCode collate nocase in (", &page.aircraft}};
-    for (const auto &[prefix, text] : codeLists)
+    // or imported, so a code matches by the code rule ("ba, IB" finds the flights of BA, ba and IB).
+    const std::pair<const char *, const QString *> codeLists[] = {{"fltAirline", &page.airlines},
+                                                                  {"fromCity", &page.fromCities},
+                                                                  {"toCity", &page.toCities},
+                                                                  {"fltClass", &page.classes},
+                                                                  {"aircraftCode", &page.aircraft}};
+    for (const auto &[column, text] : codeLists)
         if (!text->isEmpty())
-            where += QLatin1String(prefix) + SQLTextFunctions::multiQuote(*text) + QStringLiteral(") and ");
+            where += CodeRule::in(QLatin1String(column)) + SQLTextFunctions::multiQuote(*text) + QStringLiteral(") and ");
 
     if (where.right(4).compare(QLatin1String("and "), Qt::CaseInsensitive) == 0)
         where.chop(4);
