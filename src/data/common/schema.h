@@ -31,6 +31,8 @@ inline const QStringList lookupIndexes = {
     QStringLiteral("create index if not exists aircraft_iataAircraftCode on aircraft (iataAircraftCode)"),
     QStringLiteral("create index if not exists aircraft_icaoAircraftCode on aircraft (icaoAircraftCode)"),
     QStringLiteral("create index if not exists classes_class on classes (class)"),
+    // The flight list's first order, and finding a shown flight again by its date.
+    QStringLiteral("create index if not exists flightlog_fltDate on flightlog (fltDate)"),
 };
 
 // The statement that stores a time format ("12" or "24") in timePrefs.
