@@ -2,9 +2,18 @@
 
 #include "base/database.h"
 
-CompressOutcome compressDatabase(Database &db)
+CompressOutcome compressDatabase(Database &db, const std::function<void()> &pause)
 {
-    if (!db.execute(QStringLiteral("vacuum")) || !db.commit())
-        return {false, db.errorMessage()};
+    if (pause)
+        db.setProgress([&pause] {
+            pause();
+            return true;
+        });
+    const bool done = db.execute(QStringLiteral("vacuum")) && db.commit();
+    const QString error = done ? QString() : db.errorMessage();
+    if (pause)
+        db.setProgress({});
+    if (!done)
+        return {false, error};
     return {};
 }

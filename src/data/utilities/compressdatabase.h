@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Database;
 
 struct CompressOutcome
@@ -11,5 +13,7 @@ struct CompressOutcome
 };
 
 // Compacts the database file, giving back the space of deleted rows (VACUUM), and commits. Every
-// table's rows may be renumbered: the caller announces that.
-CompressOutcome compressDatabase(Database &db);
+// table's rows may be renumbered: the caller announces that. `pause`, when given, is called every
+// few thousand of SQLite's steps while the file is rewritten (the connection's progress handler):
+// the caller can let the windows paint there, touching no database meanwhile.
+CompressOutcome compressDatabase(Database &db, const std::function<void()> &pause = {});

@@ -5,6 +5,7 @@
 
 #include "base/textfile.h"
 #include "controls/listbox.h"
+#include "controls/waitcursor.h"
 #include "data/backup/backuptables.h"
 #include "data/import/flightlogimport.h"
 #include "data/import/gmtoffsets.h"
@@ -113,7 +114,18 @@ void DBUtilsWindow::PushButton10_Action()
 void DBUtilsWindow::PushButton14_Action()
 {
     Prompts &prompts = App()->prompts();
-    if (const CompressOutcome outcome = compressDatabase(App()->database()); !outcome.ok) {
+    // The windows keep painting while the file is rewritten (every few tens of thousands of
+    // SQLite's steps, a few ms); no input reaches them meanwhile.
+    CompressOutcome outcome;
+    {
+        const WaitCursor wait;
+        int pauses = 0;
+        outcome = compressDatabase(App()->database(), [&pauses] {
+            if (++pauses % 8 == 0)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    }
+    if (!outcome.ok) {
         prompts.msgBox(outcome.error);
         return;
     }
