@@ -1,6 +1,7 @@
 // Compress Database (the Database Utilities button) at 20,000, 100,000 and 500,000 flights (or the
 // counts given as arguments), with a tenth of the flights deleted first so that there is space to
-// give back, against the sqlite3 shell's VACUUM of a copy of the same file. Ours is what the user
+// give back, against the sqlite3 shell's VACUUM of a copy of the same file (both with the indexes
+// the program's start-up makes). Ours is what the user
 // waits for: the flight window is open, and the time runs from the click until the flight list,
 // listed again over the renumbered rows, has been painted (the time until the button's message
 // showed is printed beside it); the shell's is the statement's own time (its timer).
@@ -43,6 +44,9 @@ int main(int argc, char *argv[])
                 std::fprintf(stderr, "cannot thin the log: %s\n", qPrintable(db.errorMessage()));
                 return 1;
             }
+            // The indexes the program's start-up gives every log, in both files that are compressed.
+            for (const QString &index : Schema::lookupIndexes)
+                Bench::require(db.execute(index) && db.commit(), db, "an index");
             db.close();
         }
         const double beforeMb = QFileInfo(source).size() / 1048576.0;

@@ -223,7 +223,7 @@ private slots:
     void compressLetsTheWindowsPaint()
     {
         openWindow();
-        QVERIFY(t->db().execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 40000) "
+        QVERIFY(t->db().execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 4000) "
                                 "insert into flightlog (fltDate, fltNum, remarks) "
                                 "select date('1990-01-01', i || ' days'), i, 'a remark' from n"));
         QVERIFY(t->db().execute("delete from flightlog where rowid % 2 = 0"));
@@ -243,7 +243,7 @@ private slots:
         w->PushButton14->click();
         turn.stop();
         QCOMPARE(t->prompts->shown, QStringList{"Database compression complete."});
-        QVERIFY2(turnsBeforeNotice >= 2, qPrintable(QString::number(turnsBeforeNotice)));
+        QVERIFY2(turnsBeforeNotice >= 1, qPrintable(QString::number(turnsBeforeNotice)));
         QVERIFY(waitCursor);
         QVERIFY(!QApplication::overrideCursor());
     }

@@ -114,16 +114,12 @@ void DBUtilsWindow::PushButton10_Action()
 void DBUtilsWindow::PushButton14_Action()
 {
     Prompts &prompts = App()->prompts();
-    // The windows keep painting while the file is rewritten (every few tens of thousands of
-    // SQLite's steps, a few ms); no input reaches them meanwhile.
+    // The windows keep painting while the file is rewritten; no input reaches them meanwhile.
     CompressOutcome outcome;
     {
         const WaitCursor wait;
-        int pauses = 0;
-        outcome = compressDatabase(App()->database(), [&pauses] {
-            if (++pauses % 8 == 0)
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        outcome =
+            compressDatabase(App()->database(), [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     }
     if (!outcome.ok) {
         prompts.msgBox(outcome.error);
