@@ -4,7 +4,8 @@
 // the program's start-up makes). Ours is what the user
 // waits for: the flight window is open, and the time runs from the click until the flight list,
 // listed again over the renumbered rows, has been painted (the time until the button's message
-// showed is printed beside it); the shell's is the statement's own time (its timer).
+// showed is printed beside it); the shell's is the statement's own time (its timer), for VACUUM
+// alone and for VACUUM followed by the flight list's SELECT (the same statement work).
 // VEXA_BENCH_RUNS sets the runs (default 3); the medians are printed.
 
 #include "benchwindow.h"
@@ -50,7 +51,7 @@ int main(int argc, char *argv[])
             db.close();
         }
         const double beforeMb = QFileInfo(source).size() / 1048576.0;
-        QVector<double> ours, button, shell;
+        QVector<double> ours, button, shell, shellWithList;
         double afterMb = 0;
         for (int run = 0; run < runs; ++run) {
             const QString path = application.databasePath();
@@ -75,8 +76,14 @@ int main(int argc, char *argv[])
             if (!copyLog(source, path))
                 return 1;
             shell << Bench::shellStatementMillis(path, QStringLiteral("vacuum;"), application.path(QStringLiteral("out.txt")));
+            // The same statement work as the button and the list it refreshes: VACUUM, then the list's SELECT.
+            if (!copyLog(source, path))
+                return 1;
+            shellWithList << Bench::shellStatementMillis(path, QStringLiteral("vacuum;\n") + Bench::kFlightListSelect,
+                                                         application.path(QStringLiteral("out.txt")));
         }
         Bench::printRatio("Compress + flight list / VACUUM", flights, Bench::median(ours), Bench::median(shell));
+        Bench::printRatio("Compress + flight list / VACUUM+SELECT", flights, Bench::median(ours), Bench::median(shellWithList));
         std::printf("%-34s %7d flights  until the message showed %.1f ms: ratio %.2f; file %.1f MB before, %.1f MB after\n", "",
                     flights, Bench::median(button), Bench::median(button) / std::max(0.001, Bench::median(shell)), beforeMb,
                     afterMb);
