@@ -407,7 +407,8 @@ private slots:
     }
 
     // A long listing lets the window paint while it fills: the list is repainted several times
-    // while still empty, with the wait cursor up, and then holds every flight.
+    // while still empty, with the wait cursor up, and then holds every flight; the window cannot
+    // be closed meanwhile.
     void longListingPaintsWhileItFills()
     {
         openWindow();
@@ -435,8 +436,13 @@ private slots:
         QTimer repaint;
         connect(&repaint, &QTimer::timeout, list->viewport(), qOverload<>(&QWidget::update));
         repaint.start(0);
+        // Closing the window while the list fills is refused: the window stays, its list filled.
+        bool closed = true;
+        QTimer::singleShot(0, w, [this, &closed] { closed = w->close(); });
         w->FindAll_Action();
         repaint.stop();
+        QVERIFY(w && w->isVisible());
+        QVERIFY(!closed);
         list->viewport()->removeEventFilter(&counter);
         QCOMPARE(list->listCount(), 20006);
         QVERIFY2(counter.paints >= 2, qPrintable(QString::number(counter.paints)));

@@ -219,7 +219,8 @@ private slots:
         QCOMPARE(t->prompts->shown, QStringList({"Database compression complete.", "Database compression complete."}));
     }
 
-    // The windows keep turning the event loop while the file is rewritten, under the wait cursor.
+    // The windows keep turning the event loop while the file is rewritten, under the wait cursor,
+    // and the window stays open.
     void compressLetsTheWindowsPaint()
     {
         openWindow();
@@ -240,8 +241,13 @@ private slots:
         w->TabPanel1->setCurrentIndex(3);
         QCoreApplication::processEvents();
         turn.start(0);
+        // Closing the window meanwhile is refused.
+        bool closed = true;
+        QTimer::singleShot(0, w, [this, &closed] { closed = w->close(); });
         w->PushButton14->click();
         turn.stop();
+        QVERIFY(w && w->isVisible());
+        QVERIFY(!closed);
         QCOMPARE(t->prompts->shown, QStringList{"Database compression complete."});
         QVERIFY2(turnsBeforeNotice >= 1, qPrintable(QString::number(turnsBeforeNotice)));
         QVERIFY(waitCursor);

@@ -15,6 +15,7 @@
 #include "windows/backup/tablereload.h"
 #include "windows/flights/vexawindow.h"
 #include "windows/general/appservices.h"
+#include "windows/general/keepopen.h"
 #include "windows/general/menubar1.h"
 #include "windows/utilities/buttonbusy.h"
 
@@ -118,6 +119,7 @@ void DBUtilsWindow::PushButton14_Action()
     CompressOutcome outcome;
     {
         const WaitCursor wait;
+        const KeepOpen keepOpen(this);
         outcome =
             compressDatabase(App()->database(), [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     }
