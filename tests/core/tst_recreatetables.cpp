@@ -18,7 +18,8 @@ const QStringList kMainTables = {"flightlog", "classes", "airports", "airlines",
 const QString kFinished = "Finished\n\nTable recreation and load complete.";
 const QString kNoneLoaded = "Finished\n\nThe tables were recreated. No table was loaded; every table kept its previous rows.";
 const QStringList kIndexes = {"aircraft_iataAircraftCode", "aircraft_icaoAircraftCode", "airlines_iataCode",
-                              "airlines_icaoCode",         "airports_airportCode",      "classes_class"};
+                              "airlines_icaoCode",         "airports_airportCode",      "classes_class",
+                              "flightlog_fltDate"};
 
 } // namespace
 

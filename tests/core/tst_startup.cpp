@@ -456,11 +456,11 @@ private slots:
         if (oldVersion)
             alter(t.databasePath(), {"drop table flightlog", "create table flightlog (fltDate date, fltAirline VarChar)"});
         QVERIFY(t.open());
-        QCOMPARE(
-            committedRows(t.databasePath(),
-                          "select name || ' ' || tbl_name from sqlite_master where type = 'index' order by name"),
-            QStringList({"aircraft_iataAircraftCode aircraft", "aircraft_icaoAircraftCode aircraft", "airlines_iataCode airlines",
-                         "airlines_icaoCode airlines", "airports_airportCode airports", "classes_class classes"}));
+        QCOMPARE(committedRows(t.databasePath(),
+                               "select name || ' ' || tbl_name from sqlite_master where type = 'index' order by name"),
+                 QStringList({"aircraft_iataAircraftCode aircraft", "aircraft_icaoAircraftCode aircraft",
+                              "airlines_iataCode airlines", "airlines_icaoCode airlines", "airports_airportCode airports",
+                              "classes_class classes", "flightlog_fltDate flightlog"}));
         QCOMPARE(committedRows(t.databasePath(), "select * from airlines"),
                  QStringList("British Airways|BA|BAW|<NULL>|<NULL>|<NULL>|<NULL>|<NULL>"));
         const QStringList plan =

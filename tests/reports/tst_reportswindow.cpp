@@ -324,7 +324,9 @@ private slots:
     {
         openWindow({"with recursive n(i) as (select 1 union all select i + 1 from n where i < 300000) insert into flightlog "
                     "(fltDate, fltAirline, fltNum, fromCity, toCity) select '2009-01-01', 'BA', i % 5000, 'LHR', 'JFK' from n"});
-        chooseHeadings({"Airline"});
+        // Counting by airline and flight number sorts every flight before the first row comes.
+        chooseHeadings({"Airline", "Flight Number"});
+        w->countIt->setChecked(true);
         w->airlinesQ->setText(QStringLiteral("LH"));
         w->viewReport->click();
         const QStringList before = listRows();
@@ -347,7 +349,7 @@ private slots:
 
         w->viewReport->click();
         QCOMPARE(t->prompts->messages.size(), 1);
-        QVERIFY(w->reportList->listCount() > 300000);
+        QVERIFY(w->reportList->listCount() > 5000);
     }
 
     void periodDates_data()
