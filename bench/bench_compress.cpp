@@ -1,9 +1,11 @@
 // Compress Database (the Database Utilities button) at 20,000, 100,000 and 500,000 flights (or the
 // counts given as arguments), with a tenth of the flights deleted first so that there is space to
-// give back, against the sqlite3 shell's VACUUM of a copy of the same file. Ours is what the user
+// give back, against the sqlite3 shell's VACUUM of a copy of the same file (both with the indexes
+// the program's start-up makes). Ours is what the user
 // waits for: the flight window is open, and the time runs from the click until the flight list,
 // listed again over the renumbered rows, has been painted (the time until the button's message
-// showed is printed beside it); the shell's is the statement's own time (its timer).
+// showed is printed beside it); the shell's is the statement's own time (its timer), for VACUUM
+// alone and for VACUUM followed by the flight list's SELECT (the same statement work).
 // VEXA_BENCH_RUNS sets the runs (default 3); the medians are printed.
 
 #include "benchwindow.h"
@@ -43,10 +45,13 @@ int main(int argc, char *argv[])
                 std::fprintf(stderr, "cannot thin the log: %s\n", qPrintable(db.errorMessage()));
                 return 1;
             }
+            // The indexes the program's start-up gives every log, in both files that are compressed.
+            for (const QString &index : Schema::lookupIndexes)
+                Bench::require(db.execute(index) && db.commit(), db, "an index");
             db.close();
         }
         const double beforeMb = QFileInfo(source).size() / 1048576.0;
-        QVector<double> ours, button, shell;
+        QVector<double> ours, button, shell, shellWithList;
         double afterMb = 0;
         for (int run = 0; run < runs; ++run) {
             const QString path = application.databasePath();
@@ -71,8 +76,14 @@ int main(int argc, char *argv[])
             if (!copyLog(source, path))
                 return 1;
             shell << Bench::shellStatementMillis(path, QStringLiteral("vacuum;"), application.path(QStringLiteral("out.txt")));
+            // The same statement work as the button and the list it refreshes: VACUUM, then the list's SELECT.
+            if (!copyLog(source, path))
+                return 1;
+            shellWithList << Bench::shellStatementMillis(path, QStringLiteral("vacuum;\n") + Bench::kFlightListSelect,
+                                                         application.path(QStringLiteral("out.txt")));
         }
         Bench::printRatio("Compress + flight list / VACUUM", flights, Bench::median(ours), Bench::median(shell));
+        Bench::printRatio("Compress + flight list / VACUUM+SELECT", flights, Bench::median(ours), Bench::median(shellWithList));
         std::printf("%-34s %7d flights  until the message showed %.1f ms: ratio %.2f; file %.1f MB before, %.1f MB after\n", "",
                     flights, Bench::median(button), Bench::median(button) / std::max(0.001, Bench::median(shell)), beforeMb,
                     afterMb);

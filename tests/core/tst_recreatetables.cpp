@@ -17,8 +17,13 @@ namespace {
 const QStringList kMainTables = {"flightlog", "classes", "airports", "airlines", "aircraft"};
 const QString kFinished = "Finished\n\nTable recreation and load complete.";
 const QString kNoneLoaded = "Finished\n\nThe tables were recreated. No table was loaded; every table kept its previous rows.";
-const QStringList kIndexes = {"aircraft_iataAircraftCode_nocase", "aircraft_icaoAircraftCode_nocase", "airlines_iataCode_nocase",
-                              "airlines_icaoCode_nocase",         "airports_airportCode_nocase",      "classes_class_nocase"};
+const QStringList kIndexes = {"aircraft_iataAircraftCode_nocase",
+                              "aircraft_icaoAircraftCode_nocase",
+                              "airlines_iataCode_nocase",
+                              "airlines_icaoCode_nocase",
+                              "airports_airportCode_nocase",
+                              "classes_class_nocase",
+                              "flightlog_fltDate"};
 
 } // namespace
 

@@ -456,11 +456,12 @@ private slots:
         if (oldVersion)
             alter(t.databasePath(), {"drop table flightlog", "create table flightlog (fltDate date, fltAirline VarChar)"});
         QVERIFY(t.open());
-        QCOMPARE(committedRows(t.databasePath(),
-                               "select name || ' ' || tbl_name from sqlite_master where type = 'index' order by name"),
-                 QStringList({"aircraft_iataAircraftCode_nocase aircraft", "aircraft_icaoAircraftCode_nocase aircraft",
-                              "airlines_iataCode_nocase airlines", "airlines_icaoCode_nocase airlines",
-                              "airports_airportCode_nocase airports", "classes_class_nocase classes"}));
+        QCOMPARE(
+            committedRows(t.databasePath(),
+                          "select name || ' ' || tbl_name from sqlite_master where type = 'index' order by name"),
+            QStringList({"aircraft_iataAircraftCode_nocase aircraft", "aircraft_icaoAircraftCode_nocase aircraft",
+                         "airlines_iataCode_nocase airlines", "airlines_icaoCode_nocase airlines",
+                         "airports_airportCode_nocase airports", "classes_class_nocase classes", "flightlog_fltDate flightlog"}));
         QCOMPARE(committedRows(t.databasePath(), "select * from airlines"),
                  QStringList("British Airways|BA|BAW|<NULL>|<NULL>|<NULL>|<NULL>|<NULL>"));
         const QStringList plan =

@@ -10,12 +10,14 @@
 #include "windows/general/menubar1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -402,6 +404,50 @@ private slots:
         QCOMPARE(list->listIndex(), 0);
         w->FlightPreviousFlight_Action();
         QCOMPARE(list->listIndex(), 0);
+    }
+
+    // A long listing lets the window paint while it fills: the list is repainted several times
+    // while still empty, with the wait cursor up, and then holds every flight; the window cannot
+    // be closed meanwhile.
+    void longListingPaintsWhileItFills()
+    {
+        openWindow();
+        QVERIFY(t->db().execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+                                "insert into flightlog (fltDate, fltNum) select date('2000-01-01', i || ' days'), i from n"));
+        QVERIFY(t->db().commit());
+        struct PaintsWhileFilling : QObject
+        {
+            ListBox *list = nullptr;
+            int paints = 0;
+            bool waitCursor = true;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && list->listCount() == 0) {
+                    ++paints;
+                    waitCursor =
+                        waitCursor && QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+                }
+                return false;
+            }
+        } counter;
+        counter.list = list;
+        list->viewport()->installEventFilter(&counter);
+        // Something asks for a repaint at every turn of the event loop.
+        QTimer repaint;
+        connect(&repaint, &QTimer::timeout, list->viewport(), qOverload<>(&QWidget::update));
+        repaint.start(0);
+        // Closing the window while the list fills is refused: the window stays, its list filled.
+        bool closed = true;
+        QTimer::singleShot(0, w, [this, &closed] { closed = w->close(); });
+        w->FindAll_Action();
+        repaint.stop();
+        QVERIFY(w && w->isVisible());
+        QVERIFY(!closed);
+        list->viewport()->removeEventFilter(&counter);
+        QCOMPARE(list->listCount(), 20006);
+        QVERIFY2(counter.paints >= 2, qPrintable(QString::number(counter.paints)));
+        QVERIFY(counter.waitCursor);
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     // New Flight and Delete Flight... follow Add and Delete.

@@ -64,6 +64,16 @@ class TestShownFlight : public FlightWindowTest
         t->prompts->clear();
     }
 
+    // The first and newest flights removed elsewhere, then Compress. SQLite keeps the rowids of a
+    // table with an index: without the date's index (a log where it could not be made), Compress
+    // renumbers every row.
+    void removeAndCompress()
+    {
+        alter(t->databasePath(),
+              {"delete from flightlog where fltNum in ('902', '903')", "drop index if exists flightlog_fltDate"});
+        compress();
+    }
+
     void typeNewFlight()
     {
         button("AddRec")->click();
@@ -103,8 +113,7 @@ private slots:
         openWindow();
         showFlight("431");
         const qint64 before = shownFlightRowid(w);
-        alter(t->databasePath(), {"delete from flightlog where fltNum in ('902', '903')"});
-        compress();
+        removeAndCompress();
         QVERIFY(shownFlightRowid(w) != before);
         QCOMPARE(list->listCount(), 4);
         QCOMPARE(edit("fltNum")->text(), QString("431"));
@@ -188,8 +197,7 @@ private slots:
         if (reload) {
             reloadInReverse();
         } else {
-            alter(t->databasePath(), {"delete from flightlog where fltNum in ('902', '903')"});
-            compress();
+            removeAndCompress();
         }
         QCOMPARE(t->prompts->messages, QStringList());
         QVERIFY(shownFlightRowid(w) != before);

@@ -23,6 +23,7 @@
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 class TestReportsWindow : public AppTest
 {
@@ -315,6 +316,40 @@ private slots:
         QCOMPARE(listRows(), before);
         QCOMPARE(w->myQuery, query);
         QVERIFY(w->exportUserSelecRpt->isEnabled());
+    }
+
+    // A report that runs long paints and can be stopped with its button, which reads "Stop"
+    // meanwhile: the page stays as it was, with a message, and the next run lists the report.
+    void stopStopsAReport()
+    {
+        openWindow({"with recursive n(i) as (select 1 union all select i + 1 from n where i < 300000) insert into flightlog "
+                    "(fltDate, fltAirline, fltNum, fromCity, toCity) select '2009-01-01', 'BA', i % 5000, 'LHR', 'JFK' from n"});
+        // Counting by airline and flight number sorts every flight before the first row comes.
+        chooseHeadings({"Airline", "Flight Number"});
+        w->countIt->setChecked(true);
+        w->airlinesQ->setText(QStringLiteral("LH"));
+        w->viewReport->click();
+        const QStringList before = listRows();
+        const QString query = w->myQuery;
+        QVERIFY(!before.isEmpty());
+
+        t->prompts->clear();
+        w->airlinesQ->clear();
+        QString caption;
+        QTimer::singleShot(0, w, [this, &caption] {
+            caption = w->viewReport->text();
+            QTest::mouseClick(w->viewReport, Qt::LeftButton);
+        });
+        w->viewReport->click();
+        QCOMPARE(caption, QStringLiteral("Stop"));
+        QCOMPARE(t->prompts->messages, QStringList{"The report was stopped."});
+        QCOMPARE(w->viewReport->text(), QStringLiteral("View Report"));
+        QCOMPARE(listRows(), before);
+        QCOMPARE(w->myQuery, query);
+
+        w->viewReport->click();
+        QCOMPARE(t->prompts->messages.size(), 1);
+        QVERIFY(w->reportList->listCount() > 5000);
     }
 
     void periodDates_data()

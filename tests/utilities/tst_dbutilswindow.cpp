@@ -8,6 +8,7 @@
 #include "controls.h"
 #include "controls/listbox.h"
 #include "controls/windowregistry.h"
+#include "data/common/changenotice.h"
 #include "dbfixtures.h"
 #include "testfiles.h"
 #include "windows/flights/vexawindow.h"
@@ -216,6 +217,41 @@ private slots:
         w->PushButton14->click();
         w->PushButton14->click();
         QCOMPARE(t->prompts->shown, QStringList({"Database compression complete.", "Database compression complete."}));
+    }
+
+    // The windows keep turning the event loop while the file is rewritten, under the wait cursor,
+    // and the window stays open.
+    void compressLetsTheWindowsPaint()
+    {
+        openWindow();
+        QVERIFY(t->db().execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 4000) "
+                                "insert into flightlog (fltDate, fltNum, remarks) "
+                                "select date('1990-01-01', i || ' days'), i, 'a remark' from n"));
+        QVERIFY(t->db().execute("delete from flightlog where rowid % 2 = 0"));
+        QVERIFY(t->db().commit());
+        int turns = 0, turnsBeforeNotice = -1;
+        bool waitCursor = true;
+        QTimer turn;
+        connect(&turn, &QTimer::timeout, &turn, [&] {
+            ++turns;
+            waitCursor =
+                waitCursor && QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        });
+        connect(&t->app->changes(), &ChangeNotice::flightsReplaced, &turn, [&] { turnsBeforeNotice = turns; });
+        w->TabPanel1->setCurrentIndex(3);
+        QCoreApplication::processEvents();
+        turn.start(0);
+        // Closing the window meanwhile is refused.
+        bool closed = true;
+        QTimer::singleShot(0, w, [this, &closed] { closed = w->close(); });
+        w->PushButton14->click();
+        turn.stop();
+        QVERIFY(w && w->isVisible());
+        QVERIFY(!closed);
+        QCOMPARE(t->prompts->shown, QStringList{"Database compression complete."});
+        QVERIFY2(turnsBeforeNotice >= 1, qPrintable(QString::number(turnsBeforeNotice)));
+        QVERIFY(waitCursor);
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void failingCompressShowsOnlyTheDatabaseText()

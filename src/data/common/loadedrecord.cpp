@@ -129,21 +129,36 @@ LoadedRecord::Write LoadedRecord::write(Database &db, const QString &statement, 
     return db.changes() > 0 ? Write::Done : Write::Gone;
 }
 
-std::optional<LoadedRecord> LoadedRecord::foundAgain(Database &db, const QString &table) const
+std::optional<LoadedRecord> LoadedRecord::foundAgain(Database &db, const QString &table, const QString &indexed) const
 {
     if (isEmpty())
         return std::nullopt;
-    QVariantList values;
-    const QString condition = matchCondition(values);
-    values.append(m_rowid);
-    auto found = db.select(QStringLiteral("select rowid from ") + table + QStringLiteral(" where 1") + condition
-                               + QStringLiteral(" order by rowid = ? desc, rowid limit 1"),
-                           values);
-    if (!found || found->eof())
-        return std::nullopt;
-    LoadedRecord again = *this;
-    again.m_rowid = found->idxField(1).integerValue();
-    return again;
+    const auto lookUp = [&](const QString &narrowing, const QVariant &narrowed) -> std::optional<LoadedRecord> {
+        QVariantList values;
+        const QString condition = matchCondition(values) + narrowing;
+        if (!narrowing.isEmpty())
+            values.append(narrowed);
+        values.append(m_rowid);
+        auto found = db.select(QStringLiteral("select rowid from ") + table + QStringLiteral(" where 1") + condition
+                                   + QStringLiteral(" order by rowid = ? desc, rowid limit 1"),
+                               values);
+        if (!found || found->eof())
+            return std::nullopt;
+        LoadedRecord again = *this;
+        again.m_rowid = found->idxField(1).integerValue();
+        return again;
+    };
+    // The match compares text as bytes, which no index can serve; an equality that every matching
+    // row also meets (the same bytes read as text, with the column's affinity) can.
+    const qsizetype key = indexed.isEmpty() ? -1 : indexOf(indexed);
+    const int keyType = key < 0 ? Query::Null : m_stored.at(key).type;
+    if (keyType == Query::Text || keyType == Query::Integer || keyType == Query::Float) {
+        const QString narrowing = QStringLiteral(" and ") + indexed
+                                  + (keyType == Query::Text ? QStringLiteral(" = cast(? as text)") : QStringLiteral(" = ?"));
+        if (std::optional<LoadedRecord> again = lookUp(narrowing, m_stored.at(key).bound))
+            return again;
+    }
+    return lookUp(QString(), QVariant());
 }
 
 QString LoadedRecord::goneMessage()

@@ -45,8 +45,10 @@ public:
     Write write(Database &db, const QString &statement, QVariantList values = {}) const;
 
     // The record at the rowid of a row of the table that holds exactly what was loaded (its own
-    // rowid preferred where several do); none when no row does or the look-up failed.
-    std::optional<LoadedRecord> foundAgain(Database &db, const QString &table) const;
+    // rowid preferred where several do); none when no row does or the look-up failed. With an
+    // indexed column (kept by the record), the rows that hold its value are looked at first,
+    // through its index; the whole table is read only when none of them matches.
+    std::optional<LoadedRecord> foundAgain(Database &db, const QString &table, const QString &indexed = QString()) const;
 
     // True when the column was loaded as text whose bytes are not valid UTF-8: its value() is not
     // what is stored, so writing value() back would change it.

@@ -40,6 +40,8 @@ inline const QStringList lookupIndexes = {
     QStringLiteral("drop index if exists aircraft_iataAircraftCode"),
     QStringLiteral("drop index if exists aircraft_icaoAircraftCode"),
     QStringLiteral("drop index if exists classes_class"),
+    // The flight list's first order, and finding a shown flight again by its date.
+    QStringLiteral("create index if not exists flightlog_fltDate on flightlog (fltDate)"),
 };
 
 // The statement that stores a time format ("12" or "24") in timePrefs.

@@ -83,7 +83,7 @@ std::optional<QString> countFlights(Database &db, const QString &sql, const QVar
 
 Rows::Rows(Database &db, const QString &sql, const QVariantList &values) : m_query(db.query(sql, values)) {}
 
-std::optional<ListRows> Rows::read()
+std::optional<ListRows> Rows::read(const std::function<void()> &pause)
 {
     Query &q = m_query;
     std::array<int, FlightColumns::kListOrder.size()> columns{};
@@ -91,7 +91,12 @@ std::optional<ListRows> Rows::read()
         columns[c] = q.columnIndex(FlightColumns::name(FlightColumns::kListOrder[c]));
     const int rowidColumn = q.columnIndex(QStringLiteral("rowid"));
     ListRows rows;
+    int sincePause = 0;
     while (q.next()) {
+        if (pause && ++sincePause == kRowsBetweenPauses) {
+            sincePause = 0;
+            pause();
+        }
         const qint64 rowid = rowidColumn < 0            ? 0
                              : q.isInteger(rowidColumn) ? q.integer(rowidColumn)
                                                         : q.value(rowidColumn).toLongLong();

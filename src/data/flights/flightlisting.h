@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 // The flight list's statements and rows: every flight in an order, the flights of a category, the
@@ -38,12 +39,16 @@ std::optional<QString> countFlights(Database &db, const QString &sql, const QVar
 class Rows
 {
 public:
+    static constexpr int kRowsBetweenPauses = 4096;
+
     Rows(Database &db, const QString &sql, const QVariantList &values = {});
 
     // False when the statement could not be compiled or bound (the database says why).
     bool isValid() const { return m_query.isValid(); }
-    // Every row of the statement; none when it failed part-way.
-    std::optional<ListRows> read();
+    // Every row of the statement; none when it failed part-way. `pause`, when given, is called
+    // after every kRowsBetweenPauses rows, between two steps of the statement: the caller can let
+    // the windows paint there.
+    std::optional<ListRows> read(const std::function<void()> &pause = {});
 
 private:
     Query m_query;

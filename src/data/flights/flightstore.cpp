@@ -42,7 +42,8 @@ LoadedRecord loadFlight(Database &db, qint64 rowid)
 
 std::optional<LoadedRecord> findFlightAgain(Database &db, const LoadedRecord &flight)
 {
-    return flight.foundAgain(db, kTable);
+    // The flight's date has an index: the flights of that date are looked at first.
+    return flight.foundAgain(db, kTable, QStringLiteral("fltDate"));
 }
 
 Outcome insertFlight(Database &db, const FlightForm &form, const QDate &today)

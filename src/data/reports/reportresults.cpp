@@ -236,11 +236,12 @@ const QString kFfMiles = QStringLiteral("ffMiles");
 
 } // namespace
 
-std::optional<ReportRows> run(const ReportStatement &statement, const QString &databaseFile)
+std::optional<ReportRows> run(const ReportStatement &statement, const QString &databaseFile, std::function<bool()> keepGoing)
 {
     Database db;
     if (!connectForReport(db, databaseFile))
         return std::nullopt;
+    db.setProgress(std::move(keepGoing));
     // The totals are read first and their pages given back, so that the rows listed next do not
     // add to the pages that reading the totals takes.
     std::optional<QString> flightMiles, ffMiles;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class Database;
@@ -71,7 +72,9 @@ ReportRows rows(const ReportStatement &statement, Query &q, Database *release = 
 // The report's rows followed by the Flight Miles and then the Frequent Flyer Miles total (each an
 // empty row and a total line, for the columns the rows remembered; a total that cannot be read
 // adds nothing), run on a connection of its own (connectForReport); nullopt when the log did not
-// open or the report's statement failed.
-std::optional<ReportRows> run(const ReportStatement &statement, const QString &databaseFile);
+// open or the report's statement failed. keepGoing, when given, is the connection's progress
+// handler (Database::setProgress): once it returns false the statement is interrupted.
+std::optional<ReportRows> run(const ReportStatement &statement, const QString &databaseFile,
+                              std::function<bool()> keepGoing = {});
 
 } // namespace ReportResults

@@ -3,9 +3,9 @@
 #include "base/database.h"
 #include "data/reports/statreports.h"
 
-std::optional<ReportRows> runReport(const Database &log, const ReportStatement &statement)
+std::optional<ReportRows> runReport(const Database &log, const ReportStatement &statement, std::function<bool()> keepGoing)
 {
-    return ReportResults::run(statement, log.databaseFile());
+    return ReportResults::run(statement, log.databaseFile(), std::move(keepGoing));
 }
 
 ListRows runStatReport(const Database &log, const StatReport &report, std::function<bool()> keepGoing)

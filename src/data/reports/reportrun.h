@@ -12,8 +12,9 @@ struct StatReport;
 // Running the reports' statements.
 
 // View Report: the mileage totals and the rows of the statement, run on a read-only connection of
-// its own to the same file as log (ReportResults::run); none when the statement failed.
-std::optional<ReportRows> runReport(const Database &log, const ReportStatement &statement);
+// its own to the same file as log (ReportResults::run); none when the statement failed or was
+// stopped. keepGoing as for runStatReport.
+std::optional<ReportRows> runReport(const Database &log, const ReportStatement &statement, std::function<bool()> keepGoing = {});
 
 // A statistical report, run on a read-only connection of its own to the same file as log
 // (ReportResults::connectForReport), so that

@@ -2,9 +2,43 @@
 
 #include "base/database.h"
 
-CompressOutcome compressDatabase(Database &db)
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+CompressOutcome vacuum(Database &db)
 {
     if (!db.execute(QStringLiteral("vacuum")) || !db.commit())
         return {false, db.errorMessage()};
     return {};
+}
+
+} // namespace
+
+CompressOutcome compressDatabase(Database &db, const std::function<void()> &pause)
+{
+    // Pending changes keep a transaction open, inside which VACUUM refuses to run: the connection
+    // itself says so.
+    if (!pause || db.inTransaction() || db.databaseFile().isEmpty())
+        return vacuum(db);
+    // The file is rewritten on a connection of its own in a thread of its own, so that the caller
+    // can let the windows paint all along, also while the rewritten file is copied back and synced;
+    // this connection stays idle meanwhile.
+    CompressOutcome outcome;
+    std::atomic<bool> finished = false;
+    std::thread worker([&] {
+        Database own;
+        own.setDatabaseFile(db.databaseFile());
+        outcome = own.connect() ? vacuum(own) : CompressOutcome{false, own.errorMessage()};
+        own.close();
+        finished = true;
+    });
+    do {
+        pause();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (!finished);
+    worker.join();
+    return outcome;
 }

@@ -4,8 +4,10 @@
 #include "windows/flights/vexawindow.h"
 
 #include "controls/listbox.h"
+#include "controls/waitcursor.h"
 #include "data/flights/flightlisting.h"
 #include "windows/general/appservices.h"
+#include "windows/general/keepopen.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,14 +18,24 @@ namespace {
 
 // Empties the list and fills it with the listing's rows, with no change signal; false when the
 // statement failed part-way, leaving the list empty. The old rows go first, so that the list's
-// rows are never held twice.
+// rows are never held twice. A long listing lets the windows paint every few thousand rows, under
+// the wait cursor and without user input, so that no other operation starts meanwhile; the window
+// stays open until the list is filled.
 bool fillQuietly(ListBox &list, FlightListing::Rows &listing)
 {
     {
         const QSignalBlocker quiet(&list);
         list.deleteAllRows();
     }
-    std::optional<ListRows> rows = listing.read();
+    std::optional<WaitCursor> wait;
+    std::optional<KeepOpen> keepOpen;
+    std::optional<ListRows> rows = listing.read([&] {
+        if (!wait) {
+            wait.emplace();
+            keepOpen.emplace(list.window());
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     if (!rows)
         return false;
     list.setRows(std::move(*rows));

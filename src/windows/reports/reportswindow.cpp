@@ -11,6 +11,7 @@
 #include "data/reports/reportrun.h"
 #include "windows/general/appservices.h"
 #include "windows/general/menubar1.h"
+#include "windows/reports/querystopper.h"
 #include "windows/reports/reportexport.h"
 
 #include <QCheckBox>
@@ -192,6 +193,11 @@ void reportsWindow::countIt_Action()
 
 void reportsWindow::viewReport_Action()
 {
+    // While the report runs, the button is its Stop.
+    if (m_stopper) {
+        m_stopper->stop();
+        return;
+    }
     ReportPage page;
     page.headings = headings(reportList);
     page.dictionary = flightLogDictionary;
@@ -212,21 +218,40 @@ void reportsWindow::viewReport_Action()
     const ReportStatement statement = buildReportStatement(page);
 
     // Every run resets the alignments and blanks a "Count" heading of an earlier run.
-    for (int c = 0; c < reportList->columnCount(); ++c) {
-        reportList->setColumnAlignment(c, Qt::AlignLeft);
-        reportList->setHeading(c, statement.headings.at(c));
-    }
+    const auto resetHeadings = [&] {
+        for (int c = 0; c < reportList->columnCount(); ++c) {
+            reportList->setColumnAlignment(c, Qt::AlignLeft);
+            reportList->setHeading(c, statement.headings.at(c));
+        }
+    };
     if (statement.outcome != ReportStatement::Ok) {
+        resetHeadings();
         App()->prompts().msgBox(reportBuildMessage(statement.outcome));
         return;
     }
 
     // The rows go straight from the statement into the list; miles and dates are formatted as shown.
+    // The report runs on a connection of its own, the windows painting meanwhile; Stop, Escape or
+    // closing the window stops it.
     std::optional<ReportRows> ran;
+    bool stopped = false;
     {
         WaitCursor wait;
-        ran = runReport(App()->database(), statement);
+        QueryStopper stopper(this, viewReport);
+        m_stopper = &stopper;
+        const QString caption = viewReport->text();
+        viewReport->setText(QStringLiteral("Stop"));
+        ran = runReport(App()->database(), statement, [&stopper] { return stopper.keepGoing(); });
+        viewReport->setText(caption);
+        stopped = stopper.stopRequested();
+        m_stopper = nullptr;
     }
+    // A stopped report leaves the page as it was.
+    if (stopped) {
+        App()->prompts().msgBox(kReportStopped);
+        return;
+    }
+    resetHeadings();
     if (!ran) {
         App()->prompts().msgBox(QStringLiteral("Error processing the report query. Please report this error to the developer. ")
                                 + viewReport->objectName());

@@ -5,6 +5,7 @@
 
 #include "base/textfile.h"
 #include "controls/listbox.h"
+#include "controls/waitcursor.h"
 #include "data/backup/backuptables.h"
 #include "data/import/flightlogimport.h"
 #include "data/import/gmtoffsets.h"
@@ -14,6 +15,7 @@
 #include "windows/backup/tablereload.h"
 #include "windows/flights/vexawindow.h"
 #include "windows/general/appservices.h"
+#include "windows/general/keepopen.h"
 #include "windows/general/menubar1.h"
 #include "windows/utilities/buttonbusy.h"
 
@@ -113,7 +115,15 @@ void DBUtilsWindow::PushButton10_Action()
 void DBUtilsWindow::PushButton14_Action()
 {
     Prompts &prompts = App()->prompts();
-    if (const CompressOutcome outcome = compressDatabase(App()->database()); !outcome.ok) {
+    // The windows keep painting while the file is rewritten; no input reaches them meanwhile.
+    CompressOutcome outcome;
+    {
+        const WaitCursor wait;
+        const KeepOpen keepOpen(this);
+        outcome =
+            compressDatabase(App()->database(), [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    }
+    if (!outcome.ok) {
         prompts.msgBox(outcome.error);
         return;
     }
