@@ -221,6 +221,30 @@ bool LineReader::readLine(QByteArray &utf8)
     return true;
 }
 
+bool LineReader::readFields(QByteArray &utf8, char separator)
+{
+    if (!readBytes(utf8))
+        return false;
+    if (isValidUtf8(utf8))
+        return true;
+    QByteArray converted;
+    converted.reserve(utf8.size() * 2);
+    qsizetype start = 0;
+    while (true) {
+        qsizetype end = utf8.indexOf(separator, start);
+        if (end < 0)
+            end = utf8.size();
+        const QByteArray field = utf8.mid(start, end - start);
+        converted += isValidUtf8(field) ? field : latin1ToUtf8(field);
+        if (end == utf8.size())
+            break;
+        converted += separator;
+        start = end + 1;
+    }
+    utf8 = std::move(converted);
+    return true;
+}
+
 bool LineReader::readLine(QString &line)
 {
     QByteArray utf8;

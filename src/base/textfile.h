@@ -25,6 +25,10 @@ public:
     // end of the file or on a read error (failed() tells which).
     bool readLine(QByteArray &utf8);
     bool readLine(QString &line);
+    // The next line as UTF-8 bytes, decoded field by field between separators: each field is taken
+    // as UTF-8 when its bytes are valid UTF-8 and as Latin-1 otherwise, so that one stray byte
+    // spoils no other field of the line.
+    bool readFields(QByteArray &utf8, char separator = '\t');
     // The next line's bytes as the file holds them, without its line end (and without the BOM on
     // the first line), for readers that decode each field by itself. False as for readLine().
     bool readBytes(QByteArray &bytes);

@@ -10,6 +10,7 @@
 #include "testfiles.h"
 
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -453,6 +454,55 @@ private slots:
                               "2009-03-06||||<NULL>||<NULL>|<NULL>||0|0|2009-03-06"}));
         QCOMPARE(committedRows(t->databasePath(), "select category, categoryName from categories where category = 'Holiday'"),
                  QStringList("Holiday|<NULL>"));
+    }
+
+    // Each field is decoded on its own: over generated lines whose free-text fields hold valid UTF-8
+    // or bytes that are not (read as Latin-1), every field is stored as that decoding of its own
+    // bytes, whatever its neighbours hold.
+    void eachFieldIsDecodedOnItsOwn()
+    {
+        QRandomGenerator random(20261215);
+        auto generated = [&random](bool utf8) {
+            QByteArray bytes;
+            const int length = 1 + int(random.bounded(12));
+            for (int i = 0; i < length; ++i) {
+                if (utf8) {
+                    static const QStringList pieces = {"a", "Z", "ü", "ß", "é", "€", "😀", " ", "1"};
+                    bytes += pieces.at(int(random.bounded(qsizetype(pieces.size())))).toUtf8();
+                } else {
+                    // Any byte but a tab and a line end; at least one above 0x7F breaks UTF-8.
+                    char c;
+                    do
+                        c = char(random.bounded(1, 256));
+                    while (c == '\t' || c == '\n' || c == '\r');
+                    bytes += c;
+                }
+            }
+            if (!utf8)
+                bytes += char(0xFC);
+            return bytes;
+        };
+        const int targets[] = {tFltNum, tFltSeat, tAircraftRegNum, tRemarks};
+        QByteArray file;
+        QStringList expected;
+        for (int line = 0; line < 200; ++line) {
+            QList<QByteArray> fields(kImportTargets);
+            fields[tFltDate] = "2009-03-14";
+            QStringList stored;
+            for (int target : targets) {
+                const bool utf8 = random.bounded(2) == 0;
+                fields[target] = generated(utf8);
+                stored << (utf8 ? QString::fromUtf8(fields[target]) : QString::fromLatin1(fields[target]));
+            }
+            file += fields.join('\t') + '\n';
+            expected << stored.join(u'|');
+        }
+        const ImportOutcome outcome = importFlightlog(t->db(), settings(file, false));
+        QVERIFY(outcome.imported);
+        QCOMPARE(outcome.rows, 200);
+        QCOMPARE(
+            committedRows(t->databasePath(), "select fltNum, fltSeat, aircraftRegNum, remarks from flightlog order by rowid"),
+            expected);
     }
 
     // A run asked to empty the flight log first keeps the old flights when it brings in none; the

@@ -73,13 +73,14 @@ ImportOutcome importFlightlog(Database &db, const ImportSettings &settings, cons
         return fail(insert.error());
 
     ImportLineConverter converter(db, settings.map, settings.runStart.date().year());
-    // Each line stays in its UTF-8 bytes: fields are converted and bound from them in place.
+    // Each line stays in its UTF-8 bytes: fields are converted and bound from them in place. A field
+    // that is not UTF-8 is read as Latin-1 on its own, leaving the line's other fields as written.
     QByteArray line;
-    if (settings.ignoreHeaderRow && reader.readLine(line))
+    if (settings.ignoreHeaderRow && reader.readFields(line))
         lineNumber = 1;
     ImportRow row;
     QStringList problems;
-    while (reader.readLine(line)) {
+    while (reader.readFields(line)) {
         ++lineNumber;
         problems.clear();
         const auto result = converter.convert(line, row, problems);
