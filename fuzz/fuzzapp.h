@@ -1,6 +1,5 @@
 #pragma once
 
-#include "testapp.h"
 #include "textreaders.h"
 
 #include <QApplication>
@@ -10,7 +9,7 @@
 
 // One offscreen application and one database for a whole fuzzing run; a run whose outcome is not
 // sane stops the fuzzer with the reason, so that it keeps the input.
-inline TestApp &fuzzApp()
+inline TextReaders::Services &fuzzApp()
 {
     static int argc = 1;
     static char name[] = "fuzz";
@@ -19,8 +18,8 @@ inline TestApp &fuzzApp()
         qputenv("QT_QPA_PLATFORM", "offscreen");
         return new QApplication(argc, argv);
     }();
-    static TestApp *app = [] {
-        auto *t = new TestApp;
+    static TextReaders::Services *app = [] {
+        auto *t = new TextReaders::Services;
         TextReaders::prepare(*t);
         return t;
     }();

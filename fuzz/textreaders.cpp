@@ -3,12 +3,14 @@
 #include "base/textfile.h"
 #include "data/backup/backuptables.h"
 #include "data/import/flightlogimport.h"
+#include "datatest.h"
 #include "dbfixtures.h"
-#include "testapp.h"
 #include "windows/backup/tablereload.h"
+#include "windows/general/appservices.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QTest>
 
 namespace {
 
@@ -66,7 +68,7 @@ qsizetype rowCount(Database &db, const QString &table)
 }
 
 // What every run leaves behind, whatever the file held.
-QString settled(TestApp &t)
+QString settled(TextReaders::Services &t)
 {
     if (t.db().inTransaction())
         return "a transaction was left open";
@@ -77,7 +79,7 @@ QString settled(TestApp &t)
     return QString();
 }
 
-QString untouched(TestApp &t, const TableDescription &table)
+QString untouched(TextReaders::Services &t, const TableDescription &table)
 {
     const QStringList kept = committedRows(t.databasePath(), QString("select %1 from %2").arg(firstColumn(table), table.table));
     if (kept != QStringList("OLD"))
@@ -91,18 +93,53 @@ QString untouched(TestApp &t, const TableDescription &table)
 
 namespace TextReaders {
 
+namespace {
+
+// The services with no tables to re-create: the readers never ask for it.
+class ReaderServices : public AppServices
+{
+public:
+    using AppServices::AppServices;
+    void recreateTables() override {}
+};
+
+} // namespace
+
+Services::Services()
+{
+    auto fakePrompts = std::make_unique<FakePrompts>();
+    auto fixedClock = std::make_unique<FixedClock>();
+    prompts = fakePrompts.get();
+    clock = fixedClock.get();
+    m_services = std::make_unique<ReaderServices>(dir.path(), std::move(fakePrompts), std::move(fixedClock));
+    TextFile::protectDatabase(databasePath());
+}
+
+Services::~Services()
+{
+    m_services->database().close();
+    m_services.reset();
+    TextFile::unprotectDatabase(databasePath());
+}
+
+Database &Services::db()
+{
+    return m_services->database();
+}
+
 QStringList reloadTables()
 {
     return {"airports", "airlines", "aircraft", "classes", "flightlog"};
 }
 
-void prepare(TestApp &t)
+void prepare(Services &t)
 {
-    t.createCurrentDatabase();
-    t.connectDatabase();
+    createCurrentDatabase(t.databasePath());
+    t.db().setDatabaseFile(t.databasePath());
+    QVERIFY2(t.db().connect(), qPrintable(t.db().errorMessage()));
 }
 
-QString reload(TestApp &t, const QString &table, const QByteArray &bytes)
+QString reload(Services &t, const QString &table, const QByteArray &bytes)
 {
     const TableDescription *d = description(table);
     if (!d)
@@ -133,7 +170,7 @@ QString reload(TestApp &t, const QString &table, const QByteArray &bytes)
     return QString();
 }
 
-QString import(TestApp &t, const QByteArray &bytes)
+QString import(Services &t, const QByteArray &bytes)
 {
     const TableDescription &flights = BackupTables::flightlog();
     if (const QString failed = seed(t.db(), flights); !failed.isEmpty())

@@ -1,10 +1,10 @@
 // A table's backup file written from the database, and a table's rows replaced by such a file,
 // without a window: the rows, the transaction, and the reason of each failure.
 
-#include "apptest.h"
 #include "base/textfile.h"
 #include "data/backup/backupwrite.h"
 #include "data/backup/tablereplace.h"
+#include "datatest.h"
 #include "dbfixtures.h"
 #include "testfiles.h"
 
@@ -12,7 +12,7 @@
 
 #include <sqlite3.h>
 
-class TestBackupFiles : public AppTest
+class TestBackupFiles : public DataTest
 {
     Q_OBJECT
 

@@ -1,11 +1,11 @@
 // The flight log import without its window: dates, field conversion and code resolution, and
 // whole runs with their error log, on a clock in 2009.
 
-#include "apptest.h"
 #include "base/dateforms.h"
 #include "data/flights/flightfcns.h"
 #include "data/import/flightlogimport.h"
 #include "data/import/importdates.h"
+#include "datatest.h"
 #include "dbfixtures.h"
 #include "testfiles.h"
 
@@ -57,7 +57,7 @@ QString shown(const ImportValue &value)
 
 } // namespace
 
-class TestFlightlogImport : public AppTest
+class TestFlightlogImport : public DataTest
 {
     Q_OBJECT
 

@@ -1,15 +1,15 @@
 // Importing a file with one very long field takes memory near that line's size: the line is read
 // once and bound from there. The category is also looked up and added to its own table from the
 // same bytes; a field with look-up rules is judged without being converted whole.
-#include "apptest.h"
 #include "data/import/flightlogimport.h"
+#include "datatest.h"
 #include "dbfixtures.h"
 #include "peakmemory.h"
 
 #include <QFile>
 #include <QTest>
 
-class TestImportMemory : public AppTest
+class TestImportMemory : public DataTest
 {
     Q_OBJECT
 

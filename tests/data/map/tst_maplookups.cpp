@@ -1,12 +1,12 @@
 // The route map's look-up of an airport's city name, without its window.
 
-#include "apptest.h"
 #include "data/map/mapscene.h"
+#include "datatest.h"
 #include "dbfixtures.h"
 
 #include <QTest>
 
-class TestMapLookups : public AppTest
+class TestMapLookups : public DataTest
 {
     Q_OBJECT
 

@@ -2,8 +2,8 @@
 // application's connection gives them, also when the sort moves runs to temporary files, its totals,
 // a connection that cannot write, and the memory a large report takes.
 
-#include "apptest.h"
 #include "data/reports/reportresults.h"
+#include "datatest.h"
 #include "dbfixtures.h"
 #include "peakmemory.h"
 
@@ -37,7 +37,7 @@ QStringList listed(const ListRows &rows)
 
 } // namespace
 
-class TestReportResults : public AppTest
+class TestReportResults : public DataTest
 {
     Q_OBJECT
 

@@ -2,11 +2,11 @@
 // report on a connection of its own, the query page's table and column names, and a free query run
 // on the file of the application's connection.
 
-#include "apptest.h"
 #include "data/reports/reportrun.h"
 #include "data/reports/schemanames.h"
 #include "data/reports/statreports.h"
 #include "data/reports/userquery.h"
+#include "datatest.h"
 #include "dbfixtures.h"
 
 #include <QLocale>
@@ -38,7 +38,7 @@ ReportStatement airlineMilesReport()
 
 } // namespace
 
-class TestReportRun : public AppTest
+class TestReportRun : public DataTest
 {
     Q_OBJECT
 

@@ -1,8 +1,8 @@
 // Free queries: the acceptance test and the run on a read-only connection, which no statement can
 // use to change the file or the application's own connection.
 
-#include "apptest.h"
 #include "data/reports/userquery.h"
+#include "datatest.h"
 #include "dbfixtures.h"
 
 #include <QTest>
@@ -30,7 +30,7 @@ int watchCompiles(sqlite3 *db, char **, const sqlite3_api_routines *)
 
 } // namespace
 
-class TestUserQuery : public AppTest
+class TestUserQuery : public DataTest
 {
     Q_OBJECT
 

@@ -1,9 +1,9 @@
 // The Database Utilities' own writes without their window: Compress Database and the GMT offset
 // update, each with the database's reason when it fails.
 
-#include "apptest.h"
 #include "data/import/gmtoffsets.h"
 #include "data/utilities/compressdatabase.h"
+#include "datatest.h"
 #include "dbfixtures.h"
 
 #include <QFileInfo>
@@ -11,7 +11,7 @@
 
 #include <sqlite3.h>
 
-class TestUtilitiesData : public AppTest
+class TestUtilitiesData : public DataTest
 {
     Q_OBJECT
 

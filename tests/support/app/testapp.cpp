@@ -1,7 +1,7 @@
 #include "testapp.h"
 
 #include "controls/windowregistry.h"
-#include "data/common/schema.h"
+#include "datatest.h"
 
 #include <QTest>
 
@@ -22,17 +22,7 @@ TestApp::~TestApp()
 
 void TestApp::createCurrentDatabase(const QString &timeFormat)
 {
-    Database db;
-    db.setDatabaseFile(databasePath());
-    QVERIFY(db.createDatabaseFile());
-    for (const QString &sql : {Schema::flightlog, Schema::classes, Schema::categories, Schema::airports, Schema::airlines,
-                               Schema::aircraft, Schema::timePrefs})
-        QVERIFY2(db.execute(sql), qPrintable(db.errorMessage()));
-    QVERIFY(db.execute(QStringLiteral("insert into timePrefs (timeFormat) values (?)"), {timeFormat}));
-    QVERIFY(db.execute(QStringLiteral("insert into categories values ('Business','Business')")));
-    QVERIFY(db.execute(QStringLiteral("insert into categories values ('Personal','Personal')")));
-    QVERIFY(db.commit());
-    db.close();
+    ::createCurrentDatabase(databasePath(), timeFormat);
 }
 
 void TestApp::connectDatabase(const QString &file)

@@ -2,19 +2,11 @@
 
 #include "app/vexa.h"
 #include "fakeprompts.h"
+#include "fixedclock.h"
 
 #include <QTemporaryDir>
 
 #include <memory>
-
-// A clock that says what the test tells it.
-class FixedClock : public Clock
-{
-public:
-    explicit FixedClock(QDateTime now = QDateTime(QDate(2026, 12, 14), QTime(15, 45))) : current(std::move(now)) {}
-    QDateTime now() const override { return current; }
-    QDateTime current;
-};
 
 // An application object in a temporary folder, with scripted prompts and a fixed clock.
 // The prompts and clock stay owned by the application; the pointers are for the test.

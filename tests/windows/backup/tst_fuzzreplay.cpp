@@ -1,6 +1,5 @@
 // The inputs that once broke the text readers, replayed through the fuzz targets' own entry points:
 // each reload or import must end sane (the file's rows or the old ones, nothing left open).
-#include "testapp.h"
 #include "textreaders.h"
 
 #include <QDir>
@@ -37,7 +36,7 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        TestApp t;
+        TextReaders::Services t;
         TextReaders::prepare(t);
         const QString problem = reader == "import" ? TextReaders::import(t, bytes) : TextReaders::reload(t, reader, bytes);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
