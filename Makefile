@@ -2,7 +2,9 @@
 BUILD   ?= build
 APP     ?= app
 JOBS    ?= $(shell nproc)
-PACKAGES = g++ cmake make python3 qt6-base-dev libsqlite3-dev sqlite3 fonts-dejavu-core nodejs clang-format
+PACKAGES = g++ lld cmake make python3 qt6-base-dev libsqlite3-dev sqlite3 fonts-dejavu-core nodejs clang-format
+# The build type of $(BUILD) when it is first configured (CI builds Release, see .ci/run).
+BUILD_TYPE ?= RelWithDebInfo
 # Extra options for every CMake configure, e.g. CMAKE_ARGS=-DVEXA_WERROR=ON (what CI uses).
 CMAKE_ARGS ?=
 
@@ -24,7 +26,7 @@ deps:
 	fi
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -38,9 +40,10 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The tests built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of their own,
-# then run; any memory error, leak or undefined behaviour fails the test that met it.
+# then run; any memory error, leak or undefined behaviour fails the test that met it. The benchmarks
+# are left out: they run no checks, and the main build compiles them.
 sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug $(CMAKE_ARGS) \
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVEXA_BENCHMARKS=OFF $(CMAKE_ARGS) \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
