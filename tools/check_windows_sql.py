@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Checks that the windows leave the database to the data layer.
+"""Checks that the windows and the application leave the database to the data layer.
 
-Every file under src/windows/ is read, comments left out. Reported are: SQL text in a string literal
+Every file under src/windows/ and src/app/ is read, comments left out. Reported are: SQL text in a string literal
 (a statement's shape: select ... from, insert into, update ... set, delete from, create/drop/alter
 table, pragma, vacuum, begin/commit/rollback, collate nocase); a use of the statement types
 (Query, PreparedStatement, RecordSet, DatabaseField) or of the SQLite API; and any call on a
@@ -9,7 +9,9 @@ Database: through database(), through a name declared as a Database or bound to 
 App()->database(), a pointer to it), or a call of one of Database's methods through a generic
 lambda's auto parameter. Literals joined by the compiler or by + (with the names between them) are
 read as one text, so SQL split over several literals is found too. A window may hand the database on
-to a function of the data layer, no more. The exit status is 1 when anything was found.
+to a function of the data layer, no more. The application, which opens and closes the connection,
+may besides name its file, connect, close and read why connecting failed (CONNECTION_LIFE). The exit
+status is 1 when anything was found.
 
 Usage: tools/check_windows_sql.py [SRC_DIR]   (default: src/ beside tools/)
 """
@@ -33,7 +35,11 @@ DECLARED = re.compile(r"\bDatabase\s*[&*]?\s*(\w+)\s*[=;({,)]")
 BOUND = re.compile(r"\b(\w+)\s*(?:=|\{)\s*&?\s*(?:[\w:]+(?:\(\))?\s*(?:\.|->)\s*)*database\(\)\s*[;}]")
 LAMBDA_PARAMS = re.compile(r"\]\s*\(([^()]*)\)")
 AUTO_PARAM = re.compile(r"\bauto\s*(?:&&|&|\*)?\s*(\w+)")
-DATABASE_CALL = r"\bdatabase\(\)\s*(\.|->)\s*\w+\s*\("
+DATABASE_CALL = r"\bdatabase\(\)\s*(?:\.|->)\s*(\w+)\s*\("
+# The calls on the connection that src/app/ may make besides: its life, never a statement.
+CONNECTION_LIFE = frozenset({"setDatabaseFile", "databaseFile", "connect", "close", "errorMessage"})
+# The folders read, each with the Database methods it may call.
+CHECKED = (("windows", frozenset()), ("app", CONNECTION_LIFE))
 # What may stand between two literals that make one text: blanks, +, parentheses, the wrappers of a
 # literal, and names (read as a word of the text).
 GAP = re.compile(r"[\s+()\w:.>-]{0,200}")
@@ -78,7 +84,7 @@ def strip_comments(text):
     return COMMENT.sub(lambda m: "\n" * m.group(0).count("\n"), text)
 
 
-def findings(path, text, methods=frozenset()):
+def findings(path, text, methods=frozenset(), allowed=frozenset()):
     code = strip_comments(text)
     found = []
 
@@ -94,39 +100,40 @@ def findings(path, text, methods=frozenset()):
         found.append((line_of(m.start()), f"uses {m.group(0)}"))
     names = {m.group(1) for m in DECLARED.finditer(without_literals)}
     names |= {m.group(1) for m in BOUND.finditer(without_literals)}
-    calls = [DATABASE_CALL] + [rf"\b{re.escape(n)}\s*(\.|->)\s*\w+\s*\(" for n in sorted(names)]
+    calls = [DATABASE_CALL] + [rf"\b{re.escape(n)}\s*(?:\.|->)\s*(\w+)\s*\(" for n in sorted(names)]
     # A generic lambda's parameter may be the database: a call of one of its methods through it counts.
     params = {p.group(1) for m in LAMBDA_PARAMS.finditer(without_literals) for p in AUTO_PARAM.finditer(m.group(1))}
     if methods:
         alternatives = "|".join(sorted(methods))
-        calls += [rf"\b{re.escape(n)}\s*(\.|->)\s*(?:{alternatives})\s*\(" for n in sorted(params - names)]
+        calls += [rf"\b{re.escape(n)}\s*(?:\.|->)\s*({alternatives})\s*\(" for n in sorted(params - names)]
     for pattern in calls:
         for m in re.finditer(pattern, without_literals):
-            found.append((line_of(m.start()), f"calls the database: {m.group(0)}"))
+            if m.group(1) not in allowed:
+                found.append((line_of(m.start()), f"calls the database: {m.group(0)}"))
     return sorted(set(found))
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     src = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "src")
-    windows = os.path.join(src, "windows")
     methods = database_methods(src)
     if not methods:
         print(f"Database's methods were not found in {os.path.join(src, 'base', 'database.h')}")
         return 1
     count = 0
-    for root, _, names in sorted(os.walk(windows)):
-        for name in sorted(names):
-            if not name.endswith((".h", ".cpp")):
-                continue
-            path = os.path.join(root, name)
-            with open(path, encoding="utf-8", errors="replace") as f:
-                text = f.read()
-            rel = os.path.relpath(path, src).replace(os.sep, "/")
-            for line, what in findings(rel, text, methods):
-                print(f"src/{rel}:{line}: {what}")
-                count += 1
-    print(f"{count} uses of the database in the windows")
+    for folder, allowed in CHECKED:
+        for root, _, names in sorted(os.walk(os.path.join(src, folder))):
+            for name in sorted(names):
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.join(root, name)
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    text = f.read()
+                rel = os.path.relpath(path, src).replace(os.sep, "/")
+                for line, what in findings(rel, text, methods, allowed):
+                    print(f"src/{rel}:{line}: {what}")
+                    count += 1
+    print(f"{count} uses of the database in the windows and the application")
     return 1 if count else 0
 
 

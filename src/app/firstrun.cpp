@@ -1,16 +1,14 @@
 // The first run: creates VexaDB.rbd and its tables and fills them from the shipped files.
 #include "app/vexa.h"
 #include "data/common/schema.h"
+#include "data/setup/newlog.h"
 
 #include <QFile>
 
 namespace {
 
-struct TableStatement
-{
-    const QString &sql;
-    const char *closing;
-};
+const QString kCannotCreate = QStringLiteral("Database Creation Error\n\nCould not create the VexaDB.rbd database. "
+                                             "Make sure you have write access to the folder containing Vexa.");
 
 void removeDatabaseFiles(const QString &path)
 {
@@ -51,47 +49,27 @@ bool Vexa::firstRun()
     database().setDatabaseFile(finalPath);
     if (!QFile::rename(newPath, finalPath)) {
         removeDatabaseFiles(newPath);
-        m_prompts->msgBox(QStringLiteral("Database Creation Error\n\nCould not create the VexaDB.rbd database. "
-                                         "Make sure you have write access to the folder containing Vexa."));
-        Quit();
-        return false;
+        return quitWith(kCannotCreate);
     }
     return true;
 }
 
 bool Vexa::buildNewDatabase()
 {
-    auto abandon = [&](const QString &message) {
-        m_prompts->msgBox(message);
-        Quit();
-        return false;
-    };
+    const QString writeAccess = QStringLiteral("\n\n Please move Vexa to a folder where you have write access.");
 
-    if (!database().createDatabaseFile()) {
-        m_prompts->msgBox(QStringLiteral("Database Creation Error\n\nCould not create the VexaDB.rbd database. "
-                                         "Make sure you have write access to the folder containing Vexa."));
-        Quit();
-        return false;
+    const NewLogOutcome created = createNewLog(database());
+    switch (created.result) {
+    case NewLogOutcome::Created:
+        break;
+    case NewLogOutcome::FileFailed:
+        return quitWith(kCannotCreate);
+    case NewLogOutcome::TableFailed:
+        return quitWith(QStringLiteral("Table could not be created. ") + created.error
+                        + (created.table == QLatin1String("flightlog") ? writeAccess : Schema::pleaseReport));
+    case NewLogOutcome::CommitFailed:
+        return quitWith(QStringLiteral("Table could not be created. ") + created.error + writeAccess);
     }
-
-    const TableStatement tables[] = {
-        {Schema::flightlog, "\n\n Please move Vexa to a folder where you have write access."},
-        {Schema::classes, nullptr},
-        {Schema::categories, nullptr},
-        {Schema::airports, nullptr},
-        {Schema::airlines, nullptr},
-        {Schema::aircraft, nullptr},
-    };
-    for (const TableStatement &table : tables) {
-        if (!database().execute(table.sql)) {
-            const QString closing = table.closing ? QString::fromLatin1(table.closing) : Schema::pleaseReport;
-            return abandon(QStringLiteral("Table could not be created. ") + database().errorMessage() + closing);
-        }
-    }
-    // The tables must survive a reload's rollback.
-    if (!database().commit())
-        return abandon(QStringLiteral("Table could not be created. ") + database().errorMessage()
-                       + QStringLiteral("\n\n Please move Vexa to a folder where you have write access."));
 
     m_prompts->msgBox(QStringLiteral("In the next dialogs, choose the backup files that came with Vexa."));
     loadAirports();
@@ -99,11 +77,16 @@ bool Vexa::buildNewDatabase()
     loadAircraft();
     loadClasses();
 
-    if (!database().execute(QStringLiteral("insert into categories (category, categoryName) values ('Business','Business')"))
-        || !database().execute(QStringLiteral("insert into categories (category, categoryName) values ('Personal','Personal')")))
-        return abandon(QStringLiteral("The default categories could not be stored. ") + database().errorMessage()
-                       + Schema::pleaseReport);
+    const SetupOutcome categories = storeDefaultCategories(database());
+    if (!categories.ok)
+        return quitWith(QStringLiteral("The default categories could not be stored. ") + categories.error + Schema::pleaseReport);
 
+    auto save = [&] {
+        const SetupOutcome saved = saveNewLog(database());
+        return saved.ok
+               || quitWith(QStringLiteral("The new VexaDB.rbd database could not be saved. ") + saved.error
+                           + Schema::pleaseReport);
+    };
     // The samples load only on an explicit "Yes".
     if (m_prompts->confirmDestructive(
             QStringLiteral("Do you want to load the Vexa sample flights?\n\n"
@@ -113,15 +96,11 @@ bool Vexa::buildNewDatabase()
                            "You can delete them before you import your own data."))) {
         // The categories go in first, so that the flight window opened by the load lists them
         // and the reload's own rollback cannot undo them.
-        if (!database().commit())
-            return abandon(QStringLiteral("The new VexaDB.rbd database could not be saved. ") + database().errorMessage()
-                           + Schema::pleaseReport);
+        if (!save())
+            return false;
         m_prompts->msgBox(QStringLiteral(
             "In the next dialogs, click Yes and then choose the 'Flightlog Sample.txt' file that came with Vexa."));
         loadFlightLog();
     }
-    if (!database().commit())
-        return abandon(QStringLiteral("The new VexaDB.rbd database could not be saved. ") + database().errorMessage()
-                       + Schema::pleaseReport);
-    return !m_quitCalled;
+    return save() && !m_quitCalled;
 }

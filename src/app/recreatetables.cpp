@@ -6,6 +6,9 @@
 #include "data/backup/backuptables.h"
 #include "data/common/schema.h"
 #include "data/common/timeformat.h"
+#include "data/setup/logschema.h"
+#include "data/utilities/compressdatabase.h"
+#include "data/utilities/tablerecreation.h"
 #include "windows/backup/tablereload.h"
 
 namespace {
@@ -18,36 +21,6 @@ struct MainTable
     const char *createTail;
     const TableDescription &(*backup)();
 };
-
-// The copy of a table's rows kept while it is re-created, in the connection's temporary database.
-const QString kPrevious = QStringLiteral("temp.vexa_previous_rows");
-
-QStringList columnsOf(Database &db, const QString &table)
-{
-    auto rs = db.select(QStringLiteral("select * from %1 where 0").arg(table));
-    return rs ? rs->columns() : QStringList();
-}
-
-QString quotedNames(const QStringList &names)
-{
-    QStringList quoted;
-    for (QString name : names)
-        quoted << QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    return quoted.join(QLatin1Char(','));
-}
-
-// Puts the kept rows into the re-created table, by column name: columns the new structure does not
-// have are left out, new ones stay empty.
-bool restorePreviousRows(Database &db, const QString &table)
-{
-    QStringList shared;
-    const QStringList previous = columnsOf(db, kPrevious);
-    for (const QString &column : columnsOf(db, table))
-        if (previous.contains(column, Qt::CaseInsensitive))
-            shared << column;
-    const QString names = quotedNames(shared);
-    return shared.isEmpty() || db.execute(QStringLiteral("insert into %1 (%2) select %2 from %3").arg(table, names, kPrevious));
-}
 
 QString joinedWords(const QStringList &words)
 {
@@ -76,7 +49,7 @@ void Vexa::recreateTables()
         {
             if (app->m_quitCalled)
                 return;
-            app->createLookupIndexes();
+            createLookupIndexes(app->database());
             app->changes().replaceAll();
         }
     } after{this};
@@ -94,28 +67,18 @@ void Vexa::recreateTables()
     for (const MainTable &table : tables) {
         const QString name = QString::fromLatin1(table.name);
         const QString word = table.backup().word;
-        // The table's rows are copied aside first (committed in the temporary database only), so
-        // that a reload which is declined, refused or rolled back costs none of them.
-        const bool copied = database().execute(QStringLiteral("drop table if exists ") + kPrevious)
-                            && database().execute(QStringLiteral("create table %1 as select * from %2").arg(kPrevious, name))
-                            && database().commit();
-        if (!copied || !database().execute(QStringLiteral("drop table ") + name)) {
-            const QString error = database().errorMessage();
-            database().rollback();
-            m_prompts->msgBox(QString::fromLatin1(table.dropMessage) + QLatin1Char(' ') + error);
+        const RecreationStep setAside = setAsideAndDropTable(database(), name);
+        if (!setAside.ok) {
+            m_prompts->msgBox(QString::fromLatin1(table.dropMessage) + QLatin1Char(' ') + setAside.error);
             return;
         }
-        auto create = [&] {
-            if (database().execute(table.create))
-                return true;
-            m_prompts->msgBox(QStringLiteral("Table %1 could not be created. ").arg(name) + database().errorMessage()
-                              + QStringLiteral("\n\n") + QString::fromLatin1(table.createTail));
-            database().rollback();
-            Quit();
-            return false;
+        auto createFailed = [&](const QString &error) {
+            quitWith(QStringLiteral("Table %1 could not be created. ").arg(name) + error + QStringLiteral("\n\n")
+                     + QString::fromLatin1(table.createTail));
         };
-        if (!create())
-            return;
+        const RecreationStep created = createTableAnew(database(), table.create);
+        if (!created.ok)
+            return createFailed(created.error);
         if (reloadTable(table.backup())) {
             // Flights just loaded are shown in the flight window, in front.
             if (table.backup().refreshesFlightWindow)
@@ -123,57 +86,56 @@ void Vexa::recreateTables()
             loaded << word;
             continue;
         }
-        // Declined or refused: the table is re-created with the rows it had. A reload that rolled
-        // back has brought the old table back, which is dropped and created anew.
-        if (!database().inTransaction() && (!database().execute(QStringLiteral("drop table ") + name) || !create()))
+        // Declined or refused: the table is re-created with the rows it had.
+        const PreviousRowsOutcome restored = restorePreviousRows(database(), name, table.create);
+        switch (restored.result) {
+        case PreviousRowsOutcome::Restored:
+            break;
+        case PreviousRowsOutcome::DropFailed:
             return;
-        if (!restorePreviousRows(database(), name) || !database().commit()) {
-            const QString error = database().errorMessage();
-            database().rollback();
-            m_prompts->msgBox(QStringLiteral("%1 table could not be recreated. ").arg(word) + error
+        case PreviousRowsOutcome::CreateFailed:
+            return createFailed(restored.error);
+        case PreviousRowsOutcome::RestoreFailed:
+            m_prompts->msgBox(QStringLiteral("%1 table could not be recreated. ").arg(word) + restored.error
                               + QStringLiteral("\n\nIt keeps its rows and its previous structure.")
                               + QString::fromLatin1(table.createTail));
             return;
         }
         kept << word;
     }
-    // The copies live in the temporary database, which goes with the connection: one that cannot
-    // be dropped now costs nothing.
-    if (!database().execute(QStringLiteral("drop table if exists ") + kPrevious) || !database().commit())
-        database().rollback();
+    dropRowsSetAside(database());
 
-    if (!database().execute(QStringLiteral("drop table timePrefs"))) {
-        const QString error = database().errorMessage();
-        database().rollback();
-        m_prompts->msgBox(QStringLiteral("timePrefs table could not be dropped. ") + error);
-        return;
-    }
-    if (!database().execute(Schema::timePrefs)) {
-        m_prompts->msgBox(QStringLiteral("Table could not be created. ") + database().errorMessage() + Schema::pleaseReport);
-        Quit();
-        return;
-    }
     // The user's 12- or 24-hour setting outlives the table that stores it; only a setting that is
     // neither takes the system's default.
     if (timeFormat() != QLatin1String("12") && timeFormat() != QLatin1String("24"))
         setTimeFormat(defaultTimeFormat(clock().now().time()));
-    if (!database().execute(Schema::insertTimeFormat(timeFormat()))) {
-        m_prompts->msgBox(QStringLiteral("Time format could not be stored in table timePrefs. ") + database().errorMessage()
-                          + Schema::pleaseReport);
-        Quit();
+    const TimePrefsOutcome timePrefs = recreateTimePrefs(database(), timeFormat());
+    switch (timePrefs.result) {
+    case TimePrefsOutcome::Recreated:
+        break;
+    case TimePrefsOutcome::DropFailed:
+        m_prompts->msgBox(QStringLiteral("timePrefs table could not be dropped. ") + timePrefs.error);
+        return;
+    case TimePrefsOutcome::CreateFailed:
+        quitWith(QStringLiteral("Table could not be created. ") + timePrefs.error + Schema::pleaseReport);
+        return;
+    case TimePrefsOutcome::StoreFailed:
+    case TimePrefsOutcome::CommitFailed: {
+        const QString message =
+            QStringLiteral("Time format could not be stored in table timePrefs. ") + timePrefs.error + Schema::pleaseReport;
+        // A format that could not be stored ends the run; one whose commit failed leaves timePrefs as it was.
+        if (timePrefs.result == TimePrefsOutcome::StoreFailed)
+            quitWith(message);
+        else
+            m_prompts->msgBox(message);
         return;
     }
-    if (!database().commit()) {
-        const QString error = database().errorMessage();
-        database().rollback();
-        m_prompts->msgBox(QStringLiteral("Time format could not be stored in table timePrefs. ") + error + Schema::pleaseReport);
-        return;
     }
     // Compaction runs only outside a transaction, so it comes after the commit. The tables are
     // re-created whether it works or not; a failure is only told.
-    const QString compaction = database().execute(QStringLiteral("vacuum"))
-                                   ? QString()
-                                   : QStringLiteral("\n\nThe database could not be compacted. ") + database().errorMessage();
+    const CompressOutcome compressed = compressDatabase(database());
+    const QString compaction =
+        compressed.ok ? QString() : QStringLiteral("\n\nThe database could not be compacted. ") + compressed.error;
 
     QString outcome;
     if (kept.isEmpty())

@@ -4,6 +4,7 @@
 #include "base/instancelock.h"
 #include "base/textfile.h"
 #include "controls/windowregistry.h"
+#include "data/setup/logschema.h"
 #include "windows/codes/aircraftwindow.h"
 #include "windows/codes/airlinewindow.h"
 #include "windows/codes/airportwindow.h"
@@ -31,6 +32,7 @@ Vexa::Vexa(const QString &appDir, std::unique_ptr<Prompts> prompts, std::unique_
     m_menuBar = std::make_unique<MenuBar1>(this);
     connect(m_menuBar.get(), &MenuBar1::refreshing, this, &Vexa::Event_EnableMenuItems);
     connect(m_menuBar.get(), &MenuBar1::quitChosen, this, &Vexa::Quit);
+    connect(this, &AppServices::recreateTablesRequested, this, &Vexa::recreateTables);
     // The fields that take a code picked in a code window, whether or not their window is open.
     VexaWindow::registerPickTargets();
     mapWindow::registerPickTargets();
@@ -80,21 +82,19 @@ bool Vexa::Event_Open()
         return false;
 
     // 7. Connection.
-    if (!database().connect()) {
-        m_prompts->msgBox(QStringLiteral("Cannot connect to the Vexa database. ") + database().errorMessage());
-        Quit();
-        return false;
-    }
+    if (!database().connect())
+        return quitWith(QStringLiteral("Cannot connect to the Vexa database. ") + database().errorMessage());
 
     // The flight log's columns tell a Vexa database, and an old one, before anything is written.
     QStringList flightlogColumns;
-    if (!readFlightlogColumns(flightlogColumns))
+    if (!readLogColumns(flightlogColumns))
         return false;
 
     // 8. Time format, 9. arrival-date upgrade.
-    if (!readTimeFormat(isOldVersion(flightlogColumns)) || m_quitCalled || !upgradeArrivalDate(flightlogColumns) || m_quitCalled)
+    if (!readTimeFormat(lacksArrivalDate(flightlogColumns)) || m_quitCalled || !upgradeArrivalDate(flightlogColumns)
+        || m_quitCalled)
         return false;
-    createLookupIndexes();
+    createLookupIndexes(database());
 
     // 10. Main window.
     showMainWindow();
@@ -192,9 +192,7 @@ bool Vexa::refuseStart(const QString &message)
     m_lock.reset();
     m_runtimeLock.reset();
     m_fileLock.reset();
-    m_prompts->msgBox(message);
-    Quit();
-    return false;
+    return quitWith(message);
 }
 
 void Vexa::Event_Close()
@@ -214,7 +212,12 @@ void Vexa::Event_EnableMenuItems()
 
 bool Vexa::Event_UnhandledException(const QString &message)
 {
-    m_prompts->msgBox(QStringLiteral("An unhandled exception occurred\n") + message);
+    return quitWith(QStringLiteral("An unhandled exception occurred\n") + message);
+}
+
+bool Vexa::quitWith(const QString &message)
+{
+    m_prompts->msgBox(message);
     Quit();
     return false;
 }

@@ -44,6 +44,8 @@ public:
 
     // Ends the run: closes the database and leaves the event loop if it is running.
     void Quit();
+    // Shows the message, then ends the run; false, for the caller to return.
+    bool quitWith(const QString &message);
 
     // Table backup and reload; each asks its own questions and reports its own outcome.
     void loadAirports();
@@ -56,7 +58,9 @@ public:
     void backupAircraft();
     void backupClasses();
     void backupFlightlog();
-    void recreateTables() override;
+    // Drops and re-creates the main tables, reloading each from a backup the user picks; asks
+    // first. The windows ask for it through AppServices::recreateTablesRequested.
+    void recreateTables();
 
 public slots:
     // Application-level menu commands.
@@ -82,10 +86,8 @@ private:
     bool refuseStart(const QString &message);
     bool firstRun();
     bool buildNewDatabase();
-    bool readFlightlogColumns(QStringList &columns);
+    bool readLogColumns(QStringList &columns);
     bool readTimeFormat(bool upgradeFollows);
-    static bool isOldVersion(const QStringList &flightlogColumns);
-    void createLookupIndexes();
     bool upgradeArrivalDate(const QStringList &flightlogColumns);
     void showMainWindow();
 

@@ -28,7 +28,9 @@ CLEAN = {
     "void save()\n{\n    storeFlight(App()->database());\n"
     '    QMessageBox::information(nullptr, "Vexa", "Select one flight from the list.");\n'
     "    auto each = [](auto &row) { row.show(); };\n}\n",
-    "app/vexa.cpp": '#include "windows/general/appservices.h"\n',
+    "app/vexa.cpp": '#include "windows/general/appservices.h"\n#include "data/flights/flightstore.h"\n'
+    "bool start()\n{\n    App()->database().setDatabaseFile(\"VexaDB.rbd\");\n    if (!App()->database().connect())\n"
+    "        return false;\n    storeFlight(App()->database());\n    App()->database().close();\n    return true;\n}\n",
 }
 
 # (name, check, file, its text): each the clean tree with one file added or replaced.
@@ -53,6 +55,12 @@ PLANTED = [
     ("call through auto *", "sql", "windows/flights/sql.cpp", "void f() { auto *db = &App()->database(); db->changes(); }\n"),
     ("call through a generic lambda", "sql", "windows/flights/sql.cpp",
      "void f() { auto run = [](auto &db) { db.execute(\"x\"); }; run(App()->database()); }\n"),
+    ("connecting in a window", "sql", "windows/flights/sql.cpp", "void f() { App()->database().connect(); }\n"),
+    ("SQL text in the application", "sql", "app/setup.cpp", 'auto s = QStringLiteral("drop table timePrefs");\n'),
+    ("statement call in the application", "sql", "app/setup.cpp", "void f() { App()->database().commit(); }\n"),
+    ("call through a Database in the application", "sql", "app/setup.cpp",
+     "void f() { Database &db = App()->database(); db.connect(); db.execute(\"x\"); }\n"),
+    ("SQLite call in the application", "sql", "app/setup.cpp", "bool f() { return sqlite3_errcode(nullptr) != 0; }\n"),
 ]
 PLANTED_EXTRA = {"circle": {"base/other.h": '#pragma once\n#include "base/database.h"\n'}}
 

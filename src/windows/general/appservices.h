@@ -43,10 +43,11 @@ public:
     QString databasePath() const { return appFile(QStringLiteral("VexaDB.rbd")); }
     QString newDatabasePath() const { return appFile(QStringLiteral("VexaDB.rbd.firstrun")); }
 
-    // Drops and re-creates the main tables, reloading each from a backup the user picks. The
-    // application carries it out: it reloads through its own table commands, and a failure there
-    // ends the run.
-    virtual void recreateTables() = 0;
+signals:
+    // Asks for the main tables to be dropped and re-created, each reloaded from a backup the user
+    // picks. The application carries it out (asking first): it reloads through its own table
+    // commands, and a failure there ends the run.
+    void recreateTablesRequested();
 
 protected:
     void setStageType(const QString &stage) { m_stageType = stage; }

@@ -102,7 +102,7 @@ void DBUtilsWindow::PushButton6_Action() { backupTable(BackupTables::airlines())
 void DBUtilsWindow::PushButton7_Action() { backupTable(BackupTables::aircraft()); }
 void DBUtilsWindow::PushButton8_Action() { backupTable(BackupTables::classes()); }
 void DBUtilsWindow::PushButton9_Action() { backupTable(BackupTables::flightlog()); }
-void DBUtilsWindow::PushButton13_Action() { App()->recreateTables(); }
+void DBUtilsWindow::PushButton13_Action() { emit App()->recreateTablesRequested(); }
 // clang-format on
 
 // Flights just loaded are shown in the flight window, in front.

@@ -1,0 +1,71 @@
+#include "data/setup/arrivaldate.h"
+
+#include "base/database.h"
+#include "data/setup/logschema.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// Failures that say nothing about one row but about the file or the machine (a full disk, an I/O
+// error, a lock, no memory): going on row by row would only fail the same way on every row.
+bool failureOfTheWholeFile(Database &db)
+{
+    if (!db.inTransaction())
+        return true;
+    switch (sqlite3_errcode(db.handle())) {
+    case SQLITE_CONSTRAINT: // a trigger's RAISE(ABORT/FAIL) or a check on the row
+    case SQLITE_ERROR:
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+    case SQLITE_RANGE:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Fills the rows one by one, each under a savepoint of its own; false when a failure of the whole
+// file stopped it.
+bool fillRowByRow(Database &db, QStringList &rowErrors, const std::function<void()> &yield)
+{
+    QVector<qint64> rowids;
+    for (Query rows = db.query(QStringLiteral("select rowid from flightlog")); rows.next();)
+        rowids << rows.integer(0);
+    PreparedStatement savepoint = db.prepare(QStringLiteral("savepoint arrivalDate"));
+    PreparedStatement release = db.prepare(QStringLiteral("release arrivalDate"));
+    PreparedStatement undo = db.prepare(QStringLiteral("rollback to arrivalDate"));
+    PreparedStatement fill = db.prepare(QStringLiteral("update flightlog set toDate = fltDate where rowid = ?"));
+    for (qint64 rowid : std::as_const(rowids)) {
+        if (!savepoint.execute({}))
+            return false;
+        if (!fill.execute({rowid})) {
+            if (failureOfTheWholeFile(db))
+                return false;
+            rowErrors << db.errorMessage();
+            if (!undo.execute({}))
+                return false;
+        }
+        if (!release.execute({}))
+            return false;
+        if (yield)
+            yield();
+    }
+    return true;
+}
+
+} // namespace
+
+ArrivalDateOutcome addArrivalDate(Database &db, const std::function<void()> &yield)
+{
+    ArrivalDateOutcome outcome;
+    auto fail = [&db](ArrivalDateOutcome::Result result) { return failedWith<ArrivalDateOutcome>(db, result); };
+    if (!db.execute(QStringLiteral("alter table flightlog add column toDate date")))
+        return fail(ArrivalDateOutcome::AlterFailed);
+    if (!db.execute(QStringLiteral("update flightlog set toDate = fltDate"))
+        && (failureOfTheWholeFile(db) || !fillRowByRow(db, outcome.rowErrors, yield)))
+        return fail(ArrivalDateOutcome::FileFailed);
+    if (!db.commit())
+        return fail(ArrivalDateOutcome::FileFailed);
+    return outcome;
+}

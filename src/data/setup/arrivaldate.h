@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Database;
+
+// How the upgrade that gives an old flight log its arrival date ended.
+struct ArrivalDateOutcome
+{
+    // AlterFailed: the column could not be added. FileFailed: a failure of the file or the machine
+    // (a full disk, an I/O error, a lock) stopped the filling or the commit. Either way everything
+    // was rolled back: the log is still the old version.
+    enum Result { Added, AlterFailed, FileFailed };
+    Result result = Added;
+    QString error;         // the database's reason when it failed
+    bool diskFull = false; // it failed because the disk that holds the file is full
+    // Added: the database's reason for each row whose arrival date could not be filled.
+    QStringList rowErrors;
+};
+
+// Adds the arrival date (toDate) to the flight log and fills it with each flight's departure date.
+// Whatever was pending before (the time format stored by the start-up) commits with the column and
+// the dates, or none of it does. Every row is filled at once; only when that fails on a row, row by
+// row, so that each row that cannot be filled costs only itself. yield runs after each row then.
+ArrivalDateOutcome addArrivalDate(Database &db, const std::function<void()> &yield = {});

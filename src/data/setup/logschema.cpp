@@ -1,0 +1,69 @@
+#include "data/setup/logschema.h"
+
+#include "base/database.h"
+#include "data/common/schema.h"
+
+#include <sqlite3.h>
+
+SetupOutcome rollBackFailure(Database &db)
+{
+    SetupOutcome failed{false, db.errorMessage(), sqlite3_errcode(db.handle()) == SQLITE_FULL};
+    db.rollback();
+    return failed;
+}
+
+FlightlogColumns readFlightlogColumns(Database &db)
+{
+    FlightlogColumns read;
+    auto info = db.select(QStringLiteral("pragma table_info(flightlog)"));
+    if (!info) {
+        read.result = FlightlogColumns::Unreadable;
+        read.error = db.errorMessage();
+        return read;
+    }
+    if (info->recordCount() == 0) {
+        // The database's own words for what is missing.
+        db.select(QStringLiteral("select * from flightlog limit 0"));
+        read.result = FlightlogColumns::NoFlightlog;
+        read.error = db.errorMessage();
+        return read;
+    }
+    for (; !info->eof(); info->moveNext())
+        read.columns << info->field(QStringLiteral("name")).stringValue();
+    return read;
+}
+
+bool lacksArrivalDate(const QStringList &flightlogColumns)
+{
+    return !flightlogColumns.contains(QStringLiteral("toDate"), Qt::CaseInsensitive);
+}
+
+TimeFormatOutcome readOrStoreTimeFormat(Database &db, const QString &defaultFormat, bool commit)
+{
+    TimeFormatOutcome outcome;
+    auto rs = db.select(QStringLiteral("Select timeformat from timePrefs"));
+    if (rs && rs->recordCount() > 0) {
+        outcome.format = rs->idxField(1).stringValue();
+        return outcome;
+    }
+    auto fail = [&db](TimeFormatOutcome::Result result) { return failedWith<TimeFormatOutcome>(db, result); };
+    if (!rs && !db.execute(Schema::timePrefs))
+        return fail(TimeFormatOutcome::CreateFailed);
+    // The insert and the commit are tested each, so that a failed insert is not masked.
+    if (!db.execute(Schema::insertTimeFormat(defaultFormat)) || (commit && !db.commit()))
+        return fail(TimeFormatOutcome::StoreFailed);
+    outcome.result = TimeFormatOutcome::Stored;
+    outcome.format = defaultFormat;
+    return outcome;
+}
+
+bool createLookupIndexes(Database &db)
+{
+    bool made = true;
+    for (const QString &sql : Schema::lookupIndexes)
+        made = made && db.execute(sql);
+    if (made && db.commit())
+        return true;
+    db.rollback();
+    return false;
+}

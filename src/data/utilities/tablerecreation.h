@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+
+// The statements of the main tables' re-creation. A table is re-created in steps between which the
+// user reloads it from a backup: its rows are set aside and it is dropped, created anew (both
+// pending, settled by the reload's commit or rollback), and, when no reload replaced its rows, it
+// gets back the rows set aside.
+
+struct RecreationStep
+{
+    bool ok = true;
+    QString error; // the database's reason when it failed
+};
+
+// Copies the table's rows aside (committed in the connection's temporary database, so that a
+// reload which is declined, refused or rolled back costs none of them), then drops the table,
+// pending. On a failure everything pending is rolled back.
+RecreationStep setAsideAndDropTable(Database &db, const QString &table);
+
+// Creates a table by its create statement, pending. On a failure everything pending is rolled back.
+RecreationStep createTableAnew(Database &db, const QString &createStatement);
+
+// How a table whose reload was declined or refused got its rows back.
+struct PreviousRowsOutcome
+{
+    // DropFailed, CreateFailed: a reload that rolled back had brought the old table back, which
+    // could not be dropped or created anew. RestoreFailed: the rows could not be put back or
+    // committed. Each failure rolls everything pending back.
+    enum Result { Restored, DropFailed, CreateFailed, RestoreFailed };
+    Result result = Restored;
+    QString error;
+};
+
+// Gives the re-created table the rows set aside, by column name (columns the new structure does
+// not have are left out, new ones stay empty), and commits. A table still pending from its drop
+// and create is filled as it is; one that a rolled-back reload has brought back is dropped and
+// created anew first.
+PreviousRowsOutcome restorePreviousRows(Database &db, const QString &table, const QString &createStatement);
+
+// Drops the rows set aside. They live in the temporary database, which goes with the connection:
+// a failure here costs nothing and is rolled back.
+void dropRowsSetAside(Database &db);
+
+// How timePrefs was re-created.
+struct TimePrefsOutcome
+{
+    enum Result { Recreated, DropFailed, CreateFailed, StoreFailed, CommitFailed };
+    Result result = Recreated;
+    QString error;
+};
+
+// Drops timePrefs, creates it anew holding the time format ("12" or "24"), and commits. On a failure
+// everything pending is rolled back.
+TimePrefsOutcome recreateTimePrefs(Database &db, const QString &timeFormat);

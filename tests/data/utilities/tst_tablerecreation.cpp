@@ -1,0 +1,211 @@
+// The re-creation's statements without the application: setting a table's rows aside and dropping
+// it, creating it anew, giving it back its rows, and re-creating timePrefs, each against a database
+// file, with the database's reason when it fails and nothing pending afterwards.
+
+#include "data/common/schema.h"
+#include "data/utilities/tablerecreation.h"
+#include "dbfixtures.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+namespace {
+
+const QString kTables = "select name from sqlite_master where type = 'table' order by name";
+const QString kSetAside = "select count(*) from sqlite_temp_master";
+
+} // namespace
+
+class TestTableRecreation : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString path;
+    Database db;
+
+    QStringList committed(const QString &sql) const { return committedRows(path, sql); }
+
+    // A commit that fails: a row that breaks a deferred foreign key is pending.
+    void pendingRowThatFailsTheCommit()
+    {
+        QCOMPARE(sqlite3_exec(db.handle(), "pragma foreign_keys = on", nullptr, nullptr, nullptr), SQLITE_OK);
+        QVERIFY(db.execute("create temp table parent (id integer primary key)"));
+        QVERIFY(db.execute("create temp table child (id references parent (id) deferrable initially deferred)"));
+        QVERIFY(db.execute("insert into child values (7)"));
+    }
+
+    static int refuseTimePrefsInsert(void *, int action, const char *table, const char *, const char *, const char *)
+    {
+        return action == SQLITE_INSERT && qstrcmp(table, "timePrefs") == 0 ? SQLITE_DENY : SQLITE_OK;
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        path = dir->filePath("VexaDB.rbd");
+        db.setDatabaseFile(path);
+        QVERIFY(db.createDatabaseFile());
+        db.close();
+        // classes in an older structure: a column the new one lacks, and one it has not.
+        alter(path, {"create table classes (class VarChar, oldColumn VarChar, className VarChar)",
+                     "insert into classes values ('F', 'gone', 'First')", "insert into classes values ('Y', 'gone', 'Economy')",
+                     Schema::timePrefs, Schema::insertTimeFormat("12")});
+        QVERIFY(db.connect());
+    }
+    void cleanup()
+    {
+        db.close();
+        dir.reset();
+    }
+
+    // The steps of a table whose reload was declined: its rows come back in the new structure.
+    void declinedReloadKeepsTheRows()
+    {
+        QVERIFY(setAsideAndDropTable(db, "classes").ok);
+        QVERIFY(db.inTransaction());
+        QCOMPARE(rows(db, kTables), QStringList("timePrefs"));
+        QCOMPARE(committed(kTables), QStringList({"classes", "timePrefs"}));
+        QVERIFY(createTableAnew(db, Schema::classes).ok);
+        const PreviousRowsOutcome restored = restorePreviousRows(db, "classes", Schema::classes);
+        QCOMPARE(int(restored.result), int(PreviousRowsOutcome::Restored));
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(committed("select lower(sql) from sqlite_master where name = 'classes'"),
+                 QStringList(Schema::classes.toLower()));
+        QCOMPARE(committed("select * from classes order by rowid"), QStringList({"F|First|<NULL>", "Y|Economy|<NULL>"}));
+
+        QCOMPARE(rows(db, kSetAside), QStringList("1"));
+        dropRowsSetAside(db);
+        QCOMPARE(rows(db, kSetAside), QStringList("0"));
+        QVERIFY(!db.inTransaction());
+    }
+
+    // A reload that rolled back has brought the old table back: it is dropped and created anew.
+    void rolledBackReloadKeepsTheRows()
+    {
+        QVERIFY(setAsideAndDropTable(db, "classes").ok);
+        QVERIFY(createTableAnew(db, Schema::classes).ok);
+        QVERIFY(db.rollback());
+        const PreviousRowsOutcome restored = restorePreviousRows(db, "classes", Schema::classes);
+        QCOMPARE(int(restored.result), int(PreviousRowsOutcome::Restored));
+        QCOMPARE(committed("select lower(sql) from sqlite_master where name = 'classes'"),
+                 QStringList(Schema::classes.toLower()));
+        QCOMPARE(committed("select * from classes order by rowid"), QStringList({"F|First|<NULL>", "Y|Economy|<NULL>"}));
+    }
+
+    // Each step that fails rolls back what it left pending: the table keeps its rows and structure.
+    void failedStepsChangeNothing_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("error");
+        // clang-format off
+        QTest::newRow("no such table") << "drop other" << "no such table: other";
+        QTest::newRow("create") << "create" << "table classes already exists";
+        QTest::newRow("restore refused") << "restore" << "CHECK constraint failed: class <> 'F'";
+        QTest::newRow("create after a rollback") << "create after rollback" << "near \"nonsense\": syntax error";
+        QTest::newRow("drop after a rollback") << "drop after rollback" << "no such table: classes";
+        // clang-format on
+    }
+    void failedStepsChangeNothing()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, error);
+        const QStringList before = committed("select * from classes order by rowid");
+        QString reason;
+        if (step == "drop other") {
+            reason = setAsideAndDropTable(db, "other").error;
+        } else {
+            QVERIFY(setAsideAndDropTable(db, "classes").ok);
+            if (step == "create") {
+                // A temporary table of that name took the drop, so the create meets the real one.
+                QVERIFY(db.rollback());
+                QVERIFY(db.execute("create temp table classes (class VarChar)"));
+                QVERIFY(db.commit());
+                QVERIFY(setAsideAndDropTable(db, "classes").ok);
+                reason = createTableAnew(db, Schema::classes).error;
+            } else if (step == "restore") {
+                const QString refusing = "create table classes (class VarChar check (class <> 'F'), className VarChar)";
+                QVERIFY(createTableAnew(db, refusing).ok);
+                const PreviousRowsOutcome restored = restorePreviousRows(db, "classes", refusing);
+                QCOMPARE(int(restored.result), int(PreviousRowsOutcome::RestoreFailed));
+                reason = restored.error;
+            } else {
+                QVERIFY(db.rollback());
+                if (step == "drop after rollback")
+                    QVERIFY(db.execute("alter table classes rename to renamed") && db.commit());
+                const PreviousRowsOutcome restored = restorePreviousRows(db, "classes", "nonsense");
+                QCOMPARE(int(restored.result), int(step == "drop after rollback" ? PreviousRowsOutcome::DropFailed
+                                                                                 : PreviousRowsOutcome::CreateFailed));
+                reason = restored.error;
+            }
+        }
+        QCOMPARE(reason, error);
+        QVERIFY(!db.inTransaction());
+        if (step != "drop after rollback")
+            QCOMPARE(committed("select * from classes order by rowid"), before);
+    }
+
+    // Another connection that is writing keeps the table from being dropped.
+    void lockedTableIsNotDropped()
+    {
+        Database other;
+        other.setDatabaseFile(path);
+        QVERIFY(other.connect());
+        QVERIFY(other.execute("insert into timePrefs values ('24')"));
+        sqlite3_busy_timeout(db.handle(), 0);
+        const RecreationStep step = setAsideAndDropTable(db, "classes");
+        QVERIFY(!step.ok);
+        QCOMPARE(step.error, QString("database is locked"));
+        QVERIFY(!db.inTransaction());
+        QVERIFY(other.rollback());
+        QCOMPARE(committed(kTables), QStringList({"classes", "timePrefs"}));
+    }
+
+    void timePrefs_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("stored");
+        // clang-format off
+        QTest::newRow("24") << "" << "24" << int(TimePrefsOutcome::Recreated) << "" << QStringList("24");
+        QTest::newRow("neither stores 24") << "" << "x" << int(TimePrefsOutcome::Recreated) << "" << QStringList("24");
+        QTest::newRow("no table") << "drop table timePrefs" << "24" << int(TimePrefsOutcome::DropFailed) << "no such table: timePrefs" << QStringList("query failed: no such table: timePrefs");
+        QTest::newRow("create fails") << "temp table" << "24" << int(TimePrefsOutcome::CreateFailed) << "table timePrefs already exists" << QStringList("12");
+        QTest::newRow("format refused") << "refuse insert" << "24" << int(TimePrefsOutcome::StoreFailed) << "not authorized" << QStringList("12");
+        QTest::newRow("commit fails") << "commit" << "24" << int(TimePrefsOutcome::CommitFailed) << "FOREIGN KEY constraint failed" << QStringList("12");
+        // clang-format on
+    }
+    void timePrefs()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, format);
+        QFETCH(int, result);
+        QFETCH(QString, error);
+        QFETCH(QStringList, stored);
+        if (setup == "commit") {
+            pendingRowThatFailsTheCommit();
+        } else if (setup == "temp table") {
+            // It takes the drop, so the create meets the real table.
+            QVERIFY(db.execute("create temp table timePrefs (timeFormat VarChar)"));
+            QVERIFY(db.commit());
+        } else if (setup == "refuse insert") {
+            sqlite3_set_authorizer(db.handle(), &refuseTimePrefsInsert, nullptr);
+        } else if (!setup.isEmpty()) {
+            alter(path, {setup});
+        }
+        const TimePrefsOutcome outcome = recreateTimePrefs(db, format);
+        sqlite3_set_authorizer(db.handle(), nullptr, nullptr);
+        QCOMPARE(int(outcome.result), result);
+        QCOMPARE(outcome.error, error);
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(committed("select timeFormat from timePrefs"), stored);
+    }
+};
+
+QTEST_MAIN(TestTableRecreation)
+#include "tst_tablerecreation.moc"
