@@ -1,6 +1,7 @@
 #include "data/backup/backuptables.h"
 
 #include "data/backup/backupformat.h"
+#include "data/codes/codetables.h"
 #include "data/flights/flightcolumns.h"
 
 #include <algorithm>
@@ -45,7 +46,30 @@ namespace BackupTables {
 namespace {
 const QString kLastLoadingExplanation =
     QStringLiteral("All changes you made since last loading the table will be lost. (Unless it is your first run, backup first)");
+
+// A code table's file fields, in file order, each a column of the table with its form. The
+// lengths and numbers that every line is held to are the columns' own (codeTableInfo).
+void setCodeFields(TableDescription &t, CodeTable table, const QList<QPair<const char *, FieldForm>> &fields)
+{
+    const CodeTableInfo &info = codeTableInfo(table);
+    for (const auto &[name, form] : fields) {
+        const CodeColumn *column = info.column(QString::fromLatin1(name));
+        Q_ASSERT(column);
+        if (!column)
+            continue;
+        FieldDescription field{column->name, form};
+        if (column->heldOnReload && column->maxLength > 0) {
+            field.minLength = column->required ? 1 : 0;
+            field.maxLength = column->maxLength;
+        }
+        if (column->heldOnReload && column->number)
+            t.numericFields << int(t.fields.size());
+        t.fields << field;
+    }
 }
+
+constexpr FieldForm kText = FieldForm::Text;
+} // namespace
 
 const TableDescription &airports()
 {
@@ -55,16 +79,14 @@ const TableDescription &airports()
         t.word = QStringLiteral("Airports");
         t.explanation = kLastLoadingExplanation;
         // Codes as the airport window stores them: one to three characters.
-        t.fields = {
-            {QStringLiteral("airportCode"), FieldForm::Text, 1, 3},
-            {QStringLiteral("airportName"), FieldForm::AirportName},
-            {QStringLiteral("cityName")},
-            {QStringLiteral("latitude"), FieldForm::Coordinate},
-            {QStringLiteral("longitude"), FieldForm::Coordinate},
-            {QStringLiteral("GMToffset"), FieldForm::Offset},
-        };
+        setCodeFields(t, CodeTable::Airports,
+                      {{"airportCode", kText},
+                       {"airportName", FieldForm::AirportName},
+                       {"cityName", kText},
+                       {"latitude", FieldForm::Coordinate},
+                       {"longitude", FieldForm::Coordinate},
+                       {"GMToffset", FieldForm::Offset}});
         t.requiredFields = 6;
-        t.numericFields = {3, 4};
         t.firstLineMinFields = 4;
         t.firstLineMaxFields = 7;
         t.failureFields = 6;
@@ -85,16 +107,15 @@ const TableDescription &airlines()
         t.table = QStringLiteral("airlines");
         t.word = QStringLiteral("Airlines");
         t.explanation = kLastLoadingExplanation;
-        t.fields = {
-            {QStringLiteral("airlineName")},
-            {QStringLiteral("callSign")},
-            {QStringLiteral("iataCode")},
-            {QStringLiteral("icaoCode")},
-            {QStringLiteral("ticketCode"), FieldForm::TicketCode},
-            {QStringLiteral("boeingCode")},
-            {QStringLiteral("formerIataCode")},
-            {QStringLiteral("airlineRemarks")},
-        };
+        setCodeFields(t, CodeTable::Airlines,
+                      {{"airlineName", kText},
+                       {"callSign", kText},
+                       {"iataCode", kText},
+                       {"icaoCode", kText},
+                       {"ticketCode", FieldForm::TicketCode},
+                       {"boeingCode", kText},
+                       {"formerIataCode", kText},
+                       {"airlineRemarks", kText}});
         // A backup writes exactly 8 fields: a longer first line (a flight-log backup, say) is no
         // airline file. Trailing empty fields from other tools are let through.
         t.firstLineMinFields = 8;
@@ -119,12 +140,9 @@ const TableDescription &aircraft()
             "All changes you made since last loading this table will be lost. (Unless it is your first run, backup first)");
         // Codes as the aircraft window stores them: an IATA code of one to three characters, an
         // ICAO code of at most four. The latter tells a three-field aircraft file from a classes file.
-        t.fields = {
-            {QStringLiteral("iataAircraftCode"), FieldForm::Text, 1, 3},
-            {QStringLiteral("icaoAircraftCode"), FieldForm::Text, 0, 4},
-            {QStringLiteral("aircraftType")},
-            {QStringLiteral("aircraftRemarks")},
-        };
+        setCodeFields(
+            t, CodeTable::Aircraft,
+            {{"iataAircraftCode", kText}, {"icaoAircraftCode", kText}, {"aircraftType", kText}, {"aircraftRemarks", kText}});
         // Older backups have no remarks: three fields or four. A backup writes four, so no backup
         // of aircraft is a file of classes; an older file is one only when a code of three
         // characters or a fourth field shows it.
@@ -151,11 +169,7 @@ const TableDescription &classes()
         t.explanation = QStringLiteral(
             "All changes you made since loading this table will be lost. (Unless it is your first run, backup first)");
         // Codes as the classes window stores them: one or two characters.
-        t.fields = {
-            {QStringLiteral("class"), FieldForm::Text, 1, 2},
-            {QStringLiteral("className")},
-            {QStringLiteral("classRemarks")},
-        };
+        setCodeFields(t, CodeTable::Classes, {{"class", kText}, {"className", kText}, {"classRemarks", kText}});
         // A backup writes three fields, a tab in a value as a blank: a line of more is no class.
         t.maxFields = 3;
         t.firstLineMinFields = 3;

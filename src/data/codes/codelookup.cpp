@@ -1,5 +1,6 @@
 #include "data/codes/codelookup.h"
 
+#include "data/codes/codetables.h"
 #include "data/common/coderule.h"
 
 namespace CodeLookup {
@@ -9,11 +10,12 @@ namespace {
 // The code tables' code columns: "is" matches them by the code rule.
 bool isCodeColumn(const QString &column)
 {
-    static const QStringList codes = {
-        QStringLiteral("iataCode"),         QStringLiteral("icaoCode"),         QStringLiteral("formerIataCode"),
-        QStringLiteral("ticketCode"),       QStringLiteral("boeingCode"),       QStringLiteral("airportCode"),
-        QStringLiteral("iataAircraftCode"), QStringLiteral("icaoAircraftCode"), QStringLiteral("class")};
-    return codes.contains(column, Qt::CaseInsensitive);
+    for (const CodeTable table : codeTables()) {
+        const CodeColumn *c = codeTableInfo(table).column(column);
+        if (c && c->code)
+            return true;
+    }
+    return false;
 }
 
 } // namespace

@@ -24,12 +24,12 @@ Step update(CodeTable table, const Columns &columns, const std::optional<LoadedR
         // Stored text that is not UTF-8 was shown decoded: given back as loaded, it keeps its bytes.
         if (record && record->isUnreadable(column) && value == record->value(column))
             continue;
-        sets << column + QStringLiteral(" = ?");
+        sets << codeTableInfo(table).column(column)->name + QStringLiteral(" = ?");
         step.values << value;
     }
     // With nothing left to set, the row is still checked, and left as it is.
     if (sets.isEmpty() && !columns.isEmpty())
-        sets << columns.first().first + QStringLiteral(" = ") + columns.first().first;
+        sets << QStringLiteral("%1 = %1").arg(codeTableInfo(table).column(columns.first().first)->name);
     step.sql += sets.join(QStringLiteral(", "));
     return step;
 }
@@ -50,6 +50,21 @@ QList<Step> onCode(CodeTable table, const QString &code, const std::optional<Loa
     step.onRecord = false;
     steps << step;
     return steps;
+}
+
+// A column that is none of the table's never reaches a statement: the names in a statement are
+// the description's own.
+std::optional<Result> unknownColumn(CodeTable table, const Columns &columns)
+{
+    for (const auto &column : columns) {
+        if (!codeTableInfo(table).column(column.first)) {
+            Result r;
+            r.outcome = Outcome::Failed;
+            r.error = QStringLiteral("no such column: ") + column.first;
+            return r;
+        }
+    }
+    return std::nullopt;
 }
 
 Result run(Database &db, const std::optional<LoadedRecord> &record, const QList<Step> &steps)
@@ -84,11 +99,13 @@ Result run(Database &db, const std::optional<LoadedRecord> &record, const QList<
 
 Result add(Database &db, CodeTable table, const Columns &columns)
 {
+    if (auto unknown = unknownColumn(table, columns))
+        return *unknown;
     QStringList names;
     QStringList places;
     QVariantList values;
     for (const auto &[column, value] : columns) {
-        names << column;
+        names << codeTableInfo(table).column(column)->name;
         places << QStringLiteral("?");
         values << value;
     }
@@ -100,6 +117,8 @@ Result add(Database &db, CodeTable table, const Columns &columns)
 
 Result change(Database &db, CodeTable table, const std::optional<LoadedRecord> &record, const Columns &columns)
 {
+    if (auto unknown = unknownColumn(table, columns))
+        return *unknown;
     return run(db, record, {update(table, columns, record)});
 }
 
@@ -111,6 +130,8 @@ Result remove(Database &db, CodeTable table, const std::optional<LoadedRecord> &
 Result changeEvery(Database &db, CodeTable table, const QString &code, const std::optional<LoadedRecord> &loaded,
                    const Columns &columns)
 {
+    if (auto unknown = unknownColumn(table, columns))
+        return *unknown;
     return run(db, loaded, onCode(table, code, loaded, update(table, columns, loaded)));
 }
 

@@ -19,7 +19,9 @@ class Database;
 // loaded.
 namespace CodeWrite {
 
-// Columns of the table (names from the code's own tables) with their new values, in order.
+// Columns of the table with their new values, in order. The statements name each column as the
+// table's description (data/codes/codetables.h) spells it; a write that names a column the table
+// does not have fails and runs nothing.
 using Columns = QList<QPair<QString, QVariant>>;
 
 enum class Outcome { Done, Gone, Failed };

@@ -5,7 +5,6 @@
 #include "controls/anchoredplacement.h"
 #include "controls/listbox.h"
 #include "controls/multilinefield.h"
-#include "controls/typinglimit.h"
 #include "windows/general/appservices.h"
 
 #include <QLineEdit>
@@ -64,11 +63,12 @@ aircraftWindow::aircraftWindow() : CodeWindow(describe())
     addLabel("StaticText5", QRect(316, 99, 65, 20), QStringLiteral("Remarks"));
     aircraftRemarksFld = addTextBox("aircraftRemarksFld", QRect(390, 99, 217, 60), QStringLiteral("Your comments"), true);
 
-    limitTyping(iataAircraftCodeFld, 3);
-    limitTyping(icaoAircraftCodeFld, 4);
-    // Codes lose their apostrophes and go into capitals when the field is left.
-    capitalsWhenLeft(iataAircraftCodeFld, true, QStringLiteral("iataAircraftCode"));
-    capitalsWhenLeft(icaoAircraftCodeFld, true, QStringLiteral("icaoAircraftCode"));
+    bindField(aircraftTypeFld, QStringLiteral("aircraftType"),
+              QStringLiteral("Aircraft Type must have a value in order to save the record."));
+    bindField(iataAircraftCodeFld, QStringLiteral("iataAircraftCode"),
+              QStringLiteral("IATA aircraft code must have a value in order to save the record."));
+    bindField(icaoAircraftCodeFld, QStringLiteral("icaoAircraftCode"));
+    bindField(aircraftRemarksFld, QStringLiteral("aircraftRemarks"));
 
     connect(addRec, &QPushButton::clicked, this, &aircraftWindow::addRec_Action);
     connect(saveRec, &QPushButton::clicked, this, &aircraftWindow::saveRec_Action);
@@ -82,10 +82,7 @@ aircraftWindow::aircraftWindow() : CodeWindow(describe())
 
 void aircraftWindow::clearFields()
 {
-    aircraftTypeFld->clear();
-    icaoAircraftCodeFld->clear();
-    iataAircraftCodeFld->clear();
-    aircraftRemarksFld->clear();
+    clearFieldTexts();
     forgetRecord();
     setEditState(EditState::NoRecord);
 }
@@ -95,14 +92,10 @@ void aircraftWindow::aircraftListbox_Change()
     const int row = aircraftListbox->listIndex();
     if (row < 0)
         return;
-    if (loadRecord(aircraftListbox->rowKey(row))) {
-        aircraftTypeFld->setText(recordText("aircraftType"));
-        iataAircraftCodeFld->setText(recordText("iataAircraftCode"));
-        icaoAircraftCodeFld->setText(recordText("icaoAircraftCode"));
-        aircraftRemarksFld->setText(recordText("aircraftRemarks"));
-    } else {
+    if (loadRecord(aircraftListbox->rowKey(row)))
+        showRecord();
+    else
         clearFields();
-    }
     setEditState(hasRecord() ? EditState::Record : EditState::NoRecord);
 }
 
@@ -113,58 +106,24 @@ void aircraftWindow::addRec_Action()
     aircraftTypeFld->setFocus();
 }
 
-void aircraftWindow::saveRec_Action()
+QPair<QString, QString> aircraftWindow::saveQuestion(bool adding) const
 {
-    if (aircraftTypeFld->text().isEmpty()) {
-        message(QStringLiteral("Aircraft Type must have a value in order to save the record."));
-        aircraftTypeFld->setFocus();
-        return;
-    }
-    if (iataAircraftCodeFld->text().isEmpty()) {
-        message(QStringLiteral("IATA aircraft code must have a value in order to save the record."));
-        iataAircraftCodeFld->setFocus();
-        return;
-    }
-    toCapitals(iataAircraftCodeFld, QStringLiteral("iataAircraftCode"));
-    toCapitals(icaoAircraftCodeFld, QStringLiteral("icaoAircraftCode"));
     const QString code = iataAircraftCodeFld->text();
-    Database &db = App()->database();
-    CodeWrite::Result written;
-    if (!hasRecord()) {
-        // Declining keeps what was typed.
-        if (!confirm(QStringLiteral("Do you wish to add the aircraft with IATA code\n\n'") + code
-                         + QStringLiteral("' to the database? "),
-                     QStringLiteral("Cancel this action if you are not trying to add a new aircraft to the database."),
-                     QStringLiteral("Add it")))
-            return;
-        written = CodeWrite::add(db, table(),
-                                 {{QStringLiteral("aircraftType"), aircraftTypeFld->text()},
-                                  {QStringLiteral("iataAircraftCode"), code},
-                                  {QStringLiteral("icaoAircraftCode"), icaoAircraftCodeFld->text()},
-                                  {QStringLiteral("aircraftRemarks"), aircraftRemarksFld->text()}});
-    } else {
-        if (!confirm(QStringLiteral("Change existing aircraft entry\n\nAircraft with IATA code '") + code
-                         + QStringLiteral("' is already in the database. Do you want to change its entry?"),
-                     QStringLiteral("Cancel if you are NOT trying to update an already existing aircraft entry."),
-                     QStringLiteral("Change it")))
-            return;
-        // The stored IATA code of an aircraft type is never changed.
-        written = CodeWrite::change(db, table(), record(),
-                                    {{QStringLiteral("aircraftType"), aircraftTypeFld->text()},
-                                     {QStringLiteral("icaoAircraftCode"), icaoAircraftCodeFld->text()},
-                                     {QStringLiteral("aircraftRemarks"), aircraftRemarksFld->text()}});
-    }
-    QString error;
-    const Outcome outcome = afterWrite(written, &error);
-    if (outcome == Outcome::Failed)
-        message(error);
-    if (outcome != Outcome::Done)
-        return;
+    if (adding)
+        return {QStringLiteral("Do you wish to add the aircraft with IATA code\n\n'") + code
+                    + QStringLiteral("' to the database? "),
+                QStringLiteral("Cancel this action if you are not trying to add a new aircraft to the database.")};
+    return {QStringLiteral("Change existing aircraft entry\n\nAircraft with IATA code '") + code
+                + QStringLiteral("' is already in the database. Do you want to change its entry?"),
+            QStringLiteral("Cancel if you are NOT trying to update an already existing aircraft entry.")};
+}
+
+void aircraftWindow::saved(bool)
+{
     if (hasRecord()) {
         addRec->setEnabled(true);
         deleteRec->setEnabled(true);
     }
-    pushLookup();
 }
 
 void aircraftWindow::deleteRec_Action()

@@ -30,11 +30,13 @@ public:
 
 public slots:
     void addRec_Action();
-    void saveRec_Action();
+    void saveRec_Action() { saveRecord(); }
     void deleteRec_Action();
     void aircraftListbox_Change();
 
 protected:
     void selectionChanged() override { aircraftListbox_Change(); }
     void clearEditor() override { clearFields(); }
+    QPair<QString, QString> saveQuestion(bool adding) const override;
+    void saved(bool adding) override;
 };

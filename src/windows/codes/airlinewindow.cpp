@@ -6,7 +6,6 @@
 #include "controls/formattededit.h"
 #include "controls/listbox.h"
 #include "controls/multilinefield.h"
-#include "controls/typinglimit.h"
 #include "windows/general/appservices.h"
 
 #include <QLabel>
@@ -61,6 +60,7 @@ CodeWindowDescription airlineWindow::describe()
     d.buttonTags = {QStringLiteral("Erase fields to add a new record"), QStringLiteral("Save the record"),
                     QStringLiteral("Delete the record")};
     d.lookupAtOpen = CodeWindowDescription::Run::WhenCallerEmpty;
+    d.recordWord = QStringLiteral("airline");
     d.servedKeys = {PickKey::FltAirline, PickKey::AirlinesQ};
     return d;
 }
@@ -92,14 +92,15 @@ airlineWindow::airlineWindow() : CodeWindow(describe())
     addLabel("StaticText8", QRect(421, 70, 71, 20), QStringLiteral("Ticket Code"));
     addLabel("StaticText9", QRect(445, 42, 47, 20), QStringLiteral("Call Sign"));
 
-    limitTyping(iataCodeFld, 2);
-    limitTyping(icaoCodeFld, 3);
-    limitTyping(boeingCodeFld, 2);
-    limitTyping(ticketCodeFld, 3);
-    limitTyping(formerIataCodeFld, 2);
-    // Leaving a code field puts it in capitals.
-    for (QLineEdit *field : {iataCodeFld, icaoCodeFld, boeingCodeFld, formerIataCodeFld})
-        capitalsWhenLeft(field, false);
+    bindField(airlineNameFld, QStringLiteral("airlineName"),
+              QStringLiteral("Airline name must have a value in order to save the record."));
+    bindField(iataCodeFld, QStringLiteral("iataCode"));
+    bindField(icaoCodeFld, QStringLiteral("icaoCode"));
+    bindField(formerIataCodeFld, QStringLiteral("formerIataCode"));
+    bindField(ticketCodeFld, QStringLiteral("ticketCode"));
+    bindField(boeingCodeFld, QStringLiteral("boeingCode"));
+    bindField(callSignFld, QStringLiteral("callSign"));
+    bindField(airlineRemarksFld, QStringLiteral("airlineRemarks"));
     onLostFocus(ticketCodeFld, [this] { ticketCodeFld_LostFocus(); });
 
     connect(addRec, &QPushButton::clicked, this, &airlineWindow::addRec_Action);
@@ -119,10 +120,7 @@ airlineWindow::airlineWindow() : CodeWindow(describe())
 
 void airlineWindow::clearFields()
 {
-    for (QLineEdit *field : {iataCodeFld, icaoCodeFld, airlineNameFld, boeingCodeFld, formerIataCodeFld,
-                             static_cast<QLineEdit *>(ticketCodeFld), callSignFld})
-        field->clear();
-    airlineRemarksFld->clear();
+    clearFieldTexts();
     AirlineListbox->setListIndex(-1);
     forgetRecord();
     setEditState(EditState::NoRecord);
@@ -138,18 +136,10 @@ void airlineWindow::AirlineListbox_Change()
     const int row = AirlineListbox->listIndex();
     if (row < 0)
         return;
-    if (loadRecord(AirlineListbox->rowKey(row))) {
-        airlineNameFld->setText(recordText("airlineName"));
-        iataCodeFld->setText(recordText("iataCode"));
-        icaoCodeFld->setText(recordText("icaoCode"));
-        formerIataCodeFld->setText(recordText("formerIataCode"));
-        ticketCodeFld->setText(recordText("ticketCode"));
-        boeingCodeFld->setText(recordText("boeingCode"));
-        callSignFld->setText(recordText("callSign"));
-        airlineRemarksFld->setText(recordText("airlineRemarks"));
-    } else {
+    if (loadRecord(AirlineListbox->rowKey(row)))
+        showRecord();
+    else
         clearFields();
-    }
     setButtonsByRecord();
 }
 
@@ -160,51 +150,17 @@ void airlineWindow::addRec_Action()
     airlineNameFld->setFocus();
 }
 
-void airlineWindow::saveRec_Action()
+QString airlineWindow::savedName(bool) const
 {
-    if (airlineNameFld->text().isEmpty()) {
-        message(QStringLiteral("Airline name must have a value in order to save the record."));
-        airlineNameFld->setFocus();
-        return;
-    }
-    const bool adding = !hasRecord();
-    const QString name = airlineNameFld->text();
-    const bool confirmed =
-        adding
-            ? confirm(QStringLiteral("Do you wish to add \n\n'") + name + QStringLiteral("' in the database? "),
-                      QStringLiteral("Cancel this action if you are not trying to add a new airline."), QStringLiteral("Add it"))
-            : confirm(QStringLiteral("Change an existing airline\n\n'") + name
-                          + QStringLiteral("' is already in the database. Do you want to change its entry?"),
-                      QStringLiteral("Cancel if you are NOT trying to update an already existing airline."),
-                      QStringLiteral("Change it"));
-    // Declining keeps what was typed.
-    if (!confirmed || !save(adding))
-        return;
-    clearFields();
-    pushLookup();
+    return airlineNameFld->text();
 }
 
-// Inserts the editor's airline, or rewrites every column of the loaded one, and commits; a
-// failure is rolled back and shown, and the editor keeps its contents.
-bool airlineWindow::save(bool adding)
+QPair<QString, QString> airlineWindow::saveQuestion(bool adding) const
 {
-    const CodeWrite::Columns columns = {
-        {QStringLiteral("airlineName"), airlineNameFld->text()},
-        {QStringLiteral("iataCode"), iataCodeFld->text()},
-        {QStringLiteral("icaoCode"), icaoCodeFld->text()},
-        {QStringLiteral("ticketCode"), ticketCodeFld->text()},
-        {QStringLiteral("callSign"), callSignFld->text()},
-        {QStringLiteral("boeingCode"), boeingCodeFld->text()},
-        {QStringLiteral("formerIataCode"), formerIataCodeFld->text()},
-        {QStringLiteral("airlineRemarks"), airlineRemarksFld->text()},
-    };
-    Database &db = App()->database();
-    QString error;
-    const Outcome outcome =
-        afterWrite(adding ? CodeWrite::add(db, table(), columns) : CodeWrite::change(db, table(), record(), columns), &error);
-    if (outcome == Outcome::Failed)
-        message(error);
-    return outcome == Outcome::Done;
+    if (!adding)
+        return CodeWindow::saveQuestion(adding);
+    return {QStringLiteral("Do you wish to add \n\n'") + airlineNameFld->text() + QStringLiteral("' in the database? "),
+            QStringLiteral("Cancel this action if you are not trying to add a new airline.")};
 }
 
 void airlineWindow::deleteRec_Action()

@@ -35,7 +35,7 @@ public:
 
 public slots:
     void addRec_Action();
-    void saveRec_Action();
+    void saveRec_Action() { saveRecord(); }
     void deleteRec_Action();
     void ticketCodeFld_LostFocus();
     void AirlineListbox_Change();
@@ -43,8 +43,12 @@ public slots:
 protected:
     void selectionChanged() override { AirlineListbox_Change(); }
     void clearEditor() override { clearFields(); }
+    QPair<QString, QString> saveQuestion(bool adding) const override;
+    // An airline is named by its name.
+    QString savedName(bool adding) const override;
+    // A saved airline leaves the editor empty.
+    void saved(bool) override { clearFields(); }
 
 private:
     void setButtonsByRecord();
-    bool save(bool adding);
 };

@@ -6,31 +6,12 @@
 #include "controls/anchoredplacement.h"
 #include "controls/formattededit.h"
 #include "controls/listbox.h"
-#include "controls/typinglimit.h"
 #include "windows/general/appservices.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include <cmath>
-
-namespace {
-
-// A coordinate or offset as typed: NULL when empty, the number when it is one, else the text
-// (which the checks refuse). "inf" and "nan" read as numbers but are none: no distance can be
-// computed from them.
-QVariant numberValue(const QString &text)
-{
-    if (text.isEmpty())
-        return QVariant();
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? QVariant(value) : QVariant(text);
-}
-
-} // namespace
 
 CodeWindowDescription airportWindow::describe()
 {
@@ -78,6 +59,7 @@ CodeWindowDescription airportWindow::describe()
     d.lookupAtActivation = CodeWindowDescription::Run::WhenCallerEmpty;
     d.disableSaveDeleteAtOpen = true;
     d.focusAfterLookup = false;
+    d.recordWord = QStringLiteral("airport");
     d.servedKeys = {PickKey::FromCity,  PickKey::MapFromCity, PickKey::ToCity,
                     PickKey::MapToCity, PickKey::FromCitiesQ, PickKey::ToCitiesQ};
     return d;
@@ -87,7 +69,6 @@ airportWindow::airportWindow() : CodeWindow(describe())
 {
     StaticText2 = addLabel("StaticText2", QRect(298, 131, 74, 20), QStringLiteral("Longitude"));
     airportCodeFld = addField("airportCodeFld", QRect(378, 16, 40, 20), QStringLiteral("IATA Airport Code"));
-    limitTyping(airportCodeFld, 3);
     airportNameFld = addField("airportNameFld", QRect(378, 44, 242, 20), QStringLiteral("Name of the airport"));
     cityNameFld = addField("cityNameFld", QRect(378, 73, 242, 20),
                            QStringLiteral("Name of the city where the airport is located, or where the airport serves."));
@@ -122,10 +103,19 @@ airportWindow::airportWindow() : CodeWindow(describe())
     recCount->setFont(small);
     placement()->place(recCount, QRect(478, 384, 142, 11), AnchoredPlacement::Right | AnchoredPlacement::Bottom);
 
+    bindField(airportCodeFld, QStringLiteral("airportCode"),
+              QStringLiteral("Airport Code must have a value in order to save the record."));
+    bindField(airportNameFld, QStringLiteral("airportName"),
+              QStringLiteral("Airport name must have a value in order to save the record."));
+    bindField(cityNameFld, QStringLiteral("cityName"),
+              QStringLiteral("City name must have a value in order to save the record."));
+    bindField(latitudeFld, QStringLiteral("latitude"));
+    bindField(longitudeFld, QStringLiteral("longitude"));
+    bindField(GMToffsetFld, QStringLiteral("GMToffset"));
+
     connect(addRec, &QPushButton::clicked, this, &airportWindow::addRec_Action);
     connect(saveRec, &QPushButton::clicked, this, &airportWindow::saveRec_Action);
     connect(deleteRec, &QPushButton::clicked, this, &airportWindow::deleteRec_Action);
-    onLostFocus(airportCodeFld, [this] { airportCodeFld_LostFocus(); });
 
     // The editor comes after the look-up row in the tab order, the list last.
     setTabOrder(doLookup, airportCodeFld);
@@ -143,12 +133,7 @@ void airportWindow::afterLookup()
 
 void airportWindow::clearFields()
 {
-    airportCodeFld->clear();
-    airportNameFld->clear();
-    cityNameFld->clear();
-    latitudeFld->clear();
-    longitudeFld->clear();
-    GMToffsetFld->clear();
+    clearFieldTexts();
     forgetRecord();
 }
 
@@ -159,12 +144,7 @@ void airportWindow::cityLookupResults_Change()
         return;
     const qint64 key = cityLookupResults->rowKey(row);
     if (loadRecord(key)) {
-        airportCodeFld->setText(recordText("airportCode"));
-        airportNameFld->setText(recordText("airportName"));
-        cityNameFld->setText(recordText("cityName"));
-        latitudeFld->setText(recordText("latitude"));
-        longitudeFld->setText(recordText("longitude"));
-        GMToffsetFld->setText(recordText("GMToffset"));
+        showRecord();
     } else {
         message(QStringLiteral("The selected airport is not in the database. Please report this error to the developer.")
                 + QStringLiteral("\nRowID = ") + QString::number(key));
@@ -185,98 +165,42 @@ void airportWindow::addRec_Action()
 
 bool airportWindow::checkCoordinate(FormattedEdit *field, const QString &name)
 {
-    if (field->text().isEmpty() || numberValue(field->text()).typeId() == QMetaType::Double)
+    if (field->text().isEmpty() || storedValue(*columnOf(field), field->text()).typeId() == QMetaType::Double)
         return true;
     message(name + QStringLiteral(" must be a number."));
     field->setFocus();
     return false;
 }
 
-void airportWindow::saveRec_Action()
+bool airportWindow::checkEditor()
 {
-    toCapitals(airportCodeFld, QStringLiteral("airportCode"));
-    const struct
-    {
-        QLineEdit *field;
-        const char *text;
-    } required[] = {
-        {airportCodeFld, "Airport Code must have a value in order to save the record."},
-        {airportNameFld, "Airport name must have a value in order to save the record."},
-        {cityNameFld, "City name must have a value in order to save the record."},
-    };
-    for (const auto &check : required) {
-        if (check.field->text().isEmpty()) {
-            message(QString::fromLatin1(check.text));
-            check.field->setFocus();
-            return;
-        }
-    }
     if (!checkCoordinate(latitudeFld, QStringLiteral("Latitude")) || !checkCoordinate(longitudeFld, QStringLiteral("Longitude")))
-        return;
+        return false;
     if (latitudeFld->text().isEmpty() || longitudeFld->text().isEmpty()) {
         message(QStringLiteral("It is highly recommendable that you add the decimal values for latitude and longitude. "
                                "If you don't, distances cannot be calculated for this airport. Please consult an "
                                "almanac or the internet."));
         latitudeFld->setFocus();
     }
+    return true;
+}
 
-    if (!(hasRecord() ? changeAirport() : addAirport()))
-        return;
+QString airportWindow::saveFailureMessage(bool adding, const QString &error, bool commitFailed) const
+{
+    // A new airport's failure names its code.
+    if (!adding)
+        return error;
+    return QStringLiteral("Error. '") + airportCodeFld->text()
+           + (commitFailed ? QStringLiteral("' commit failed.\n") : QStringLiteral("' not added to the airports database.\n"))
+           + error;
+}
+
+void airportWindow::saved(bool adding)
+{
     addRec->setEnabled(true);
     saveRec->setEnabled(true);
-    pushLookup();
-}
-
-// Adds the airport in the editor after confirmation; true when it was stored.
-bool airportWindow::addAirport()
-{
-    const QString code = airportCodeFld->text();
-    if (!confirm(QStringLiteral("Do you wish to add airport \n\n'") + code + QStringLiteral("' to the database? "),
-                 QStringLiteral("Cancel this action if you are not trying to add a new airport."), QStringLiteral("Add it")))
-        return false;
-    bool commitFailed = false;
-    QString error;
-    if (afterWrite(CodeWrite::add(App()->database(), table(),
-                                  {{QStringLiteral("airportCode"), code},
-                                   {QStringLiteral("airportName"), airportNameFld->text()},
-                                   {QStringLiteral("cityName"), cityNameFld->text()},
-                                   {QStringLiteral("latitude"), numberValue(latitudeFld->text())},
-                                   {QStringLiteral("longitude"), numberValue(longitudeFld->text())}}),
-                   &error, &commitFailed)
-        == Outcome::Done)
-        return true;
-    message(QStringLiteral("Error. '") + code
-            + (commitFailed ? QStringLiteral("' commit failed.\n") : QStringLiteral("' not added to the airports database.\n"))
-            + error);
-    return false;
-}
-
-// Rewrites every column of the loaded airport after confirmation; true when it was stored.
-bool airportWindow::changeAirport()
-{
-    if (!confirm(QStringLiteral("Change an existing airport\n\n'") + airportCodeFld->text()
-                     + QStringLiteral("' is already in the database. Do you want to change its entry?"),
-                 QStringLiteral("Cancel if you are NOT trying to update an already existing airport."),
-                 QStringLiteral("Change it")))
-        return false;
-    QString error;
-    const Outcome outcome = afterWrite(CodeWrite::change(App()->database(), table(), record(),
-                                                         {
-                                                             {QStringLiteral("airportCode"), airportCodeFld->text()},
-                                                             {QStringLiteral("airportName"), airportNameFld->text()},
-                                                             {QStringLiteral("cityName"), cityNameFld->text()},
-                                                             {QStringLiteral("latitude"), numberValue(latitudeFld->text())},
-                                                             {QStringLiteral("longitude"), numberValue(longitudeFld->text())},
-                                                             {QStringLiteral("GMToffset"), numberValue(GMToffsetFld->text())},
-                                                         }),
-                                       &error);
-    if (outcome == Outcome::Failed)
-        message(error);
-    if (outcome != Outcome::Done)
-        return false;
-    addRec->setEnabled(true);
-    deleteRec->setEnabled(!airportCodeFld->text().isEmpty());
-    return true;
+    if (!adding)
+        deleteRec->setEnabled(!airportCodeFld->text().isEmpty());
 }
 
 void airportWindow::deleteRec_Action()
@@ -306,6 +230,5 @@ void airportWindow::deleteRec_Action()
 
 void airportWindow::airportCodeFld_LostFocus()
 {
-    removeApostrophes(airportCodeFld);
-    toCapitals(airportCodeFld, QStringLiteral("airportCode"));
+    codeFieldLeft(airportCodeFld);
 }

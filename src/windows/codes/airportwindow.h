@@ -34,7 +34,7 @@ public:
 
 public slots:
     void addRec_Action();
-    void saveRec_Action();
+    void saveRec_Action() { saveRecord(); }
     void deleteRec_Action();
     void airportCodeFld_LostFocus();
     void cityLookupResults_Change();
@@ -43,9 +43,10 @@ protected:
     void afterLookup() override;
     void selectionChanged() override { cityLookupResults_Change(); }
     void clearEditor() override { clearFields(); }
+    bool checkEditor() override;
+    QString saveFailureMessage(bool adding, const QString &error, bool commitFailed) const override;
+    void saved(bool adding) override;
 
 private:
     bool checkCoordinate(FormattedEdit *field, const QString &name);
-    bool addAirport();
-    bool changeAirport();
 };

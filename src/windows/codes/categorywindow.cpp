@@ -5,7 +5,6 @@
 
 #include "controls/anchoredplacement.h"
 #include "controls/listbox.h"
-#include "controls/typinglimit.h"
 #include "controls/uifonts.h"
 #include "data/codes/codefinds.h"
 #include "windows/general/appservices.h"
@@ -44,6 +43,7 @@ CodeWindowDescription categoryWindow::describe()
     d.buttonRects = {QRect(438, 139, 55, 20), QRect(503, 139, 55, 20), QRect(568, 139, 55, 20)};
     d.buttonTags = {QStringLiteral("Add a new category"), QStringLiteral("Save the category"),
                     QStringLiteral("Delete the category")};
+    d.recordWord = QStringLiteral("category");
     d.servedKeys = {PickKey::Category};
     return d;
 }
@@ -52,7 +52,6 @@ categoryWindow::categoryWindow() : CodeWindow(describe())
 {
     Separator1 = addSeparator("Separator1", QRect(399, 67, 11, 239), true, AnchoredPlacement::Top | AnchoredPlacement::Bottom);
     categoryFld = addField("categoryFld", QRect(509, 74, 93, 22), QStringLiteral("Category"));
-    limitTyping(categoryFld, 20);
     addLabel("StaticText2", QRect(435, 75, 65, 20), QStringLiteral("Category"));
     categoryNameFld = addField("categoryNameFld", QRect(509, 106, 110, 22), QStringLiteral("Category description"));
     addLabel("StaticText3", QRect(411, 107, 89, 20), QStringLiteral("Category Name"));
@@ -65,6 +64,9 @@ categoryWindow::categoryWindow() : CodeWindow(describe())
     StaticText4->setWordWrap(true);
     StaticText4->setFont(UiFonts::smallSystem(9));
     placement()->place(StaticText4, QRect(438, 184, 182, 122));
+
+    bindField(categoryFld, QStringLiteral("category"), QStringLiteral("Category must have a value in order to save the record."));
+    bindField(categoryNameFld, QStringLiteral("categoryName"));
 
     connect(AddRec, &QPushButton::clicked, this, &categoryWindow::AddRec_Action);
     connect(SaveRec, &QPushButton::clicked, this, &categoryWindow::SaveRec_Action);
@@ -94,8 +96,7 @@ void categoryWindow::afterLookup()
 
 void categoryWindow::clearFields()
 {
-    categoryFld->clear();
-    categoryNameFld->clear();
+    clearFieldTexts();
     forgetRecord();
     lookupValue->setFocus();
 }
@@ -107,10 +108,8 @@ void categoryWindow::catListbox_Change()
         clearFields();
         return;
     }
-    if (loadRecord(catListbox->rowKey(row))) {
-        categoryFld->setText(recordText("category"));
-        categoryNameFld->setText(recordText("categoryName"));
-    }
+    if (loadRecord(catListbox->rowKey(row)))
+        showRecord();
     setButtonsByCode();
 }
 
@@ -122,41 +121,11 @@ void categoryWindow::AddRec_Action()
     categoryFld->setFocus();
 }
 
-void categoryWindow::SaveRec_Action()
+void categoryWindow::saved(bool adding)
 {
-    const QString code = categoryFld->text();
-    if (code.isEmpty()) {
-        message(QStringLiteral("Category must have a value in order to save the record."));
-        categoryFld->setFocus();
-        return;
-    }
-    const bool adding = !hasRecord();
-    // Declining keeps what was typed.
-    if (adding ? !confirm(QStringLiteral("Do you wish to add category \n\n'") + code + QStringLiteral("' to the database? "),
-                          QStringLiteral("Cancel this action if you are not trying to add a new category."),
-                          QStringLiteral("Add it"))
-               : !confirm(QStringLiteral("Change an existing category\n\n'") + code
-                              + QStringLiteral("' is already in the database. Do you want to change its entry?"),
-                          QStringLiteral("Cancel if you are NOT trying to update an already existing category."),
-                          QStringLiteral("Change it")))
-        return;
-    // A stored category keeps its code: only its name changes. The write refills the flight
-    // window's category lists.
-    QString error;
-    Database &db = App()->database();
-    const Outcome outcome = afterWrite(
-        adding ? CodeWrite::add(db, table(),
-                                {{QStringLiteral("category"), code}, {QStringLiteral("categoryName"), categoryNameFld->text()}})
-               : CodeWrite::change(db, table(), record(), {{QStringLiteral("categoryName"), categoryNameFld->text()}}),
-        &error);
-    if (outcome == Outcome::Failed)
-        message(error);
-    if (outcome != Outcome::Done)
-        return;
     AddRec->setEnabled(true);
     if (!adding)
         DeleteRec->setEnabled(true);
-    pushLookup();
 }
 
 void categoryWindow::DeleteRec_Action()
@@ -166,7 +135,7 @@ void categoryWindow::DeleteRec_Action()
     d.emptyMessage = QStringLiteral("Category must have a value in order to delete the record.");
     d.stored = hasRecord();
     // The row about to be deleted is named by its stored code, whatever was typed over it.
-    const QString code = d.stored ? record()->value(QStringLiteral("category")).toString() : QString();
+    const QString code = d.stored ? record()->value(tableInfo().codeColumn).toString() : QString();
     d.question = QStringLiteral("Are you sure you want to delete category '") + code
                  + QStringLiteral("' from the database? This action is permanent.");
     d.explanation.clear();
@@ -178,10 +147,7 @@ void categoryWindow::DeleteRec_Action()
     };
     d.failureMessage = [](const QString &) { return QStringLiteral("Category could not be deleted from the database."); };
     d.failureEnds = true;
-    d.deleted = [this] {
-        categoryFld->clear();
-        categoryNameFld->clear();
-    };
+    d.deleted = [this] { clearFieldTexts(); };
     d.afterwards = [this](bool deleted) {
         pushLookup();
         setButtonsByCode();

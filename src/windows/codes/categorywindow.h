@@ -31,7 +31,9 @@ public:
 
 public slots:
     void AddRec_Action();
-    void SaveRec_Action();
+    // A stored category keeps its code: only its name changes. The write refills the flight
+    // window's category lists.
+    void SaveRec_Action() { saveRecord(); }
     void DeleteRec_Action();
     void catListbox_Change();
 
@@ -39,6 +41,7 @@ protected:
     void afterLookup() override;
     void selectionChanged() override { catListbox_Change(); }
     void clearEditor() override { clearFields(); }
+    void saved(bool adding) override;
 
 private:
     void setButtonsByCode();

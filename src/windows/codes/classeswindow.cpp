@@ -6,7 +6,6 @@
 #include "controls/anchoredplacement.h"
 #include "controls/listbox.h"
 #include "controls/multilinefield.h"
-#include "controls/typinglimit.h"
 #include "data/codes/codefinds.h"
 #include "windows/general/appservices.h"
 
@@ -45,6 +44,7 @@ CodeWindowDescription classesWindow::describe()
     d.buttonRects = {QRect(445, 254, 51, 20), QRect(505, 254, 55, 20), QRect(569, 254, 51, 20)};
     d.buttonTags = {QStringLiteral("Add a new class to the database"), QStringLiteral("Save the record"),
                     QStringLiteral("Delete the record")};
+    d.recordWord = QStringLiteral("class");
     d.servedKeys = {PickKey::FltClass, PickKey::ClassesQ};
     return d;
 }
@@ -53,7 +53,6 @@ classesWindow::classesWindow() : CodeWindow(describe())
 {
     Separator1 = addSeparator("Separator1", QRect(421, 67, 11, 239), true, AnchoredPlacement::All);
     classCodeFld = addField("classCodeFld", QRect(502, 70, 32, 22), QStringLiteral("Class code or fare basis"));
-    limitTyping(classCodeFld, 2);
     addLabel("StaticText2", QRect(435, 71, 62, 20), QStringLiteral("Class Code"));
     classNameFld = addTextBox("classNameFld", QRect(502, 101, 118, 42),
                               QStringLiteral("Name or description of the class or fare basis"), false);
@@ -61,7 +60,11 @@ classesWindow::classesWindow() : CodeWindow(describe())
     classRemarksfld = addTextBox("classRemarksfld", QRect(502, 153, 118, 84), QStringLiteral("Your comments"), false);
     addLabel("StaticText4", QRect(435, 153, 62, 20), QStringLiteral("Remarks"));
 
-    capitalsWhenLeft(classCodeFld, true, QStringLiteral("class"));
+    bindField(classCodeFld, QStringLiteral("class"),
+              QStringLiteral("Class code (fare basis code) must have a value in order to save the record."));
+    bindField(classNameFld, QStringLiteral("className"),
+              QStringLiteral("Class Name must have a value in order to save the record."));
+    bindField(classRemarksfld, QStringLiteral("classRemarks"));
     connect(AddRec, &QPushButton::clicked, this, &classesWindow::AddRec_Action);
     connect(SaveRec, &QPushButton::clicked, this, &classesWindow::SaveRec_Action);
     connect(DeleteRec, &QPushButton::clicked, this, &classesWindow::DeleteRec_Action);
@@ -101,9 +104,7 @@ void classesWindow::afterLookup()
 
 void classesWindow::clearEditor()
 {
-    classCodeFld->clear();
-    classNameFld->clear();
-    classRemarksfld->clear();
+    clearFieldTexts();
 }
 
 void classesWindow::clearFields()
@@ -119,11 +120,8 @@ void classesWindow::classListbox_Change()
     clickedRow = classListbox->listIndex();
     // A row no longer stored leaves the fields as they are.
     if (clickedRow >= 0) {
-        if (loadRecord(classListbox->rowKey(clickedRow))) {
-            classCodeFld->setText(recordText("class"));
-            classNameFld->setText(recordText("className"));
-            classRemarksfld->setText(recordText("classRemarks"));
-        }
+        if (loadRecord(classListbox->rowKey(clickedRow)))
+            showRecord();
     }
     setButtonsByCode();
     AddRec->setEnabled(true);
@@ -133,7 +131,7 @@ std::optional<QString> classesWindow::storedClass(const QString &code, bool *loa
 {
     *loaded = false;
     if (hasRecord()) {
-        const QString stored = record()->value(QStringLiteral("class")).toString();
+        const QString stored = record()->value(tableInfo().codeColumn).toString();
         if (!stored.isEmpty() && stored.compare(code, Qt::CaseInsensitive) == 0) {
             *loaded = true;
             return stored;
@@ -150,61 +148,29 @@ void classesWindow::AddRec_Action()
     classCodeFld->setFocus();
 }
 
-void classesWindow::AddOrUpdateRec()
+CodeWindow::SaveTarget classesWindow::saveTarget()
 {
-    if (classCodeFld->text().isEmpty()) {
-        message(QStringLiteral("Class code (fare basis code) must have a value in order to save the record."));
-        classCodeFld->setFocus();
-        return;
-    }
-    if (classNameFld->text().isEmpty()) {
-        message(QStringLiteral("Class Name must have a value in order to save the record."));
-        classNameFld->setFocus();
-        return;
-    }
-    toCapitals(classCodeFld, QStringLiteral("class"));
-    const QString name = classNameFld->text();
-    const QString remarks = classRemarksfld->text();
     bool loaded = false;
     const std::optional<QString> stored = storedClass(classCodeFld->text(), &loaded);
-    const bool existing = stored.has_value();
     // A stored class shows its code as stored.
-    if (existing)
+    if (stored)
         classCodeFld->setText(*stored);
+    return {!stored, loaded};
+}
+
+QString classesWindow::savedName(bool adding) const
+{
+    // A class changed is named with its name.
     const QString code = classCodeFld->text();
-    Database &db = App()->database();
-    CodeWrite::Result written;
-    if (!existing) {
-        // Declining keeps what was typed.
-        if (!confirm(QStringLiteral("Do you wish to add class \n\n'") + code + QStringLiteral("' to the database? "),
-                     QStringLiteral("Cancel this action if you are not trying to add a new class."), QStringLiteral("Add it")))
-            return;
-        written = CodeWrite::add(
-            db, table(),
-            {{QStringLiteral("class"), code}, {QStringLiteral("className"), name}, {QStringLiteral("classRemarks"), remarks}});
-    } else {
-        if (!confirm(QStringLiteral("Change an existing class\n\n'") + code + QStringLiteral("' - '") + name
-                         + QStringLiteral("' is already in the database. Do you want to change its entry?"),
-                     QStringLiteral("Cancel if you are NOT trying to update an already existing class."),
-                     QStringLiteral("Change it")))
-            return;
-        // Every row with that code changes, the loaded one first, so that a class changed or
-        // removed elsewhere stops the write; the code itself is never rewritten.
-        written = CodeWrite::changeEvery(db, table(), code, loaded ? record() : std::nullopt,
-                                         {{QStringLiteral("className"), name}, {QStringLiteral("classRemarks"), remarks}});
-    }
-    // The write refills the flight window's class list.
-    QString error;
-    const Outcome outcome = afterWrite(written, &error);
-    if (outcome == Outcome::Failed)
-        message(error);
-    if (outcome != Outcome::Done)
-        return;
-    if (existing) {
+    return adding ? code : code + QStringLiteral("' - '") + classNameFld->text();
+}
+
+void classesWindow::saved(bool adding)
+{
+    if (!adding) {
         DeleteRec->setEnabled(true);
         AddRec->setEnabled(true);
     }
-    pushLookup();
 }
 
 void classesWindow::DeleteRec_Action()

@@ -30,8 +30,10 @@ public:
     MultiLineField *classRemarksfld = nullptr;
 
     void clearFields();
-    void AddOrUpdateRec();
-    // Save goes by the code typed: a class stored with it is changed, else the class is added.
+    // Save goes by the code typed: a class stored with it is changed (every row with that code,
+    // the loaded one first, so that a class changed or removed elsewhere stops the write), else the
+    // class is added. The write refills the flight window's class list.
+    void AddOrUpdateRec() { saveRecord(); }
     QString typedRecordGoneMessage() const override;
     // Refills the flight window's class list.
     void FillClassPoplist();
@@ -46,6 +48,9 @@ protected:
     void clearEditor() override;
     void afterLookup() override;
     void selectionChanged() override { classListbox_Change(); }
+    SaveTarget saveTarget() override;
+    QString savedName(bool adding) const override;
+    void saved(bool adding) override;
 
 private:
     void setButtonsByCode();

@@ -7,6 +7,7 @@
 #include "controls/editfield.h"
 #include "controls/listbox.h"
 #include "controls/multilinefield.h"
+#include "controls/typinglimit.h"
 #include "controls/uifonts.h"
 #include "data/codes/codelist.h"
 #include "data/codes/coderecord.h"
@@ -28,6 +29,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
+
+#include <algorithm>
 
 // The pictures are built into the library; a static library must register them itself.
 static void initCodePictures()
@@ -234,15 +237,6 @@ void CodeWindow::replaceText(QLineEdit *field, const QString &text)
     field->insert(text);
 }
 
-void CodeWindow::capitalsWhenLeft(QLineEdit *field, bool withoutApostrophes, const QString &column)
-{
-    onLostFocus(field, [this, field, withoutApostrophes, column] {
-        if (withoutApostrophes)
-            removeApostrophes(field);
-        toCapitals(field, column);
-    });
-}
-
 void CodeWindow::onLostFocus(QWidget *field, std::function<void()> handler)
 {
     m_lostFocus.insert(field, std::move(handler));
@@ -432,6 +426,154 @@ void CodeWindow::deleteRecord(const Deletion &deletion)
     lookupValue->setFocus();
 }
 
+void CodeWindow::saveRecord()
+{
+    for (const Binding &b : std::as_const(m_bindings))
+        if (b.column->letters == CodeColumn::Letters::KeyCode)
+            toCapitals(static_cast<QLineEdit *>(b.field), b.column->name);
+    for (const Binding &b : std::as_const(m_bindings)) {
+        if (b.column->required && fieldText(b.field).isEmpty()) {
+            message(b.emptyMessage);
+            b.field->setFocus();
+            return;
+        }
+    }
+    if (!checkEditor())
+        return;
+    const SaveTarget target = saveTarget();
+    const auto [question, explanation] = saveQuestion(target.adding);
+    // Declining keeps what was typed.
+    if (!confirm(question, explanation, target.adding ? QStringLiteral("Add it") : QStringLiteral("Change it")))
+        return;
+    CodeWrite::Columns columns;
+    for (const Binding &b : std::as_const(m_bindings))
+        if (target.adding ? b.column->added : b.column->changed)
+            columns << qMakePair(b.column->name, storedValue(*b.column, fieldText(b.field)));
+    Database &db = App()->database();
+    CodeWrite::Result written;
+    if (target.adding)
+        written = CodeWrite::add(db, m_d.table, columns);
+    else if (m_table.everyRowOfCode)
+        written = CodeWrite::changeEvery(db, m_d.table, fieldText(fieldFor(m_table.codeColumn)),
+                                         target.onLoaded ? m_record : std::nullopt, columns);
+    else
+        written = CodeWrite::change(db, m_d.table, m_record, columns);
+    QString error;
+    bool commitFailed = false;
+    const Outcome outcome = afterWrite(written, &error, &commitFailed);
+    if (outcome == Outcome::Failed)
+        message(saveFailureMessage(target.adding, error, commitFailed));
+    if (outcome != Outcome::Done)
+        return;
+    saved(target.adding);
+    pushLookup();
+}
+
+QPair<QString, QString> CodeWindow::saveQuestion(bool adding) const
+{
+    const QString &word = m_d.recordWord;
+    if (adding)
+        return {QStringLiteral("Do you wish to add %1 \n\n'%2' to the database? ").arg(word, savedName(true)),
+                QStringLiteral("Cancel this action if you are not trying to add a new %1.").arg(word)};
+    return {QStringLiteral("Change an existing %1\n\n'%2' is already in the database. Do you want to change its entry?")
+                .arg(word, savedName(false)),
+            QStringLiteral("Cancel if you are NOT trying to update an already existing %1.").arg(word)};
+}
+
+QString CodeWindow::savedName(bool adding) const
+{
+    Q_UNUSED(adding)
+    return fieldText(fieldFor(m_table.codeColumn));
+}
+
+QString CodeWindow::saveFailureMessage(bool adding, const QString &error, bool commitFailed) const
+{
+    Q_UNUSED(adding)
+    Q_UNUSED(commitFailed)
+    return error;
+}
+
+void CodeWindow::bindField(QWidget *field, const QString &column, const QString &emptyMessage)
+{
+    const CodeColumn *c = m_table.column(column);
+    Q_ASSERT(c);
+    if (!c)
+        return;
+    auto *line = qobject_cast<QLineEdit *>(field);
+    if (line && c->maxLength > 0)
+        limitTyping(line, c->maxLength);
+    if (line && c->letters != CodeColumn::Letters::AsTyped)
+        onLostFocus(line, [this, line] { codeFieldLeft(line); });
+    // Kept in the order of the table's columns (c points into them), which is the order Save
+    // checks them in.
+    Binding binding{field, c, emptyMessage};
+    auto at = std::find_if(m_bindings.begin(), m_bindings.end(), [c](const Binding &b) { return b.column > c; });
+    m_bindings.insert(at, binding);
+}
+
+void CodeWindow::codeFieldLeft(QLineEdit *field)
+{
+    const CodeColumn *column = columnOf(field);
+    if (!column)
+        return;
+    // Codes that are looked up by hold no apostrophe and keep the loaded record's stored case.
+    if (column->letters == CodeColumn::Letters::KeyCode) {
+        removeApostrophes(field);
+        toCapitals(field, column->name);
+    } else if (column->letters == CodeColumn::Letters::Capitals) {
+        toCapitals(field);
+    }
+}
+
+QWidget *CodeWindow::fieldFor(const QString &column) const
+{
+    for (const Binding &b : m_bindings)
+        if (b.column->name.compare(column, Qt::CaseInsensitive) == 0)
+            return b.field;
+    return nullptr;
+}
+
+const CodeColumn *CodeWindow::columnOf(const QWidget *field) const
+{
+    for (const Binding &b : m_bindings)
+        if (b.field == field)
+            return b.column;
+    return nullptr;
+}
+
+void CodeWindow::showRecord()
+{
+    for (const Binding &b : std::as_const(m_bindings))
+        setFieldText(b.field, recordText(b.column->name));
+}
+
+void CodeWindow::clearFieldTexts()
+{
+    for (const Binding &b : std::as_const(m_bindings)) {
+        if (auto *line = qobject_cast<QLineEdit *>(b.field))
+            line->clear();
+        else if (auto *box = qobject_cast<MultiLineField *>(b.field))
+            box->clear();
+    }
+}
+
+QString CodeWindow::fieldText(const QWidget *field)
+{
+    if (auto *line = qobject_cast<const QLineEdit *>(field))
+        return line->text();
+    if (auto *box = qobject_cast<const MultiLineField *>(field))
+        return box->text();
+    return QString();
+}
+
+void CodeWindow::setFieldText(QWidget *field, const QString &text)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        line->setText(text);
+    else if (auto *box = qobject_cast<MultiLineField *>(field))
+        box->setText(text);
+}
+
 void CodeWindow::announceChange()
 {
     App()->changes().replaceCodes(m_d.table, this);
@@ -445,7 +587,12 @@ bool CodeWindow::loadRecord(qint64 rowid)
 
 QString CodeWindow::recordText(const char *column) const
 {
-    return m_record ? m_record->value(QString::fromLatin1(column)).toString() : QString();
+    return recordText(QString::fromLatin1(column));
+}
+
+QString CodeWindow::recordText(const QString &column) const
+{
+    return m_record ? m_record->value(column).toString() : QString();
 }
 
 void CodeWindow::refreshAfterOthersChange(CodeTable table, QObject *source)

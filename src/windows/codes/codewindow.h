@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPair>
 
 #include <QRect>
 #include <QSize>
@@ -86,6 +87,9 @@ struct CodeWindowDescription
     bool disableSaveDeleteAtActivation = false;
     bool focusAfterLookup = true;
 
+    // What Save's questions call a record ("airport").
+    QString recordWord;
+
     // The fields whose requests the double-click serves.
     QList<PickKey> servedKeys;
 };
@@ -152,6 +156,10 @@ public:
     virtual QString typedRecordGoneMessage() const;
 
     CodeTable table() const { return m_d.table; }
+    // The description of the window's table.
+    const CodeTableInfo &tableInfo() const { return m_table; }
+    // The editor field tied to the column (bindField); none when no field is.
+    QWidget *fieldFor(const QString &column) const;
 
     using Outcome = CodeWrite::Outcome;
     // What follows a write of the window's table (CodeWrite). Done: the loaded record read again
@@ -187,6 +195,12 @@ public:
     };
     void deleteRecord(const Deletion &deletion);
 
+    // The Save button's flow: the codes in capitals; each required column's field must hold a
+    // value (its message is shown and it takes the focus); the window's own checks; the question,
+    // Add or Change; the guarded write of the editor's fields (a new record's added columns, or a
+    // stored record's changed ones) and its outcome; then the window's steps and a new look-up.
+    void saveRecord();
+
 protected:
     explicit CodeWindow(const CodeWindowDescription &description);
 
@@ -198,6 +212,7 @@ protected:
     bool loadRecord(qint64 rowid);
     // The loaded record's stored value of a column as text ("" for NULL or without a record).
     QString recordText(const char *column) const;
+    QString recordText(const QString &column) const;
     // The editor shows no stored record any more.
     void forgetRecord() { m_record.reset(); }
     // Empties the editor's fields; the frame calls it when the loaded record is gone.
@@ -207,6 +222,40 @@ protected:
     virtual void openEditor() {}
     virtual void afterLookup() {}
     virtual void selectionChanged() {}
+
+    // Ties an editor field (a QLineEdit or a MultiLineField) to a column of the table: it takes the
+    // column's typing limit and letter rule, shows the loaded record's value (showRecord), is
+    // emptied by clearFieldTexts and gives Save the column's value. emptyMessage is what Save says
+    // while the field of a required column is empty.
+    void bindField(QWidget *field, const QString &column, const QString &emptyMessage = QString());
+    // The column a field is tied to; none for another field.
+    const CodeColumn *columnOf(const QWidget *field) const;
+    // Each tied field shows its column's value of the loaded record.
+    void showRecord();
+    // Empties every tied field.
+    void clearFieldTexts();
+    // What a code field does when it is left (its column's letter rule).
+    void codeFieldLeft(QLineEdit *field);
+
+    // Save's steps of each window.
+    struct SaveTarget
+    {
+        bool adding = true;    // the editor's record is added; else a stored one is changed
+        bool onLoaded = false; // the record changed is the loaded one, which guards the write
+    };
+    // After the required fields: false stops Save (the window has said why).
+    virtual bool checkEditor() { return true; }
+    // Whether Save adds or changes: by default it changes the loaded record, else adds.
+    virtual SaveTarget saveTarget() { return {!hasRecord(), hasRecord()}; }
+    // The question before the write: its message and explanation, which name the record by its
+    // recordWord and savedName.
+    virtual QPair<QString, QString> saveQuestion(bool adding) const;
+    // How Save's question names the record: by default the code typed.
+    virtual QString savedName(bool adding) const;
+    // The message for a failed write, from the database's text.
+    virtual QString saveFailureMessage(bool adding, const QString &error, bool commitFailed) const;
+    // After a committed write, before the look-up runs again.
+    virtual void saved(bool adding) { Q_UNUSED(adding) }
 
     // Controls placed in the content area at their rectangles.
     QWidget *content() const { return m_content; }
@@ -226,9 +275,6 @@ protected:
     // case keeps its stored form: a code stored in small letters (a reload and the import keep
     // case) is never turned into another code by leaving the field or saving the record.
     void toCapitals(QLineEdit *field, const QString &column = QString()) const;
-    // A code field: put in capitals (toCapitals) when it is left, and first rid of its apostrophes
-    // when the window's codes may hold none.
-    void capitalsWhenLeft(QLineEdit *field, bool withoutApostrophes, const QString &column = QString());
     // Calls the handler when the field loses the focus.
     void onLostFocus(QWidget *field, std::function<void()> handler);
     // Replaces a field's whole text as one edit, which Undo takes back (setText would clear the
@@ -252,6 +298,17 @@ private:
     void findRecordAgain(bool keepTyping);
     // The texts of the editor's fields, to tell typing from the record as it was loaded.
     QStringList editorTexts() const;
+    // The text of an editor field, and setting it.
+    static QString fieldText(const QWidget *field);
+    static void setFieldText(QWidget *field, const QString &text);
+
+    struct Binding
+    {
+        QWidget *field = nullptr;
+        const CodeColumn *column = nullptr;
+        QString emptyMessage;
+    };
+    QList<Binding> m_bindings; // in the order of the table's columns
 
     std::optional<LoadedRecord> m_record;
     QStringList m_loadedTexts; // editorTexts() as the record was loaded or last written
