@@ -9,7 +9,7 @@
 #include "benchreports.h"
 
 #include "controls/windowregistry.h"
-#include "data/reports/reportresults.h"
+#include "data/common/readconnection.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -67,7 +67,7 @@ int main(int argc, char *argv[])
         // The report's own kind of connection, as the window opens it.
         const long stepGrowthKb = Bench::peakGrowthKb([&] {
             Database own;
-            if (ReportResults::connectForReport(own, path))
+            if (ReadConnection::open(own, path, ReadConnection::Use::Report))
                 textBytes = Bench::resultTextBytes(own, window->myQuery);
         });
         Bench::printRatio("report of every flight", flights, Bench::median(report), Bench::median(shell));

@@ -11,7 +11,7 @@
 #include "controls/listbox.h"
 #include "controls/multilinefield.h"
 #include "controls/windowregistry.h"
-#include "data/reports/reportresults.h"
+#include "data/common/readconnection.h"
 #include "windows/reports/reportswindow.h"
 
 #include <QFile>
@@ -73,8 +73,7 @@ int main(int argc, char *argv[])
         // does this.
         const long statementKb = Bench::peakGrowthKb([&] {
             Database own;
-            own.setDatabaseFile(path);
-            if (own.connectReadOnly() && own.execute(QStringLiteral("pragma cache_size = -%1").arg(ReportResults::kPageCacheKb)))
+            if (ReadConnection::open(own, path, ReadConnection::Use::Query))
                 Bench::resultTextBytes(own, kStatement);
         });
         const QString output = application.path(QStringLiteral("shell-output.txt"));

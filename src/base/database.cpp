@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "base/sqliteerror.h"
+#include "base/sqliteprocess.h"
 
 #include <QFile>
 
@@ -150,15 +151,9 @@ bool Database::open(int flags)
 {
     if (m_db)
         return true;
-    // A sort keeps at least this many pages of its connection's main database in memory before it
-    // spills to a temporary file (250 by default), and a page cache takes no block of pages up
-    // front (a block that stays until the connection closes, though its pages are given back). A
-    // connection with a small cache (the reports') then holds little more than its result; one
-    // with the default cache sorts as before. SQLite takes both only before it starts, so the
-    // first connection of the process sets them.
-    static const bool sorterConfigured = sqlite3_config(SQLITE_CONFIG_PMASZ, 64) == SQLITE_OK
-                                         && sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
-    Q_UNUSED(sorterConfigured);
+    // The process's settings go in before SQLite starts; a failure leaves SQLite's defaults, which
+    // configure() reports.
+    SqliteProcess::configure();
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -170,38 +165,46 @@ bool Database::open(int flags)
     m_readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
     // A short lock held by another program (a sqlite3 shell reading the file) is waited out
     // instead of failing the statement at once.
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    if (const int timeoutRc = sqlite3_busy_timeout(m_db, kBusyTimeoutMs); timeoutRc != SQLITE_OK)
+        return closeWithError(timeoutRc);
     // SQLite opens lazily: read the schema now so that a file which is not a database fails here.
     sqlite3_stmt *probe = nullptr;
     int probeRc = sqlite3_prepare_v2(m_db, "select count(*) from sqlite_master", -1, &probe, nullptr);
     if (probeRc == SQLITE_OK)
         probeRc = sqlite3_step(probe);
     sqlite3_finalize(probe);
-    if (probeRc != SQLITE_ROW) {
-        setSqliteError();
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        return false;
-    }
-    if (!(flags & SQLITE_OPEN_READONLY) && sqlite3_db_readonly(m_db, "main") == 1) {
-        setError(QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)));
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        return false;
-    }
+    if (probeRc != SQLITE_ROW)
+        return closeWithError(probeRc);
+    if (!(flags & SQLITE_OPEN_READONLY) && sqlite3_db_readonly(m_db, "main") == 1)
+        return closeWithError(SQLITE_READONLY);
     clearError();
     return true;
 }
 
+bool Database::closeWithError(int rc)
+{
+    // A setting refused leaves the connection's own error unset: the result code then says why.
+    const int own = sqlite3_errcode(m_db);
+    if (own != SQLITE_OK && own != SQLITE_ROW && own != SQLITE_DONE)
+        setSqliteError();
+    else
+        setError(QString::fromUtf8(sqlite3_errstr(rc)));
+    sqlite3_close(m_db);
+    m_db = nullptr;
+    return false;
+}
+
 // A connection that cannot change the file: opened read-only, with extension loading off and the
-// schema guarded, for statements typed by the user.
+// schema guarded, for statements typed by the user. A connection that did not take both settings
+// is not used.
 bool Database::connectReadOnly()
 {
     if (!open(SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX))
         return false;
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    return true;
+    int rc = sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    return rc == SQLITE_OK || closeWithError(rc);
 }
 
 void Database::setProgress(std::function<bool()> keepGoing)

@@ -198,6 +198,9 @@ private:
     friend class PreparedStatement;
     friend class Query;
     bool open(int flags);
+    // Closes the connection being opened after a step of it failed with rc, with SQLite's error
+    // for that step; false.
+    bool closeWithError(int rc);
     sqlite3_stmt *compile(const QString &sql);
     bool bind(sqlite3_stmt *stmt, const QVariantList &values);
     bool beginIfWriting(sqlite3_stmt *stmt);

@@ -48,7 +48,8 @@ QString departureSqlDate(const FlightForm &form, const QDate &today);
 QString arrivalSqlDate(const FlightForm &form, const QDate &today);
 
 // The 18 values in column order. fltMiles is the given distance; a time "NULL" (or none) binds
-// NULL; ffMiles loses its thousands commas and stays text, so an empty field stores "".
+// NULL; ffMiles is read as a count (MilesCount: thousands commas dropped, an empty field is 0) and
+// stored as a number, an integer when whole.
 QVariantList flightValues(const FlightForm &form, const QVariant &miles, const QDate &today);
 
 // The distance shown in the form as a value: its commas removed, 0 when empty.

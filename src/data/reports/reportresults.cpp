@@ -3,9 +3,9 @@
 #include "base/database.h"
 #include "base/dateforms.h"
 #include "base/valstr.h"
+#include "data/common/readconnection.h"
 #include "data/common/sqldatefunctions.h"
 
-#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
@@ -43,20 +43,6 @@ void giveBackFreeMemory()
 
 namespace {
 
-// SQLite's sorter keeps 250 pages of the connection's main database in memory before it moves a
-// sorted run to a temporary file, which it writes and reads a page at a time. The empty main
-// database's pages are sized so that this is about a twentieth of the log file, between 1024 and
-// 4096 bytes a page: small runs keep a small log's report small, and pages of at least 1 KB keep
-// the temporary file's many small reads and writes from slowing the report down.
-int sorterPageBytes(const QString &databaseFile)
-{
-    const qint64 wanted = QFileInfo(databaseFile).size() / 20 / 250;
-    int bytes = 1024;
-    while (bytes < 4096 && bytes * 2 <= wanted)
-        bytes *= 2;
-    return bytes;
-}
-
 // Gives back the connection's page cache once the statement's first row came, and the heap's
 // free pages to the system, so that the rows listed next take the place of the pages read.
 void releaseAfterFirstRow(Database *release, bool &first)
@@ -70,19 +56,11 @@ void releaseAfterFirstRow(Database *release, bool &first)
 
 } // namespace
 
-bool connectForReport(Database &db, const QString &databaseFile)
-{
-    // The attached file takes the connection's read-only opening: nothing run here can write it.
-    db.setDatabaseFile(QString());
-    return db.connectReadOnly() && db.execute(QStringLiteral("pragma page_size = %1").arg(sorterPageBytes(databaseFile)))
-           && db.execute(QStringLiteral("pragma cache_size = -16"))
-           && db.execute(QStringLiteral("attach ? as log"), {QFileInfo(databaseFile).absoluteFilePath()})
-           && db.execute(QStringLiteral("pragma log.cache_size = -%1").arg(kPageCacheKb));
-}
-
 QString milesText(const QString &stored)
 {
-    // Whole miles, as most are stored, are grouped directly; anything else goes through the mask.
+    // A whole count, as frequent-flyer miles mostly are, is grouped directly; anything else, such
+    // as the unrounded distance that the flight window and the import store as flight miles, goes
+    // through the mask.
     const qsizetype digits = stored.size();
     if (digits == 0 || digits > 15
         || !std::all_of(stored.begin(), stored.end(), [](QChar c) { return c.isDigit() && c < u'\x80'; }))
@@ -239,7 +217,7 @@ const QString kFfMiles = QStringLiteral("ffMiles");
 std::optional<ReportRows> run(const ReportStatement &statement, const QString &databaseFile, std::function<bool()> keepGoing)
 {
     Database db;
-    if (!connectForReport(db, databaseFile))
+    if (!ReadConnection::open(db, databaseFile, ReadConnection::Use::Report))
         return std::nullopt;
     db.setProgress(std::move(keepGoing));
     // The totals are read first and their pages given back, so that the rows listed next do not

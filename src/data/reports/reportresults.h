@@ -36,22 +36,12 @@ private:
 
 namespace ReportResults {
 
-// The page cache in KB of the connections reports and free queries run on: the code tables and
-// indexes a report joins take about 600 KB; the flight log itself is read through it.
-inline constexpr int kPageCacheKb = 768;
-
 // Gives the heap's free pages back to the system (where the C library can), once a connection's
 // pages were freed, so that the rows listed next do not come on top of them.
 void giveBackFreeMemory();
 
-// Opens db read-only on the flight log for a report whose rows SQLite sorts, with little memory:
-// the file is attached to an empty database whose small pages keep SQLite's sorter to a twentieth
-// of the log before it moves sorted runs to a temporary file, and the log's own page cache holds
-// the code tables a report joins but not the whole log. False, with db's error, when the file
-// does not open.
-bool connectForReport(Database &db, const QString &databaseFile);
-
-// Miles as "###,##0" from their stored text; "" reads as 0.
+// Miles as "###,##0" from the text of the stored count (an integer when whole, else a real, as
+// the list's cell writes it); "" reads as 0.
 QString milesText(const QString &stored);
 // A stored SQL date in the short form; the stored text when it reads as no date.
 QString dateText(const QString &stored);
@@ -71,8 +61,8 @@ ReportRows rows(const ReportStatement &statement, Query &q, Database *release = 
 
 // The report's rows followed by the Flight Miles and then the Frequent Flyer Miles total (each an
 // empty row and a total line, for the columns the rows remembered; a total that cannot be read
-// adds nothing), run on a connection of its own (connectForReport); nullopt when the log did not
-// open or the report's statement failed. keepGoing, when given, is the connection's progress
+// adds nothing), run on a connection of its own (ReadConnection::Use::Report); nullopt when the
+// log did not open or the report's statement failed. keepGoing, when given, is the connection's progress
 // handler (Database::setProgress): once it returns false the statement is interrupted.
 std::optional<ReportRows> run(const ReportStatement &statement, const QString &databaseFile,
                               std::function<bool()> keepGoing = {});

@@ -1,6 +1,7 @@
 #include "data/reports/reportrun.h"
 
 #include "base/database.h"
+#include "data/common/readconnection.h"
 #include "data/reports/statreports.h"
 
 std::optional<ReportRows> runReport(const Database &log, const ReportStatement &statement, std::function<bool()> keepGoing)
@@ -12,7 +13,7 @@ ListRows runStatReport(const Database &log, const StatReport &report, std::funct
 {
     ListRows rows;
     Database db;
-    if (ReportResults::connectForReport(db, log.databaseFile())) {
+    if (ReadConnection::open(db, log.databaseFile(), ReadConnection::Use::Report)) {
         db.setProgress(std::move(keepGoing));
         Query query = db.query(report.statement);
         rows = ReportResults::plainRows(query, &db);

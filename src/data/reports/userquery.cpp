@@ -1,6 +1,7 @@
 #include "data/reports/userquery.h"
 
 #include "base/database.h"
+#include "data/common/readconnection.h"
 #include "data/reports/reportresults.h"
 
 #include <QSet>
@@ -155,8 +156,7 @@ UserQueryResult run(const QString &databaseFile, const QString &text, std::funct
         ~GiveBack() { ReportResults::giveBackFreeMemory(); }
     } giveBack;
     Database db;
-    db.setDatabaseFile(databaseFile);
-    if (!db.connectReadOnly() || !db.execute(QStringLiteral("pragma cache_size = -%1").arg(ReportResults::kPageCacheKb))) {
+    if (!ReadConnection::open(db, databaseFile, ReadConnection::Use::Query)) {
         result.outcome = UserQueryResult::Failed;
         result.message = db.errorMessage();
         return result;

@@ -2,6 +2,7 @@
 // application's connection gives them, also when the sort moves runs to temporary files, its totals,
 // a connection that cannot write, and the memory a large report takes.
 
+#include "data/common/readconnection.h"
 #include "data/reports/reportresults.h"
 #include "datatest.h"
 #include "dbfixtures.h"
@@ -93,7 +94,7 @@ private slots:
     {
         makeLog(3);
         Database db;
-        QVERIFY(ReportResults::connectForReport(db, t->databasePath()));
+        QVERIFY(ReadConnection::open(db, t->databasePath(), ReadConnection::Use::Report));
         QVERIFY(!db.execute(QStringLiteral("delete from flightlog")));
         QVERIFY(!db.execute(QStringLiteral("create table log.extra (a)")));
         QCOMPARE(committedRows(t->databasePath(), QStringLiteral("select count(*) from flightlog")), QStringList{"3"});
@@ -103,7 +104,7 @@ private slots:
     {
         startWithDatabase();
         Database db;
-        QVERIFY(!ReportResults::connectForReport(db, t->databasePath() + QStringLiteral(".missing")));
+        QVERIFY(!ReadConnection::open(db, t->databasePath() + QStringLiteral(".missing"), ReadConnection::Use::Report));
         QVERIFY(!ReportResults::run(reportByDate(), t->databasePath() + QStringLiteral(".missing")));
     }
 
