@@ -428,9 +428,10 @@ void CodeWindow::deleteRecord(const Deletion &deletion)
 
 void CodeWindow::saveRecord()
 {
+    // Codes are saved in capitals, as leaving their fields puts them.
     for (const Binding &b : std::as_const(m_bindings))
-        if (b.column->letters == CodeColumn::Letters::KeyCode)
-            toCapitals(static_cast<QLineEdit *>(b.field), b.column->name);
+        if (auto *line = qobject_cast<QLineEdit *>(b.field); line && b.column->letters == CodeColumn::Letters::KeyCode)
+            toCapitals(line, b.column->name);
     for (const Binding &b : std::as_const(m_bindings)) {
         if (b.column->required && fieldText(b.field).isEmpty()) {
             message(b.emptyMessage);
