@@ -13,6 +13,7 @@
 #include "controls/listbox.h"
 #include "controls/windowregistry.h"
 #include "data/common/sqltextfunctions.h"
+#include "data/flights/flightlisting.h"
 #include "data/flights/flightstatements.h"
 #include "windows/flights/vexawindow.h"
 
@@ -93,8 +94,8 @@ bool windowRound(Vexa &vexa, VexaWindow *window, Bench::QuietPrompts *prompts, i
     window->fltAirline->setText(airline);
     FlightStatements::FlightForm form;
     form.fltAirline = airline;
-    findSql = expanded(
-        FlightStatements::findStatement(form, window->CatList->text(), window->sortClause, QDate::currentDate()).statement);
+    findSql = expanded(FlightListing::statement(
+        FlightListing::foundFlights(form, window->CatList->text(), window->listOrder(), QDate::currentDate())));
     f.find << Bench::millis([&] {
         window->doFind_Action();
         QCoreApplication::processEvents();

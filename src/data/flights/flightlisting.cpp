@@ -1,7 +1,6 @@
 #include "data/flights/flightlisting.h"
 
 #include "data/common/databasefieldextensions.h"
-#include "data/common/sqltextfunctions.h"
 #include "data/flights/flightcolumns.h"
 
 #include <algorithm>
@@ -12,76 +11,86 @@ namespace FlightListing {
 
 namespace {
 
-// The columns of the list statements, up to and including the table (the category choice and
-// Find All spell rowid differently; both name the same column).
+// The columns of the list statements, up to and including the table. A search lists the same
+// columns and the arrival date.
 const QString kListColumns = FlightColumns::names(FlightColumns::kListOrder).join(u',');
 const QString kAllSelect = QStringLiteral("select ") + kListColumns + QStringLiteral(",rowid,fltCategory from flightlog");
-const QString kCategorySelect = QStringLiteral("select ") + kListColumns + QStringLiteral(",rowID,fltCategory from flightlog ");
+const QString kSearchSelect =
+    QStringLiteral("select ") + kListColumns + QStringLiteral(",rowID,fltCategory,toDate from flightlog");
 
-QString categoryCondition(const QString &category)
+// The request's WHERE text (empty for every flight) and its values: the search's criteria, then the
+// category's.
+FlightStatements::Statement condition(const Request &request)
 {
-    if (category.isEmpty() || category.compare(QLatin1String("All"), Qt::CaseInsensitive) == 0)
-        return QString();
-    return QStringLiteral("where fltCategory = '") + SQLTextFunctions::reQuote(category) + QStringLiteral("' ");
-}
-
-// The count statement for a list statement: the same WHERE text without the closing ORDER BY.
-QString countStatement(const QString &sql)
-{
-    const qsizetype where = sql.indexOf(QLatin1String("where"), 0, Qt::CaseInsensitive);
-    if (where < 0)
-        return QStringLiteral("select count(*) from flightLog");
-    QString condition = sql.mid(where + 6);
-    const qsizetype order = condition.lastIndexOf(QLatin1String(" order by "), -1, Qt::CaseInsensitive);
-    if (order >= 0)
-        condition.truncate(order);
-    return QStringLiteral("select count(*) from flightLog where ") + condition;
+    FlightStatements::Statement where;
+    if (request.search)
+        where = FlightStatements::findCondition(*request.search, request.today);
+    if (!request.category.isEmpty() && request.category.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0) {
+        if (!where.sql.isEmpty())
+            where.sql += QStringLiteral(" and ");
+        where.sql += QStringLiteral("fltCategory = ?");
+        where.values << request.category;
+    }
+    if (!where.sql.isEmpty())
+        where.sql.prepend(QStringLiteral(" where "));
+    return where;
 }
 
 } // namespace
 
-QString newestFirst()
-{
-    return QStringLiteral(" order by fltDate desc");
-}
-
-QString headingOrder(int column, bool descending)
+std::optional<Order> headingOrder(int column, bool descending)
 {
     if (column < 0 || column >= int(FlightColumns::kListOrder.size()))
-        return QString();
-    return QStringLiteral(" order by ") + FlightColumns::name(FlightColumns::kListOrder[column])
-           + (descending ? QStringLiteral(" desc") : QString());
+        return std::nullopt;
+    return Order{FlightColumns::kListOrder[column], descending};
 }
 
-QString allFlights(const QString &order)
+Request everyFlight(Order order)
 {
-    return kAllSelect + order;
+    return categoryFlights(QString(), order);
 }
 
-QString headingSelect()
+Request categoryFlights(const QString &category, Order order)
 {
-    return kAllSelect + QLatin1Char(' ');
+    Request request;
+    request.order = order;
+    request.category = category;
+    return request;
 }
 
-QString categoryFlights(const QString &category, const QString &order)
+Request foundFlights(const FlightStatements::FlightForm &search, const QString &category, Order order, const QDate &today)
 {
-    return kCategorySelect + categoryCondition(category) + order;
+    Request request = categoryFlights(category, order);
+    request.search = search;
+    request.today = today;
+    return request;
 }
 
-QString headingFlights(const QString &category, const QString &order)
+FlightStatements::Statement statement(const Request &request)
 {
-    return headingSelect() + categoryCondition(category) + order;
+    FlightStatements::Statement list = condition(request);
+    list.sql.prepend(request.search ? kSearchSelect : kAllSelect);
+    list.sql += QStringLiteral(" order by ") + FlightColumns::name(request.order.column)
+                + (request.order.descending ? QStringLiteral(" desc") : QString());
+    return list;
 }
 
-std::optional<QString> countFlights(Database &db, const QString &sql, const QVariantList &values)
+std::optional<QString> countFlights(Database &db, const Request &request)
 {
-    const auto counted = db.select(countStatement(sql), values);
+    const FlightStatements::Statement where = condition(request);
+    const auto counted = db.select(QStringLiteral("select count(*) from flightLog") + where.sql, where.values);
     if (!counted)
         return std::nullopt;
     return counted->idxField(1).stringValue();
 }
 
 Rows::Rows(Database &db, const QString &sql, const QVariantList &values) : m_query(db.query(sql, values)) {}
+
+Rows::Rows(Database &db, const Request &request)
+{
+    const FlightStatements::Statement list = statement(request);
+    m_query = db.query(list.sql, list.values);
+}
 
 std::optional<ListRows> Rows::read(const std::function<void()> &pause)
 {

@@ -2,6 +2,8 @@
 
 #include "base/database.h"
 #include "base/listrows.h"
+#include "data/flights/flightcolumns.h"
+#include "data/flights/flightstatements.h"
 
 #include <QString>
 #include <QVariantList>
@@ -9,28 +11,50 @@
 #include <functional>
 #include <optional>
 
-// The flight list's statements and rows: every flight in an order, the flights of a category, the
-// count of a listing, and the rows of a list statement as the list shows them.
+// The flight list's statements and rows: the window asks for flights by what it wants (a category,
+// search values, an order), and the statement is built and run here.
 namespace FlightListing {
 
-// The order of the flight list until a heading is pressed: newest first.
-QString newestFirst();
+// The order of the flight list: one of the columns it shows, ascending or descending.
+struct Order
+{
+    FlightColumns::Column column = FlightColumns::fltDate;
+    bool descending = true;
+    bool operator==(const Order &) const = default;
+};
+
+// The order until a heading is pressed: newest first.
+constexpr Order newestFirst()
+{
+    return {FlightColumns::fltDate, true};
+}
 // The order of a press on a shown heading (its position in the list, the hidden rowid column
-// excluded); empty for any other position.
-QString headingOrder(int column, bool descending);
+// excluded); none for any other position.
+std::optional<Order> headingOrder(int column, bool descending);
 
-// Every flight in the order given (" order by ...", or empty).
-QString allFlights(const QString &order);
-// The list statement of a heading press before its category condition and order.
-QString headingSelect();
-// The flights of a category (every flight for "" or "All", any case) in the order given: as the
-// category filter lists them, and as a heading press does.
-QString categoryFlights(const QString &category, const QString &order);
-QString headingFlights(const QString &category, const QString &order);
+// The flights the list asks for: those of a category (every one for "" or "All", in any case) that
+// hold the search values (Do Find's form, see FlightStatements::findCondition), in an order. Without
+// search values, every flight of the category.
+struct Request
+{
+    Order order = newestFirst();
+    QString category;
+    std::optional<FlightStatements::FlightForm> search;
+    // Decides the century of a two-digit year in the search's dates.
+    QDate today;
+};
 
-// The number of flights a list statement lists, counted with the same condition (its order left
-// out), as the database gives it; none when the count was refused.
-std::optional<QString> countFlights(Database &db, const QString &sql, const QVariantList &values = {});
+// Every flight, or those of a category ("" or "All", in any case, for every one), in an order.
+Request everyFlight(Order order = newestFirst());
+Request categoryFlights(const QString &category, Order order = newestFirst());
+// Do Find: the flights of a category that hold the search values.
+Request foundFlights(const FlightStatements::FlightForm &search, const QString &category, Order order, const QDate &today);
+
+// The list statement of a request, with its values in the order of its "?".
+FlightStatements::Statement statement(const Request &request);
+
+// The number of flights a request lists, as the database gives it; none when the count was refused.
+std::optional<QString> countFlights(Database &db, const Request &request);
 
 // The rows of a list statement, read straight from it: the list's columns found once by name, each
 // cell set by itself, times cut to hours and minutes, the rowid kept as the row key and in the
@@ -42,6 +66,7 @@ public:
     static constexpr int kRowsBetweenPauses = 4096;
 
     Rows(Database &db, const QString &sql, const QVariantList &values = {});
+    Rows(Database &db, const Request &request);
 
     // False when the statement could not be compiled or bound (the database says why).
     bool isValid() const { return m_query.isValid(); }

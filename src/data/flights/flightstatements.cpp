@@ -55,17 +55,13 @@ std::optional<Refusal> checkSave(const FlightForm &form, const QDate &today)
         return Refusal{kErrorTitle
                            + QStringLiteral("You must have at a flight date, departure and arrival cities "
                                             "entered to save a record."),
-                       QStringLiteral("fltDate")};
+                       FlightColumns::fltDate};
     if (form.fltAirline.size() != 2 && form.fltAirline.size() != 3)
         return Refusal{kErrorTitle
                            + QStringLiteral("You must use a valid two character IATA or ICAO Airline code "
                                             "to save a record."),
-                       QStringLiteral("fltAirline")};
-    if (departureSqlDate(form, today).isEmpty())
-        return Refusal{kErrorTitle + QStringLiteral("Date is not a valid date."), QStringLiteral("fltDate")};
-    if (arrivalSqlDate(form, today).isEmpty())
-        return Refusal{kErrorTitle + QStringLiteral("Arrival Date is not a valid date."), QStringLiteral("toDate")};
-    return std::nullopt;
+                       FlightColumns::fltAirline};
+    return checkDates(form, today);
 }
 
 QString departureSqlDate(const FlightForm &form, const QDate &today)
@@ -142,11 +138,20 @@ Statement deleteStatement()
     return {QStringLiteral("delete from flightlog"), {}};
 }
 
-FindResult findStatement(const FlightForm &form, const QString &category, const QString &sortClause, const QDate &today)
+std::optional<Refusal> checkDates(const FlightForm &form, const QDate &today)
 {
-    FindResult result;
+    if (!form.fltDate.isEmpty() && sqlDateOf(form.fltDate, today).isEmpty())
+        return Refusal{kErrorTitle + QStringLiteral("Date is not a valid date."), FlightColumns::fltDate};
+    if (!form.toDate.isEmpty() && sqlDateOf(form.toDate, today).isEmpty())
+        return Refusal{kErrorTitle + QStringLiteral("Arrival Date is not a valid date."), FlightColumns::toDate};
+    return std::nullopt;
+}
+
+Statement findCondition(const FlightForm &form, const QDate &today)
+{
     QStringList criteria;
-    QVariantList &values = result.statement.values;
+    Statement condition;
+    QVariantList &values = condition.values;
     auto plain = [&](const char *column, const QString &text) {
         if (text.isEmpty())
             return;
@@ -159,24 +164,20 @@ FindResult findStatement(const FlightForm &form, const QString &category, const 
         criteria << CodeRule::equal(QLatin1String(column));
         values << text;
     };
-    auto date = [&](const char *column, const QString &text, const char *field, const char *name) {
-        if (text.isEmpty() || result.refusal)
+    auto date = [&](const char *column, const QString &text) {
+        if (text.isEmpty())
             return;
+        // NULL equals nothing: an unreadable date finds no flight.
         const QString sqlDate = sqlDateOf(text, today);
-        if (sqlDate.isEmpty()) {
-            result.refusal =
-                Refusal{kErrorTitle + QLatin1String(name) + QStringLiteral(" is not a valid date."), QLatin1String(field)};
-            return;
-        }
         criteria << QLatin1String(column) + QStringLiteral(" = ?");
-        values << sqlDate;
+        values << (sqlDate.isEmpty() ? QVariant() : QVariant(sqlDate));
     };
     auto time = [&](const char *column, const QString &theTime) {
         if (!isNoTime(theTime))
             plain(column, theTime);
     };
 
-    date("fltDate", form.fltDate, "fltDate", "Date");
+    date("fltDate", form.fltDate);
     if (!form.fltAirline.isEmpty()) {
         // A list of codes; "<>" anywhere in it excludes them all. Blanks are dropped everywhere.
         const bool exclude = form.fltAirline.contains(QLatin1String("<>"));
@@ -199,16 +200,9 @@ FindResult findStatement(const FlightForm &form, const QString &category, const 
     plain("fltSeat", form.fltSeat);
     code("aircraftCode", form.aircraftCode);
     plain("aircraftRegNum", form.aircraftRegNum);
-    date("toDate", form.toDate, "toDate", "Arrival Date");
-    if (category.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0)
-        plain("fltCategory", category);
-
-    result.statement.sql = QStringLiteral("select ") + FlightColumns::names(FlightColumns::kListOrder).join(u',')
-                           + QStringLiteral(",rowID,fltCategory,toDate from flightlog");
-    if (!criteria.isEmpty())
-        result.statement.sql += QStringLiteral(" where ") + criteria.join(QStringLiteral(" and "));
-    result.statement.sql += sortClause;
-    return result;
+    date("toDate", form.toDate);
+    condition.sql = criteria.join(QStringLiteral(" and "));
+    return condition;
 }
 
 } // namespace FlightStatements

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/flights/flightcolumns.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -27,11 +29,11 @@ struct FlightForm
     bool operator==(const FlightForm &) const = default;
 };
 
-// Why the form cannot be saved or searched, and the field (objectName) that gets the focus.
+// Why the form cannot be saved or searched, and the flight's column whose field is at fault.
 struct Refusal
 {
     QString message;
-    QString field;
+    FlightColumns::Column field;
 };
 
 // The 18 flightlog columns in the order Save writes them.
@@ -67,15 +69,13 @@ Statement milesUpdate(double miles, const QString &sqlDate, const QString &airli
 // The delete of the shown flight, without its WHERE text (as the updates).
 Statement deleteStatement();
 
-// Do Find: the list statement for every field that holds a value (category: the filter's row, ""
-// or "All" for none), in the current sort order; or why a date criterion cannot be read. Codes
-// (airline, airports, class, aircraft) match in any letter case: the form puts typed codes in
-// capitals, while a reload or the import stores them as they came.
-struct FindResult
-{
-    Statement statement;
-    std::optional<Refusal> refusal;
-};
-FindResult findStatement(const FlightForm &form, const QString &category, const QString &sortClause, const QDate &today);
+// The dates' check of Save and Do Find: a departure date, then an arrival date, that is given and
+// reads as no date.
+std::optional<Refusal> checkDates(const FlightForm &form, const QDate &today);
+// Do Find's condition: one criterion for every field that holds a value, joined by " and " (empty
+// with none), and their values. Codes (airline, airports, class, aircraft) match in any letter
+// case: the form puts typed codes in capitals, while a reload or the import stores them as they
+// came. A date that reads as no date matches no flight (checkDates says why).
+Statement findCondition(const FlightForm &form, const QDate &today);
 
 } // namespace FlightStatements

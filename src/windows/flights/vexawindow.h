@@ -4,11 +4,11 @@
 #include "data/common/changenotice.h"
 #include "data/common/loadedrecord.h"
 #include "data/flights/flightfcns.h"
+#include "data/flights/flightlisting.h"
 #include "data/flights/flightstatements.h"
 
 #include <QMainWindow>
 #include <QString>
-#include <QVariantList>
 
 #include <optional>
 
@@ -43,14 +43,9 @@ public:
 
     // The flight shown in the form as it was loaded; empty when the form holds no stored flight.
     const LoadedRecord &shownFlight() const { return m_shown; }
-    // The list statement of the last heading press.
-    QString mainquery;
-    // The ORDER BY text appended to every listing: " order by <column>" and " desc" when descending.
-    QString sortClause;
+    // The order of every listing: newest first until a heading is pressed, then that heading's.
+    const FlightListing::Order &listOrder() const { return m_order; }
 
-    // Fills the flight list from a list statement (values bound to its "?" in order), shows the
-    // number of matching flights in the status line and selects the first row.
-    void getFlights(const QString &sql, const QVariantList &values = {});
     void getSelectedFlight();
     void clearFields();
     // Row of the category among the rows of Category before its separator and "Edit...", or -1.
@@ -203,8 +198,9 @@ private:
     // Lists every flight again with no row selected, running no change handler: the form stays
     // as it is (a new flight or search values being typed keep their values).
     void relistQuietly();
-    // The list statement of Find All in the current order (newest first until a heading is pressed).
-    QString findAllStatement();
+    // Fills the flight list with the flights asked for, shows the number of matching flights in
+    // the status line and selects the first row.
+    void listFlights(const FlightListing::Request &request);
     // The shown flight's rowid now, found by what it held when loaded (it may have been
     // renumbered); 0 when no stored flight holds that any more.
     qint64 findShownAgain() const;
@@ -238,6 +234,8 @@ private:
     double airMiles(const QString &from, const QString &to);
     // The form's values as Save and Do Find read them.
     FlightStatements::FlightForm readForm() const;
+    // The form's control that shows a column of the flight.
+    QWidget *formControl(FlightColumns::Column column) const;
     // Shows why the form cannot be saved or searched and focuses that field.
     void refuse(const FlightStatements::Refusal &refusal);
     void saveNewFlight(const FlightStatements::FlightForm &form, const QDate &today);
@@ -253,9 +251,9 @@ private:
     // selected and the list scrolled there.
     void restoreListing(int selected, int scrolled);
 
+    FlightListing::Order m_order = FlightListing::newestFirst();
     // The last listing that filled the list, run again when a later one fails part-way.
-    QString m_listedSql;
-    QVariantList m_listedValues;
+    std::optional<FlightListing::Request> m_listed;
     // The stored flight shown in the form, as loaded; Save and Delete change it only while the
     // row still holds it.
     LoadedRecord m_shown;

@@ -26,14 +26,14 @@ void VexaWindow::findRecs_Action()
 
 void VexaWindow::doFind_Action()
 {
-    const FlightStatements::FindResult find =
-        FlightStatements::findStatement(readForm(), CatList->text(), sortClause, App()->clock().today());
-    if (find.refusal) {
+    const QDate today = App()->clock().today();
+    const FlightStatements::FlightForm search = readForm();
+    if (const std::optional<FlightStatements::Refusal> refusal = FlightStatements::checkDates(search, today)) {
         // A date that reads as no date: the window stays in finding.
-        refuse(*find.refusal);
+        refuse(*refusal);
         return;
     }
-    getFlights(find.statement.sql, find.statement.values);
+    listFlights(FlightListing::foundFlights(search, CatList->text(), m_order, today));
     doFind->hide();
     doFind->setEnabled(false);
     findRecs->show();

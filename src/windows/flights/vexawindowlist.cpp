@@ -44,15 +44,14 @@ bool fillQuietly(ListBox &list, FlightListing::Rows &listing)
 
 } // namespace
 
-void VexaWindow::getFlights(const QString &sql, const QVariantList &values)
+void VexaWindow::listFlights(const FlightListing::Request &request)
 {
-    FlightListing::Rows listing(App()->database(), sql, values);
+    FlightListing::Rows listing(App()->database(), request);
     if (listing.isValid()) {
         const int selected = queryListing->listIndex();
         const int scrolled = queryListing->scrollPosition();
         if (fillQuietly(*queryListing, listing)) {
-            m_listedSql = sql;
-            m_listedValues = values;
+            m_listed = request;
             // The listing holds every matching flight, so its size is their count: no second query.
             const int count = queryListing->listCount();
             statusMsg->setText(QString::number(count) + QStringLiteral(" records found"));
@@ -64,7 +63,7 @@ void VexaWindow::getFlights(const QString &sql, const QVariantList &values)
         }
         restoreListing(selected, scrolled);
     }
-    if (const std::optional<QString> counted = FlightListing::countFlights(App()->database(), sql, values)) {
+    if (const std::optional<QString> counted = FlightListing::countFlights(App()->database(), request)) {
         // A refused listing keeps its rows; the count of the matching flights still shows.
         statusMsg->setText(*counted + QStringLiteral(" records found"));
         if (queryListing->listCount() > 0)
@@ -76,8 +75,8 @@ void VexaWindow::getFlights(const QString &sql, const QVariantList &values)
 void VexaWindow::restoreListing(int selected, int scrolled)
 {
     bool restored = false;
-    if (!m_listedSql.isEmpty()) {
-        FlightListing::Rows again(App()->database(), m_listedSql, m_listedValues);
+    if (m_listed) {
+        FlightListing::Rows again(App()->database(), *m_listed);
         restored = again.isValid() && fillQuietly(*queryListing, again);
     }
     if (restored) {
@@ -94,17 +93,10 @@ void VexaWindow::FindAll_Action()
     findAllAt(queryListing->listIndex());
 }
 
-QString VexaWindow::findAllStatement()
-{
-    if (sortClause.isEmpty())
-        sortClause = FlightListing::newestFirst();
-    return FlightListing::allFlights(sortClause);
-}
-
 void VexaWindow::findAllAt(int position)
 {
     const int noted = qMax(0, position);
-    getFlights(findAllStatement());
+    listFlights(FlightListing::everyFlight(m_order));
     if (noted > 0 && noted < queryListing->listCount())
         queryListing->setListIndex(noted);
     AddRec->setEnabled(true);
@@ -118,7 +110,7 @@ void VexaWindow::relistQuietly()
 {
     // The list's change handler would load a flight into the form: it does not run here.
     const QSignalBlocker quiet(queryListing);
-    getFlights(findAllStatement());
+    listFlights(FlightListing::everyFlight(m_order));
     queryListing->setListIndex(-1);
 }
 
@@ -149,9 +141,9 @@ int VexaWindow::setCategory(const QString &name) const
 
 void VexaWindow::CatList_Change()
 {
-    const QString sql = FlightListing::categoryFlights(CatList->text(), sortClause);
+    const QString category = CatList->text();
     Category->setCurrentIndex(-1);
-    getFlights(sql);
+    listFlights(FlightListing::categoryFlights(category, m_order));
 }
 
 void VexaWindow::CatList_HeaderPressed(int)
@@ -171,12 +163,11 @@ void VexaWindow::CatList_LostFocus()
 void VexaWindow::queryListing_HeaderPressed(int column, bool shift)
 {
     // The hidden rowid column has no sort column.
-    const QString order = FlightListing::headingOrder(column, shift);
-    if (order.isEmpty())
+    const std::optional<FlightListing::Order> order = FlightListing::headingOrder(column, shift);
+    if (!order)
         return;
-    mainquery = FlightListing::headingSelect();
-    sortClause = order;
-    getFlights(FlightListing::headingFlights(CatList->text(), sortClause));
+    m_order = *order;
+    listFlights(FlightListing::categoryFlights(CatList->text(), m_order));
 }
 
 void VexaWindow::queryListing_Change()

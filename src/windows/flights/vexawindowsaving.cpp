@@ -44,10 +44,53 @@ FlightForm VexaWindow::readForm() const
     return form;
 }
 
+QWidget *VexaWindow::formControl(FlightColumns::Column column) const
+{
+    switch (column) {
+    case FlightColumns::fltDate:
+        return fltDate;
+    case FlightColumns::fltAirline:
+        return fltAirline;
+    case FlightColumns::fltNum:
+        return fltNum;
+    case FlightColumns::fromCity:
+        return FromCity;
+    case FlightColumns::fromScheduled:
+        return fromScheduled;
+    case FlightColumns::fromActual:
+        return fromActual;
+    case FlightColumns::toCity:
+        return ToCity;
+    case FlightColumns::toScheduled:
+        return toScheduled;
+    case FlightColumns::toActual:
+        return toActual;
+    case FlightColumns::toDate:
+        return toDate;
+    case FlightColumns::remarks:
+        return Remarks;
+    case FlightColumns::fltMiles:
+        return fltMiles;
+    case FlightColumns::ffMiles:
+        return ffMiles;
+    case FlightColumns::fltClass:
+        return fltClass;
+    case FlightColumns::fltSeat:
+        return fltSeat;
+    case FlightColumns::aircraftCode:
+        return AircraftType;
+    case FlightColumns::aircraftRegNum:
+        return aircraftRegNum;
+    case FlightColumns::fltCategory:
+        return Category;
+    }
+    return nullptr;
+}
+
 void VexaWindow::refuse(const Refusal &refusal)
 {
     App()->prompts().msgBox(refusal.message);
-    if (auto *field = findChild<QWidget *>(refusal.field))
+    if (QWidget *field = formControl(refusal.field))
         field->setFocus();
 }
 

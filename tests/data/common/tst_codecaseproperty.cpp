@@ -6,6 +6,7 @@
 #include "data/common/coderule.h"
 #include "data/common/schema.h"
 #include "data/flights/flightfcns.h"
+#include "data/flights/flightlisting.h"
 #include "data/flights/flightlookups.h"
 #include "data/flights/flightstatements.h"
 #include "data/import/importconversion.h"
@@ -17,6 +18,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -221,11 +224,16 @@ struct Outcome
 
 QStringList foundRowids(Database &db, const FlightStatements::FlightForm &form, const QString &category)
 {
-    const FlightStatements::FindResult find = FlightStatements::findStatement(form, category, " order by rowid", QDate());
-    QStringList rowids;
-    Query q = db.query(find.statement.sql, find.statement.values);
+    const FlightStatements::Statement find =
+        FlightListing::statement(FlightListing::foundFlights(form, category, FlightListing::newestFirst(), QDate()));
+    QList<qint64> found;
+    Query q = db.query(find.sql, find.values);
     while (q.next())
-        rowids << q.value(q.columnCount() - 3).toString();
+        found << q.integer(q.columnIndex("rowid"));
+    std::sort(found.begin(), found.end());
+    QStringList rowids;
+    for (const qint64 rowid : found)
+        rowids << QString::number(rowid);
     return rowids;
 }
 

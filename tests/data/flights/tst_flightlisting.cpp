@@ -5,14 +5,16 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace FlightListing;
 
 namespace {
 
-// The row keys (rowids) of a listing, in its order; "failed" when it failed part-way.
-QList<qint64> keysOf(Database &db, const QString &sql, const QVariantList &values = {})
+// The row keys (rowids) of a listing, in its order; {-1} when it did not compile, {-2} when it
+// failed part-way.
+QList<qint64> keysOf(Rows &&listing)
 {
-    Rows listing(db, sql, values);
     if (!listing.isValid())
         return {-1};
     const std::optional<ListRows> rows = listing.read();
@@ -36,7 +38,7 @@ private slots:
     void everyFlightNewestFirst()
     {
         FlightLogDb log;
-        Rows listing(log.db, allFlights(newestFirst()));
+        Rows listing(log.db, everyFlight());
         QVERIFY(listing.isValid());
         const std::optional<ListRows> rows = listing.read();
         QVERIFY(rows);
@@ -49,8 +51,8 @@ private slots:
         QCOMPARE(rows->cells(5), QStringList({"2022-12-24", "BA", "7", "JFK", "LHR", "", "", "", "", "5"}));
     }
 
-    // The category filter and a heading press list the same flights: every flight for none or
-    // "All" in any case, otherwise the category's own (an apostrophe is the name's, not SQL's).
+    // The category filter (and a heading press) lists every flight for none or "All" in any case,
+    // otherwise the category's own (an apostrophe is the name's, not SQL's); the count agrees.
     void categoryFlights_data()
     {
         QTest::addColumn<QString>("category");
@@ -70,10 +72,43 @@ private slots:
         QFETCH(QString, category);
         QFETCH(QList<qint64>, keys);
         FlightLogDb log;
-        const QString byNumber = headingOrder(2, true);
-        QCOMPARE(keysOf(log.db, FlightListing::categoryFlights(category, byNumber)), keys);
-        QCOMPARE(keysOf(log.db, headingFlights(category, byNumber)), keys);
-        QVERIFY(headingFlights(category, byNumber).startsWith(headingSelect()));
+        const Request request = FlightListing::categoryFlights(category, *headingOrder(2, true));
+        QCOMPARE(keysOf(Rows(log.db, request)), keys);
+        QCOMPARE(countFlights(log.db, request), std::optional<QString>(QString::number(keys.size())));
+    }
+
+    // Do Find's values, alone or with a category, list the flights that hold them all; the count
+    // uses the same condition. A date that reads as no date finds nothing.
+    void searchFlights_data()
+    {
+        QTest::addColumn<QString>("airline");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QList<qint64>>("keys"); // newest first
+        // clang-format off
+        QTest::newRow("nothing typed") << "" << "" << "All" << QList<qint64>({6, 4, 3, 2, 1, 5});
+        QTest::newRow("airline in any case") << "ba" << "" << "" << QList<qint64>({6, 2, 1, 5});
+        QTest::newRow("airlines excluded") << "<>LH" << "" << "All" << QList<qint64>({6, 2, 1, 5});
+        QTest::newRow("with a category") << "BA" << "" << "Business" << QList<qint64>({1});
+        QTest::newRow("category of no match") << "LH" << "" << "Personal" << QList<qint64>();
+        QTest::newRow("date") << "" << "2023-03-05" << "All" << QList<qint64>({3});
+        QTest::newRow("unreadable date") << "" << "soon" << "All" << QList<qint64>();
+        // clang-format on
+    }
+    void searchFlights()
+    {
+        QFETCH(QString, airline);
+        QFETCH(QString, date);
+        QFETCH(QString, category);
+        QFETCH(QList<qint64>, keys);
+        FlightLogDb log;
+        FlightStatements::FlightForm search;
+        search.fromScheduled = search.fromActual = search.toScheduled = search.toActual = "NULL";
+        search.fltAirline = airline;
+        search.fltDate = date;
+        const Request request = foundFlights(search, category, newestFirst(), QDate(2026, 12, 14));
+        QCOMPARE(keysOf(Rows(log.db, request)), keys);
+        QCOMPARE(countFlights(log.db, request), std::optional<QString>(QString::number(keys.size())));
     }
 
     // A press on a shown heading sorts by its column, ascending or descending; the hidden rowid
@@ -81,33 +116,45 @@ private slots:
     void headingOrders()
     {
         FlightLogDb log;
-        QCOMPARE(keysOf(log.db, allFlights(headingOrder(3, false) + ", rowid")), QList<qint64>({3, 6, 5, 1, 2, 4}));
-        QCOMPARE(keysOf(log.db, allFlights(headingOrder(0, true))), QList<qint64>({6, 4, 3, 2, 1, 5}));
-        QCOMPARE(headingOrder(-1, false), QString());
-        QCOMPARE(headingOrder(9, true), QString());
+        for (int column = 0; column < 9; ++column) {
+            for (const bool descending : {false, true}) {
+                const std::optional<Order> order = headingOrder(column, descending);
+                QVERIFY(order);
+                const std::optional<ListRows> rows = Rows(log.db, everyFlight(*order)).read();
+                QVERIFY(rows);
+                QStringList cells;
+                for (qsizetype row = 0; row < rows->size(); ++row)
+                    cells << rows->cell(row, column);
+                QStringList sorted = cells;
+                std::sort(sorted.begin(), sorted.end());
+                if (descending)
+                    std::reverse(sorted.begin(), sorted.end());
+                QVERIFY2(cells == sorted, qPrintable(QString::number(column) + ": " + cells.join(u',')));
+            }
+        }
+        QCOMPARE(keysOf(Rows(log.db, everyFlight(*headingOrder(0, true)))), QList<qint64>({6, 4, 3, 2, 1, 5}));
+        QCOMPARE(headingOrder(-1, false), std::nullopt);
+        QCOMPARE(headingOrder(9, true), std::nullopt);
     }
 
-    // The count of a listing uses its condition and values without its order; none when refused.
-    void countFlights()
+    // A count the database refuses gives none; the listing of it does not compile.
+    void refusedCount()
     {
         FlightLogDb log;
-        auto count = [&log](const QString &sql, const QVariantList &values = {}) {
-            return FlightListing::countFlights(log.db, sql, values).value_or("refused");
-        };
-        QCOMPARE(count(allFlights(newestFirst())), QString("6"));
-        QCOMPARE(count(FlightListing::categoryFlights("O'Hare Trips", newestFirst())), QString("1"));
-        QCOMPARE(count(allFlights(" where fltAirline = ? order by fltNum"), {"BA"}), QString("4"));
-        QCOMPARE(count(allFlights(" where nope = 1")), QString("refused"));
+        QVERIFY(log.db.execute("alter table flightlog rename column fltCategory to category"));
+        QCOMPARE(countFlights(log.db, everyFlight()), std::optional<QString>("6"));
+        QCOMPARE(countFlights(log.db, FlightListing::categoryFlights("Business")), std::nullopt);
+        QCOMPARE(keysOf(Rows(log.db, FlightListing::categoryFlights("Business"))), QList<qint64>({-1}));
     }
 
     // A statement that does not compile lists nothing; one that fails part-way gives no rows.
     void refusedListings()
     {
         FlightLogDb log;
-        QCOMPARE(keysOf(log.db, "select nope from flightlog"), QList<qint64>({-1}));
+        QCOMPARE(keysOf(Rows(log.db, "select nope from flightlog")), QList<qint64>({-1}));
         // abs() of the smallest integer overflows: the statement fails at its third row.
-        QCOMPARE(keysOf(log.db, "select fltDate,rowid,case when rowid = 3 then abs(-9223372036854775807 - 1) else 1 end "
-                                "from flightlog order by rowid"),
+        QCOMPARE(keysOf(Rows(log.db, "select fltDate,rowid,case when rowid = 3 then abs(-9223372036854775807 - 1) else 1 end "
+                                     "from flightlog order by rowid")),
                  QList<qint64>({-2}));
     }
 };

@@ -1,6 +1,7 @@
 // The statements of Save, Delete and Do Find, built from the form's texts without the window.
 
 #include "data/common/schema.h"
+#include "data/flights/flightlisting.h"
 #include "data/flights/flightstatements.h"
 #include "flightforms.h"
 
@@ -94,7 +95,7 @@ private slots:
         *target = value;
         const std::optional<Refusal> refusal = checkSave(form, kToday);
         QCOMPARE(refusal ? refusal->message : QString(), message);
-        QCOMPARE(refusal ? refusal->field : QString(), focus);
+        QCOMPARE(refusal ? FlightColumns::name(refusal->field) : QString(), focus);
     }
 
     void insertBindsEveryValue()
@@ -193,12 +194,12 @@ private slots:
                                             {"remarks", &form.remarks},       {"ffMiles", &form.ffMiles}};
         if (!field.isEmpty())
             *fields.value(field) = value;
-        const FindResult find = findStatement(form, category, " order by fltDate desc", kToday);
-        QVERIFY(!find.refusal);
-        QCOMPARE(expanded(find.statement),
-                 "select fltDate,fltAirline,fltNum,fromCity,toCity,fromActual,toActual,aircraftCode,aircraftRegNum,"
-                 "rowID,fltCategory,toDate from flightlog"
-                     + where + " order by fltDate desc");
+        QVERIFY(!checkDates(form, kToday));
+        QCOMPARE(
+            expanded(FlightListing::statement(FlightListing::foundFlights(form, category, FlightListing::newestFirst(), kToday))),
+            "select fltDate,fltAirline,fltNum,fromCity,toCity,fromActual,toActual,aircraftCode,aircraftRegNum,"
+            "rowID,fltCategory,toDate from flightlog"
+                + where + " order by fltDate desc");
     }
 
     void findWorkedExample()
@@ -208,8 +209,8 @@ private slots:
         form.fltAirline = "<>UA, LH";
         form.fltDate = "Jan 5, 2009";
         form.toDate = "Jan 5, 2009";
-        const FindResult find = findStatement(form, "Business", " order by fltDate desc", kToday);
-        QCOMPARE(expanded(find.statement),
+        QCOMPARE(expanded(FlightListing::statement(
+                     FlightListing::foundFlights(form, "Business", FlightListing::newestFirst(), kToday))),
                  QString("select fltDate,fltAirline,fltNum,fromCity,toCity,fromActual,toActual,aircraftCode,"
                          "aircraftRegNum,rowID,fltCategory,toDate from flightlog where fltDate = '2009-01-05' and "
                          "fltAirline collate nocase not in ('UA','LH') and toDate = '2009-01-05' and fltCategory = 'Business' "
@@ -220,10 +221,10 @@ private slots:
     {
         FlightForm form;
         form.toDate = "later";
-        const FindResult find = findStatement(form, "All", QString(), kToday);
-        QVERIFY(find.refusal);
-        QCOMPARE(find.refusal->message, QString("Error\n\nArrival Date is not a valid date."));
-        QCOMPARE(find.refusal->field, QString("toDate"));
+        const std::optional<Refusal> refusal = checkDates(form, kToday);
+        QVERIFY(refusal);
+        QCOMPARE(refusal->message, QString("Error\n\nArrival Date is not a valid date."));
+        QCOMPARE(FlightColumns::name(refusal->field), QString("toDate"));
     }
 };
 

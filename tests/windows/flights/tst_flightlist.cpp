@@ -5,6 +5,7 @@
 #include "base/dateforms.h"
 #include "controls.h"
 #include "controls/listbox.h"
+#include "data/flights/flightlisting.h"
 #include "shownflight.h"
 #include "windows/flights/vexawindow.h"
 #include "windows/general/menubar1.h"
@@ -19,10 +20,25 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sqlite3.h>
+
 namespace {
 
 // The flights of the fixture by date, newest first, with their flight numbers.
 const QStringList kNewestFirst = {"2023-05-01", "2023-04-01", "2023-03-05", "2023-02-20", "2023-01-16", "2022-12-24"};
+
+// A progress handler for every step of SQLite's machine that interrupts the statement at the given
+// step (none: it only counts them).
+struct Interrupt
+{
+    int at = -1;
+    int steps = 0;
+    static int step(void *self)
+    {
+        auto *interrupt = static_cast<Interrupt *>(self);
+        return ++interrupt->steps == interrupt->at ? 1 : 0;
+    }
+};
 
 } // namespace
 
@@ -81,7 +97,9 @@ private slots:
         auto *list = w->findChild<ListBox *>("queryListing");
         list->setListIndex(3);
         status->clear();
-        w->getFlights("select nope from flightlog where fltCategory = 'Business' order by fltDate");
+        // The list's columns are refused; the count reads only the category.
+        QVERIFY(t->db().execute("alter table flightlog rename column aircraftRegNum to registration"));
+        chooseCategory("Business");
         QCOMPARE(list->listCount(), kNewestFirst.size());
         QCOMPARE(list->listIndex(), 0);
         QCOMPARE(status->text(),
@@ -98,7 +116,8 @@ private slots:
         list->setListIndex(3);
         const qint64 shown = shownFlightRowid(w);
         status->setText("before");
-        w->getFlights("select nope from flightlog where nope = 1");
+        QVERIFY(t->db().execute("alter table flightlog rename column fltCategory to category"));
+        chooseCategory("Business");
         QCOMPARE(list->listCount(), kNewestFirst.size());
         QCOMPARE(list->listIndex(), 3);
         QCOMPARE(shownFlightRowid(w), shown);
@@ -111,9 +130,17 @@ private slots:
         openWindow();
         list->setListIndex(2);
         const QStringList before = listColumn(list, 2);
-        // abs() of the smallest integer overflows: the statement fails at its third row.
-        w->getFlights("select fltDate,fltNum,rowid,case when rowid = 3 then abs(-9223372036854775807 - 1) else 1 end "
-                      "from flightlog order by rowid");
+        // SQLite's steps for the listing of a press on the date heading, then that press
+        // interrupted half-way through them.
+        const FlightListing::Request oldestFirst = FlightListing::everyFlight(*FlightListing::headingOrder(0, false));
+        Interrupt counting;
+        sqlite3_progress_handler(t->db().handle(), 1, &Interrupt::step, &counting);
+        QVERIFY(FlightListing::Rows(t->db(), oldestFirst).read());
+        Interrupt halfWay{counting.steps / 2};
+        sqlite3_progress_handler(t->db().handle(), 1, &Interrupt::step, &halfWay);
+        w->queryListing_HeaderPressed(0, false);
+        sqlite3_progress_handler(t->db().handle(), 0, nullptr, nullptr);
+        QVERIFY(halfWay.at > 0 && halfWay.steps >= halfWay.at);
         QCOMPARE(listColumn(list, 2), before);
         QCOMPARE(list->listCount(), kNewestFirst.size());
     }
@@ -280,20 +307,18 @@ private slots:
         openWindow();
         // Airline ascending; the selection is on the first row of the new order.
         clickHeading(list, 1);
-        QCOMPARE(w->sortClause, QString(" order by fltAirline"));
-        QCOMPARE(w->mainquery, QString("select fltDate,fltAirline,fltNum,fromCity,toCity,fromActual,toActual,aircraftCode,"
-                                       "aircraftRegNum,rowid,fltCategory from flightlog "));
+        QCOMPARE(w->listOrder(), (FlightListing::Order{FlightColumns::fltAirline, false}));
         QCOMPARE(listColumn(list, 1), (QStringList{"BA", "BA", "BA", "BA", "LH", "LH"}));
         QCOMPARE(list->listIndex(), 0);
         QCOMPARE(status->text(), QString("6 records found"));
 
         // Shift sorts descending; a second press without Shift is ascending again, never toggled.
         clickHeading(list, 2, Qt::ShiftModifier);
-        QCOMPARE(w->sortClause, QString(" order by fltNum desc"));
+        QCOMPARE(w->listOrder(), (FlightListing::Order{FlightColumns::fltNum, true}));
         QCOMPARE(listColumn(list, 2), (QStringList{"903", "902", "7", "431", "430", "117"}));
         clickHeading(list, 2);
         clickHeading(list, 2);
-        QCOMPARE(w->sortClause, QString(" order by fltNum"));
+        QCOMPARE(w->listOrder(), (FlightListing::Order{FlightColumns::fltNum, false}));
 
         // The order holds for Find All and for a category choice.
         clickHeading(list, 3, Qt::ShiftModifier);
@@ -319,7 +344,7 @@ private slots:
     {
         openWindow();
         w->queryListing_HeaderPressed(9, true);
-        QCOMPARE(w->sortClause, QString(" order by fltDate desc"));
+        QCOMPARE(w->listOrder(), FlightListing::newestFirst());
         w->FindAll_Action();
         QCOMPARE(listColumn(list, 0), kNewestFirst);
     }

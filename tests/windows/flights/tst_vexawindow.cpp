@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(listColumn(list, 0),
                  (QStringList{"2023-05-01", "2023-04-01", "2023-03-05", "2023-02-20", "2023-01-16", "2022-12-24"}));
         QCOMPARE(list->listIndex(), 0);
-        QCOMPARE(w->sortClause, QString(" order by fltDate desc"));
+        QCOMPARE(w->listOrder(), FlightListing::newestFirst());
         // The first flight is in the form; Add, Find..., Save and Delete on.
         QCOMPARE(control<QLineEdit>("fltNum")->text(), QString("903"));
         QVERIFY(control("AddRec")->isEnabled());
@@ -378,7 +378,7 @@ private slots:
         t->app->FileOpenVexaWindow_Action();
         w = WindowRegistry::existing<VexaWindow>();
         QVERIFY(w && w->isVisible());
-        QCOMPARE(w->sortClause, QString(" order by fltDate desc"));
+        QCOMPARE(w->listOrder(), FlightListing::newestFirst());
         QCOMPARE(control<ListBox>("queryListing")->cell(0, 0), QString("2023-05-01"));
     }
 };
