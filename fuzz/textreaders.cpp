@@ -93,25 +93,13 @@ QString untouched(TextReaders::Services &t, const TableDescription &table)
 
 namespace TextReaders {
 
-namespace {
-
-// The services with no tables to re-create: the readers never ask for it.
-class ReaderServices : public AppServices
-{
-public:
-    using AppServices::AppServices;
-    void recreateTables() override {}
-};
-
-} // namespace
-
 Services::Services()
 {
     auto fakePrompts = std::make_unique<FakePrompts>();
     auto fixedClock = std::make_unique<FixedClock>();
     prompts = fakePrompts.get();
     clock = fixedClock.get();
-    m_services = std::make_unique<ReaderServices>(dir.path(), std::move(fakePrompts), std::move(fixedClock));
+    m_services = std::make_unique<AppServices>(dir.path(), std::move(fakePrompts), std::move(fixedClock));
     TextFile::protectDatabase(databasePath());
 }
 

@@ -7,12 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace FlightFcns {
 
 namespace {
-
-constexpr double pi = 3.141592653589793;
 
 // A three-character code as one number, for looking it up fast: equal for the codes that match by
 // the code rule, whatever their case.
@@ -35,7 +34,7 @@ double coordinate(const Query &q, int column)
 
 double rads(double degrees)
 {
-    return degrees * pi / 180;
+    return degrees * std::numbers::pi / 180;
 }
 
 double distance(const QString &unit, double lat1, double lon1, double lat2, double lon2)
@@ -53,7 +52,7 @@ double distance(const QString &unit, double lat1, double lon1, double lat2, doub
     const double c = 2 * std::asin(std::sqrt(std::min(a + b, 1.0)));
     double n = c * 180;
     n = n * 60;
-    n = n / pi;
+    n = n / std::numbers::pi;
     if (unit.compare(QLatin1String("nm"), Qt::CaseInsensitive) == 0)
         return n;
     if (unit.compare(QLatin1String("km"), Qt::CaseInsensitive) == 0)

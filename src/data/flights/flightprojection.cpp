@@ -2,19 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace FlightFcns {
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
 constexpr double pixelLimit = 100000;
 
 } // namespace
 
 double degs(double radians)
 {
-    return radians / pi * 180;
+    return radians / std::numbers::pi * 180;
 }
 
 int toPixel(double value)

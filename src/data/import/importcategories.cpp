@@ -10,7 +10,7 @@ namespace {
 
 // Categories up to this length are remembered as they are; longer ones by their digest, so that
 // a huge field is never held twice.
-constexpr qsizetype kLongestKept = 256;
+constexpr qsizetype kLongestCategoryKept = 256;
 
 constexpr char kCount[] = "select count(*) from categories where category = ?";
 constexpr char kInsert[] = "insert into categories (category) values (?)";
@@ -52,7 +52,7 @@ ImportCategories::Outcome ImportCategories::settle(QByteArrayView category)
         return Outcome::Known;
     if (m_lastSettled && category == *m_lastSettled)
         return Outcome::Known;
-    const bool isLong = category.size() > kLongestKept;
+    const bool isLong = category.size() > kLongestCategoryKept;
     QSet<QByteArray> &settled = isLong ? m_settledLong : m_settled;
     const QByteArray key = isLong ? QCryptographicHash::hash(category, QCryptographicHash::Sha256)
                                   : QByteArray::fromRawData(category.data(), category.size());

@@ -23,7 +23,7 @@ namespace {
 
 // Texts longer than this are converted each time they come instead of being kept: codes, times
 // and numbers are short, and a huge field must not be held twice.
-constexpr qsizetype kLongestKept = 256;
+constexpr qsizetype kLongestTextKept = 256;
 
 // A line with nothing but tabs and blanks holds no flight.
 bool blankLine(QByteArrayView line)
@@ -71,7 +71,7 @@ const ImportLineConverter::Converted &ImportLineConverter::once(Cache &cache, QB
     auto known = cache.known.constFind(QByteArray::fromRawData(text.data(), text.size()));
     if (known == cache.known.constEnd()) {
         Converted converted = convert(text);
-        if (text.size() > kLongestKept) {
+        if (text.size() > kLongestTextKept) {
             cache.scratch = std::move(converted);
             return cache.scratch;
         }
