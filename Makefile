@@ -2,16 +2,22 @@
 BUILD   ?= build
 APP     ?= app
 JOBS    ?= $(shell nproc)
-PACKAGES = g++ lld cmake make python3 qt6-base-dev libsqlite3-dev sqlite3 fonts-dejavu-core nodejs clang-format
+PACKAGES = g++ lld cmake make ninja-build python3 qt6-base-dev libsqlite3-dev sqlite3 fonts-dejavu-core nodejs clang-format
 # The build type of $(BUILD) when it is first configured (CI builds Release, see .ci/run).
 BUILD_TYPE ?= RelWithDebInfo
 # Extra options for every CMake configure, e.g. CMAKE_ARGS=-DVEXA_WERROR=ON (what CI uses).
 CMAKE_ARGS ?=
+# New build folders use Ninja, which starts each compile as soon as its own inputs are ready and
+# checks a built tree in a fraction of a second; a folder configured before keeps its generator.
+export CMAKE_GENERATOR ?= Ninja
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+# The sanitizer and fuzz builds keep line tables only: their reports name each frame's function, file
+# and line, and the compiler writes less than half the debug information.
+LINE_TABLES = -g1
 
 .PHONY: all deps build run test sanitize bench fuzz format format-version format-check clean
 
@@ -44,7 +50,8 @@ test: build
 # are left out: they run no checks, and the main build compiles them.
 sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVEXA_BENCHMARKS=OFF $(CMAKE_ARGS) \
-	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_CXX_FLAGS_DEBUG="$(LINE_TABLES)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
@@ -64,7 +71,7 @@ FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=u
 fuzz: deps
 	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVEXA_FUZZ=ON $(CMAKE_ARGS) \
-	  -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)"
+	  -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $(LINE_TABLES) -DNDEBUG"
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
