@@ -10,8 +10,9 @@ App()->database(), a pointer to it), or a call of one of Database's methods thro
 lambda's auto parameter. Literals joined by the compiler or by + (with the names between them) are
 read as one text, so SQL split over several literals is found too. A window may hand the database on
 to a function of the data layer, no more. The application, which opens and closes the connection,
-may besides name its file, connect, close and read why connecting failed (CONNECTION_LIFE). The exit
-status is 1 when anything was found.
+may besides name its file, connect, close and read why connecting failed (CONNECTION_LIFE). The
+build holds the windows to the calls on a Database as well: their library sees it only declared
+(CMakeLists.txt). The exit status is 1 when anything was found.
 
 Usage: tools/check_windows_sql.py [SRC_DIR]   (default: src/ beside tools/)
 """

@@ -1,5 +1,6 @@
 // The first run: creates VexaDB.rbd and its tables and fills them from the shipped files.
 #include "app/vexa.h"
+#include "base/database.h"
 #include "data/common/schema.h"
 #include "data/setup/newlog.h"
 

@@ -1,5 +1,6 @@
 #include "app/vexa.h"
 
+#include "base/database.h"
 #include "base/fileidentity.h"
 #include "base/instancelock.h"
 #include "base/textfile.h"

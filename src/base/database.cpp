@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "base/databaseowner.h"
 #include "base/sqliteerror.h"
 #include "base/sqliteprocess.h"
 
@@ -560,4 +561,14 @@ bool Database::run(const char *statement)
         return false;
     }
     return true;
+}
+
+void DatabaseDeleter::operator()(Database *db) const
+{
+    delete db;
+}
+
+DatabaseOwner makeDatabase()
+{
+    return DatabaseOwner(new Database);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/database.h"
+#include "base/records.h"
 
 #include <QString>
 

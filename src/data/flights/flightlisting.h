@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/database.h"
 #include "base/listrows.h"
+#include "base/records.h"
 #include "data/flights/flightcolumns.h"
 #include "data/flights/flightstatements.h"
 

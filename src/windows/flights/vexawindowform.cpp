@@ -3,7 +3,6 @@
 
 #include "windows/flights/vexawindow.h"
 
-#include "base/database.h"
 #include "base/dateforms.h"
 #include "base/valstr.h"
 #include "controls/codecapitals.h"

@@ -12,7 +12,7 @@ AppServices *App()
 }
 
 AppServices::AppServices(const QString &appDir, std::unique_ptr<Prompts> prompts, std::unique_ptr<Clock> clock)
-    : m_prompts(std::move(prompts)), m_database(std::make_unique<Database>()), m_appDir(appDir), m_clock(std::move(clock)),
+    : m_prompts(std::move(prompts)), m_database(makeDatabase()), m_appDir(appDir), m_clock(std::move(clock)),
       m_changes(std::make_unique<ChangeNotice>())
 {
     Q_ASSERT(!theServices);

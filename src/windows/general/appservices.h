@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/clock.h"
-#include "base/database.h"
+#include "base/databaseowner.h"
 #include "controls/prompts.h"
 #include "data/common/changenotice.h"
 
@@ -55,7 +55,7 @@ protected:
     std::unique_ptr<Prompts> m_prompts;
 
 private:
-    std::unique_ptr<Database> m_database;
+    DatabaseOwner m_database;
     QString m_stageType;
     QString m_timeFormat;
     QString m_appDir;

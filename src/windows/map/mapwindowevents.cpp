@@ -3,7 +3,6 @@
 
 #include "windows/map/mapwindow.h"
 
-#include "base/database.h"
 #include "controls/codecapitals.h"
 #include "controls/formattededit.h"
 #include "controls/windowregistry.h"

@@ -1,5 +1,6 @@
 #include "shownflight.h"
 
+#include "base/database.h"
 #include "controls/listbox.h"
 #include "windows/flights/vexawindow.h"
 #include "windows/general/appservices.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/vexa.h"
+#include "base/database.h"
 #include "fakeprompts.h"
 #include "fixedclock.h"
 
