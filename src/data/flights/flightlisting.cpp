@@ -1,5 +1,6 @@
 #include "data/flights/flightlisting.h"
 
+#include "base/database.h"
 #include "data/common/databasefieldextensions.h"
 #include "data/flights/flightcolumns.h"
 
