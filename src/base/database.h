@@ -10,7 +10,7 @@
 
 struct sqlite3;
 
-// The one connection to the flight log. Each call compiles exactly one statement; writes stay
+// A connection to an SQLite file (the flight log). Each call compiles exactly one statement; writes stay
 // pending until commit() (the layer opens a transaction before the first write); error() and
 // errorMessage() describe the last operation with SQLite's own text.
 class Database

@@ -10,8 +10,8 @@
 
 #include <memory>
 
-// What the windows and the data routines use of the running application: the one database
-// connection, the prompts, the clock, the change notice, the application's folder and the
+// What the windows use of the running application: the database connection they hand to the
+// data layer, the prompts, the clock, the change notice, the application's folder and the
 // settings read at start-up. The application object is the one instance (it derives from this
 // class and sits above the windows); the windows reach these services through App(), and hand
 // the layers below them what those need (the database, the clock).
@@ -24,7 +24,8 @@ public:
     AppServices(const QString &appDir, std::unique_ptr<Prompts> prompts, std::unique_ptr<Clock> clock);
     ~AppServices() override;
 
-    // The one connection to VexaDB.rbd (made with the services; the application opens it).
+    // The application's read-write connection to VexaDB.rbd (made with the services; the
+    // application opens it). Reports and free queries run on read-only connections of their own.
     Database &database() const { return *m_database; }
     // The build stage shown by the splash and about windows ("Dev", "Alpha", "Beta", "Final").
     QString stageType() const { return m_stageType; }
