@@ -4,10 +4,13 @@
 //
 // A refill runs none of the lists' change handlers (the popup's would open the category window,
 // the filter's would list the flights again), and it leaves the flight on display as it is: the
-// class field keeps its text, the popup its category while that is still listed (a stored flight's
-// category that was not listed is chosen once it is), the filter its row while that is still listed.
-// A form with no category chosen takes the default "Business" only from the category window's
-// refill; the other refills (Compress, re-creation, the import) keep it without one.
+// class field keeps its text, the popup its category while that is still listed, the filter its row
+// while that is still listed (no row otherwise; the list stays as it is).
+// When the popup's category is no longer listed, a stored flight goes back to its stored category
+// (no row while that is not listed either, and Save then keeps it), and a new flight or search
+// takes the default "Business": a category the user chose never turns into none. A form with no
+// category chosen takes "Business" only from the category window's refill; the other refills
+// (Compress, re-creation, the import) keep it without one.
 
 #include "windows/flights/vexawindow.h"
 
@@ -22,32 +25,32 @@ void VexaWindow::FillCatPoplist(bool chooseDefault)
 {
     const QStringList names = FlightLookups::categoryNames(App()->database());
 
-    // The category chosen before: a row before the separator and "Edit...". A stored flight
-    // whose category was not listed keeps its stored category, chosen when it is listed now.
+    // The category chosen before: a row before the separator and "Edit...".
     const int chosenRow = Category->currentIndex();
     const bool chosen = chosenRow >= 0 && chosenRow < Category->count() - 2;
-    const bool storedUnlisted = !chosen && !m_shown.isEmpty();
-    const QString chosenName = chosen           ? Category->itemText(chosenRow)
-                               : storedUnlisted ? m_shown.value(QStringLiteral("fltCategory")).toString()
-                                                : QString();
+    const QString chosenName = chosen ? Category->itemText(chosenRow) : QString();
     const QString filter = CatList->text();
 
     {
         const QSignalBlocker blockPopup(Category);
         Category->clear();
-        int select = -1;
+        int kept = -1;
+        int business = -1;
         for (const QString &name : std::as_const(names)) {
             Category->addItem(name);
-            const bool match =
-                chosen ? name == chosenName
-                       : chooseDefault && !storedUnlisted && name.compare(QLatin1String("Business"), Qt::CaseInsensitive) == 0;
-            if (match && select < 0)
-                select = Category->count() - 1;
+            if (kept < 0 && chosen && name == chosenName)
+                kept = Category->count() - 1;
+            if (business < 0 && name.compare(QLatin1String("Business"), Qt::CaseInsensitive) == 0)
+                business = Category->count() - 1;
         }
         Category->insertSeparator(Category->count());
         Category->addItem(QStringLiteral("Edit..."));
-        // The stored category is found as loading the flight finds it (letter case aside).
-        Category->setCurrentIndex(storedUnlisted ? setCategory(chosenName) : select);
+        if (kept < 0 && !m_shown.isEmpty())
+            // The stored category is found as loading the flight finds it (letter case aside).
+            kept = setCategory(m_shown.value(QStringLiteral("fltCategory")).toString());
+        else if (kept < 0 && (chosen || chooseDefault))
+            kept = business;
+        Category->setCurrentIndex(kept);
     }
 
     {

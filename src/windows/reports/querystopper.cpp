@@ -53,6 +53,8 @@ bool QueryStopper::eventFilter(QObject *watched, QEvent *event)
         // A window hands the press on to the widget under the pointer, where it is judged.
         return !watched->isWindowType() && !(m_stopButton && watched == m_stopButton);
     case QEvent::KeyRelease:
+    // Text composed by an input method arrives as its own event, not as key presses.
+    case QEvent::InputMethod:
     case QEvent::ShortcutOverride:
     case QEvent::Shortcut:
     case QEvent::Wheel:

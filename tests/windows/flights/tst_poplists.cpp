@@ -32,6 +32,16 @@ class TestPoplists : public FlightWindowTest
         list->setListIndex(row);
     }
 
+    // Add pressed and a flight typed, flight number 555, with no category chosen.
+    void startNewFlight()
+    {
+        w->AddRec->click();
+        control<QLineEdit>("fltAirline")->setText("BA");
+        control<QLineEdit>("fltNum")->setText("555");
+        control<QLineEdit>("FromCity")->setText("LHR");
+        control<QLineEdit>("ToCity")->setText("FRA");
+    }
+
 private slots:
     void refillsLeaveTheFlightAndTheListAlone()
     {
@@ -118,6 +128,19 @@ private slots:
         QCOMPARE(comboRows(category).count("Border"), borderRows);
     }
 
+    // A category chosen in a new flight or a search that is no longer listed gives way to
+    // "Business" whatever refilled the lists: the form never turns a chosen category into none.
+    void chosenCategoryGoneTakesBusiness()
+    {
+        openWindow();
+        w->clearFields();
+        auto *category = control<QComboBox>("Category");
+        category->setCurrentIndex(comboRows(category).indexOf("Border"));
+        alter(t->databasePath(), {"delete from categories where category = 'Border'"});
+        w->FillCatPoplist(false);
+        QCOMPARE(category->currentText(), QString("Business"));
+    }
+
     // A new flight typed without a category keeps having none through the operations that refill
     // the lists behind it, and Save stores it so; only a change in the category window chooses
     // the default category.
@@ -138,11 +161,7 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(QString, stored);
         openWindow();
-        w->AddRec->click();
-        control<QLineEdit>("fltAirline")->setText("BA");
-        control<QLineEdit>("fltNum")->setText("555");
-        control<QLineEdit>("FromCity")->setText("LHR");
-        control<QLineEdit>("ToCity")->setText("FRA");
+        startNewFlight();
         auto *category = control<QComboBox>("Category");
         QCOMPARE(category->currentIndex(), -1);
         if (operation == "compress") {
@@ -169,6 +188,100 @@ private slots:
         w->SaveRec->click();
         QCOMPARE(t->prompts->messages, QStringList());
         QCOMPARE(rows(t->db(), "select ifnull(fltCategory, '') from flightlog where fltNum = '555'"), QStringList(stored));
+    }
+
+    // A category deleted (or its code typed over) in the category window, driven through its
+    // controls, while the flight form has it chosen: a new flight takes "Business", a stored flight
+    // goes back to its stored category, and Save stores what the popup shows, or keeps the stored
+    // category when the popup shows none.
+    void categoryWindowRemovesTheChosenCategory_data()
+    {
+        QTest::addColumn<QString>("flight"); // "" for a new flight
+        QTest::addColumn<QString>("stored"); // the shown flight's category in the database
+        QTest::addColumn<QString>("action"); // "delete", "cancel" (the deletion) or "retype" (the code)
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("saved");
+        // clang-format off
+        QTest::newRow("new flight") << "" << "" << "delete" << "Business" << "Business";
+        QTest::newRow("new flight, deletion cancelled") << "" << "" << "cancel" << "Holiday" << "Holiday";
+        QTest::newRow("new flight, code typed over") << "" << "" << "retype" << "Holiday" << "Holiday";
+        QTest::newRow("stored flight changed to it") << "2023-04-01" << "Border" << "delete" << "Border" << "Border";
+        // The flight stores the code in other letters: the category window lets it go.
+        QTest::newRow("stored flight's own category") << "2023-04-01" << "holiday" << "delete" << "" << "holiday";
+        // clang-format on
+    }
+
+    void categoryWindowRemovesTheChosenCategory()
+    {
+        QFETCH(QString, flight);
+        QFETCH(QString, stored);
+        QFETCH(QString, action);
+        QFETCH(QString, shown);
+        QFETCH(QString, saved);
+        openWindow();
+        QStringList statements{"insert into categories values ('Holiday','Time off')"};
+        if (!stored.isEmpty())
+            statements << "update flightlog set fltCategory = '" + stored + "' where fltDate = '" + flight + "'";
+        alter(t->databasePath(), statements);
+        w->FillCatPoplist();
+        auto *category = control<QComboBox>("Category");
+        QString savedFlight;
+        if (flight.isEmpty()) {
+            startNewFlight();
+            savedFlight = "select fltCategory from flightlog where fltNum = '555'";
+        } else {
+            showFlight(flight);
+            savedFlight = "select fltCategory from flightlog where fltDate = '" + flight + "'";
+        }
+        category->setCurrentIndex(comboRows(category).indexOf("Holiday"));
+
+        t->app->menuBar().item("UtilityFlightCategories")->trigger();
+        auto *categories = WindowRegistry::existing<categoryWindow>();
+        QVERIFY(categories);
+        categories->catListbox->setListIndex(listColumn(categories->catListbox, 0).indexOf("Holiday"));
+        QCOMPARE(categories->categoryFld->text(), QString("Holiday"));
+        if (action == "retype") {
+            categories->categoryFld->setText("Vacation");
+            t->prompts->answer("Change it");
+            QTest::mouseClick(categories->SaveRec, Qt::LeftButton);
+        } else {
+            t->prompts->answer(action == "delete" ? "Delete it" : "Cancel");
+            QTest::mouseClick(categories->DeleteRec, Qt::LeftButton);
+        }
+        QCOMPARE(t->prompts->messages, QStringList());
+        QCOMPARE(comboRows(category).contains("Holiday"), action != "delete");
+        categories->close();
+
+        QCOMPARE(category->currentText(), shown);
+        w->SaveRec->click();
+        QCOMPARE(t->prompts->messages, QStringList());
+        QCOMPARE(rows(t->db(), savedFlight), QStringList{saved});
+    }
+
+    // The filter's category deleted in the category window: the filter shows no row and the flight
+    // list stays as it was (no flight stores that code letter for letter) until it is listed again.
+    void filterLosesItsDeletedCategory()
+    {
+        openWindow();
+        alter(t->databasePath(), {"insert into categories values ('Holiday','Time off')",
+                                  "update flightlog set fltCategory = 'holiday' where fltDate = '2023-04-01'"});
+        w->FillCatPoplist();
+        auto *catList = control<ListBox>("CatList");
+        catList->setListIndex(listColumn(catList, 0).indexOf("Holiday"));
+        QCOMPARE(list->listCount(), 0);
+
+        t->app->menuBar().item("UtilityFlightCategories")->trigger();
+        auto *categories = WindowRegistry::existing<categoryWindow>();
+        categories->catListbox->setListIndex(listColumn(categories->catListbox, 0).indexOf("Holiday"));
+        t->prompts->answer("Delete it");
+        QTest::mouseClick(categories->DeleteRec, Qt::LeftButton);
+        categories->close();
+        QCOMPARE(t->prompts->messages, QStringList());
+        QCOMPARE(listColumn(catList, 0), (QStringList{"All", "Business", "Personal", "O'Hare Trips", "Border"}));
+        QCOMPARE(catList->listIndex(), -1);
+        QCOMPARE(list->listCount(), 0);
+        w->FindAll->click();
+        QCOMPARE(list->listCount(), 6);
     }
 
     void filterKeepsItsRow()
