@@ -7,16 +7,24 @@ The top folder under src/ is a file's layer, bottom up:
 
 base and data are built without Qt Widgets. Every #include under src/ is read, in either form. A header and
 the sources that implement it form one unit: a source belongs to the header of its own name, else
-to the header that declares the class whose members it defines, else it stands alone. An include
-that goes from a unit to a unit of a higher layer is reported, and so is every circle of units
-(units that reach each other through includes). An include of a Qt Widgets header in base or data
-is reported too, and so is a file outside the layer folders. The exit status is 1
-when anything was found.
+to the header that declares the class whose members it defines, else it stands alone. Reported are:
+an include that goes from a unit to a unit of a higher layer; every circle of units (units that
+reach each other through includes); an include of a Qt Widgets header in base or data; a file
+outside the layer folders; an include that names its file by a path with "..", by an absolute path
+or through a macro (a file is named from the include root, or beside the includer, so that the
+build's include roots decide what each layer sees); and a header of the data layer that includes
+base/database.h, itself or through the headers it includes (the controls and the windows include
+the data layer's headers, and must not see the Database). The exit status is 1 when anything was
+found.
 
-Usage: tools/check_includes.py [--widgets QTWIDGETS_HEADER_DIR] [SRC_DIR]   (default: src/ beside tools/)
+The build runs this check before it compiles a library (CMakeLists.txt), with --quiet: nothing is
+printed when nothing was found.
+
+Usage: tools/check_includes.py [--quiet] [--widgets QTWIDGETS_HEADER_DIR] [SRC_DIR]   (default: src/ beside tools/)
 The Qt Widgets header folder is looked for in the usual places when it is not given.
 """
 
+import functools
 import glob
 import os
 import re
@@ -28,6 +36,10 @@ NO_WIDGETS = {"base", "data"}
 
 # Both forms: a file under src/ named in angle brackets is found through the include root as well.
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
+# Every include directive, whatever names its file.
+DIRECTIVE = re.compile(r"^\s*#\s*include\b(.*)$", re.M)
+# Where the Database's calls are declared: the controls and the windows must not see it.
+DATABASE_HEADER = "base/database.h"
 CLASS_DECL = re.compile(r"^\s*(?:class|struct)\s+(\w+)\b[^;]*$", re.M)
 MEMBER_DEF = re.compile(r"^[\w:<>,\s\*&~]*?\b(\w+)::~?\w+\s*\(", re.M)
 
@@ -49,6 +61,7 @@ def widgets_headers(given):
     return None
 
 
+@functools.lru_cache(maxsize=None)
 def read(path):
     with open(path, encoding="utf-8", errors="replace") as f:
         return f.read()
@@ -77,6 +90,43 @@ def scan(src):
                 found.append((line, name))
         includes[f] = found
     return files, includes
+
+
+def named_paths(f, text):
+    """The includes of a file that do not name their file from the include root or beside it."""
+    found = []
+    for m in DIRECTIVE.finditer(text):
+        line = text.count("\n", 0, m.start()) + 1
+        form = INCLUDE.match(m.group(0))
+        if not form:
+            found.append(f"src/{f}:{line}: names its file through a macro ({m.group(1).strip()}): "
+                         "name it in quotes or angle brackets, from the include root")
+            continue
+        name = form.group(1) or form.group(2)
+        if name.startswith("/") or ".." in name.replace("\\", "/").split("/"):
+            how = "an absolute path" if name.startswith("/") else 'a path with ".."'
+            found.append(f"src/{f}:{line}: includes {name} by {how}: name it from the include root "
+                         "(layer/...), which holds only the layers this one may see")
+    return found
+
+
+def database_reached(f, includes):
+    """The line and the chain of headers by which a file's includes reach base/database.h, if they do."""
+    for line, first in includes[f]:
+        chain = {first: None}
+        queue = [first]
+        for node in queue:
+            if node == DATABASE_HEADER:
+                path = []
+                while node is not None:
+                    path.append(node)
+                    node = chain[node]
+                return line, list(reversed(path))
+            for _, nxt in includes.get(node, []):
+                if nxt.endswith(".h") and nxt not in chain:
+                    chain[nxt] = node
+                    queue.append(nxt)
+    return None
 
 
 def units(src, files):
@@ -169,6 +219,9 @@ def shortest_cycle(graph, members):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     args = sys.argv[1:]
+    quiet = "--quiet" in args
+    if quiet:
+        args.remove("--quiet")
     given = None
     if "--widgets" in args:
         at = args.index("--widgets")
@@ -184,6 +237,15 @@ def main():
 
     problems = []
     for f in files:
+        problems += named_paths(f, read(os.path.join(src, f)))
+        if layer_of(f) == "data" and f.endswith(".h"):
+            reached = database_reached(f, includes)
+            if reached:
+                line, chain = reached
+                via = f" (through {' -> '.join(chain[:-1])})" if len(chain) > 1 else ""
+                problems.append(f"src/{f}:{line}: includes {DATABASE_HEADER}{via}: a data header must not, as the "
+                                "controls and the windows include data headers and must not see the Database "
+                                "(declare it: class Database;)")
         if layer_of(f) is None:
             problems.append(f"src/{f}: not in a layer folder ({', '.join(LAYERS)})")
         elif layer_of(f) in NO_WIDGETS:
@@ -216,7 +278,8 @@ def main():
         files_in = sum(len(members_of[u]) for u in component)
         print(f"circle of {len(component)} units ({files_in} files): " + " ".join(component))
         print("  for example: " + " -> ".join(shortest_cycle(graph, component)))
-    print(f"{len(upward)} includes going up a layer, {len(found)} circles, {len(problems)} other findings")
+    if problems or upward or found or not quiet:
+        print(f"{len(upward)} includes going up a layer, {len(found)} circles, {len(problems)} other findings")
     return 1 if problems or upward or found else 0
 
 

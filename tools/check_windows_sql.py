@@ -1,18 +1,18 @@
 #!/usr/bin/env python3
-"""Checks that the windows and the application leave the database to the data layer.
+"""Checks that the controls, the windows and the application leave the database to the data layer.
 
-Every file under src/windows/ and src/app/ is read, comments left out. Reported are: SQL text in a string literal
-(a statement's shape: select ... from, insert into, update ... set, delete from, create/drop/alter
-table, pragma, vacuum, begin/commit/rollback, collate nocase); a use of the statement types
-(Query, PreparedStatement, RecordSet, DatabaseField) or of the SQLite API; and any call on a
-Database: through database(), through a name declared as a Database or bound to one (auto &db =
-App()->database(), a pointer to it), or a call of one of Database's methods through a generic
-lambda's auto parameter. Literals joined by the compiler or by + (with the names between them) are
-read as one text, so SQL split over several literals is found too. A window may hand the database on
-to a function of the data layer, no more. The application, which opens and closes the connection,
-may besides name its file, connect, close and read why connecting failed (CONNECTION_LIFE). The
-build holds the windows to the calls on a Database as well: their library sees it only declared
-(CMakeLists.txt). The exit status is 1 when anything was found.
+Every file under src/controls/, src/windows/ and src/app/ is read, comments left out. Reported are:
+SQL text in a string literal (a statement's shape: select ... from, insert into, update ... set,
+delete from, create/drop/alter table, pragma, vacuum, begin/commit/rollback, collate nocase); a use
+of the statement types (Query, PreparedStatement, RecordSet, DatabaseField) or of the SQLite API;
+and any call on a Database: through database(), through a name declared as a Database or bound to
+one (auto &db = App()->database(), a pointer to it), or a call of one of Database's methods through
+a generic lambda's auto parameter. Literals joined by the compiler or by + (with the names between
+them) are read as one text, so SQL split over several literals is found too. A control or a window
+may hand the database on to a function of the data layer, no more. The application, which opens
+and closes the connection, may besides name its file, connect, close and read why connecting failed
+(CONNECTION_LIFE). The build holds the controls and the windows to the calls on a Database as well:
+their libraries see it only declared (CMakeLists.txt). The exit status is 1 when anything was found.
 
 Usage: tools/check_windows_sql.py [SRC_DIR]   (default: src/ beside tools/)
 """
@@ -40,7 +40,7 @@ DATABASE_CALL = r"\bdatabase\(\)\s*(?:\.|->)\s*(\w+)\s*\("
 # The calls on the connection that src/app/ may make besides: its life, never a statement.
 CONNECTION_LIFE = frozenset({"setDatabaseFile", "databaseFile", "connect", "close", "errorMessage"})
 # The folders read, each with the Database methods it may call.
-CHECKED = (("windows", frozenset()), ("app", CONNECTION_LIFE))
+CHECKED = (("controls", frozenset()), ("windows", frozenset()), ("app", CONNECTION_LIFE))
 # What may stand between two literals that make one text: blanks, +, parentheses, the wrappers of a
 # literal, and names (read as a word of the text).
 GAP = re.compile(r"[\s+()\w:.>-]{0,200}")
@@ -134,7 +134,7 @@ def main():
                 for line, what in findings(rel, text, methods, allowed):
                     print(f"src/{rel}:{line}: {what}")
                     count += 1
-    print(f"{count} uses of the database in the windows and the application")
+    print(f"{count} uses of the database in the controls, the windows and the application")
     return 1 if count else 0
 
 

@@ -17,11 +17,14 @@ CLEAN = {
     "base/database.h": "#pragma once\nclass Database\n{\npublic:\n    bool execute(const char *sql);\n"
     "    bool commit();\n    int changes() const;\n};\n",
     "base/database.cpp": '#include "base/database.h"\n#include <QString>\nbool Database::execute(const char *) { return true; }\n',
-    "data/flights/flightstore.h": '#pragma once\n#include "base/database.h"\nbool storeFlight(Database &db);\n',
-    "data/flights/flightstore.cpp": '#include "data/flights/flightstore.h"\n#include <QColor>\n'
+    "base/records.h": "#pragma once\nclass Database;\nstruct Field { int value; };\n",
+    "data/flights/flightstore.h": '#pragma once\n#include "base/records.h"\nclass Database;\nbool storeFlight(Database &db);\n',
+    "data/flights/flightstore.cpp": '#include "data/flights/flightstore.h"\n#include "base/database.h"\n#include <QColor>\n'
     'bool storeFlight(Database &db) { return db.execute("update flightlog set fltMiles = 1"); }\n',
     "controls/listbox.h": "#pragma once\n#include <QTableView>\nclass ListBox : public QTableView {};\n",
-    "windows/general/appservices.h": '#pragma once\n#include "base/database.h"\nstruct AppServices { Database &database(); };\n'
+    "controls/listbox.cpp": '#include "listbox.h"\n#include "data/flights/flightstore.h"\n'
+    'void fill(ListBox &box, Database &db) { storeFlight(db); box.setToolTip("Select a flight from the list"); }\n',
+    "windows/general/appservices.h": '#pragma once\nclass Database;\nstruct AppServices { Database &database(); };\n'
     "AppServices *App();\n",
     "windows/flights/vexawindow.cpp": '#include "windows/general/appservices.h"\n#include "data/flights/flightstore.h"\n'
     '#include "controls/listbox.h"\n#include <QMessageBox>\n'
@@ -38,6 +41,15 @@ PLANTED = [
     ("quoted include up a layer", "includes", "data/flights/upward.cpp", '#include "windows/general/appservices.h"\n'),
     ("angle include up a layer", "includes", "data/flights/flightstore.cpp", "#include <windows/general/appservices.h>\n"),
     ("include beside, up a layer", "includes", "base/upward.cpp", '#include "../controls/listbox.h"\n'),
+    ("include by a path with ..", "includes", "windows/flights/relative.cpp", '#include "../../base/database.h"\n'),
+    ("include by a path with .., angle form", "includes", "data/flights/relative.cpp", "#include <base/../base/database.h>\n"),
+    ("include by an absolute path", "includes", "controls/absolute.cpp", '#include "/usr/include/sqlite3.h"\n'),
+    ("include through a macro", "includes", "windows/flights/macro.cpp",
+     '#define DATABASE "base/database.h"\n#include DATABASE\n'),
+    ("data header that includes the Database", "includes", "data/flights/flightstore.h",
+     '#pragma once\n#include "base/database.h"\nbool storeFlight(Database &db);\n'),
+    ("data header that reaches the Database through a base header", "includes", "base/records.h",
+     '#pragma once\n#include "base/database.h"\n'),
     ("widget header in data", "includes", "data/flights/box.cpp", "#include <QMessageBox>\n"),
     ("widget header by its folder in data", "includes", "data/flights/box.cpp", "#include <QtWidgets/QMessageBox>\n"),
     ("widget header by its folder in base", "includes", "base/box.cpp", "#  include <QtWidgets/qmessagebox.h>\n"),
@@ -56,6 +68,8 @@ PLANTED = [
     ("call through a generic lambda", "sql", "windows/flights/sql.cpp",
      "void f() { auto run = [](auto &db) { db.execute(\"x\"); }; run(App()->database()); }\n"),
     ("connecting in a window", "sql", "windows/flights/sql.cpp", "void f() { App()->database().connect(); }\n"),
+    ("SQL text in a control", "sql", "controls/sql.cpp", 'bool f(Database &db) { return g("delete from flightlog"); }\n'),
+    ("call through a Database in a control", "sql", "controls/sql.cpp", 'bool f(Database &db) { return db.execute("x"); }\n'),
     ("SQL text in the application", "sql", "app/setup.cpp", 'auto s = QStringLiteral("drop table timePrefs");\n'),
     ("statement call in the application", "sql", "app/setup.cpp", "void f() { App()->database().commit(); }\n"),
     ("call through a Database in the application", "sql", "app/setup.cpp",
@@ -63,6 +77,8 @@ PLANTED = [
     ("SQLite call in the application", "sql", "app/setup.cpp", "bool f() { return sqlite3_errcode(nullptr) != 0; }\n"),
 ]
 PLANTED_EXTRA = {"circle": {"base/other.h": '#pragma once\n#include "base/database.h"\n'}}
+# The file the check must name, where it is not the planted one.
+NAMED = {"circle": "base/other", "data header that reaches the Database through a base header": "data/flights/flightstore.h"}
 
 
 def write_tree(root, files):
@@ -111,7 +127,7 @@ class TestChecks(unittest.TestCase):
                 write_tree(root, files)
                 status, output = run_check(check, root, self.widgets)
                 self.assertEqual(status, 1, output)
-                self.assertIn(planted if name != "circle" else "base/other", output)
+                self.assertIn(NAMED.get(name, planted), output)
 
 
 if __name__ == "__main__":
