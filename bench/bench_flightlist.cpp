@@ -1,21 +1,28 @@
-// The flight list at 20,000, 100,000 and 500,000 flights, like with like:
+// The flight list at 20,000, 100,000 and 500,000 flights, on a log stored in date order and on the
+// same flights stored shuffled, like with like:
 // - Start-up: the whole program as a cold process, from its start until the flight list has been
-//   painted with its rows (VEXA_EXIT_AFTER_PAINT makes it quit then), against the sqlite3 shell
-//   as a cold process running the list's SELECT into a file; the program on an empty log beside it.
+//   painted with rows (the program says so on its standard output), and until it has been painted
+//   after the start-up, its list complete (VEXA_EXIT_AFTER_PAINT makes it quit then); against the
+//   sqlite3 shell as a cold process running every statement the program's start-up runs (traced
+//   from a start-up of this build on the same log), the rows written to a file. The program on an
+//   empty log shows the fixed cost of Qt and the window, which the shell does not pay.
 // - Memory: the program's peak resident memory with the log open, against the database file's
 //   size plus the program's resident memory on an empty log, plus 50 %.
-// - Heading sort, Shift-heading sort, category filter and Find All in the open window, each until
-//   the list has been repainted: steps inside a running program, compared with the same SELECT's
-//   own time in the shell (its timer, rows written to a file), and with the same SELECT stepped
-//   through in this process with SQLite alone; each round of the four runs in the window, then
-//   the shell's and SQLite's, so that both sides meet the same load.
+// - Heading sort, Shift-heading sort, category filter and Find All in the open window: steps
+//   inside a running program, timed from the step's start until a paint shows the step's rows
+//   ("first rows") and until the first paint after the step has returned ("done"); compared with
+//   the shell's timer on every statement the step runs (traced from the step), the rows written to
+//   a file, and with the same statements stepped through in this process with SQLite alone. Each
+//   round of the four runs in the window, then the shell's and SQLite's, so that both meet the
+//   same load.
 // - Memory after the list operations: the window's resident memory (and its peak) after every
 //   sort, filter and Find All has run, against 1.5 x (database file + the same process on an empty
 //   log).
 // Arguments: the flight counts (default 20000 100000 500000); VEXA_BENCH_RUNS sets the number of
-// runs (default 3); the medians are printed.
+// runs (default 3); the medians are printed, with the machine's load average before each size.
 
 #include "benchprocess.h"
+#include "benchwindow.h"
 
 #include "controls/listbox.h"
 #include "controls/windowregistry.h"
@@ -26,39 +33,88 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include <sqlite3.h>
+
+#include <optional>
+
 namespace {
 
-const QString kColumns = QStringLiteral(
-    "select fltDate,fltAirline,fltNum,fromCity,toCity,fromActual,toActual,aircraftCode,aircraftRegNum,rowid,fltCategory "
-    "from flightlog");
-const QString kStartupSelect = kColumns + QStringLiteral(" order by fltDate desc");
-
-// The list operations, in the order they run, with the statement each one lists.
-struct Operation
-{
-    const char *what;
-    QString sql;
-};
-const Operation kOperations[] = {
-    {"heading sort (Airline)", kColumns + QStringLiteral(" order by fltAirline")},
-    {"Shift-heading sort (Airline)", kColumns + QStringLiteral(" order by fltAirline desc")},
-    {"category filter (Business)", kColumns + QStringLiteral(" where fltCategory = 'Business'  order by fltAirline desc")},
-    {"Find All", kColumns + QStringLiteral(" order by fltAirline desc")},
-};
+const char *const kOperations[] = {"heading sort (Airline)", "Shift-heading sort (Airline)", "category filter (Business)",
+                                   "Find All"};
 
 // What the child prints after each round of the operations, before it waits for a line.
 constexpr char kRoundEnd[] = "round done";
 
+// Every statement that connections of this process run, as the shell would run it (bound values
+// written in), while `traced` is set.
+std::vector<QByteArray> *traced = nullptr;
+
+int traceStatement(unsigned type, void *, void *statement, void *text)
+{
+    if (type != SQLITE_TRACE_STMT || !traced)
+        return 0;
+    // A trigger's program is reported as a comment: it is part of its statement.
+    if (std::strncmp(static_cast<const char *>(text), "--", 2) == 0)
+        return 0;
+    char *expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
+    traced->push_back(expanded ? QByteArray(expanded) : QByteArray(static_cast<const char *>(text)));
+    sqlite3_free(expanded);
+    return 0;
+}
+
+int traceConnection(sqlite3 *db, const char **, const sqlite3_api_routines *)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &traceStatement, nullptr);
+    return SQLITE_OK;
+}
+
+// Traces every connection this process opens from now on.
+void traceConnections()
+{
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&traceConnection));
+}
+
+// Statements as lines of their own, each in base64 (a statement may hold line ends).
+void printStatements(const char *prefix, const std::vector<QByteArray> &statements)
+{
+    for (const QByteArray &sql : statements)
+        std::printf("%s %s\n", prefix, sql.toBase64().constData());
+}
+
+QStringList statementsAfter(const QByteArray &out, const QByteArray &prefix)
+{
+    QStringList statements;
+    for (const QByteArray &line : out.split('\n'))
+        if (line.startsWith(prefix + ' '))
+            statements << QString::fromUtf8(QByteArray::fromBase64(line.mid(prefix.size() + 1)));
+    return statements;
+}
+
+// The shell's script for statements: each ended by ";".
+QString shellScript(const QStringList &statements)
+{
+    QString script;
+    for (const QString &sql : statements)
+        script += sql + QStringLiteral(";\n");
+    return script;
+}
+
 // The child for the list operations: starts the application on the folder's log as the program
-// does, then runs each operation `runs` times and prints "index ms" per run; after each round it
-// waits for a line on its input, so that the shell's runs can come between.
+// does and prints every statement the start-up ran, then runs each operation `runs` times and
+// prints "index first-ms done-ms rows" per run and, in the first round, the statements each ran;
+// after each round it waits for a line on its input, so that the shell's runs can come between.
 int operationsChild(const QString &folder, int runs)
 {
+    std::vector<QByteArray> statements;
+    traced = &statements;
+    traceConnections();
     auto prompts = std::make_unique<Bench::QuietPrompts>();
     prompts->echo = true;
     Vexa vexa(folder, std::move(prompts), std::make_unique<Clock>());
     if (!vexa.Event_Open())
         return 1;
+    traced = nullptr;
+    printStatements("startup", statements);
     VexaWindow *window = WindowRegistry::existing<VexaWindow>();
     if (!window)
         return 1;
@@ -96,8 +152,13 @@ int operationsChild(const QString &folder, int runs)
             [&] { window->FindAll->click(); },
         };
         for (int i = 0; i < 4; ++i) {
-            const double ms = Bench::untilPainted(window->queryListing->viewport(), steps[i]);
-            std::printf("%d %.3f %d\n", i, ms, window->queryListing->listCount());
+            statements.clear();
+            traced = &statements;
+            const Bench::ListShown shown = Bench::untilListShown(window->queryListing, steps[i]);
+            traced = nullptr;
+            std::printf("%d %.3f %.3f %d\n", i, shown.firstMs, shown.doneMs, window->queryListing->listCount());
+            if (run == 0)
+                printStatements(QByteArray::number(i).prepend("sql").constData(), statements);
         }
         // The shell's turn: the next round starts when the benchmark sends a line.
         std::printf("%s\n", kRoundEnd);
@@ -124,39 +185,168 @@ ChildMemory memoryOf(const QByteArray &out)
     return m;
 }
 
-// A folder holding a copy of the program and a log of `flights` flights named VexaDB.rbd.
-QString programFolder(const Bench::Application &application, int flights)
+// A folder holding a copy of the program and a log of `flights` flights named VexaDB.rbd, stored in
+// date order or shuffled.
+QString programFolder(const Bench::Application &application, int flights, bool shuffled)
 {
-    const QString folder = application.path(QStringLiteral("app%1").arg(flights));
+    const QString folder = application.path(QStringLiteral("app%1%2").arg(flights).arg(shuffled ? "s" : ""));
     QDir().mkpath(folder);
     const QString program = QDir(folder).filePath(QStringLiteral("Vexa"));
     if (!QFile::exists(program) && !QFile::copy(QStringLiteral(VEXA_PROGRAM), program))
         return {};
     const QString database = QDir(folder).filePath(QStringLiteral("VexaDB.rbd"));
-    if (!QFile::exists(database) && !Bench::makeFlightLog(database, flights))
+    if (!QFile::exists(database) && !Bench::makeFlightLog(database, flights, shuffled))
         return {};
     return folder;
 }
 
+// The program started cold on the folder's log: the time until its list showed rows (until it
+// quit when it does not say) and until it quit after painting the complete list; its peak memory.
 struct Startup
 {
-    double ms = 0;
+    double rowsMs = 0;
+    double doneMs = 0;
     long peakKb = 0;
 };
 
-// The program started cold on the folder's log until its list is painted; its median time and
-// largest peak memory.
-bool startProgram(const QString &folder, int runs, QVector<double> &times, long &peakKb)
+std::optional<Startup> startProgram(const QString &folder)
 {
-    for (int run = 0; run < runs; ++run) {
-        const Bench::ProcessRun r = Bench::runProcess(QDir(folder).filePath(QStringLiteral("Vexa")), {});
-        if (r.status != 0) {
-            std::fprintf(stderr, "the program failed on %s\n", qPrintable(folder));
-            return false;
-        }
-        times << r.ms;
-        peakKb = std::max(peakKb, r.peakKb);
+    const Bench::ProcessRun r = Bench::runProcess(QDir(folder).filePath(QStringLiteral("Vexa")), {});
+    if (r.status != 0) {
+        std::fprintf(stderr, "the program failed on %s\n", qPrintable(folder));
+        return std::nullopt;
     }
+    return Startup{r.rowsPaintedMs < 0 ? r.ms : r.rowsPaintedMs, r.ms, r.peakKb};
+}
+
+double loadAverage()
+{
+    double load = 0;
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (file.open(QIODevice::ReadOnly))
+        load = file.readAll().split(' ').value(0).toDouble();
+    return load;
+}
+
+// The start-up and the list operations on one log; false when something failed.
+bool measureLog(const Bench::Application &application, int flights, bool shuffled, int runs, double emptyMs, long emptyPeak,
+                const ChildMemory &emptyMemory)
+{
+    const QString folder = programFolder(application, flights, shuffled);
+    if (folder.isEmpty())
+        return false;
+    const char *order = shuffled ? "shuffled" : "in date order";
+    const QString database = QDir(folder).filePath(QStringLiteral("VexaDB.rbd"));
+    const QString output = application.path(QStringLiteral("shell.txt"));
+    std::printf("-- %d flights stored %s; load average %.1f\n", flights, order, loadAverage());
+
+    // The first start makes what the start-up adds to a log (its indexes): timed apart.
+    const double before = QFileInfo(database).size() / 1048576.0;
+    const std::optional<Startup> first = startProgram(folder);
+    if (!first)
+        return false;
+    const double databaseMb = QFileInfo(database).size() / 1048576.0;
+    std::printf("%-34s %7d flights  %8.1f ms; the file %.1f MB -> %.1f MB\n", "first start-up (adds the indexes)", flights,
+                first->doneMs, before, databaseMb);
+
+    // The shell runs what the start-up runs, as the start-up runs it now.
+    qunsetenv("VEXA_EXIT_AFTER_PAINT");
+    const Bench::ProcessRun traceRun =
+        Bench::runProcess(QCoreApplication::applicationFilePath(), {QStringLiteral("--operations"), folder, QStringLiteral("0")});
+    qputenv("VEXA_EXIT_AFTER_PAINT", "queryListing");
+    const QStringList startup = statementsAfter(traceRun.out, "startup");
+    if (traceRun.status != 0 || startup.isEmpty()) {
+        std::fprintf(stderr, "the start-up's statements could not be traced\n");
+        return false;
+    }
+    const QString startupScript = QStringLiteral(".output '%1'\n").arg(output) + shellScript(startup);
+
+    // Start-up against the shell, the runs interleaved so that both meet the same load.
+    QVector<double> rows, done, shell;
+    long peak = 0;
+    for (int run = 0; run < runs; ++run) {
+        const std::optional<Startup> s = startProgram(folder);
+        if (!s)
+            return false;
+        rows << s->rowsMs;
+        done << s->doneMs;
+        peak = std::max(peak, s->peakKb);
+        shell << Bench::runShell(database, startupScript).ms;
+    }
+    const double shellStartMs = Bench::median(shell);
+    Bench::printRatio("start-up to first rows painted", flights, Bench::median(rows), shellStartMs);
+    Bench::printRatio("start-up to the whole list painted", flights, Bench::median(done), shellStartMs);
+    std::printf("%-34s %7d flights  first rows less the empty log's start-up: %.1f ms against the shell's %.1f ms; "
+                "%d statements\n",
+                "", flights, Bench::median(rows) - emptyMs, shellStartMs, int(startup.size()));
+    const double limitMb = (databaseMb + emptyPeak / 1024.0) * 1.5;
+    std::printf("%-34s %7d flights  peak RSS %.1f MB; limit (database %.1f MB + empty log %.1f MB) x 1.5 = %.1f MB  %s\n",
+                "memory with the log open", flights, peak / 1024.0, databaseMb, emptyPeak / 1024.0, limitMb,
+                peak / 1024.0 <= limitMb ? "ok" : "OVER");
+
+    // The list operations in the open window, each round of them followed by the shell's and
+    // SQLite's, so that both meet the same load.
+    QProcess child;
+    qunsetenv("VEXA_EXIT_AFTER_PAINT");
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--operations"), folder, QString::number(runs)});
+    qputenv("VEXA_EXIT_AFTER_PAINT", "queryListing");
+    QByteArray childOut;
+    QVector<double> shellMs[4], stepMs[4];
+    QStringList statements[4];
+    for (int run = 0; run < runs; ++run) {
+        while (childOut.count(kRoundEnd) <= run) {
+            if (!child.waitForReadyRead(-1)) {
+                std::fprintf(stderr, "the list operations failed\n");
+                return false;
+            }
+            childOut += child.readAllStandardOutput();
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (run == 0)
+                statements[i] = statementsAfter(childOut, "sql" + QByteArray::number(i));
+            shellMs[i] << Bench::shellStatementMillis(database, shellScript(statements[i]), output);
+            double stepped = 0;
+            for (const QString &sql : std::as_const(statements[i]))
+                stepped += Bench::sqliteStepMillis(database, sql);
+            stepMs[i] << stepped;
+        }
+        child.write("\n");
+    }
+    child.closeWriteChannel();
+    child.waitForFinished(-1);
+    childOut += child.readAllStandardOutput();
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        std::fprintf(stderr, "the list operations failed\n");
+        return false;
+    }
+    QVector<double> firstMs[4], doneMs[4];
+    int listed[4] = {};
+    for (const QByteArray &line : childOut.split('\n')) {
+        int i = -1, count = 0;
+        double firstRows = 0, whole = 0;
+        if (std::sscanf(line.constData(), "%d %lf %lf %d", &i, &firstRows, &whole, &count) == 4 && i >= 0 && i < 4) {
+            firstMs[i] << firstRows;
+            doneMs[i] << whole;
+            listed[i] = count;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray first = QByteArray(kOperations[i]) + ", first rows";
+        const QByteArray whole = QByteArray(kOperations[i]) + ", done";
+        Bench::printRatio(first.constData(), flights, Bench::median(firstMs[i]), Bench::median(shellMs[i]));
+        Bench::printRatio(whole.constData(), flights, Bench::median(doneMs[i]), Bench::median(shellMs[i]));
+        std::printf("%-34s %7d flights  the same %d statement(s) stepped in-process by SQLite %.1f ms: ratio %.2f; %d rows "
+                    "listed\n",
+                    "", flights, int(statements[i].size()), Bench::median(stepMs[i]),
+                    Bench::median(doneMs[i]) / std::max(0.001, Bench::median(stepMs[i])), listed[i]);
+    }
+    const ChildMemory after = memoryOf(childOut);
+    const double afterLimitMb = (databaseMb + emptyMemory.peakKb / 1024.0) * 1.5;
+    std::printf("%-34s %7d flights  RSS %.1f MB, peak %.1f MB; limit (database %.1f MB + empty log %.1f MB) x 1.5 = %.1f MB  "
+                "%s\n",
+                "memory after the list operations", flights, after.rssKb / 1024.0, after.peakKb / 1024.0, databaseMb,
+                emptyMemory.peakKb / 1024.0, afterLimitMb, after.peakKb / 1024.0 <= afterLimitMb ? "ok" : "OVER");
+    QFile::remove(output);
     return true;
 }
 
@@ -175,14 +365,22 @@ int main(int argc, char *argv[])
     qputenv("VEXA_EXIT_AFTER_PAINT", "queryListing");
 
     // The program on an empty log: Qt's and the program's own start-up.
-    const QString emptyFolder = programFolder(application, 0);
+    const QString emptyFolder = programFolder(application, 0, false);
     QVector<double> emptyTimes;
     long emptyPeak = 0;
-    if (emptyFolder.isEmpty() || !startProgram(emptyFolder, runs, emptyTimes, emptyPeak))
+    for (int run = 0; run < runs && !emptyFolder.isEmpty(); ++run) {
+        const std::optional<Startup> s = startProgram(emptyFolder);
+        if (!s)
+            return 1;
+        emptyTimes << s->doneMs;
+        emptyPeak = std::max(emptyPeak, s->peakKb);
+    }
+    if (emptyTimes.isEmpty())
         return 1;
+    const double emptyMs = Bench::median(emptyTimes);
     std::printf("Flight list: medians of %d runs; the program runs offscreen\n", runs);
-    std::printf("%-34s %7d flights  ours %8.1f ms  peak RSS %ld MB\n", "start-up, empty log (process)", 0,
-                Bench::median(emptyTimes), emptyPeak / 1024);
+    std::printf("%-34s %7d flights  ours %8.1f ms  peak RSS %ld MB\n", "start-up, empty log (process)", 0, emptyMs,
+                emptyPeak / 1024);
     // The process that runs the list operations, on the empty log: its memory is the baseline.
     qunsetenv("VEXA_EXIT_AFTER_PAINT");
     const Bench::ProcessRun emptyChild = Bench::runProcess(QCoreApplication::applicationFilePath(),
@@ -194,80 +392,9 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    for (int flights : sizes) {
-        const QString folder = programFolder(application, flights);
-        if (folder.isEmpty())
-            return 1;
-        const QString database = QDir(folder).filePath(QStringLiteral("VexaDB.rbd"));
-        const QString output = application.path(QStringLiteral("shell.txt"));
-
-        // Start-up against the shell, the runs interleaved so that both meet the same load.
-        QVector<double> ours, shell;
-        long peak = 0;
-        for (int run = 0; run < runs; ++run) {
-            if (!startProgram(folder, 1, ours, peak))
+    for (int flights : sizes)
+        for (bool shuffled : {false, true})
+            if (!measureLog(application, flights, shuffled, runs, emptyMs, emptyPeak, emptyMemory))
                 return 1;
-            shell << Bench::runShell(database, QStringLiteral(".output '%1'\n%2;\n").arg(output, kStartupSelect)).ms;
-        }
-        Bench::printRatio("start-up to rows painted (process)", flights, Bench::median(ours), Bench::median(shell));
-        const double databaseMb = QFileInfo(database).size() / 1048576.0;
-        const double limitMb = (databaseMb + emptyPeak / 1024.0) * 1.5;
-        std::printf("%-34s %7d flights  peak RSS %.1f MB; limit (database %.1f MB + empty log %.1f MB) x 1.5 = %.1f MB  %s\n",
-                    "memory with the log open", flights, peak / 1024.0, databaseMb, emptyPeak / 1024.0, limitMb,
-                    peak / 1024.0 <= limitMb ? "ok" : "OVER");
-
-        // The list operations in the open window, each round of them followed by the shell's and
-        // SQLite's, so that both meet the same load.
-        QProcess child;
-        qunsetenv("VEXA_EXIT_AFTER_PAINT");
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--operations"), folder, QString::number(runs)});
-        qputenv("VEXA_EXIT_AFTER_PAINT", "queryListing");
-        QByteArray childOut;
-        QVector<double> shellMs[4], stepMs[4];
-        for (int run = 0; run < runs; ++run) {
-            while (childOut.count(kRoundEnd) <= run) {
-                if (!child.waitForReadyRead(-1)) {
-                    std::fprintf(stderr, "the list operations failed\n");
-                    return 1;
-                }
-                childOut += child.readAllStandardOutput();
-            }
-            for (int i = 0; i < 4; ++i) {
-                shellMs[i] << Bench::shellStatementMillis(database, kOperations[i].sql + QLatin1Char(';'), output);
-                stepMs[i] << Bench::sqliteStepMillis(database, kOperations[i].sql);
-            }
-            child.write("\n");
-        }
-        child.closeWriteChannel();
-        child.waitForFinished(-1);
-        childOut += child.readAllStandardOutput();
-        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-            std::fprintf(stderr, "the list operations failed\n");
-            return 1;
-        }
-        QVector<double> opMs[4];
-        int listed[4] = {};
-        for (const QByteArray &line : childOut.split('\n')) {
-            int i = -1, count = 0;
-            double ms = 0;
-            if (std::sscanf(line.constData(), "%d %lf %d", &i, &ms, &count) == 3 && i >= 0 && i < 4) {
-                opMs[i] << ms;
-                listed[i] = count;
-            }
-        }
-        for (int i = 0; i < 4; ++i) {
-            Bench::printRatio(kOperations[i].what, flights, Bench::median(opMs[i]), Bench::median(shellMs[i]));
-            std::printf("%-34s %7d flights  the same SELECT stepped in-process by SQLite %.1f ms: ratio %.2f; %d rows listed\n",
-                        "", flights, Bench::median(stepMs[i]), Bench::median(opMs[i]) / std::max(0.001, Bench::median(stepMs[i])),
-                        listed[i]);
-        }
-        const ChildMemory after = memoryOf(childOut);
-        const double afterLimitMb = (databaseMb + emptyMemory.peakKb / 1024.0) * 1.5;
-        std::printf("%-34s %7d flights  RSS %.1f MB, peak %.1f MB; limit (database %.1f MB + empty log %.1f MB) x 1.5 = %.1f MB  "
-                    "%s\n",
-                    "memory after the list operations", flights, after.rssKb / 1024.0, after.peakKb / 1024.0, databaseMb,
-                    emptyMemory.peakKb / 1024.0, afterLimitMb, after.peakKb / 1024.0 <= afterLimitMb ? "ok" : "OVER");
-        QFile::remove(output);
-    }
     return 0;
 }

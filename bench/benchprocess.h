@@ -29,9 +29,15 @@ extern char **environ;
 // with its peak resident memory taken from the kernel.
 namespace Bench {
 
+// What the program writes to its standard output when its list first shows rows (see
+// controls/exitafterpaint.h).
+inline constexpr char kRowsPainted[] = "rows painted\n";
+
 struct ProcessRun
 {
     double ms = 0;
+    // When the process wrote kRowsPainted, in ms from its start; -1 when it did not.
+    double rowsPaintedMs = -1;
     long peakKb = 0;
     int status = -1;
     QByteArray out;
@@ -76,8 +82,11 @@ inline ProcessRun runProcessAs(const QString &program, const QStringList &args, 
     close(in[1]);
     char buffer[4096];
     ssize_t got;
-    while ((got = read(out[0], buffer, sizeof buffer)) > 0)
+    while ((got = read(out[0], buffer, sizeof buffer)) > 0) {
         run.out.append(buffer, got);
+        if (run.rowsPaintedMs < 0 && run.out.contains(kRowsPainted))
+            run.rowsPaintedMs = timer.nsecsElapsed() / 1e6;
+    }
     close(out[0]);
     int status = 0;
     struct rusage usage;

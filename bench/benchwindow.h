@@ -28,20 +28,73 @@ public:
     }
 };
 
+// What the user waits for after a step that lists rows anew, in ms from the step's start:
+// firstMs until a paint of the list shows rows the step put in (the list replaced or refilled,
+// and not empty), doneMs until the first paint after the step has returned, when the user can act
+// again. A step that shows no new rows before it returns has firstMs = doneMs.
+struct ListShown
+{
+    double firstMs = 0;
+    double doneMs = 0;
+};
+
+inline ListShown untilListShown(ListBox *list, const std::function<void()> &step)
+{
+    struct Watch : QObject
+    {
+        ListBox *list = nullptr;
+        QElapsedTimer clock;
+        bool changed = false;
+        bool stepReturned = false;
+        double firstMs = -1;
+        double doneMs = -1;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() != QEvent::Paint)
+                return false;
+            const double now = clock.nsecsElapsed() / 1e6;
+            if (firstMs < 0 && changed && list->listCount() > 0)
+                firstMs = now;
+            if (stepReturned && doneMs < 0)
+                doneMs = now;
+            return false;
+        }
+    } watch;
+    watch.list = list;
+    const QMetaObject::Connection reset =
+        QObject::connect(list->model(), &QAbstractItemModel::modelReset, [&watch] { watch.changed = true; });
+    const QMetaObject::Connection inserted =
+        QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, [&watch] { watch.changed = true; });
+    list->viewport()->installEventFilter(&watch);
+    watch.clock.start();
+    step();
+    watch.stepReturned = true;
+    // A paint after the step, also when the step left nothing to repaint.
+    list->viewport()->update();
+    while (watch.doneMs < 0)
+        QCoreApplication::processEvents();
+    list->viewport()->removeEventFilter(&watch);
+    QObject::disconnect(reset);
+    QObject::disconnect(inserted);
+    return {watch.firstMs < 0 ? watch.doneMs : std::min(watch.firstMs, watch.doneMs), watch.doneMs};
+}
+
 struct WindowApp
 {
     std::unique_ptr<Vexa> vexa;
     TimedPrompts *prompts = nullptr;
     VexaWindow *flights = nullptr;
 
-    // The time from the step's start until the flight list has been painted; the prompts' clock
-    // starts with the step.
+    // The time from the step's start until the flight list has been painted after the step
+    // returned; the prompts' clock starts with the step.
     double untilListPainted(const std::function<void()> &step)
     {
-        return untilPainted(flights->queryListing->viewport(), [&] {
-            prompts->clock.start();
-            step();
-        });
+        return untilListShown(flights->queryListing,
+                              [&] {
+                                  prompts->clock.start();
+                                  step();
+                              })
+            .doneMs;
     }
 
     // The windows close before the application goes.
@@ -67,7 +120,7 @@ inline bool openWithFlightWindow(WindowApp &app, const QString &folder, const QS
         return false;
     }
     // The indexes the program's start-up gives every log.
-    for (const QString &index : Schema::lookupIndexes)
+    for (const QString &index : Schema::lookupIndexes + QStringList(Schema::flightListIndex))
         require(app.vexa->database().execute(index) && app.vexa->database().commit(), app.vexa->database(), "an index");
     app.flights = WindowRegistry::instance<VexaWindow>();
     untilPainted(app.flights->queryListing->viewport(), [&] { app.flights->show(); });

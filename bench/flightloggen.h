@@ -186,14 +186,40 @@ inline bool fillFlightLog(Database &db, int flights)
     return true;
 }
 
+// Stores the flights of a filled log in another order, the same for the same log, so that the
+// file's order no longer follows the dates: each flight goes to the place its rowid times a
+// number prime to the modulus gives, which no two rowids below it share. The file is compacted.
+inline bool shuffleFlights(Database &db)
+{
+    const bool ok =
+        db.execute(QStringLiteral("create temp table shuffled as select * from flightlog order by (rowid * 7919) % 1000003"))
+        && db.execute(QStringLiteral("delete from flightlog"))
+        && db.execute(QStringLiteral("insert into flightlog select * from temp.shuffled"))
+        && db.execute(QStringLiteral("drop table temp.shuffled")) && db.commit();
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    return sqlite3_exec(db.handle(), "vacuum", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 // Creates `path` (which must not exist) as a Vexa database with the reference data and `flights`
-// flights, the 24-hour time format stored. What failed is written to stderr.
-inline bool makeFlightLog(const QString &path, int flights)
+// flights, the 24-hour time format stored; the flights are stored in date order, or shuffled. What
+// failed is written to stderr.
+inline bool makeFlightLog(const QString &path, int flights, bool shuffled = false)
 {
     bool filled = false;
-    const bool ok = createDatabase(path, [&](Database &db) { filled = fillFlightLog(db, flights); });
+    bool ok = createDatabase(path, [&](Database &db) { filled = fillFlightLog(db, flights); });
     if (ok && !filled)
         std::fprintf(stderr, "cannot fill the flight log %s\n", qPrintable(path));
+    if (ok && filled && shuffled) {
+        Database db;
+        db.setDatabaseFile(path);
+        ok = db.connect() && shuffleFlights(db);
+        if (!ok)
+            std::fprintf(stderr, "cannot shuffle the flight log %s: %s\n", qPrintable(path), qPrintable(db.errorMessage()));
+        db.close();
+    }
     return ok && filled;
 }
 

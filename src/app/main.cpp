@@ -13,6 +13,7 @@ int main(int argc, char *argv[])
     // Closing a splash or a dialog during the start-up must not end the run.
     application.setQuitOnLastWindowClosed(false);
 
+    ExitAfterPaint::watchFirstRows();
     Vexa vexa(QCoreApplication::applicationDirPath(), std::make_unique<QtPrompts>(), std::make_unique<Clock>());
     try {
         if (!vexa.Event_Open())

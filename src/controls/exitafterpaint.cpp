@@ -46,7 +46,38 @@ private:
     bool m_done = false;
 };
 
+// Writes "rows painted" once, at the first paint of the named list that shows rows.
+class FirstRowsWatch : public QObject
+{
+public:
+    explicit FirstRowsWatch(const QString &name) : QObject(qApp), m_name(name) { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto *list = qobject_cast<ListBox *>(watched->parent());
+        if (list && list->viewport() == watched && list->objectName() == m_name && list->listCount() > 0) {
+            std::fputs("rows painted\n", stdout);
+            std::fflush(stdout);
+            qApp->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QString m_name;
+};
+
 } // namespace
+
+void watchFirstRows()
+{
+    const QString name = qEnvironmentVariable("VEXA_EXIT_AFTER_PAINT");
+    if (!name.isEmpty())
+        new FirstRowsWatch(name);
+}
 
 void install()
 {

@@ -23,7 +23,7 @@ class ListBoxModel : public QAbstractTableModel
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(shownRows()); }
     int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : columns; }
 
     QVariant data(const QModelIndex &index, int role) const override
@@ -108,8 +108,24 @@ public:
     void changeLayout(const std::function<void()> &change)
     {
         beginResetModel();
+        filled = -1;
         change();
         endResetModel();
+    }
+
+    // The rows the view knows of: while a fill adds rows at the end, those it began with.
+    qsizetype shownRows() const { return filled >= 0 ? filled : rows.size(); }
+
+    // Ends a fill: the rows added since it began are shown.
+    void showEveryRow()
+    {
+        const qsizetype shown = shownRows();
+        if (rows.size() > shown) {
+            beginInsertRows(QModelIndex(), int(shown), int(rows.size() - 1));
+            filled = -1;
+            endInsertRows();
+        }
+        filled = -1;
     }
 
     void insertRowAt(int row, const QStringList &cells, qint64 key)
@@ -152,6 +168,8 @@ public:
     }
 
     ListRows rows;
+    // While a fill adds rows at the end: the rows shown so far; -1 otherwise.
+    qsizetype filled = -1;
     QStringList headings;
     QHash<int, Qt::Alignment> alignments; // horizontal alignment of the columns that are not left-aligned
     int columns = 1;
@@ -400,19 +418,36 @@ void ListBox::setRows(QVector<QStringList> rows, QVector<qint64> keys)
 
 void ListBox::setRows(ListRows rows)
 {
+    beginFill(std::move(rows));
+    endFill();
+}
+
+void ListBox::beginFill(ListRows firstRows)
+{
     m_model->changeLayout([&] {
         // The old rows go first, so that the list never holds them and a third copy at once.
         m_model->rows.clear();
-        m_model->rows = std::move(rows);
-        m_model->rows.squeeze();
+        m_model->rows = std::move(firstRows);
     });
+    m_model->filled = m_model->rows.size();
     syncChange();
     applyColumnWidths();
 }
 
+ListRows &ListBox::fillRows()
+{
+    return m_model->rows;
+}
+
+void ListBox::endFill()
+{
+    m_model->showEveryRow();
+    m_model->rows.squeeze();
+}
+
 int ListBox::listCount() const
 {
-    return int(m_model->rows.size());
+    return int(m_model->shownRows());
 }
 
 QString ListBox::cell(int row, int column) const

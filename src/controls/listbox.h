@@ -56,6 +56,13 @@ public:
     void setRows(QVector<QStringList> rows, QVector<qint64> keys = {});
     // The same with rows built apart, e.g. straight from a statement: they are taken over, not copied.
     void setRows(ListRows rows);
+    // A long fill that shows its first rows while the rest are still being read: beginFill
+    // replaces every row with the first ones (one reset), more rows are added at the end of
+    // fillRows() and shown only at endFill(), so that the view never sees a row being built. No
+    // other change of rows may come in between.
+    void beginFill(ListRows firstRows);
+    ListRows &fillRows();
+    void endFill();
     int listCount() const;
     // The cell as shown: its stored text, through the cell formatter when there is one.
     QString cell(int row, int column) const;

@@ -23,7 +23,8 @@ const QStringList kIndexes = {"aircraft_iataAircraftCode_nocase",
                               "airlines_icaoCode_nocase",
                               "airports_airportCode_nocase",
                               "classes_class_nocase",
-                              "flightlog_fltDate"};
+                              "flightlog_fltDate",
+                              "flightlog_list"};
 
 } // namespace
 

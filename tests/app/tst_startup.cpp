@@ -1,6 +1,8 @@
 #include "app/vexaapplication.h"
+#include "controls/listbox.h"
 #include "controls/windowregistry.h"
 #include "data/common/schema.h"
+#include "data/flights/flightlisting.h"
 #include "dbfixtures.h"
 #include "testapp.h"
 #include "testfiles.h"
@@ -436,19 +438,22 @@ private slots:
     }
 
     // The look-ups' indexes are added to a file that lacks them, old version or current, and a
-    // report's airline join uses them; the tables' rows are untouched.
+    // report's airline join uses them; the tables' rows are untouched. The flight list's index
+    // comes with them; a flight log that lacks one of its columns keeps the others.
     void startUpAddsTheLookupIndexes_data()
     {
         QTest::addColumn<bool>("oldVersion");
+        QTest::addColumn<QStringList>("flightlogIndexes");
         // clang-format off
-        QTest::newRow("current") << false;
-        QTest::newRow("old version") << true;
+        QTest::newRow("current") << false << QStringList({"flightlog_fltDate flightlog", "flightlog_list flightlog"});
+        QTest::newRow("old version of two columns") << true << QStringList({"flightlog_fltDate flightlog"});
         // clang-format on
     }
 
     void startUpAddsTheLookupIndexes()
     {
         QFETCH(bool, oldVersion);
+        QFETCH(QStringList, flightlogIndexes);
         TestApp t;
         t.createCurrentDatabase();
         alter(t.databasePath(), {"insert into airlines (airlineName, iataCode, icaoCode) values ('British Airways', 'BA', 'BAW')",
@@ -456,12 +461,12 @@ private slots:
         if (oldVersion)
             alter(t.databasePath(), {"drop table flightlog", "create table flightlog (fltDate date, fltAirline VarChar)"});
         QVERIFY(t.open());
-        QCOMPARE(
-            committedRows(t.databasePath(),
-                          "select name || ' ' || tbl_name from sqlite_master where type = 'index' order by name"),
-            QStringList({"aircraft_iataAircraftCode_nocase aircraft", "aircraft_icaoAircraftCode_nocase aircraft",
-                         "airlines_iataCode_nocase airlines", "airlines_icaoCode_nocase airlines",
-                         "airports_airportCode_nocase airports", "classes_class_nocase classes", "flightlog_fltDate flightlog"}));
+        QCOMPARE(committedRows(t.databasePath(),
+                               "select name || ' ' || tbl_name from sqlite_master where type = 'index' order by name"),
+                 QStringList({"aircraft_iataAircraftCode_nocase aircraft", "aircraft_icaoAircraftCode_nocase aircraft",
+                              "airlines_iataCode_nocase airlines", "airlines_icaoCode_nocase airlines",
+                              "airports_airportCode_nocase airports", "classes_class_nocase classes"})
+                     + flightlogIndexes);
         QCOMPARE(committedRows(t.databasePath(), "select * from airlines"),
                  QStringList("British Airways|BA|BAW|<NULL>|<NULL>|<NULL>|<NULL>|<NULL>"));
         const QStringList plan =
@@ -478,6 +483,40 @@ private slots:
         QVERIFY(again.Event_Open());
         again.Event_Close();
         QCOMPARE(readFile(t.databasePath()), before);
+    }
+
+    // The flight window is shown with the first rows of a long list before the rest are read:
+    // the first paint of the list that shows rows shows only those; the start-up ends with every
+    // flight listed, the newest selected.
+    void firstRowsArePaintedBeforeTheListIsRead()
+    {
+        TestApp t;
+        t.createCurrentDatabase();
+        const int flights = FlightListing::Rows::kFirstRows + 2 * FlightListing::Rows::kRowsBetweenPauses;
+        alter(t.databasePath(), {QString("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                                         "insert into flightlog (fltDate, fltNum) select date('2000-01-01', i || ' days'), i "
+                                         "from n")
+                                     .arg(flights)});
+        struct FirstPaint : QObject
+        {
+            int rows = -1;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                auto *list = qobject_cast<ListBox *>(watched->parent());
+                if (event->type() == QEvent::Paint && rows < 0 && list && list->objectName() == "queryListing"
+                    && list->viewport() == watched && list->listCount() > 0)
+                    rows = list->listCount();
+                return false;
+            }
+        } firstPaint;
+        qApp->installEventFilter(&firstPaint);
+        QVERIFY(t.open());
+        qApp->removeEventFilter(&firstPaint);
+        QCOMPARE(firstPaint.rows, FlightListing::Rows::kFirstRows);
+        auto *list = WindowRegistry::existing<VexaWindow>()->findChild<ListBox *>("queryListing");
+        QCOMPARE(list->listCount(), flights);
+        QCOMPARE(list->listIndex(), 0);
+        QCOMPARE(list->cell(0, 2), QString::number(flights));
     }
 
     void timeFormatThatCannotBeStoredEndsTheRun()
@@ -558,8 +597,9 @@ private slots:
             Database db;
             db.setDatabaseFile(t.databasePath());
             QVERIFY(db.connect());
-            QVERIFY(db.execute("create table filler (a)"));    // the flights' pages come after page 2
-            for (const QString &index : Schema::lookupIndexes) // so that the start-up has nothing to add
+            QVERIFY(db.execute("create table filler (a)")); // the flights' pages come after page 2
+            // So that the start-up has nothing to add.
+            for (const QString &index : Schema::lookupIndexes + QStringList(Schema::flightListIndex))
                 QVERIFY(db.execute(index));
             for (int i = 0; i < 300; ++i)
                 QVERIFY(

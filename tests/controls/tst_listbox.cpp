@@ -47,6 +47,7 @@ private slots:
     void checkCells();
     void dragReordersRowsOnlyWhenAllowed();
     void bulkFillKeepsEveryRow();
+    void fillInStepsShowsItsFirstRowsOnly();
     void sortByColumn_data();
     void sortByColumn();
     void sortKeepsKeysChecksSelectionAndShading();
@@ -368,6 +369,59 @@ void TestListBox::bulkFillKeepsEveryRow()
     QCoreApplication::processEvents(); // includes the repaint of the visible rows
     QCOMPARE(list.listCount(), 20000);
     QCOMPARE(list.rowKey(19999), qint64(20000));
+}
+
+// A fill in steps replaces the old rows with its first ones at once; the rows added after them
+// reach the view only when the fill ends, complete, in one insertion.
+void TestListBox::fillInStepsShowsItsFirstRowsOnly()
+{
+    FlightList f;
+    ListBox &list = f.list;
+    list.setListIndex(1);
+    QSignalSpy resets(list.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(list.model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy change(&list, &ListBox::change);
+
+    ListRows first;
+    for (int r = 0; r < 2; ++r) {
+        first.addRow(r + 1);
+        const QString date = QString("2025-01-0%1").arg(r + 1);
+        first.addCell(QStringView(date));
+    }
+    list.beginFill(std::move(first));
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(list.listCount(), 2);
+    QCOMPARE(list.model()->rowCount(), 2);
+    QCOMPARE(listColumn(&list, 0), QStringList({"2025-01-01", "2025-01-02"}));
+    QCOMPARE(list.listIndex(), -1); // the selected row went with the old rows
+    QCOMPARE(change.size(), 1);
+
+    // Rows added meanwhile, the last one still being built, stay out of the view.
+    ListRows &more = list.fillRows();
+    for (int r = 2; r < 5; ++r) {
+        more.addRow(r + 1);
+        const QString text = QString::number(r);
+        more.addCell(QStringView(text));
+    }
+    QCoreApplication::processEvents(); // a paint meanwhile reads only the rows shown
+    QCOMPARE(list.listCount(), 2);
+    QCOMPARE(list.model()->rowCount(), 2);
+    QCOMPARE(inserted.size(), 0);
+
+    list.endFill();
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.at(0).at(1).toInt(), 2);
+    QCOMPARE(inserted.at(0).at(2).toInt(), 4);
+    QCOMPARE(list.listCount(), 5);
+    QCOMPARE(list.rowKey(4), qint64(5));
+    QCOMPARE(list.cell(4, 0), QString("4"));
+    QCOMPARE(resets.size(), 1);
+
+    // A fill that ends with its first rows inserts nothing.
+    list.beginFill(ListRows());
+    list.endFill();
+    QCOMPARE(list.listCount(), 0);
+    QCOMPARE(inserted.size(), 1);
 }
 
 void TestListBox::sortByColumn_data()

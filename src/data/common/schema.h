@@ -40,9 +40,16 @@ inline const QStringList lookupIndexes = {
     QStringLiteral("drop index if exists aircraft_iataAircraftCode"),
     QStringLiteral("drop index if exists aircraft_icaoAircraftCode"),
     QStringLiteral("drop index if exists classes_class"),
-    // The flight list's first order, and finding a shown flight again by its date.
+    // Finding a shown flight again and storing miles look the date up.
     QStringLiteral("create index if not exists flightlog_fltDate on flightlog (fltDate)"),
 };
+
+// The flight list's index: every column the list shows and filters by, in its first order, so that
+// the list is read from the index alone, in order, however the flights are stored in the file.
+// Made apart from the look-ups' indexes: a flight log without one of its columns keeps those.
+inline const QString flightListIndex =
+    QStringLiteral("create index if not exists flightlog_list on flightlog (fltDate, fltAirline, fltNum, fromCity, toCity, "
+                   "fromActual, toActual, aircraftCode, aircraftRegNum, fltCategory)");
 
 // The statement that stores a time format ("12" or "24") in timePrefs.
 inline QString insertTimeFormat(const QString &format)

@@ -5,7 +5,6 @@
 #include "data/flights/flightcolumns.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 
 namespace FlightListing {
@@ -85,34 +84,30 @@ std::optional<QString> countFlights(Database &db, const Request &request)
     return counted->idxField(1).stringValue();
 }
 
-Rows::Rows(Database &db, const QString &sql, const QVariantList &values) : m_query(db.query(sql, values)) {}
-
 Rows::Rows(Database &db, const Request &request)
 {
     const FlightStatements::Statement list = statement(request);
     m_query = db.query(list.sql, list.values);
 }
 
-std::optional<ListRows> Rows::read(const std::function<void()> &pause)
+Rows::Part Rows::read(ListRows &rows, int count)
 {
     Query &q = m_query;
-    std::array<int, FlightColumns::kListOrder.size()> columns{};
-    for (size_t c = 0; c < columns.size(); ++c)
-        columns[c] = q.columnIndex(FlightColumns::name(FlightColumns::kListOrder[c]));
-    const int rowidColumn = q.columnIndex(QStringLiteral("rowid"));
-    ListRows rows;
-    int sincePause = 0;
-    while (q.next()) {
-        if (pause && ++sincePause == kRowsBetweenPauses) {
-            sincePause = 0;
-            pause();
-        }
-        const qint64 rowid = rowidColumn < 0            ? 0
-                             : q.isInteger(rowidColumn) ? q.integer(rowidColumn)
-                                                        : q.value(rowidColumn).toLongLong();
+    if (!m_columnsFound) {
+        for (size_t c = 0; c < m_columns.size(); ++c)
+            m_columns[c] = q.columnIndex(FlightColumns::name(FlightColumns::kListOrder[c]));
+        m_rowidColumn = q.columnIndex(QStringLiteral("rowid"));
+        m_columnsFound = true;
+    }
+    for (int read = 0; read < count; ++read) {
+        if (!q.next())
+            return q.ok() ? Done : Failed;
+        const qint64 rowid = m_rowidColumn < 0            ? 0
+                             : q.isInteger(m_rowidColumn) ? q.integer(m_rowidColumn)
+                                                          : q.value(m_rowidColumn).toLongLong();
         rows.addRow(rowid);
-        for (size_t c = 0; c < columns.size(); ++c) {
-            const int column = columns[c];
+        for (size_t c = 0; c < m_columns.size(); ++c) {
+            const int column = m_columns[c];
             const Query::Type type = column < 0 ? Query::Null : q.type(column);
             if (type == Query::Null) {
                 rows.addCell(QByteArrayView());
@@ -141,7 +136,16 @@ std::optional<ListRows> Rows::read(const std::function<void()> &pause)
         const auto written = std::to_chars(digits, digits + sizeof digits, rowid);
         rows.addCell(QByteArrayView(digits, written.ptr - digits));
     }
-    if (!q.ok())
+    return More;
+}
+
+std::optional<ListRows> Rows::read()
+{
+    ListRows rows;
+    Part part = More;
+    while (part == More)
+        part = read(rows, kRowsBetweenPauses);
+    if (part == Failed)
         return std::nullopt;
     return rows;
 }

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVariantList>
 
-#include <functional>
+#include <array>
 #include <optional>
 
 // The flight list's statements and rows: the window asks for flights by what it wants (a category,
@@ -56,27 +56,35 @@ FlightStatements::Statement statement(const Request &request);
 // The number of flights a request lists, as the database gives it; none when the count was refused.
 std::optional<QString> countFlights(Database &db, const Request &request);
 
-// The rows of a list statement, read straight from it: the list's columns found once by name, each
-// cell set by itself, times cut to hours and minutes, the rowid kept as the row key and in the
-// hidden last column. Text goes over as the statement's own bytes; other values are written as a
-// record set reads them.
+// The rows of a request's list statement, read straight from it: the list's columns found once by
+// name, each cell set by itself, times cut to hours and minutes, the rowid kept as the row key and
+// in the hidden last column. Text goes over as the statement's own bytes; other values are written
+// as a record set reads them. The rows can be read in parts, so that a list shows its first rows
+// before the rest are read.
 class Rows
 {
 public:
+    // The rows a list shows before it reads the rest, and the rows read between two pauses after.
+    static constexpr int kFirstRows = 1024;
     static constexpr int kRowsBetweenPauses = 4096;
 
-    Rows(Database &db, const QString &sql, const QVariantList &values = {});
     Rows(Database &db, const Request &request);
 
     // False when the statement could not be compiled or bound (the database says why).
     bool isValid() const { return m_query.isValid(); }
-    // Every row of the statement; none when it failed part-way. `pause`, when given, is called
-    // after every kRowsBetweenPauses rows, between two steps of the statement: the caller can let
-    // the windows paint there.
-    std::optional<ListRows> read(const std::function<void()> &pause = {});
+    // More: `count` rows were added at the end of `rows`, and more may follow at the next call.
+    // Done: the last rows were added. Failed: the statement failed (the database says why).
+    enum Part { More, Done, Failed };
+    Part read(ListRows &rows, int count);
+    // Every row of the statement; none when it failed part-way.
+    std::optional<ListRows> read();
 
 private:
     Query m_query;
+    // The list's columns in the statement, found at the first read.
+    std::array<int, FlightColumns::kListOrder.size()> m_columns{};
+    int m_rowidColumn = -1;
+    bool m_columnsFound = false;
 };
 
 } // namespace FlightListing

@@ -62,8 +62,12 @@ bool createLookupIndexes(Database &db)
     bool made = true;
     for (const QString &sql : Schema::lookupIndexes)
         made = made && db.execute(sql);
-    if (made && db.commit())
-        return true;
+    if (!made || !db.commit()) {
+        db.rollback();
+        made = false;
+    }
+    if (db.execute(Schema::flightListIndex) && db.commit())
+        return made;
     db.rollback();
     return false;
 }

@@ -61,7 +61,8 @@ struct TimeFormatOutcome
 // upgrade that follows to commit with its own change. On failure everything pending is rolled back.
 TimeFormatOutcome readOrStoreTimeFormat(Database &db, const QString &defaultFormat, bool commit);
 
-// Creates the indexes that the code look-ups and the reports' joins use, and commits. Only speed
-// depends on them: when they cannot be made (a read-only file, a full disk) everything is rolled
-// back and false returned; the next start tries again.
+// Creates the indexes that the code look-ups and the reports' joins use, and commits; then the
+// flight list's, committed by itself. Only speed depends on them: when they cannot be made (a
+// read-only file, a full disk) what is pending is rolled back and false returned; the next start
+// tries again.
 bool createLookupIndexes(Database &db);

@@ -31,8 +31,9 @@ VexaWindow::VexaWindow(QWidget *parent) : QMainWindow(parent)
     setMaximumSize(900, 22000 + menuHeight);
     resize(700, 480 + menuHeight);
     connectHandlers();
-    Event_Open();
+    // Shown before the list fills, so that a long list paints its first rows while the rest are read.
     show();
+    Event_Open();
 }
 
 VexaWindow::~VexaWindow() = default;

@@ -16,30 +16,40 @@
 
 namespace {
 
-// Empties the list and fills it with the listing's rows, with no change signal; false when the
-// statement failed part-way, leaving the list empty. The old rows go first, so that the list's
-// rows are never held twice. A long listing lets the windows paint every few thousand rows, under
-// the wait cursor and without user input, so that no other operation starts meanwhile; the window
-// stays open until the list is filled.
-bool fillQuietly(ListBox &list, FlightListing::Rows &listing)
+// How a fill ended. Kept: the listing failed before its first rows, and the list still shows what
+// it showed. Failed: it failed later, and the list is empty.
+enum class Fill { Filled, Kept, Failed };
+
+// Fills the list with the listing's rows, with no change signal. The old rows stay shown until the
+// listing's first rows replace them all at once, so that the list never shows an empty list in
+// between nor old rows mixed with new ones. A long listing shows its first rows, then reads the
+// rest and lets the windows paint every few thousand rows, under the wait cursor and without user
+// input, so that no other operation starts meanwhile; the window stays open until the list is
+// filled.
+Fill fillQuietly(ListBox &list, FlightListing::Rows &listing)
 {
-    {
-        const QSignalBlocker quiet(&list);
-        list.deleteAllRows();
-    }
+    using FlightListing::Rows;
+    const QSignalBlocker quiet(&list);
+    ListRows first;
+    Rows::Part part = listing.read(first, Rows::kFirstRows);
+    if (part == Rows::Failed)
+        return Fill::Kept;
+    list.beginFill(std::move(first));
     std::optional<WaitCursor> wait;
     std::optional<KeepOpen> keepOpen;
-    std::optional<ListRows> rows = listing.read([&] {
+    while (part == Rows::More) {
         if (!wait) {
             wait.emplace();
             keepOpen.emplace(list.window());
         }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
-    if (!rows)
-        return false;
-    list.setRows(std::move(*rows));
-    return true;
+        part = listing.read(list.fillRows(), Rows::kRowsBetweenPauses);
+    }
+    list.endFill();
+    if (part == Rows::Done)
+        return Fill::Filled;
+    list.deleteAllRows(); // no part of a listing is shown as if it were all of it
+    return Fill::Failed;
 }
 
 } // namespace
@@ -50,7 +60,8 @@ void VexaWindow::listFlights(const FlightListing::Request &request)
     if (listing.isValid()) {
         const int selected = queryListing->listIndex();
         const int scrolled = queryListing->scrollPosition();
-        if (fillQuietly(*queryListing, listing)) {
+        const Fill fill = fillQuietly(*queryListing, listing);
+        if (fill == Fill::Filled) {
             m_listed = request;
             // The listing holds every matching flight, so its size is their count: no second query.
             const int count = queryListing->listCount();
@@ -61,7 +72,8 @@ void VexaWindow::listFlights(const FlightListing::Request &request)
                 emit queryListing->change(); // the selected row went with the old rows
             return;
         }
-        restoreListing(selected, scrolled);
+        if (fill == Fill::Failed)
+            restoreListing(selected, scrolled);
     }
     if (const std::optional<QString> counted = FlightListing::countFlights(App()->database(), request)) {
         // A refused listing keeps its rows; the count of the matching flights still shows.
@@ -77,7 +89,7 @@ void VexaWindow::restoreListing(int selected, int scrolled)
     bool restored = false;
     if (m_listed) {
         FlightListing::Rows again(App()->database(), *m_listed);
-        restored = again.isValid() && fillQuietly(*queryListing, again);
+        restored = again.isValid() && fillQuietly(*queryListing, again) == Fill::Filled;
     }
     if (restored) {
         const QSignalBlocker quiet(queryListing);

@@ -1,7 +1,11 @@
 // The flight list's statements and rows against a real flight log, without a window.
 
 #include "data/flights/flightlisting.h"
+#include "data/setup/logschema.h"
 #include "flightlogdb.h"
+
+#include <QRegularExpression>
+#include <sqlite3.h>
 
 #include <QTest>
 
@@ -147,15 +151,93 @@ private slots:
         QCOMPARE(keysOf(Rows(log.db, FlightListing::categoryFlights("Business"))), QList<qint64>({-1}));
     }
 
-    // A statement that does not compile lists nothing; one that fails part-way gives no rows.
-    void refusedListings()
+    // The rows can be read in parts, each added at the end: More while the part was full, Done
+    // at the end (also with nothing left to add); the parts make up the whole listing.
+    void readsInParts_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QList<int>>("sizes"); // the rows held after each part
+        // clang-format off
+        QTest::newRow("one row") << 1 << QList<int>({1, 2, 3, 4, 5, 6, 6});
+        QTest::newRow("four") << 4 << QList<int>({4, 6});
+        QTest::newRow("all exactly") << 6 << QList<int>({6, 6});
+        QTest::newRow("more than all") << 100 << QList<int>({6});
+        // clang-format on
+    }
+    void readsInParts()
+    {
+        QFETCH(int, part);
+        QFETCH(QList<int>, sizes);
+        FlightLogDb log;
+        Rows listing(log.db, everyFlight());
+        ListRows rows;
+        for (int i = 0; i < sizes.size(); ++i) {
+            const Rows::Part read = listing.read(rows, part);
+            QCOMPARE(int(read), int(i + 1 < sizes.size() ? Rows::More : Rows::Done));
+            QCOMPARE(rows.size(), sizes[i]);
+        }
+        QList<qint64> keys;
+        for (qsizetype row = 0; row < rows.size(); ++row)
+            keys << rows.key(row);
+        QCOMPARE(keys, QList<qint64>({6, 4, 3, 2, 1, 5}));
+        QCOMPARE(rows.cells(1), Rows(log.db, everyFlight()).read()->cells(1));
+    }
+
+    // A listing that fails part-way says so at the part that meets the failure; read whole, it
+    // gives no rows.
+    void failingPartWay()
     {
         FlightLogDb log;
-        QCOMPARE(keysOf(Rows(log.db, "select nope from flightlog")), QList<qint64>({-1}));
-        // abs() of the smallest integer overflows: the statement fails at its third row.
-        QCOMPARE(keysOf(Rows(log.db, "select fltDate,rowid,case when rowid = 3 then abs(-9223372036854775807 - 1) else 1 end "
-                                     "from flightlog order by rowid")),
-                 QList<qint64>({-2}));
+        struct Interrupt
+        {
+            int steps = 0;
+            int at = 0;
+            static int step(void *self)
+            {
+                auto *interrupt = static_cast<Interrupt *>(self);
+                return ++interrupt->steps == interrupt->at ? 1 : 0;
+            }
+        } counting, halfWay;
+        sqlite3_progress_handler(log.db.handle(), 1, &Interrupt::step, &counting);
+        QVERIFY(Rows(log.db, everyFlight()).read());
+        halfWay.at = counting.steps * 2 / 3;
+        sqlite3_progress_handler(log.db.handle(), 1, &Interrupt::step, &halfWay);
+        Rows listing(log.db, everyFlight());
+        ListRows rows;
+        QCOMPARE(int(listing.read(rows, 1)), int(Rows::More));
+        Rows::Part part = Rows::More;
+        while (part == Rows::More)
+            part = listing.read(rows, 1);
+        QCOMPARE(int(part), int(Rows::Failed));
+        QVERIFY(rows.size() < 6);
+        halfWay.steps = 0;
+        QCOMPARE(keysOf(Rows(log.db, everyFlight())), QList<qint64>({-2}));
+        sqlite3_progress_handler(log.db.handle(), 0, nullptr, nullptr);
+    }
+
+    // With the start-up's indexes, the list in its first order, with or without a category, is
+    // read from the flight list's index in its order: no table row is read and nothing sorted,
+    // whatever order the flights are stored in. Finding a flight again and storing miles look its
+    // date up in an index.
+    void listReadFromItsIndex()
+    {
+        FlightLogDb log;
+        QVERIFY(createLookupIndexes(log.db));
+        auto plan = [&](const FlightStatements::Statement &statement) {
+            QStringList steps;
+            for (auto rs = log.db.select("explain query plan " + statement.sql, statement.values); rs && !rs->eof();
+                 rs->moveNext())
+                steps << rs->field("detail").stringValue();
+            return steps.join(u'\n');
+        };
+        for (const Request &request :
+             {everyFlight(), FlightListing::categoryFlights("Business"), everyFlight({FlightColumns::fltDate, false})}) {
+            const QString steps = plan(statement(request));
+            QVERIFY2(steps.contains("COVERING INDEX flightlog_list") && !steps.contains("TEMP B-TREE"), qPrintable(steps));
+        }
+        const QString miles = plan(FlightStatements::milesUpdate(100, "2023-03-05", "BA", "LHR", "JFK"));
+        QVERIFY2(miles.contains(QRegularExpression("USING (COVERING )?INDEX flightlog_\\w+ \\(fltDate=\\?\\)")),
+                 qPrintable(miles));
     }
 };
 

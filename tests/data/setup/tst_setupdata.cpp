@@ -155,9 +155,10 @@ private slots:
         open(kCurrentSchema + QStringList({"create index airlines_iataCode on airlines (iataCode)"}));
         QVERIFY(createLookupIndexes(db));
         const QString indexes = "select name from sqlite_master where type = 'index' order by name";
-        QCOMPARE(committed(indexes), QStringList({"aircraft_iataAircraftCode_nocase", "aircraft_icaoAircraftCode_nocase",
-                                                  "airlines_iataCode_nocase", "airlines_icaoCode_nocase",
-                                                  "airports_airportCode_nocase", "classes_class_nocase", "flightlog_fltDate"}));
+        QCOMPARE(committed(indexes),
+                 QStringList({"aircraft_iataAircraftCode_nocase", "aircraft_icaoAircraftCode_nocase", "airlines_iataCode_nocase",
+                              "airlines_icaoCode_nocase", "airports_airportCode_nocase", "classes_class_nocase",
+                              "flightlog_fltDate", "flightlog_list"}));
         // Again: nothing to do.
         QVERIFY(createLookupIndexes(db));
 

@@ -124,10 +124,28 @@ private slots:
         QCOMPARE(status->text(), QString("before"));
     }
 
-    // A listing that fails part-way through its rows keeps the rows shown before.
+    // A listing that fails part-way through its rows keeps the rows shown before, also when it
+    // failed after its first rows had replaced them.
+    void listingFailingAfterSomeRowsKeepsTheRows_data()
+    {
+        QTest::addColumn<int>("added");
+        // clang-format off
+        QTest::newRow("within the first rows") << 0;
+        QTest::newRow("after the first rows") << 3 * FlightListing::Rows::kFirstRows;
+        // clang-format on
+    }
     void listingFailingAfterSomeRowsKeepsTheRows()
     {
+        QFETCH(int, added);
         openWindow();
+        if (added > 0) {
+            QVERIFY(t->db().execute(QString("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                                            "insert into flightlog (fltDate, fltNum) select date('2030-01-01', i || ' days'), i "
+                                            "from n")
+                                        .arg(added)));
+            QVERIFY(t->db().commit());
+            w->FindAll_Action();
+        }
         list->setListIndex(2);
         const QStringList before = listColumn(list, 2);
         // SQLite's steps for the listing of a press on the date heading, then that press
@@ -142,7 +160,7 @@ private slots:
         sqlite3_progress_handler(t->db().handle(), 0, nullptr, nullptr);
         QVERIFY(halfWay.at > 0 && halfWay.steps >= halfWay.at);
         QCOMPARE(listColumn(list, 2), before);
-        QCOMPARE(list->listCount(), kNewestFirst.size());
+        QCOMPARE(list->listCount(), kNewestFirst.size() + added);
     }
 
     // Whatever type a value is stored with, its cell reads as a record set gives it; times are cut
@@ -431,32 +449,38 @@ private slots:
         QCOMPARE(list->listIndex(), 0);
     }
 
-    // A long listing lets the window paint while it fills: the list is repainted several times
-    // while still empty, with the wait cursor up, and then holds every flight; the window cannot
-    // be closed meanwhile.
+    // A long listing lets the window paint while it fills. The old rows stay shown until the new
+    // listing's first rows replace them all at once: no paint shows an empty list or old rows
+    // mixed with new ones, and the first paint of the new listing comes before the rest of it is
+    // read, with the wait cursor up. The window cannot be closed meanwhile.
     void longListingPaintsWhileItFills()
     {
         openWindow();
         QVERIFY(t->db().execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
                                 "insert into flightlog (fltDate, fltNum) select date('2000-01-01', i || ' days'), i from n"));
         QVERIFY(t->db().commit());
-        struct PaintsWhileFilling : QObject
+        w->FindAll_Action();
+        const int flights = 20006;
+        QCOMPARE(list->listCount(), flights);
+        const QString oldFirst = list->cell(0, 2);
+        struct Paints : QObject
         {
             ListBox *list = nullptr;
-            int paints = 0;
+            QList<QPair<int, QString>> shown; // rows and the first row's flight number at each paint
             bool waitCursor = true;
             bool eventFilter(QObject *, QEvent *event) override
             {
-                if (event->type() == QEvent::Paint && list->listCount() == 0) {
-                    ++paints;
-                    waitCursor =
-                        waitCursor && QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+                if (event->type() == QEvent::Paint) {
+                    shown.append({list->listCount(), list->listCount() ? list->cell(0, 2) : QString()});
+                    if (list->listCount() < 20006)
+                        waitCursor = waitCursor && QApplication::overrideCursor()
+                                     && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
                 }
                 return false;
             }
-        } counter;
-        counter.list = list;
-        list->viewport()->installEventFilter(&counter);
+        } paints;
+        paints.list = list;
+        list->viewport()->installEventFilter(&paints);
         // Something asks for a repaint at every turn of the event loop.
         QTimer repaint;
         connect(&repaint, &QTimer::timeout, list->viewport(), qOverload<>(&QWidget::update));
@@ -464,14 +488,23 @@ private slots:
         // Closing the window while the list fills is refused: the window stays, its list filled.
         bool closed = true;
         QTimer::singleShot(0, w, [this, &closed] { closed = w->close(); });
-        w->FindAll_Action();
+        // Oldest first: the fixture's flight of 2022 leads.
+        w->queryListing_HeaderPressed(0, false);
         repaint.stop();
         QVERIFY(w && w->isVisible());
         QVERIFY(!closed);
-        list->viewport()->removeEventFilter(&counter);
-        QCOMPARE(list->listCount(), 20006);
-        QVERIFY2(counter.paints >= 2, qPrintable(QString::number(counter.paints)));
-        QVERIFY(counter.waitCursor);
+        list->viewport()->removeEventFilter(&paints);
+        QCOMPARE(list->listCount(), flights);
+        const QString newFirst = list->cell(0, 2);
+        QVERIFY(newFirst != oldFirst);
+        int whileFilling = 0;
+        for (const auto &[rows, first] : std::as_const(paints.shown)) {
+            QVERIFY2((rows == flights && first == oldFirst) || (rows == FlightListing::Rows::kFirstRows && first == newFirst),
+                     qPrintable(QString("%1 rows, first %2").arg(rows).arg(first)));
+            whileFilling += rows == FlightListing::Rows::kFirstRows;
+        }
+        QVERIFY2(whileFilling >= 2, qPrintable(QString::number(whileFilling)));
+        QVERIFY(paints.waitCursor);
         QVERIFY(!QApplication::overrideCursor());
     }
 

@@ -65,12 +65,12 @@ class TestShownFlight : public FlightWindowTest
     }
 
     // The first and newest flights removed elsewhere, then Compress. SQLite keeps the rowids of a
-    // table with an index: without the date's index (a log where it could not be made), Compress
-    // renumbers every row.
+    // table with an index: without the flight log's indexes (a log where they could not be made),
+    // Compress renumbers every row.
     void removeAndCompress()
     {
-        alter(t->databasePath(),
-              {"delete from flightlog where fltNum in ('902', '903')", "drop index if exists flightlog_fltDate"});
+        alter(t->databasePath(), {"delete from flightlog where fltNum in ('902', '903')",
+                                  "drop index if exists flightlog_fltDate", "drop index if exists flightlog_list"});
         compress();
     }
 
