@@ -22,10 +22,8 @@
 #include "windows/utilities/dbutilswindow.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 Vexa::Vexa(const QString &appDir, std::unique_ptr<Prompts> prompts, std::unique_ptr<Clock> clock, int stageCode)
     : AppServices(appDir, std::move(prompts), std::move(clock)), m_stageCode(stageCode)
@@ -58,7 +56,7 @@ bool Vexa::Event_Open()
     static const char *const stages[] = {"Dev", "Alpha", "Beta", "Final"};
     setStageType(m_stageCode >= 0 && m_stageCode <= 3 ? QString::fromLatin1(stages[m_stageCode]) : QString());
 
-    // One Vexa per database: a second start says so and ends before anything touches the file.
+    // One Vexa per database: a second start says so and ends before the database is opened.
     if (!lockDatabase())
         return false;
 
@@ -78,8 +76,8 @@ bool Vexa::Event_Open()
     // 6. First run when the file is missing.
     if (!QFileInfo::exists(database().databaseFile()) && (!firstRun() || m_quitCalled))
         return false;
-    // A log the first run has just made is locked by its own identity as well.
-    if (!lockLogFile())
+    // The log the first run has just made is locked before it is connected.
+    if (!lockDatabase())
         return false;
 
     // 7. Connection.
@@ -114,95 +112,82 @@ QString Vexa::lockPath() const
 
 namespace {
 
-// A lock in the user's runtime folder, named after a key of the log that every path to it shares.
-// "" when the user has no runtime folder.
-QString runtimeLockPath(const QString &key)
+QString alreadyOpen()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        return QString();
-    const QByteArray hash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return folder + QStringLiteral("/VexaDB-") + QString::fromLatin1(hash) + QStringLiteral(".lock");
+    return QStringLiteral("The flight log is already open in another Vexa window.\n\n"
+                          "Use that window, or quit it before starting Vexa again.");
 }
 
 } // namespace
 
 bool Vexa::lockDatabase()
 {
-    // The log is known by what it is, not by how its path is spelled. The lock in the runtime
-    // folder is named after the log's folder (its device and inode) and its name, which a link,
-    // ".." or another mount of the folder all lead to; it keeps this user's Vexas apart wherever
-    // the log lies. The one beside the log keeps others off it as well, where the folder lets a
-    // lock file be made. A third, named after the log file itself, follows (lockLogFile).
-    const FileIdentity::Place log = FileIdentity::placeOf(databasePath());
-    const QString runtimePath = runtimeLockPath(log.folderKnown ? log.placeKey() : log.path);
-    if (!runtimePath.isEmpty())
-        m_runtimeLock = std::make_unique<InstanceLock>(runtimePath);
-    m_lock = std::make_unique<InstanceLock>(lockPath());
-    QStringList unavailable;
-    if (runtimePath.isEmpty())
-        unavailable << QStringLiteral("There is no runtime folder for this user.");
-    for (InstanceLock *lock : {m_runtimeLock.get(), m_lock.get()}) {
-        if (lock && !takeLock(*lock, unavailable))
+    // The log file itself is locked: every path, link or mount that leads to it meets the one lock,
+    // whatever folder or runtime folder each Vexa starts from. A log not made yet has no file to
+    // lock: the lock file beside it keeps a second first run off until the log exists and is locked.
+    if (m_logLock && m_logLock->isLocked())
+        return true;
+    if (!m_logLock)
+        m_logLock = std::make_unique<InstanceLock>(databasePath(), InstanceLock::ExistingFile);
+    InstanceLock::Outcome outcome = m_logLock->tryLock();
+    if (outcome == InstanceLock::Missing && !m_firstRunLock) {
+        if (!lockFirstRun())
             return false;
+        // A first run that ended meanwhile has made the log.
+        outcome = m_logLock->tryLock();
     }
-    if (!(m_runtimeLock && m_runtimeLock->isLocked()) && !m_lock->isLocked())
-        return refuseStart(QStringLiteral("Vexa cannot lock the flight log against a second Vexa window.\n\n")
-                           + unavailable.join('\n')
-                           + QStringLiteral("\n\nMake sure you have write access to the folder containing Vexa."));
-    return lockLogFile();
-}
-
-bool Vexa::lockLogFile()
-{
-    // A hard link to the log in another folder is another name in another folder: the log file's
-    // own device and inode lead its Vexas to one more lock in the runtime folder. A log that a
-    // first run is still to make is locked once it exists.
-    if (m_fileLock)
-        return true;
-    const QString key = FileIdentity::placeOf(databasePath()).fileKey();
-    const QString path = key.isEmpty() ? QString() : runtimeLockPath(key);
-    if (path.isEmpty())
-        return true;
-    m_fileLock = std::make_unique<InstanceLock>(path);
-    QStringList unavailable; // the other locks keep the log where this one cannot be made
-    return takeLock(*m_fileLock, unavailable);
-}
-
-bool Vexa::takeLock(InstanceLock &lock, QStringList &unavailable)
-{
-    switch (lock.tryLock()) {
+    switch (outcome) {
     case InstanceLock::Taken:
+        m_firstRunLock.reset();
         break;
     case InstanceLock::HeldElsewhere:
-        return refuseStart(QStringLiteral("The flight log is already open in another Vexa window.\n\n"
-                                          "Use that window, or quit it before starting Vexa again."));
+        return refuseStart(alreadyOpen());
+    case InstanceLock::Missing:
+        break; // the first run follows, under the lock beside the log
     case InstanceLock::NotAFile:
-        return refuseStart(QStringLiteral("Vexa cannot lock the flight log: %1 is %2, not a lock file.\n\n"
-                                          "Move it out of the way, then start Vexa again.")
-                               .arg(QDir::toNativeSeparators(lock.path()), lock.reason()));
     case InstanceLock::Unavailable:
-        unavailable << QStringLiteral("%1 cannot be made: %2").arg(QDir::toNativeSeparators(lock.path()), lock.reason());
+        // A log this process cannot open is no other Vexa's either: the connection says what is wrong.
         break;
     }
     return true;
 }
 
+bool Vexa::lockFirstRun()
+{
+    m_firstRunLock = std::make_unique<InstanceLock>(lockPath());
+    switch (m_firstRunLock->tryLock()) {
+    case InstanceLock::Taken:
+    case InstanceLock::Missing:
+        return true;
+    case InstanceLock::HeldElsewhere:
+        return refuseStart(alreadyOpen());
+    case InstanceLock::NotAFile:
+        return refuseStart(QStringLiteral("Vexa cannot lock the flight log: %1 is %2, not a lock file.\n\n"
+                                          "Move it out of the way, then start Vexa again.")
+                               .arg(QDir::toNativeSeparators(m_firstRunLock->path()), m_firstRunLock->reason()));
+    case InstanceLock::Unavailable:
+        break;
+    }
+    // No log and no lock: a first run here could not make the log either.
+    return refuseStart(QStringLiteral("Vexa cannot lock the flight log against a second Vexa window.\n\n%1 cannot be made: %2"
+                                      "\n\nMake sure you have write access to the folder containing Vexa.")
+                           .arg(QDir::toNativeSeparators(m_firstRunLock->path()), m_firstRunLock->reason()));
+}
+
 bool Vexa::refuseStart(const QString &message)
 {
-    m_lock.reset();
-    m_runtimeLock.reset();
-    m_fileLock.reset();
+    m_logLock.reset();
+    m_firstRunLock.reset();
     return quitWith(message);
 }
 
 void Vexa::Event_Close()
 {
     database().close();
-    // The database is closed before another Vexa may take it.
-    m_lock.reset();
-    m_runtimeLock.reset();
-    m_fileLock.reset();
+    // The database is closed before its lock goes: closing any descriptor of the file would drop
+    // SQLite's own locks on it, and another Vexa may take it only once this one is done.
+    m_logLock.reset();
+    m_firstRunLock.reset();
 }
 
 void Vexa::Event_EnableMenuItems()

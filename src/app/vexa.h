@@ -26,9 +26,8 @@ public:
 
     bool mbarActive = false;
 
-    // The lock file beside the log (beside the file its name leads to) that keeps a second Vexa off
-    // it; two more, named after the log's place and the log file itself, are taken in the user's
-    // runtime folder.
+    // The lock file beside the log (beside the file its name leads to) that keeps a second first run
+    // off while the log does not exist yet; once it does, the log file itself is locked.
     QString lockPath() const;
     MenuBar1 &menuBar() const { return *m_menuBar; }
     int stageCode() const { return m_stageCode; }
@@ -79,10 +78,10 @@ public slots:
     void UtilityRouteMaps_Action();
 
 private:
+    // Locks the log, or while it does not exist, the place where the first run makes it; false
+    // when the start is refused. Called again once the first run has made the log.
     bool lockDatabase();
-    bool lockLogFile();
-    // Takes one lock; false when the start is refused. A lock that cannot be made is listed.
-    bool takeLock(InstanceLock &lock, QStringList &unavailable);
+    bool lockFirstRun();
     bool refuseStart(const QString &message);
     bool firstRun();
     bool buildNewDatabase();
@@ -92,9 +91,8 @@ private:
     void showMainWindow();
 
     std::unique_ptr<MenuBar1> m_menuBar;
-    std::unique_ptr<InstanceLock> m_runtimeLock;
-    std::unique_ptr<InstanceLock> m_lock;
-    std::unique_ptr<InstanceLock> m_fileLock;
+    std::unique_ptr<InstanceLock> m_logLock;
+    std::unique_ptr<InstanceLock> m_firstRunLock;
     int m_stageCode;
     bool m_quitCalled = false;
 };

@@ -79,23 +79,9 @@ Place placeOf(const QString &path)
 bool Place::sameAs(const Place &other) const
 {
     const bool sameName = folderKnown && other.folderKnown && folderDevice == other.folderDevice
-                          && folderInode == other.folderInode && name == other.name;
+                          && folderInode == other.folderInode && name.compare(other.name, Qt::CaseInsensitive) == 0;
     const bool sameFile = exists && other.exists && device == other.device && inode == other.inode;
     return sameName || sameFile;
-}
-
-QString Place::placeKey() const
-{
-    if (!folderKnown)
-        return QString();
-    return QStringLiteral("%1:%2/%3").arg(quint64(folderDevice)).arg(quint64(folderInode)).arg(name);
-}
-
-QString Place::fileKey() const
-{
-    if (!exists)
-        return QString();
-    return QStringLiteral("%1:%2").arg(quint64(device)).arg(quint64(inode));
 }
 
 } // namespace FileIdentity

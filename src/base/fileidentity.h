@@ -26,12 +26,10 @@ struct Place
     dev_t device = 0;
     ino_t inode = 0;
 
-    // The same file: one name in one folder, or one existing file under two names.
+    // The same file: one name in one folder, or one existing file under two names. Names that
+    // differ only in case count as one: a case-folding file system (FAT, a case-folded folder)
+    // makes them one file, and on any other refusing both costs nothing.
     bool sameAs(const Place &other) const;
-    // Keys that every spelling of the place shares: its folder and name ("" when its folder does
-    // not exist), and the file itself ("" when it does not exist).
-    QString placeKey() const;
-    QString fileKey() const;
 };
 
 Place placeOf(const QString &path);

@@ -50,6 +50,46 @@ InstanceLock::Outcome InstanceLock::tryLock()
     if (isLocked())
         return Taken;
     m_reason.clear();
+    return m_kind == LockFile ? lockFile() : lockExistingFile();
+}
+
+InstanceLock::Outcome InstanceLock::lockDescriptor(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int lockError = errno;
+        ::close(fd);
+        if (lockError == EWOULDBLOCK)
+            return fail(HeldElsewhere, QString());
+        return fail(Unavailable, systemReason(lockError));
+    }
+    m_fd = fd;
+    return Taken;
+}
+
+InstanceLock::Outcome InstanceLock::lockExistingFile()
+{
+    // Links are followed to the file, as every program that opens the path reaches it. Opened for
+    // reading only and without waiting: a named pipe in the file's place does not hold the start.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return error == ENOENT ? fail(Missing, QString()) : fail(Unavailable, systemReason(error));
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return fail(Unavailable, systemReason(error));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return fail(NotAFile, kindOf(status.st_mode));
+    }
+    return lockDescriptor(fd);
+}
+
+InstanceLock::Outcome InstanceLock::lockFile()
+{
     const QByteArray name = QFile::encodeName(m_path);
     // A few rounds: another process may remove or replace the file between the steps.
     for (int round = 0; round < 10; ++round) {
@@ -73,21 +113,15 @@ InstanceLock::Outcome InstanceLock::tryLock()
                 continue;
             return fail(Unavailable, systemReason(error));
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int lockError = errno;
-            ::close(fd);
-            if (lockError == EWOULDBLOCK)
-                return fail(HeldElsewhere, QString());
-            return fail(Unavailable, systemReason(lockError));
-        }
+        if (const Outcome outcome = lockDescriptor(fd); outcome != Taken)
+            return outcome;
         // The file locked must still be the one at the path: a process that released its lock
         // has removed it, and the next one makes a new file.
         struct stat locked, now;
-        if (::fstat(fd, &locked) == 0 && ::lstat(name.constData(), &now) == 0 && sameFile(locked, now)) {
-            m_fd = fd;
+        if (::fstat(m_fd, &locked) == 0 && ::lstat(name.constData(), &now) == 0 && sameFile(locked, now))
             return Taken;
-        }
-        ::close(fd);
+        ::close(m_fd);
+        m_fd = -1;
     }
     return fail(Unavailable, QStringLiteral("the lock file keeps changing"));
 }
@@ -98,7 +132,7 @@ void InstanceLock::unlock()
         return;
     const QByteArray name = QFile::encodeName(m_path);
     struct stat locked, now;
-    if (::fstat(m_fd, &locked) == 0 && ::lstat(name.constData(), &now) == 0 && sameFile(locked, now))
+    if (m_kind == LockFile && ::fstat(m_fd, &locked) == 0 && ::lstat(name.constData(), &now) == 0 && sameFile(locked, now))
         ::unlink(name.constData());
     ::close(m_fd);
     m_fd = -1;

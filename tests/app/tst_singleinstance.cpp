@@ -2,10 +2,13 @@
 // time as the other Vexa ("--vexa FOLDER"), which runs the start-up on that folder, writes every
 // message it shows to its standard output, and keeps running until its input is closed. With
 // "--restricted" it runs without the right to pass over file permissions, as a user other than
-// root does. The runtime folder of every process of the run is a temporary folder of its own.
+// root does; with "--waits-at-question" it answers its first question (the first run's) only once
+// its input is closed. The runtime folder of every process of the run is a temporary folder of its
+// own unless a test gives it another.
 #include "app/vexaapplication.h"
 #include "base/textfile.h"
 #include "controls/windowregistry.h"
+#include "data/utilities/compressdatabase.h"
 #include "dbfixtures.h"
 #include "fileopens.h"
 #include "spellings.h"
@@ -31,20 +34,40 @@ namespace {
 const QString kAlreadyOpen = "The flight log is already open in another Vexa window.\n\n"
                              "Use that window, or quit it before starting Vexa again.";
 
-// The other process's prompts: every message on one line of standard output, line ends as "|".
+// Blocks until standard input is closed.
+void waitForClosedInput()
+{
+    char buffer[64];
+    while (std::fread(buffer, 1, sizeof buffer, stdin) > 0) {
+    }
+}
+
+// The other process's prompts: every message and question on one line of standard output, line
+// ends as "|". A question is answered as Escape answers it.
 class PrintingPrompts : public Prompts
 {
 public:
-    void msgBox(const QString &text) override
+    explicit PrintingPrompts(bool waitsAtQuestion) : m_waitsAtQuestion(waitsAtQuestion) {}
+    void msgBox(const QString &text) override { print("message", text); }
+    QString ask(const Question &question) override
     {
-        std::printf("message %s\n", qPrintable(QString(text).replace('\n', '|')));
-        std::fflush(stdout);
+        print("asked", question.message);
+        if (m_waitsAtQuestion)
+            waitForClosedInput();
+        return question.escapeCaption;
     }
-    QString ask(const Question &question) override { return question.escapeCaption; }
     QString openFile(const QString &, const QString &, const QString &, const QString &) override { return {}; }
     QString saveFile(const QString &, const QString &) override { return {}; }
     int popupMenu(const QStringList &, const QPoint &) override { return -1; }
     bool openUrl(const QUrl &) override { return false; }
+
+private:
+    static void print(const char *what, const QString &text)
+    {
+        std::printf("%s %s\n", what, qPrintable(QString(text).replace('\n', '|')));
+        std::fflush(stdout);
+    }
+    bool m_waitsAtQuestion;
 };
 
 // Takes from this process the rights to pass over file permissions, which root has.
@@ -59,24 +82,29 @@ void dropFileOverride()
     ::syscall(SYS_capset, &header, data);
 }
 
-int runOtherVexa(const QString &folder)
+int runOtherVexa(const QString &folder, bool waitsAtQuestion)
 {
     FileOpens opens(QDir(folder).filePath(QStringLiteral("VexaDB.rbd")));
-    Vexa app(folder, std::make_unique<PrintingPrompts>(), std::make_unique<Clock>());
+    Vexa app(folder, std::make_unique<PrintingPrompts>(waitsAtQuestion), std::make_unique<Clock>());
     const bool opened = app.Event_Open();
     std::printf("%s %d\n", opened ? "opened" : "ended", opens.count());
     std::fflush(stdout);
-    if (opened) {
-        char buffer[64];
-        while (std::fread(buffer, 1, sizeof buffer, stdin) > 0) {
-        }
-    }
+    if (opened)
+        waitForClosedInput();
     return 0;
 }
 
-QString oneLine(const QString &message)
+// What a second Vexa writes when it is refused: the message, then the end of its start-up, having
+// opened the log once, read-only, to try its lock (0 when there is no log yet).
+QByteArray refusedOutput(int opens = 1)
 {
-    return QString(message).replace('\n', '|');
+    return ("message " + QString(kAlreadyOpen).replace('\n', '|') + "\nended " + QString::number(opens) + "\n").toUtf8();
+}
+
+// Makes a hard link to the file at the path given.
+bool hardLink(const QString &file, const QString &link)
+{
+    return ::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()) == 0;
 }
 
 // The other Vexa, started on a folder; waits until its start-up has ended.
@@ -90,7 +118,7 @@ public:
         process.start(QCoreApplication::applicationFilePath(), QStringList{"--vexa", folder} + options);
         while (process.waitForReadyRead(20000)) {
             output += process.readAll();
-            if (output.contains("opened ") || output.contains("ended "))
+            if (output.contains("opened ") || output.contains("ended ") || output.contains("asked "))
                 break;
         }
     }
@@ -102,6 +130,7 @@ public:
         }
     }
     bool opened() const { return output.contains("\nopened ") || output.startsWith("opened "); }
+    bool running() const { return process.state() == QProcess::Running; }
     // Lets it quit as a user quits it.
     void quit()
     {
@@ -127,16 +156,16 @@ private slots:
         loadFixture(t.databasePath());
         OtherVexa first(t.dir.path());
         QVERIFY2(first.opened(), first.output.constData());
-        QVERIFY(QFile::exists(t.path("VexaDB.rbd.lock")));
         const QByteArray before = readFile(t.databasePath());
 
         FileOpens opens(t.databasePath());
         QVERIFY(!t.open());
         QCOMPARE(t.prompts->messages, QStringList(kAlreadyOpen));
         QVERIFY(!t.db().isOpen());
-        QCOMPARE(opens.count(), 0); // never opened
+        QCOMPARE(opens.count(), 1); // only to try the lock on it, read-only
         QVERIFY(!WindowRegistry::existing<VexaWindow>());
         QCOMPARE(readFile(t.databasePath()), before);
+        QVERIFY(first.running());
 
         // Once the first has quit, the next start opens the log.
         first.quit();
@@ -154,7 +183,7 @@ private slots:
         t.createCurrentDatabase();
         QVERIFY(t.open());
         OtherVexa second(t.dir.path());
-        QCOMPARE(second.output, ("message " + oneLine(kAlreadyOpen) + "\nended 0\n").toUtf8());
+        QCOMPARE(second.output, refusedOutput());
 
         // After this one quits, the other opens it.
         t.app->Quit();
@@ -162,23 +191,147 @@ private slots:
         QVERIFY2(third.opened(), third.output.constData());
     }
 
-    // A Vexa that was killed leaves its lock file behind; the next start takes it over.
-    void lockOfAKilledVexaIsTakenOver()
+    // A hard link to the log from another folder leads to the same log, whatever runtime folder
+    // the second Vexa has: it says the log is open and ends, and the first keeps running.
+    void hardLinkFromAnotherFolderIsTheSameLog_data()
+    {
+        QTest::addColumn<QString>("runtimeFolder");
+        QTest::addColumn<bool>("linkFirst");
+        for (const char *runtimeFolder : {"same", "other", "unset", "unwritable"}) {
+            for (const bool linkFirst : {false, true})
+                QTest::newRow(
+                    qPrintable(QString("%1 runtime folder, %2 open first").arg(runtimeFolder, linkFirst ? "link" : "log")))
+                    << QString(runtimeFolder) << linkFirst;
+        }
+    }
+
+    void hardLinkFromAnotherFolderIsTheSameLog()
+    {
+        QFETCH(QString, runtimeFolder);
+        QFETCH(bool, linkFirst);
+        TestApp t;
+        t.createCurrentDatabase();
+        QTemporaryDir linkFolder, otherRuntime, temporaryFolder;
+        QVERIFY(hardLink(t.databasePath(), linkFolder.filePath("VexaDB.rbd")));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (runtimeFolder == "other" || runtimeFolder == "unwritable")
+            environment.insert("XDG_RUNTIME_DIR", otherRuntime.path());
+        if (runtimeFolder == "unwritable")
+            QVERIFY(QFile::setPermissions(otherRuntime.path(), QFile::ReadOwner | QFile::ExeOwner));
+        if (runtimeFolder == "unset") {
+            environment.remove("XDG_RUNTIME_DIR");
+            environment.insert("TMPDIR", temporaryFolder.path());
+        }
+
+        OtherVexa first(linkFirst ? linkFolder.path() : t.dir.path());
+        QVERIFY2(first.opened(), first.output.constData());
+        OtherVexa second(linkFirst ? t.dir.path() : linkFolder.path(), {"--restricted"}, environment);
+        QCOMPARE(second.output, refusedOutput());
+        QVERIFY(first.running());
+        QVERIFY(!first.output.contains("message"));
+
+        first.quit();
+        OtherVexa next(linkFirst ? t.dir.path() : linkFolder.path(), {"--restricted"}, environment);
+        QVERIFY2(next.opened(), next.output.constData());
+        QVERIFY(QFile::setPermissions(otherRuntime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    // Two first runs never run at once: while one asks its questions, a second start on the folder,
+    // by any spelling of it, is refused before it asks anything; the log the first run makes is
+    // locked before it is connected, and the lock beside it goes.
+    void firstRunsAreKeptApart()
+    {
+        QTemporaryDir dir;
+        const Spellings spellings(dir.path());
+        QStringList refused;
+        auto prompts = std::make_unique<FakePrompts>();
+        FakePrompts *fake = prompts.get();
+        fake->whileShown = [&](const QString &) {
+            if (!refused.isEmpty())
+                return;
+            for (const Spellings::Spelling &folder : QList<Spellings::Spelling>{{"itself", dir.path()}} + spellings.folder()) {
+                OtherVexa second(folder.path);
+                refused << folder.how + ": " + second.output;
+            }
+        };
+        fake->answer("Continue");
+        for (int i = 0; i < 5; ++i)
+            fake->answer("No");
+        Vexa app(dir.path(), std::move(prompts), std::make_unique<FixedClock>());
+        QVERIFY(app.Event_Open());
+        QVERIFY(refused.size() >= 4);
+        for (const QString &outcome : std::as_const(refused))
+            QCOMPARE(outcome, outcome.section(": ", 0, 0) + ": " + refusedOutput(0));
+        QVERIFY(!QFileInfo::exists(dir.filePath("VexaDB.rbd.lock")));
+
+        QTemporaryDir linkFolder;
+        QVERIFY(hardLink(dir.filePath("VexaDB.rbd"), linkFolder.filePath("VexaDB.rbd")));
+        OtherVexa second(linkFolder.path());
+        QCOMPARE(second.output, refusedOutput());
+    }
+
+    // The log stays locked while Compress rewrites it and the tables are re-created: the file is
+    // the one locked all along, and a Vexa through a hard link is still refused.
+    void lockOutlastsCompressAndRecreation()
     {
         TestApp t;
         t.createCurrentDatabase();
+        loadFixture(t.databasePath());
+        QVERIFY(t.open());
+        QTemporaryDir linkFolder;
+        QVERIFY(hardLink(t.databasePath(), linkFolder.filePath("VexaDB.rbd")));
+        const QString inode = deviceAndInode(t.databasePath());
+
+        int pauses = 0;
+        QVERIFY(t.db().execute("delete from flightlog where rowid % 2 = 0") && t.db().commit());
+        QVERIFY(compressDatabase(t.db(), [&pauses] { ++pauses; }).ok);
+        QVERIFY(pauses > 0);
+        QCOMPARE(OtherVexa(linkFolder.path()).output, refusedOutput());
+
+        t.prompts->answer("Yes");
+        for (int i = 0; i < 5; ++i)
+            t.prompts->answer("No");
+        t.app->recreateTables();
+        QVERIFY(t.prompts->allAnswersUsed());
+        QCOMPARE(OtherVexa(linkFolder.path()).output, refusedOutput());
+        QCOMPARE(OtherVexa(t.dir.path()).output, refusedOutput());
+        QCOMPARE(deviceAndInode(t.databasePath()), inode);
+        QCOMPARE(deviceAndInode(linkFolder.filePath("VexaDB.rbd")), inode);
+    }
+
+    // A Vexa that was killed leaves no lock behind: the next start opens the log. A first run
+    // killed at its question leaves its lock file, which the next start takes over.
+    void lockOfAKilledVexaIsTakenOver_data()
+    {
+        QTest::addColumn<bool>("firstRun");
+        // clang-format off
+        QTest::newRow("running") << false;
+        QTest::newRow("first run") << true;
+        // clang-format on
+    }
+
+    void lockOfAKilledVexaIsTakenOver()
+    {
+        QFETCH(bool, firstRun);
+        TestApp t;
+        if (!firstRun)
+            t.createCurrentDatabase();
         {
-            OtherVexa killed(t.dir.path());
-            QVERIFY2(killed.opened(), killed.output.constData());
+            OtherVexa killed(t.dir.path(), {"--restricted", "--waits-at-question"});
+            QVERIFY2(killed.output.startsWith(firstRun ? "asked " : "opened "), killed.output.constData());
             killed.process.kill();
             QVERIFY(killed.process.waitForFinished());
         }
-        QVERIFY(QFile::exists(t.path("VexaDB.rbd.lock")));
-        QVERIFY(t.open());
-        QCOMPARE(t.prompts->shown, QStringList());
+        QCOMPARE(QFile::exists(t.path("VexaDB.rbd.lock")), firstRun);
+        if (firstRun)
+            t.prompts->answer("Quit");
+        QCOMPARE(t.open(), !firstRun);
+        QCOMPARE(t.prompts->messages, QStringList());
+        QCOMPARE(t.prompts->questions.size(), firstRun ? 1 : 0);
     }
-    // A lock file that no running Vexa holds is taken over, whatever it holds and whoever can
-    // read it; the Vexa that took it keeps the next one off.
+
+    // A lock file beside a log not made yet that no running Vexa holds is taken over, whatever it
+    // holds and whoever can read it; the Vexa that took it keeps the next one off.
     void lockThatNoVexaHoldsIsTakenOver_data()
     {
         QTest::addColumn<QByteArray>("contents");
@@ -196,20 +349,20 @@ private slots:
         QFETCH(QByteArray, contents);
         QFETCH(bool, readable);
         TestApp t;
-        t.createCurrentDatabase();
         const QString lock = t.path("VexaDB.rbd.lock");
         writeFile(lock, contents);
         if (!readable)
             QVERIFY(QFile::setPermissions(lock, {}));
-        OtherVexa first(t.dir.path());
-        QVERIFY2(first.opened(), first.output.constData());
+        OtherVexa first(t.dir.path(), {"--restricted", "--waits-at-question"});
+        QVERIFY2(first.output.startsWith("asked "), first.output.constData());
         QVERIFY(!t.open());
         QCOMPARE(t.prompts->messages, QStringList(kAlreadyOpen));
         first.quit();
         QVERIFY(!QFile::exists(lock));
     }
 
-    // Something that can be no lock file where the lock goes is named for what it is.
+    // Something that can be no lock file where the first run's lock goes is named for what it is.
+    // Once the log exists, the log itself is locked and the place beside it is not looked at.
     void lockPathThatIsNoFileIsReported_data()
     {
         QTest::addColumn<QString>("kind");
@@ -223,7 +376,6 @@ private slots:
     {
         QFETCH(QString, kind);
         TestApp t;
-        t.createCurrentDatabase();
         const QString lock = QFileInfo(t.dir.path()).canonicalFilePath() + "/VexaDB.rbd.lock";
         if (kind == "a folder")
             QVERIFY(QDir().mkdir(lock));
@@ -233,6 +385,9 @@ private slots:
         QCOMPARE(other.output, ("message Vexa cannot lock the flight log: " + lock + " is " + kind
                                 + ", not a lock file.||Move it out of the way, then start Vexa again.\nended 0\n")
                                    .toUtf8());
+        t.createCurrentDatabase();
+        OtherVexa withLog(t.dir.path());
+        QVERIFY2(withLog.opened(), withLog.output.constData());
     }
 
     // A log reached through a link in another folder is the same log.
@@ -274,9 +429,7 @@ private slots:
         QList<Spellings::Spelling> folders = spellings.folder();
         const QString hardFolder = spellings.scratch() + "/with-a-hard-link";
         QVERIFY(QDir().mkdir(hardFolder));
-        QCOMPARE(
-            ::link(QFile::encodeName(t.databasePath()).constData(), QFile::encodeName(hardFolder + "/VexaDB.rbd").constData()),
-            0);
+        QVERIFY(hardLink(t.databasePath(), hardFolder + "/VexaDB.rbd"));
         folders.append({"hard link", hardFolder});
         if (!mayBindMount())
             qWarning("this process may not mount a folder: the log is not tried through a bind mount");
@@ -295,9 +448,9 @@ private slots:
         }
     }
 
-    // A folder where no lock file can be made, with a log that can be written: the lock in the
-    // runtime folder keeps a second Vexa off; without a runtime folder Vexa does not start, and
-    // says why.
+    // A folder where no lock file can be made: a log there is locked itself and keeps a second
+    // Vexa off, with or without a runtime folder; a first run there could not make the log, and
+    // Vexa says why before it asks anything.
     void readOnlyFolderKeepsOneVexa()
     {
         TestApp t;
@@ -305,31 +458,29 @@ private slots:
         QVERIFY(
             QFile::setPermissions(t.databasePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
         QVERIFY(QFile::setPermissions(t.dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        auto writable =
+            qScopeGuard([&] { QFile::setPermissions(t.dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+        QProcessEnvironment noRuntimeFolder = QProcessEnvironment::systemEnvironment();
+        noRuntimeFolder.remove("XDG_RUNTIME_DIR");
         {
             OtherVexa first(t.dir.path());
             QVERIFY2(first.opened(), first.output.constData());
-            OtherVexa second(t.dir.path());
-            QCOMPARE(second.output, ("message " + oneLine(kAlreadyOpen) + "\nended 0\n").toUtf8());
+            OtherVexa second(t.dir.path(), {"--restricted"}, noRuntimeFolder);
+            QCOMPARE(second.output, refusedOutput());
         }
 
-        // No runtime folder given, and a file where the one made in its place would go.
-        QTemporaryDir temporaryFolder;
-        writeFile(temporaryFolder.filePath("runtime-" + QFileInfo(t.databasePath()).owner()), "");
-        QProcessEnvironment noRuntimeFolder = QProcessEnvironment::systemEnvironment();
-        noRuntimeFolder.remove("XDG_RUNTIME_DIR");
-        noRuntimeFolder.insert("TMPDIR", temporaryFolder.path());
-        OtherVexa refused(t.dir.path(), {"--restricted"}, noRuntimeFolder);
-        const QString lock = QFileInfo(t.dir.path()).canonicalFilePath() + "/VexaDB.rbd.lock";
-        QCOMPARE(refused.output, ("message Vexa cannot lock the flight log against a second Vexa window.||"
-                                  "There is no runtime folder for this user.|"
-                                  + lock
+        QTemporaryDir empty;
+        QVERIFY(QFile::setPermissions(empty.path(), QFile::ReadOwner | QFile::ExeOwner));
+        OtherVexa refused(empty.path(), {"--restricted"}, noRuntimeFolder);
+        const QString lock = QFileInfo(empty.path()).canonicalFilePath() + "/VexaDB.rbd.lock";
+        QCOMPARE(refused.output, ("message Vexa cannot lock the flight log against a second Vexa window.||" + lock
                                   + " cannot be made: Permission denied||"
                                     "Make sure you have write access to the folder containing Vexa.\nended 0\n")
                                      .toUtf8());
-        QVERIFY(QFile::setPermissions(t.dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(empty.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
-    // No backup or export lands on the lock file of the open log.
+    // No backup or export lands on the lock file beside the log.
     void lockFileIsNeverWrittenOver()
     {
         TestApp t;
@@ -340,17 +491,21 @@ private slots:
         QCOMPARE(error, QString("VexaDB.rbd.lock belongs to the Vexa database and is never written over. "
                                 "Please choose another file."));
         OtherVexa second(t.dir.path());
-        QCOMPARE(second.output, ("message " + oneLine(kAlreadyOpen) + "\nended 0\n").toUtf8());
+        QCOMPARE(second.output, refusedOutput());
     }
 };
 
 int main(int argc, char *argv[])
 {
     if (argc >= 3 && QByteArray(argv[1]) == "--vexa") {
-        if (argc == 4 && QByteArray(argv[3]) == "--restricted")
-            dropFileOverride();
+        bool waitsAtQuestion = false;
+        for (int i = 3; i < argc; ++i) {
+            if (QByteArray(argv[i]) == "--restricted")
+                dropFileOverride();
+            waitsAtQuestion = waitsAtQuestion || QByteArray(argv[i]) == "--waits-at-question";
+        }
         VexaApplication application(argc, argv);
-        return runOtherVexa(QString::fromLocal8Bit(argv[2]));
+        return runOtherVexa(QString::fromLocal8Bit(argv[2]), waitsAtQuestion);
     }
     enterOwnMountNamespace();
     // The temporary folder is the current one, so that a log's folder is spelled relative to it,

@@ -1,7 +1,5 @@
 // A file is known by what it is, not by how its path is spelled: every spelling of the database,
-// its companions and its lock is refused to a text file writer, and every spelling of the log
-// shares a lock key with it.
-#include "base/fileidentity.h"
+// its companions and its lock is refused to a text file writer.
 #include "base/textfile.h"
 #include "spellings.h"
 #include "testfiles.h"
@@ -75,7 +73,13 @@ private slots:
         int tried = 0;
         QStringList written; // the spellings not refused, with what the writer said
         for (const QString &name : kExisting + kMissing) {
-            const QList<Spellings::Spelling> targets = spellings->file(name) + QList<Spellings::Spelling>{{"itself", path(name)}};
+            // A name in another case is the same file on a case-folding file system.
+            const QList<Spellings::Spelling> targets =
+                spellings->file(name)
+                + QList<Spellings::Spelling>{{"itself", path(name)},
+                                             {"upper case", path(name.toUpper())},
+                                             {"lower case", path(name.toLower())},
+                                             {"other case, linked folder", spellings->scratch() + "/linked/" + name.toUpper()}};
             for (const Spellings::Spelling &target : targets) {
                 QString error;
                 const bool done = TextFile::writeLines(target.path, {"backup"}, &error);
@@ -88,7 +92,7 @@ private slots:
             }
         }
         QVERIFY2(written.isEmpty(), qPrintable(written.join('\n')));
-        QVERIFY(tried >= 35);
+        QVERIFY(tried >= 60);
         checkUntouched();
 
         for (const Spellings::Spelling &other : spellings->file("VexaDB.rbd.txt")) {
@@ -110,24 +114,6 @@ private slots:
         QVERIFY(TextFile::writeLines(path("notes.txt"), {"notes"}));
         QCOMPARE(readFile(path("sub/VexaDB.rbd")), QByteArray("notes\n"));
         checkUntouched();
-    }
-
-    // Every spelling of the log shares a key with the log: its folder and name, or (a hard link in
-    // another folder) the file itself. Another file of the folder shares none.
-    void everySpellingOfTheLogSharesALockKey()
-    {
-        const FileIdentity::Place log = FileIdentity::placeOf(path("VexaDB.rbd"));
-        QVERIFY(!log.placeKey().isEmpty() && !log.fileKey().isEmpty());
-        for (const Spellings::Spelling &spelling : spellings->file("VexaDB.rbd")) {
-            const FileIdentity::Place place = FileIdentity::placeOf(spelling.path);
-            QVERIFY2(place.placeKey() == log.placeKey() || place.fileKey() == log.fileKey(), qPrintable(spelling.how));
-        }
-        // A log not made yet: every spelling of its place shares the key of its folder and name.
-        const FileIdentity::Place missing = FileIdentity::placeOf(path("VexaDB.rbd-wal"));
-        for (const Spellings::Spelling &spelling : spellings->file("VexaDB.rbd-wal"))
-            QCOMPARE(FileIdentity::placeOf(spelling.path).placeKey(), missing.placeKey());
-        const FileIdentity::Place other = FileIdentity::placeOf(path("VexaDB.rbd-journal"));
-        QVERIFY(other.placeKey() != log.placeKey() && other.fileKey() != log.fileKey());
     }
 };
 

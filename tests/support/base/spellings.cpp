@@ -74,6 +74,9 @@ QList<Spellings::Spelling> Spellings::file(const QString &name) const
     for (const Spelling &folder : folder())
         spellings.append({folder.how, folder.path + QLatin1Char('/') + name});
     spellings.append({QStringLiteral(".. after a linked folder"), m_scratch.filePath(QStringLiteral("far/jump/../")) + name});
+    spellings.append({QStringLiteral("doubled slashes"),
+                      QString(m_folder).replace(QLatin1Char('/'), QStringLiteral("//")) + QStringLiteral("//") + name});
+    spellings.append({QStringLiteral("dot segments"), m_folder + QStringLiteral("/./sub/../") + name});
     const QString link = m_scratch.filePath(QStringLiteral("link-") + name);
     const QString dottedLink = m_scratch.filePath(QStringLiteral("dotted-link-") + name);
     if (!QFileInfo::exists(link) && !QFileInfo(link).isSymLink()) {

@@ -25,9 +25,9 @@ public:
     // bind mount of it (only where this process may mount, see enterOwnMountNamespace) and through
     // /proc/self/cwd.
     QList<Spelling> folder() const;
-    // A file of the folder spelled each way: those of the folder and ".." after a linked folder,
-    // a link to the file, a link whose target holds ".." after a linked folder, and a hard link
-    // (only when the file exists; made now).
+    // A file of the folder spelled each way: those of the folder, ".." after a linked folder,
+    // doubled slashes, "." and ".." segments, a link to the file, a link whose target holds ".."
+    // after a linked folder, and a hard link (only when the file exists; made now).
     QList<Spelling> file(const QString &name) const;
     // The scratch folder, for a test's own files beside the spellings.
     QString scratch() const { return m_scratch.path(); }

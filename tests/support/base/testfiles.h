@@ -9,3 +9,5 @@
 QByteArray readFile(const QString &path);
 // Writes the bytes as the whole file; a file that cannot be written fails the test.
 void writeFile(const QString &path, const QByteArray &bytes);
+// The file's device and inode ("<missing>" when nothing is there): one for every name of one file.
+QString deviceAndInode(const QString &path);

@@ -39,14 +39,15 @@ class TestWritesOverTheLog : public AppTest
     std::unique_ptr<Spellings> spellings;
     QByteArray logBefore;
 
-    // The start-up over a log of two flights, which takes the lock beside it.
+    // The start-up over a log of two flights, which locks the log itself. The lock file a first
+    // run keeps beside the log until the log exists stands there as well.
     void start()
     {
         t = std::make_unique<TestApp>();
         t->createCurrentDatabase();
         loadFixture(t->databasePath());
+        writeFile(t->path("VexaDB.rbd.lock"), "");
         QVERIFY(t->open());
-        QVERIFY(QFile::exists(t->path("VexaDB.rbd.lock")));
         spellings = std::make_unique<Spellings>(t->dir.path());
         logBefore = readFile(t->databasePath());
     }
