@@ -178,6 +178,14 @@ void MultiLineField::insertExact(QTextCursor &cursor, const QString &text)
 
 void MultiLineField::setText(const QString &text)
 {
+    // The text it holds already, unchanged since it was set (a flight shown again after Save):
+    // the caret goes back to the start, and the text is not taken in and laid out again.
+    if (m_givenText && *m_givenText == text) {
+        m_givenText = text;
+        document()->setModified(false);
+        moveCursor(QTextCursor::Start);
+        return;
+    }
     setPlainText(QString());
     QTextDocument *doc = document();
     const bool undo = doc->isUndoRedoEnabled();

@@ -310,6 +310,31 @@ private slots:
         }
     }
 
+    // Setting the text the field holds, unchanged since it was set, takes nothing in again (a
+    // flight shown again after Save); changed since, it is set anew. The caret goes to the start.
+    void settingTheSameTextAgain()
+    {
+        MultiLineField field;
+        field.resize(291, 70);
+        field.show();
+        const QString text = QStringLiteral("Window seat over the wing\r\n").repeated(1000);
+        field.setText(text);
+        field.moveCursor(QTextCursor::End);
+        const qint64 before = field.paragraphsExamined();
+        const QString again = QString(text.constData(), text.size());
+        field.setText(again);
+        QCOMPARE(field.paragraphsExamined(), before);
+        QVERIFY(field.text().constData() == again.constData());
+        QCOMPARE(field.textCursor().position(), 0);
+
+        QTest::keyClick(&field, Qt::Key_Y);
+        QCOMPARE(field.text(), u'y' + text);
+        field.setText(again);
+        QVERIFY(field.paragraphsExamined() > before + 1000);
+        QCOMPARE(field.text(), text);
+        QVERIFY(!field.document()->isUndoAvailable());
+    }
+
     // However a paragraph that holds a long word goes (deleted, joined to another, undone, the
     // text replaced), the field counts it out, and lines break at words once no such paragraph is
     // left; undone, redone or joined into another, it counts again.
