@@ -48,7 +48,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-// The lines a reload reads rows from: the non-empty ones.
+// The lines a reload reads rows from: those holding something besides tabs.
 qsizetype rowLines(const QString &path)
 {
     TextFile::LineReader reader(path);
@@ -57,7 +57,7 @@ qsizetype rowLines(const QString &path)
     qsizetype count = 0;
     QByteArray line;
     while (reader.readLine(line))
-        count += line.isEmpty() ? 0 : 1;
+        count += line.count('\t') == line.size() ? 0 : 1;
     return count;
 }
 

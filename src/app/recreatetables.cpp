@@ -79,7 +79,8 @@ void Vexa::recreateTables()
         const RecreationStep created = createTableAnew(database(), table.create);
         if (!created.ok)
             return createFailed(created.error);
-        if (reloadTable(table.backup())) {
+        // The reload is held to the rows set aside, not to the empty table just created.
+        if (reloadTable(table.backup(), setAside.rows)) {
             // Flights just loaded are shown in the flight window, in front.
             if (table.backup().refreshesFlightWindow)
                 showMainWindow();

@@ -181,6 +181,30 @@ private slots:
         QCOMPARE(committedTables(t.databasePath()), expected);
     }
 
+    // The first run's reloads read lines as every reload does: a line of empty fields holds no
+    // row, so a file of them alone loads nothing and the real rows between them load.
+    void linesOfEmptyFieldsHoldNoRow()
+    {
+        TestApp t;
+        const QString airports = t.path("airports.txt");
+        const QString airlines = t.path("airlines.txt");
+        writeFile(airports, "\t\t\t\t\t\r\nLHR\tHeathrow\tLondon\t51\t0\t0\r\n\t\t\t\t\t\r\nZRH\tZurich\tZurich\t47\t8\t1\r\n");
+        writeFile(airlines, "\t\t\t\t\t\t\t\n\t\t\t\t\t\t\t\n");
+        t.prompts->answer("Continue");
+        for (const QString &file : {airports, airlines}) {
+            t.prompts->answer("Yes");
+            t.prompts->chooseFile(file);
+        }
+        for (int i = 0; i < 3; ++i)
+            t.prompts->answer("No");
+        QVERIFY(t.open());
+
+        QCOMPARE(t.prompts->messages,
+                 QStringList({kChooseFiles, "Airports\n\nTable load complete.", "Airlines\n\nTable load complete."}));
+        QCOMPARE(rows(t.db(), "select airportCode from airports order by rowid"), QStringList({"LHR", "ZRH"}));
+        QCOMPARE(rows(t.db(), "select count(*) from airlines"), QStringList("0"));
+    }
+
     // A first run that fails after creating the file removes it, so the next start asks again.
     void failedFirstRunRemovesTheFile()
     {

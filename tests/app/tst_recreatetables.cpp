@@ -210,11 +210,16 @@ private slots:
         for (const QString &path : {flights, classes, airports}) {
             t->prompts->answer("Yes");
             t->prompts->chooseFile(path);
+            // One flight for the 2,000 set aside: asked first.
+            if (path == flights)
+                t->prompts->answer("Yes");
         }
         t->prompts->answer("No");
         t->prompts->answer("No");
         t->app->recreateTables();
 
+        QCOMPARE(t->prompts->questions.at(2).message,
+                 QString("flights.txt holds 1 row; the flightlog table holds 2.000. Replace them?"));
         QCOMPARE(t->prompts->messages, QStringList({"Flightlog\n\nTable load complete.", "Classes\n\nTable load complete.",
                                                     "Airports table load error. line : /ZRH/////\n\nLoad not performed.",
                                                     "Finished\n\nThe tables were recreated. Loaded from backup files: Flightlog, "
@@ -263,6 +268,7 @@ private slots:
         t->prompts->answer("Yes");
         t->prompts->chooseFile(
             file("flights.txt", {"2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t0\tJ\t\t\t\t\t0\t"}));
+        t->prompts->answer("Yes"); // one flight for the 2,000 set aside
         t->app->recreateTables();
 
         QCOMPARE(t->prompts->messages, QStringList({"Flightlog\n\nTable load complete.",

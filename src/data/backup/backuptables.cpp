@@ -41,6 +41,11 @@ bool fitsRow(const TableDescription &table, const TabText::FieldViews &fields)
     return true;
 }
 
+bool holdsNoRow(QByteArrayView line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == '\t'; });
+}
+
 namespace BackupTables {
 
 namespace {

@@ -74,6 +74,9 @@ struct TableDescription
 
 // True when the fields of a line make a row of the table: the one rule for every line of a file.
 bool fitsRow(const TableDescription &table, const TabText::FieldViews &fields);
+// True when a line holds no row: every field of it is empty (an empty line, or tabs alone). A file
+// of such lines holds no row, like an empty file.
+bool holdsNoRow(QByteArrayView line);
 
 namespace BackupTables {
 const TableDescription &airports();

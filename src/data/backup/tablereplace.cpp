@@ -7,24 +7,17 @@
 
 #include <optional>
 
-namespace {
-
-// Whether the table holds a row; none when the look-up failed.
-std::optional<bool> holdsRows(Database &db, const QString &table)
+std::optional<qint64> tableRowCount(Database &db, const QString &table)
 {
-    Query rows = db.query(QStringLiteral("select 1 from ") + table + QStringLiteral(" limit 1"));
-    if (!rows.isValid())
+    Query rows = db.query(QStringLiteral("select count(*) from ") + table);
+    if (!rows.isValid() || !rows.next() || !rows.ok())
         return std::nullopt;
-    const bool holds = rows.next();
-    if (!rows.ok())
-        return std::nullopt;
-    return holds;
+    return rows.integer(0);
 }
 
-} // namespace
-
 ReplaceOutcome replaceTableRows(Database &db, const TableDescription &table, TextFile::LineReader &reader,
-                                const QByteArray &first, qint64 firstLineNumber, const std::function<void()> &yield)
+                                const QByteArray &first, qint64 firstLineNumber, std::optional<qint64> heldRows,
+                                const std::function<void()> &yield)
 {
     auto fail = [&db](ReplaceOutcome::Result result, const QString &error, const QByteArray &line = {}) {
         db.rollback();
@@ -34,22 +27,21 @@ ReplaceOutcome replaceTableRows(Database &db, const TableDescription &table, Tex
         failed.line = line;
         return failed;
     };
-    // The backup of an empty table is a file of no row: loading it into a table that holds rows
+    if (!heldRows)
+        heldRows = tableRowCount(db, table.table);
+    if (!heldRows)
+        return fail(ReplaceOutcome::DatabaseFailed, db.errorMessage());
+    ReplaceOutcome outcome;
+    outcome.heldRows = *heldRows;
+    // The backup of an empty table is a file of no row: loading it into a table that held rows
     // would only lose them.
-    if (first.isEmpty()) {
-        const std::optional<bool> holds = holdsRows(db, table.table);
-        if (!holds)
-            return fail(ReplaceOutcome::DatabaseFailed, db.errorMessage());
-        if (*holds) {
-            ReplaceOutcome refused;
-            refused.result = ReplaceOutcome::EmptyFile;
-            return refused;
-        }
+    if (first.isEmpty() && outcome.heldRows > 0) {
+        outcome.result = ReplaceOutcome::EmptyFile;
+        return outcome;
     }
     if (!db.execute(QStringLiteral("delete from ") + table.table))
         return fail(ReplaceOutcome::DatabaseFailed, db.errorMessage());
 
-    ReplaceOutcome outcome;
     QByteArray line = first; // as the file holds it
     qint64 lineNumber = firstLineNumber;
     auto nextLine = [&] {
@@ -66,7 +58,7 @@ ReplaceOutcome replaceTableRows(Database &db, const TableDescription &table, Tex
         if (!insert.isValid())
             return fail(ReplaceOutcome::DatabaseFailed, insert.error());
         for (bool haveLine = !line.isEmpty(); haveLine; haveLine = nextLine()) {
-            if (line.isEmpty())
+            if (holdsNoRow(line))
                 continue;
             if (otherTables) {
                 TabText::splitFields(line, fields);
@@ -79,6 +71,7 @@ ReplaceOutcome replaceTableRows(Database &db, const TableDescription &table, Tex
                 const QString reason = result == LineInserter::Result::Failed ? insert.error() : QString();
                 return fail(ReplaceOutcome::LineFailed, reason, line);
             }
+            ++outcome.fileRows;
             if (yield)
                 yield();
         }
@@ -88,7 +81,26 @@ ReplaceOutcome replaceTableRows(Database &db, const TableDescription &table, Tex
             return fail(ReplaceOutcome::OtherTable, QString());
         outcome.unreadableTimes = insert.unreadableTimes();
     }
-    if (!db.commit())
-        return fail(ReplaceOutcome::DatabaseFailed, db.errorMessage());
-    return outcome;
+    if (outcome.fileRows < outcome.heldRows) {
+        outcome.result = ReplaceOutcome::FewerRows;
+        return outcome;
+    }
+    return settleReplacement(db, outcome, true);
+}
+
+ReplaceOutcome settleReplacement(Database &db, const ReplaceOutcome &pending, bool keep)
+{
+    ReplaceOutcome settled = pending;
+    if (!keep) {
+        db.rollback();
+        return settled;
+    }
+    if (db.commit()) {
+        settled.result = ReplaceOutcome::Replaced;
+        return settled;
+    }
+    settled.result = ReplaceOutcome::DatabaseFailed;
+    settled.error = db.errorMessage();
+    db.rollback();
+    return settled;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Database;
 
@@ -16,10 +17,11 @@ class LineReader;
 // How the replacement of a table's rows by a backup file's lines ended.
 struct ReplaceOutcome
 {
-    // EmptyFile: the file holds no row and the table holds rows, which it keeps; nothing
+    // EmptyFile: the file holds no row and the table held rows, which it keeps; nothing
     // was done. OtherTable: every line could be a line of the table's yieldsTo, whose file it is
-    // taken to be; everything was rolled back.
-    enum Result { Replaced, DatabaseFailed, LineFailed, ReadFailed, EmptyFile, OtherTable };
+    // taken to be; everything was rolled back. FewerRows: the file's rows are in the table, pending,
+    // and they are fewer than the rows it held: settleReplacement keeps them or gives the rows back.
+    enum Result { Replaced, DatabaseFailed, LineFailed, ReadFailed, EmptyFile, OtherTable, FewerRows };
     Result result = Replaced;
     // DatabaseFailed: the database's reason; LineFailed: the database's reason for refusing the
     // line, "" when the line does not fit the table's rows; ReadFailed: the file's.
@@ -28,14 +30,30 @@ struct ReplaceOutcome
     // Time fields whose text was no time, stored as NULL, and the file line of the first of them.
     int unreadableTimes = 0;
     qint64 firstUnreadableLine = 0;
+    // The rows the file held (inserted) and the rows the table held before anything was emptied.
+    qint64 fileRows = 0;
+    qint64 heldRows = 0;
 };
 
 // Replaces every row of the table with the rows of a backup file, in one transaction with one
-// prepared insert: the table is emptied, each non-empty line inserted, and the whole committed; on
-// any failure everything is rolled back, so the table keeps the rows it had. A file of no
-// row never empties a table that holds rows. first is the file's first non-empty line (empty when the
-// file has none) and firstLineNumber its line number, empty lines counted; reader gives the lines
-// after it, one at a time (as their bytes: each field is stored as the file holds it), so that
-// neither the file nor its lines are held whole. yield runs after each inserted line.
+// prepared insert: the table is emptied, each line that holds a row inserted (holdsNoRow), and the
+// whole committed; on any failure everything is rolled back, so the table keeps the rows it had.
+// The guards are keyed by heldRows, the rows the table held before anything was emptied (by
+// default the rows it holds now; re-creation gives the rows it set aside): a file of no row never
+// empties a table that held rows, and a file of fewer rows than it held is not committed but left
+// pending (FewerRows) for the caller to settle once the user has answered. first is the file's
+// first line that holds a row (empty when the file has none) and firstLineNumber its line number,
+// every line counted; reader gives the lines after it, one at a time (as their bytes: each field is
+// stored as the file holds it), so that neither the file nor its lines are held whole. yield runs
+// after each inserted line.
 ReplaceOutcome replaceTableRows(Database &db, const TableDescription &table, TextFile::LineReader &reader,
-                                const QByteArray &first, qint64 firstLineNumber, const std::function<void()> &yield = {});
+                                const QByteArray &first, qint64 firstLineNumber, std::optional<qint64> heldRows = {},
+                                const std::function<void()> &yield = {});
+
+// How many rows the table holds; none when the look-up failed (the database says why).
+std::optional<qint64> tableRowCount(Database &db, const QString &table);
+
+// Settles a FewerRows replacement: keep commits the file's rows (Replaced, or DatabaseFailed when
+// the commit fails, everything rolled back); otherwise everything pending is rolled back and the
+// table holds its rows again (the outcome is returned as it was).
+ReplaceOutcome settleReplacement(Database &db, const ReplaceOutcome &pending, bool keep);

@@ -1,6 +1,7 @@
 #include "data/utilities/tablerecreation.h"
 
 #include "base/database.h"
+#include "data/backup/tablereplace.h"
 #include "data/common/schema.h"
 
 #include <QStringList>
@@ -50,9 +51,12 @@ RecreationStep setAsideAndDropTable(Database &db, const QString &table)
 {
     const bool copied = db.execute(QStringLiteral("drop table if exists ") + kPrevious)
                         && db.execute(QStringLiteral("create table %1 as select * from %2").arg(kPrevious, table)) && db.commit();
-    if (!copied || !db.execute(QStringLiteral("drop table ") + table))
+    if (!copied)
         return {false, rolledBack(db)};
-    return {};
+    const std::optional<qint64> rows = tableRowCount(db, kPrevious);
+    if (!rows || !db.execute(QStringLiteral("drop table ") + table))
+        return {false, rolledBack(db)};
+    return {true, QString(), *rows};
 }
 
 RecreationStep createTableAnew(Database &db, const QString &createStatement)

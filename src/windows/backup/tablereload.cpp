@@ -9,6 +9,7 @@
 #include "windows/general/appservices.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 #include <optional>
 
@@ -55,6 +56,19 @@ QString refusal(const TableDescription &table, const QString &fileName, const QS
     return subject + what + QStringLiteral(" Please check it. %1 table not modified.").arg(table.word);
 }
 
+// "1 row", "3 rows", the number in the user's form.
+QString rowsText(qint64 count)
+{
+    return QLocale().toString(count) + (count == 1 ? QStringLiteral(" row") : QStringLiteral(" rows"));
+}
+
+// Asked when a file holds fewer rows than the table held.
+QString fewerRowsQuestion(const TableDescription &table, const QString &fileName, const ReplaceOutcome &outcome)
+{
+    return QStringLiteral("%1 holds %2; the %3 table holds %4. Replace them?")
+        .arg(fileName, rowsText(outcome.fileRows), table.table, QLocale().toString(outcome.heldRows));
+}
+
 const QString kWrongCount = QStringLiteral(" has the wrong number of elements.");
 const QString kNotProper = QStringLiteral(" is not of the proper format.");
 
@@ -77,7 +91,7 @@ QString firstLineRefusal(const TableDescription &table, QByteArrayView line, con
     return QString();
 }
 
-bool reloadTable(const TableDescription &table)
+bool reloadTable(const TableDescription &table, std::optional<qint64> heldRows)
 {
     AppServices &app = *App();
     Prompts &prompts = app.prompts();
@@ -104,8 +118,8 @@ bool reloadTable(const TableDescription &table)
         return false;
     }
 
-    // Empty lines hold no row; the first line tested is the first that does. A file that holds
-    // bytes but no such line is refused like a first line of one empty field.
+    // Lines of empty fields hold no row; the first line tested is the first that does. A file
+    // of no such line is an empty file.
     QByteArray line; // as the file holds it: each field is decoded by itself
     bool haveLine = false;
     qint64 lineNumber = 0; // of the file, empty lines counted
@@ -116,12 +130,12 @@ bool reloadTable(const TableDescription &table)
         return true;
     };
     while (!haveLine && nextLine())
-        haveLine = !line.isEmpty();
+        haveLine = !holdsNoRow(line);
     if (reader.failed()) {
         prompts.msgBox(unreadable(reader.errorString()));
         return false;
     }
-    if (haveLine || !reader.isEmptyFile()) {
+    if (haveLine) {
         const QString refusal = firstLineRefusal(table, line, file.fileName());
         if (!refusal.isEmpty()) {
             prompts.msgBox(refusal);
@@ -133,10 +147,17 @@ bool reloadTable(const TableDescription &table)
     }
 
     std::optional<WaitCursor> wait(std::in_place);
-    const ReplaceOutcome outcome =
-        replaceTableRows(app.database(), table, reader, haveLine ? line : QByteArray(), lineNumber, [&wait] { wait->yield(); });
+    ReplaceOutcome outcome = replaceTableRows(app.database(), table, reader, haveLine ? line : QByteArray(), lineNumber, heldRows,
+                                              [&wait] { wait->yield(); });
     // The pointer comes back first, so that the message is not shown under a busy pointer.
     wait.reset();
+    // Fewer rows than the table held replace them only on an explicit "Yes".
+    if (outcome.result == ReplaceOutcome::FewerRows) {
+        outcome = settleReplacement(app.database(), outcome,
+                                    prompts.confirmDestructive(fewerRowsQuestion(table, file.fileName(), outcome)));
+        if (outcome.result == ReplaceOutcome::FewerRows)
+            return false;
+    }
     switch (outcome.result) {
     case ReplaceOutcome::DatabaseFailed:
         prompts.msgBox(databaseFailure(table, outcome.error));
@@ -154,6 +175,7 @@ bool reloadTable(const TableDescription &table)
     case ReplaceOutcome::OtherTable:
         prompts.msgBox(refusal(table, file.fileName(), kNotProper));
         return false;
+    case ReplaceOutcome::FewerRows:
     case ReplaceOutcome::Replaced:
         break;
     }

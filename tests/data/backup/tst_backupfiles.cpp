@@ -21,8 +21,9 @@ class TestBackupFiles : public DataTest
     QStringList committed(const QString &sql) const { return committedRows(t->databasePath(), sql); }
 
     // Replaces the table's rows with the file's lines as the reload hands them over: the first
-    // non-empty line (and its number) read already, the reader left after it.
-    ReplaceOutcome replace(const TableDescription &table, const QByteArray &bytes, int *yields = nullptr)
+    // line that holds a row (and its number) read already, the reader left after it.
+    ReplaceOutcome replace(const TableDescription &table, const QByteArray &bytes, int *yields = nullptr,
+                           std::optional<qint64> heldRows = {})
     {
         writeFile(t->path("in.txt"), bytes);
         TextFile::LineReader reader(t->path("in.txt"));
@@ -30,9 +31,11 @@ class TestBackupFiles : public DataTest
             qFatal("in.txt could not be opened");
         QByteArray first;
         qint64 number = 0;
-        while (first.isEmpty() && reader.readBytes(first))
+        while (holdsNoRow(first) && reader.readBytes(first))
             ++number;
-        return replaceTableRows(t->db(), table, reader, first, number, [yields] {
+        if (holdsNoRow(first))
+            first.clear();
+        return replaceTableRows(t->db(), table, reader, first, number, heldRows, [yields] {
             if (yields)
                 ++*yields;
         });
@@ -123,6 +126,52 @@ private slots:
         QVERIFY(!t->db().inTransaction());
     }
 
+    // Lines of empty fields hold no row, wherever they stand: a file of them alone is an empty file,
+    // and the real rows between them load.
+    void linesOfEmptyFieldsHoldNoRow()
+    {
+        QCOMPARE(replaceClasses("\t\t\n\t\t\r\n\n\t").result, ReplaceOutcome::EmptyFile);
+        QCOMPARE(committed("select class from classes order by class"), QStringList({"J", "Y"}));
+        const ReplaceOutcome outcome = replaceClasses("\t\t\nF\tFirst\t\n\t\t\t\r\nW\tPremium\t\n\t\t\n");
+        QCOMPARE(outcome.result, ReplaceOutcome::Replaced);
+        QCOMPARE(outcome.fileRows, 2);
+        QCOMPARE(committed("select * from classes order by class"), QStringList({"F|First|", "W|Premium|"}));
+    }
+
+    // The guards are keyed by the rows the caller says the table held (re-creation: the rows it set
+    // aside), whatever the table holds now.
+    void guardsKeyedByTheRowsHeld()
+    {
+        alter(t->databasePath(), {"delete from classes"});
+        QCOMPARE(replace(classes, "", nullptr, 6).result, ReplaceOutcome::EmptyFile);
+        QCOMPARE(replace(classes, "\t\t\n", nullptr, 6).result, ReplaceOutcome::EmptyFile);
+        const ReplaceOutcome fewer = replace(classes, "F\tFirst\t\n", nullptr, 6);
+        QCOMPARE(fewer.result, ReplaceOutcome::FewerRows);
+        QCOMPARE(fewer.fileRows, 1);
+        QCOMPARE(fewer.heldRows, 6);
+        QCOMPARE(settleReplacement(t->db(), fewer, false).result, ReplaceOutcome::FewerRows);
+        QCOMPARE(committed("select count(*) from classes"), QStringList("0"));
+        QVERIFY(!t->db().inTransaction());
+    }
+
+    // A file of fewer rows than the table holds is loaded but left pending, with both counts, until
+    // it is settled: kept, committed; dropped, rolled back to the table's rows.
+    void fewerRowsWaitForTheCaller()
+    {
+        for (const bool keep : {false, true}) {
+            const ReplaceOutcome pending = replaceClasses("\nF\tFirst\t\n\t\t\n");
+            QCOMPARE(pending.result, ReplaceOutcome::FewerRows);
+            QCOMPARE(pending.fileRows, 1);
+            QCOMPARE(pending.heldRows, 2);
+            QVERIFY(t->db().inTransaction());
+            QCOMPARE(committed("select class from classes order by class"), QStringList({"J", "Y"}));
+            const ReplaceOutcome settled = settleReplacement(t->db(), pending, keep);
+            QCOMPARE(settled.result, keep ? ReplaceOutcome::Replaced : ReplaceOutcome::FewerRows);
+            QVERIFY(!t->db().inTransaction());
+            QCOMPARE(committed("select class from classes order by class"), keep ? QStringList("F") : QStringList({"J", "Y"}));
+        }
+    }
+
     // A file every line of which could be a line of a classes backup is a classes file: Load
     // Aircraft leaves it, whatever its codes would be as aircraft. A fourth field or a code of three
     // characters on any line shows an aircraft file.
@@ -146,11 +195,16 @@ private slots:
         QFETCH(bool, aircraft);
         QFETCH(bool, classes);
         alter(t->databasePath(), {"insert into aircraft values ('OLD','','','')"});
-        const ReplaceOutcome asAircraft = replace(BackupTables::aircraft(), bytes);
-        QCOMPARE(asAircraft.result == ReplaceOutcome::Replaced, aircraft);
+        // A file of fewer rows than the table's takes it too, once the user agrees: not asked here.
+        auto takes = [this](const ReplaceOutcome &outcome) {
+            if (outcome.result == ReplaceOutcome::FewerRows)
+                return settleReplacement(t->db(), outcome, true).result == ReplaceOutcome::Replaced;
+            return outcome.result == ReplaceOutcome::Replaced;
+        };
+        QCOMPARE(takes(replace(BackupTables::aircraft(), bytes)), aircraft);
         if (!aircraft)
             QCOMPARE(committed("select iataAircraftCode from aircraft"), QStringList("OLD"));
-        QCOMPARE(replaceClasses(bytes).result == ReplaceOutcome::Replaced, classes);
+        QCOMPARE(takes(replaceClasses(bytes)), classes);
         QVERIFY(!t->db().inTransaction());
     }
 

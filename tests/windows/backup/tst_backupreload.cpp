@@ -5,6 +5,7 @@
 #include "apptest.h"
 #include "controls/windowregistry.h"
 #include "dbfixtures.h"
+#include "tablebuttons.h"
 #include "testfiles.h"
 #include "windows/general/menubar1.h"
 #include "windows/utilities/dbutilswindow.h"
@@ -19,58 +20,7 @@
 
 namespace {
 
-struct Table
-{
-    QString name;
-    QString word;           // first line of the reload's completion message
-    QString backupWord;     // first line of the backup's completion message
-    const char *backup;     // button objectName
-    const char *load;       // button objectName
-    QStringList columns;    // as the windows write them
-    bool namesFile = false; // the reload's refusals begin with the file's name
-};
-
-const QList<Table> &tables()
-{
-    static const QList<Table> all = {
-        {"airports",
-         "Airports",
-         "Airports",
-         "PushButton5",
-         "PushButton1",
-         {"airportCode", "airportName", "cityName", "latitude", "longitude", "GMToffset"}},
-        {"airlines",
-         "Airlines",
-         "Airlines",
-         "PushButton6",
-         "PushButton2",
-         {"airlineName", "iataCode", "icaoCode", "ticketCode", "callSign", "boeingCode", "formerIataCode", "airlineRemarks"}},
-        {"aircraft",
-         "Aircraft",
-         "Aircraft",
-         "PushButton7",
-         "PushButton3",
-         {"iataAircraftCode", "icaoAircraftCode", "aircraftType", "aircraftRemarks"},
-         true},
-        {"classes", "Classes", "Classes", "PushButton8", "PushButton4", {"class", "className", "classRemarks"}, true},
-        {"flightlog",
-         "Flightlog",
-         "FlightLog",
-         "PushButton9",
-         "PushButton10",
-         {"fltDate", "fltAirline", "fltNum", "fromCity", "fromScheduled", "fromActual", "toCity", "toScheduled", "toActual",
-          "remarks", "fltMiles", "fltClass", "fltSeat", "aircraftCode", "aircraftRegNum", "fltCategory", "ffMiles", "toDate"}},
-    };
-    return all;
-}
-
-const Table &table(const QString &name)
-{
-    for (const Table &t : tables())
-        if (t.name == name)
-            return t;
-    qFatal("no table %s", qPrintable(name));
-}
+using Table = TableButtons;
 
 // The lengths a reload holds a code to, in characters: column, shortest, longest.
 struct CodeRule

@@ -174,15 +174,15 @@ private slots:
                                                    << "in.txt is not of the proper format. Please check it. Classes table not modified.";
         QTest::newRow("flightlog, 16 fields") << "flightlog" << QByteArray("2024-03-01\tBA\t117\tLHR\t\t\tJFK\t\t\t\t0\tJ\t\t\t\t\n")
                                               << "The file you selected has the wrong number of elements. Please check it. Flightlog table not modified.";
-        // A file that holds bytes but no line with anything on it is refused like a first line of
-        // one empty field; only a file of zero bytes empties the table.
-        QTest::newRow("airports, blank lines (LF)") << "airports" << QByteArray("\n\n\n") << airportsCount;
-        QTest::newRow("classes, blank lines (CRLF)") << "classes" << QByteArray("\r\n\r\n")
-                                                     << "in.txt has the wrong number of elements. Please check it. Classes table not modified.";
-        QTest::newRow("aircraft, blank line (CR)") << "aircraft" << QByteArray("\r")
-                                                   << "in.txt has the wrong number of elements. Please check it. Aircraft table not modified.";
-        QTest::newRow("flightlog, BOM and a line end") << "flightlog" << QByteArray("\xEF\xBB\xBF\n")
-                                                       << "The file you selected has the wrong number of elements. Please check it. Flightlog table not modified.";
+        // A file whose every line is empty or holds empty fields alone holds no row: it is an
+        // empty file, which a table that holds rows refuses.
+        const QString empty = " is empty. Loading it would delete every row of the %1 table. Please check it. %2 table not modified.";
+        QTest::newRow("airports, blank lines (LF)") << "airports" << QByteArray("\n\n\n") << "The file you selected" + empty.arg("airports", "Airports");
+        QTest::newRow("classes, blank lines (CRLF)") << "classes" << QByteArray("\r\n\r\n") << "in.txt" + empty.arg("classes", "Classes");
+        QTest::newRow("aircraft, blank line (CR)") << "aircraft" << QByteArray("\r") << "in.txt" + empty.arg("aircraft", "Aircraft");
+        QTest::newRow("flightlog, BOM and a line end") << "flightlog" << QByteArray("\xEF\xBB\xBF\n") << "The file you selected" + empty.arg("flightlog", "Flightlog");
+        QTest::newRow("airlines, tabs alone") << "airlines" << QByteArray("\t\t\t\t\t\t\t\n") << "The file you selected" + empty.arg("airlines", "Airlines");
+        QTest::newRow("flightlog, 17 tabs, CRLF") << "flightlog" << QByteArray(17, '\t') + "\r\n" + QByteArray(17, '\t') << "The file you selected" + empty.arg("flightlog", "Flightlog");
         // clang-format on
     }
 
@@ -564,6 +564,7 @@ private slots:
         const QString listing = "select fltDate,fltAirline,fltNum,fromCity,toCity";
         {
             StatementCounter listings(t->db(), listing);
+            t->prompts->answer("Yes"); // one flight for three
             reload(member("flightlog"), kFlight);
             QCOMPARE(listings.count(), 1);
         }

@@ -1,0 +1,446 @@
+// No reload leaves a table with fewer rows than it held unless the user agreed to a question naming
+// both counts, on the Load Tables page and inside Recreate tables alike: a file of no row (empty,
+// or lines of empty fields alone) is refused and the table keeps its rows, and a refused or
+// declined table is never told as loaded.
+#include "apptest.h"
+#include "controls/windowregistry.h"
+#include "dbfixtures.h"
+#include "tablebuttons.h"
+#include "testfiles.h"
+#include "windows/general/menubar1.h"
+#include "windows/utilities/dbutilswindow.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+using Table = TableButtons;
+
+// The lines of a file that hold a row: those with something besides tabs. Line ends are LF, CRLF
+// or CR.
+QList<QByteArray> rowLines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines;
+    for (const QByteArray &line : QByteArray(bytes).replace("\r\n", "\n").replace('\r', '\n').split('\n'))
+        if (!QByteArray(line).replace('\t', "").isEmpty())
+            lines << line;
+    return lines;
+}
+
+// Files of every shape: the lines of each table's backup with codes within and past the lengths
+// the reloads hold them to, lines of empty fields or of blanks, and mixtures of them.
+class FileMaker
+{
+public:
+    explicit FileMaker(quint32 seed) : m_random(seed) {}
+
+    int below(int n) { return int(m_random.bounded(n)); }
+
+    QByteArray text(int min, int max)
+    {
+        static const QByteArray letters = "ABCXYZabcxyz019 ";
+        QByteArray s;
+        for (int i = min + below(max - min + 1); i > 0; --i)
+            s += letters.at(below(int(letters.size())));
+        return s;
+    }
+
+    QByteArray number() { return below(5) == 0 ? QByteArray() : QByteArray::number(below(180) - 90) + ".5"; }
+
+    // A code mostly within the lengths a reload holds it to, now and then empty or past them.
+    QByteArray code(int max) { return below(10) ? text(1, max) : below(2) ? QByteArray() : text(max + 1, max + 2); }
+
+    QByteArray line(const QString &shape)
+    {
+        QList<QByteArray> f;
+        if (shape == "airports")
+            f = {code(3), text(1, 8), text(1, 8), number(), number(), number()};
+        else if (shape == "airlines")
+            f = {text(0, 8), text(0, 6), code(2), code(3), code(3), code(2), code(2), text(0, 6)};
+        else if (shape == "aircraft")
+            f = {code(3), code(4), text(1, 8), text(0, 6)};
+        else if (shape == "classes")
+            f = {code(2), text(0, 6), text(0, 6)};
+        else
+            f = QList<QByteArray>{"2024-01-0" + QByteArray::number(1 + below(9)), code(3), code(4), code(3), "NULL", "08:00:00"}
+                + QList<QByteArray>{code(3), "NULL", "NULL", text(0, 6), QByteArray::number(below(5000)), code(2)}
+                + QList<QByteArray>{text(0, 3), code(4), text(0, 6), text(0, 6), "0", ""};
+        if (shape == "aircraft" && below(2))
+            f.removeLast(); // an older aircraft backup: three fields
+        if (shape == "flightlog" && below(3) == 0)
+            f.removeLast(); // the old form: 17 fields
+        return f.join('\t');
+    }
+
+    QByteArray blankLine() { return QByteArray(below(20), '\t'); }
+    QByteArray whitespaceLine() { return below(2) ? QByteArray(1 + below(3), ' ') : " \t \t" + QByteArray(below(4), '\t'); }
+
+    // A file of some shape of up to rows + 2 lines, ended as a file may be: mostly the lines of
+    // the table's own backup, else those of another table, blank lines, or a mixture.
+    QByteArray file(const QString &own, int rows)
+    {
+        QList<QByteArray> lines;
+        const int count = 1 + below(rows + 2);
+        const int shape = below(10);
+        const QString other = tables().at(below(5)).name;
+        for (int i = 0; i < count; ++i) {
+            if (shape < 4) // the table's own backup, now and then with blank lines among its rows
+                lines << (below(6) == 0 ? blankLine() : line(own));
+            else if (shape == 4)
+                lines << (below(6) == 0 ? blankLine() : line(other));
+            else if (shape == 5)
+                lines << blankLine();
+            else if (shape == 6)
+                lines << whitespaceLine();
+            else if (shape == 7)
+                lines << (below(2) ? blankLine() : whitespaceLine());
+            else
+                lines << line(tables().at(below(5)).name);
+        }
+        if (shape == 9)
+            return QByteArray();
+        const QByteArray end = below(3) == 0 ? "\r\n" : "\n";
+        QByteArray bytes = lines.join(end);
+        if (below(2))
+            bytes += end;
+        return bytes;
+    }
+
+private:
+    QRandomGenerator m_random;
+};
+
+} // namespace
+
+class TestReloadGuard : public AppTest
+{
+    Q_OBJECT
+
+    QPointer<DBUtilsWindow> w;
+    QStringList m_replaceQuestions; // the questions about fewer rows, as asked
+    QString m_answerFewer;          // the answer they get
+
+    void click(const char *button)
+    {
+        QPushButton *b = w->findChild<QPushButton *>(QString::fromLatin1(button));
+        QVERIFY(b);
+        b->click();
+    }
+
+    // Every value of every row with its type, in the order of the rows.
+    QStringList content(const Table &table)
+    {
+        QStringList values;
+        for (const QString &column : table.columns)
+            values << "typeof(" + column + ")||':'||hex(" + column + ")";
+        return rows(t->db(), "select " + values.join(", ") + " from " + table.name + " order by rowid");
+    }
+
+    // The table holds these rows, committed: rows S1 to Sn, their other columns empty.
+    void seed(const Table &table, int count)
+    {
+        QStringList statements = {"delete from " + table.name};
+        for (int i = 1; i <= count; ++i)
+            statements << QString("insert into %1 (%2) values ('S%3')").arg(table.name, table.columns.first()).arg(i);
+        alter(t->databasePath(), statements);
+    }
+
+    // Answers the questions as they come: the re-creation's "Yes"; the target's reload "Yes" with
+    // the file; every other reload "No"; a question about fewer rows with m_answerFewer.
+    void answerFor(const Table &target, const QString &path)
+    {
+        t->prompts->whileShown = [this, &target, path](const QString &text) {
+            if (text.startsWith("Recreate main tables")) {
+                t->prompts->answer("Yes");
+            } else if (text.startsWith("Reload " + target.word + " Table")) {
+                t->prompts->answer("Yes");
+                t->prompts->chooseFile(path);
+            } else if (text.startsWith("Reload ")) {
+                t->prompts->answer("No");
+            } else if (text.endsWith(" Replace them?")) {
+                m_replaceQuestions << text;
+                t->prompts->answer(m_answerFewer);
+            }
+        };
+    }
+
+    QString fewerRows(const QString &path, qsizetype fileRows, const Table &table, qsizetype held)
+    {
+        return QString("%1 holds %2 %3; the %4 table holds %5. Replace them?")
+            .arg(QFileInfo(path).fileName())
+            .arg(fileRows)
+            .arg(fileRows == 1 ? "row" : "rows", table.name)
+            .arg(held);
+    }
+
+    QString loaded(const Table &table) { return table.word + "\n\nTable load complete."; }
+
+    // Recreate tables, only the target's reload answered "Yes".
+    void recreate(const Table &target, const QString &path)
+    {
+        answerFor(target, path);
+        click("PushButton13");
+        t->prompts->whileShown = {};
+    }
+
+    void reload(const Table &target, const QString &path)
+    {
+        answerFor(target, path);
+        click(target.load);
+        t->prompts->whileShown = {};
+    }
+
+    QStringList others(const Table &target)
+    {
+        QStringList words;
+        for (const char *name : {"flightlog", "classes", "airports", "airlines", "aircraft"})
+            if (target.name != QLatin1String(name))
+                words << table(QString::fromLatin1(name)).word;
+        return words;
+    }
+
+private slots:
+    void init()
+    {
+        startWithDatabase();
+        t->app->menuBar().item("UtilityDatabaseUtilities")->trigger();
+        w = WindowRegistry::existing<DBUtilsWindow>();
+        QVERIFY(w);
+        m_replaceQuestions.clear();
+        for (const Table &table : tables())
+            seed(table, 2);
+    }
+
+    // Re-creation holds a reload to the rows it set aside, not to the empty table it just created:
+    // a file of no row is refused, the table gets its rows back, and the closing message counts it
+    // among the tables that kept their rows.
+    void recreationRefusesAFileOfNoRow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        for (const char *name : {"flightlog", "classes"}) {
+            QTest::addRow("%s, 0 bytes", name) << QString(name) << QByteArray();
+            QTest::addRow("%s, tabs alone", name)
+                << QString(name) << QByteArray("\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\r\n\t\t\r\n");
+        }
+    }
+    void recreationRefusesAFileOfNoRow()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        const Table &target = table(name);
+        seed(target, 6);
+        const QStringList before = content(target);
+        const QString path = t->path("empty.txt");
+        writeFile(path, bytes);
+        recreate(target, path);
+
+        const QString subject = name == "classes" ? "empty.txt" : "The file you selected";
+        QCOMPARE(
+            t->prompts->messages,
+            QStringList({subject + " is empty. Loading it would delete every row of the " + name + " table. Please check it. "
+                             + target.word + " table not modified.",
+                         "Finished\n\nThe tables were recreated. No table was loaded; every table kept its previous rows."}));
+        QCOMPARE(content(target), before);
+        QVERIFY(!t->db().inTransaction());
+    }
+
+    // A line whose every field is empty is no row, wherever it stands: a file of them alone is an
+    // empty file, which the page refuses; the real rows between them load.
+    void linesOfEmptyFieldsAreNoRows_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("stored"); // the first column; none: refused as empty
+        const QStringList refused;
+        // clang-format off
+        QTest::newRow("airlines, 7 tabs") << "airlines" << QByteArray("\t\t\t\t\t\t\t\n") << refused;
+        QTest::newRow("airlines, 7 tabs, CRLF, no last line end") << "airlines" << QByteArray("\t\t\t\t\t\t\t\r\n\t\t\t\t\t\t\t") << refused;
+        QTest::newRow("flightlog, 17 tabs") << "flightlog" << QByteArray(17, '\t') + "\n" << refused;
+        QTest::newRow("flightlog, 17 tabs, CRLF") << "flightlog" << QByteArray(17, '\t') + "\r\n" + QByteArray(17, '\t') + "\r\n" << refused;
+        QTest::newRow("classes, blank lines among rows") << "classes" << QByteArray("\t\t\r\nF\tFirst\t\r\n\t\t\r\nY\tEconomy\t\r\n\t\t\r\n") << QStringList({"F", "Y"});
+        QTest::newRow("airlines, blank lines among rows") << "airlines" << QByteArray("\t\t\t\t\t\t\t\nAer Lingus\t\tEI\tEIN\t053\t\t\t\n\t\t\t\t\t\t\t\nQantas\t\tQF\tQFA\t081\t\t\t\n\t\t\t\t\t\t\t") << QStringList({"Aer Lingus", "Qantas"});
+        QTest::newRow("flightlog, blank lines among rows") << "flightlog" << QByteArray(17, '\t') + "\n2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t0\tJ\t\t\t\t\t0\t\n" + QByteArray(17, '\t') + "\n2024-03-02\tBA\t118\tJFK\tNULL\tNULL\tLHR\tNULL\tNULL\t\t0\tJ\t\t\t\t\t0\t\n" << QStringList({"2024-03-01", "2024-03-02"});
+        // clang-format on
+    }
+    void linesOfEmptyFieldsAreNoRows()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, stored);
+        const Table &target = table(name);
+        const QStringList before = content(target);
+        const QString path = t->path("in.txt");
+        writeFile(path, bytes);
+        reload(target, path);
+        if (stored.isEmpty()) {
+            const QString subject = name == "classes" ? "in.txt" : "The file you selected";
+            QCOMPARE(t->prompts->messages, QStringList(subject + " is empty. Loading it would delete every row of the " + name
+                                                       + " table. Please check it. " + target.word + " table not modified."));
+            QCOMPARE(content(target), before);
+        } else {
+            QCOMPARE(t->prompts->messages, QStringList(loaded(target)));
+            QCOMPARE(rows(t->db(), "select " + target.columns.first() + " from " + name + " order by rowid"), stored);
+        }
+        QVERIFY(!t->db().inTransaction());
+    }
+
+    // A classes backup whose codes the classes window would not store still fits the aircraft
+    // table: Load Aircraft asks before 3 rows replace 5, "No" the default; "No" and Escape leave
+    // the table as it was, "Yes" loads them.
+    void fewerRowsAreAskedFor_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("No") << "No";
+        QTest::newRow("Escape") << "";
+        QTest::newRow("Yes") << "Yes";
+    }
+    void fewerRowsAreAskedFor()
+    {
+        QFETCH(QString, answer);
+        const Table &aircraft = table("aircraft");
+        seed(aircraft, 5);
+        const QStringList before = content(aircraft);
+        const QString path = t->path("ClassesBackup.txt");
+        writeFile(path, "Y\tEco\t\nJ\tBiz\t\nPRM\tPrem\t\n");
+        t->prompts->answer("Yes");
+        t->prompts->chooseFile(path);
+        t->prompts->answer(answer);
+        click(aircraft.load);
+
+        QCOMPARE(t->prompts->questions.size(), 2);
+        const Question &q = t->prompts->questions.last();
+        QCOMPARE(q.message, QString("ClassesBackup.txt holds 3 rows; the aircraft table holds 5. Replace them?"));
+        QCOMPARE(q.actionCaption, QString("No"));
+        QCOMPARE(q.alternateCaption, QString("Yes"));
+        QCOMPARE(q.escapeCaption, QString("No"));
+        if (answer == "Yes") {
+            QCOMPARE(t->prompts->messages, QStringList(loaded(aircraft)));
+            QCOMPARE(rows(t->db(), "select iataAircraftCode, icaoAircraftCode from aircraft order by rowid"),
+                     QStringList({"Y|Eco", "J|Biz", "PRM|Prem"}));
+        } else {
+            QCOMPARE(t->prompts->messages, QStringList());
+            QCOMPARE(content(aircraft), before);
+        }
+        QVERIFY(!t->db().inTransaction());
+    }
+
+    // The table's own backup (as many rows) and a file into an empty table are not asked about.
+    void noQuestionWithoutALoss()
+    {
+        const Table &classes = table("classes");
+        const QString path = t->path("ClassesBackup.txt");
+        t->prompts->chooseFile(path);
+        click("PushButton8");
+        t->prompts->answer("Yes");
+        t->prompts->chooseFile(path);
+        click(classes.load);
+        seed(classes, 0);
+        t->prompts->answer("Yes");
+        t->prompts->chooseFile(path);
+        click(classes.load);
+        QCOMPARE(t->prompts->questions.size(), 2);
+        QCOMPARE(t->prompts->messages, QStringList({"Classes\n\nTable backup complete.", loaded(classes), loaded(classes)}));
+        QCOMPARE(rows(t->db(), "select class from classes order by rowid"), QStringList({"S1", "S2"}));
+    }
+
+    // Re-creation asks the same question, with the rows it set aside; "No" gives them back.
+    void recreationAsksBeforeFewerRows()
+    {
+        const Table &flights = table("flightlog");
+        seed(flights, 6);
+        const QStringList before = content(flights);
+        const QString path = t->path("flights.txt");
+        writeFile(path, "2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t0\tJ\t\t\t\t\t0\t\n");
+        m_answerFewer = "No";
+        recreate(flights, path);
+        QCOMPARE(m_replaceQuestions, QStringList(fewerRows(path, 1, flights, 6)));
+        QCOMPARE(t->prompts->messages,
+                 QStringList("Finished\n\nThe tables were recreated. No table was loaded; every table kept its previous rows."));
+        QCOMPARE(content(flights), before);
+    }
+
+    // The property, over generated files of every shape, into each table through its button and
+    // through re-creation: the table ends as it was, byte for byte, or holding exactly the file's
+    // rows, and fewer rows than it held only after "Yes" to the question naming both counts. Only a
+    // table that took the file is told as loaded.
+    void everyFileLeavesTheRowsOrIsAskedFor_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("recreation");
+        for (const Table &table : tables())
+            for (const bool recreation : {false, true})
+                QTest::addRow("%s, %s", qPrintable(table.name), recreation ? "Recreate tables" : "Load Tables")
+                    << table.name << recreation;
+    }
+    void everyFileLeavesTheRowsOrIsAskedFor()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, recreation);
+        const Table &target = table(name);
+        const QString path = t->path("picked.txt");
+        int files = 0, tookFile = 0, keptRows = 0, questions = 0;
+        // Re-creation runs every table's steps and compacts the file: fewer rounds.
+        const quint32 rounds = recreation ? 16 : 40;
+        for (quint32 round = 1; round <= rounds; ++round) {
+            FileMaker make(round * 7 + quint32(recreation));
+            const int held = 1 + make.below(5);
+            seed(target, held);
+            const QStringList before = content(target);
+            const QByteArray bytes = make.file(name, held);
+            writeFile(path, bytes);
+            m_replaceQuestions.clear();
+            m_answerFewer = make.below(2) ? "Yes" : "No";
+            t->prompts->messages.clear();
+            if (recreation)
+                recreate(target, path);
+            else
+                reload(target, path);
+            const QString context = QString("round %1, file:\n%2").arg(round).arg(QString::fromUtf8(bytes.left(400)));
+            QVERIFY2(!t->db().inTransaction(), qPrintable(context));
+
+            const QList<QByteArray> fileRows = rowLines(bytes);
+            const QStringList after = content(target);
+            const bool told = t->prompts->messages.contains(loaded(target));
+            if (after == before) {
+                ++keptRows;
+                QVERIFY2(!told, qPrintable(context));
+                QVERIFY2(m_replaceQuestions.isEmpty() || m_answerFewer == "No", qPrintable(context));
+            } else {
+                ++tookFile;
+                QStringList expected;
+                for (const QByteArray &line : fileRows)
+                    expected << QString::fromUtf8(line.left(line.indexOf('\t') < 0 ? line.size() : line.indexOf('\t')));
+                QCOMPARE(rows(t->db(), "select " + target.columns.first() + " from " + name + " order by rowid"), expected);
+                QVERIFY2(told, qPrintable(context));
+                if (fileRows.size() < held) {
+                    QCOMPARE(m_replaceQuestions, QStringList(fewerRows(path, fileRows.size(), target, held)));
+                    QCOMPARE(m_answerFewer, QString("Yes"));
+                } else {
+                    QVERIFY2(m_replaceQuestions.isEmpty(), qPrintable(context));
+                }
+            }
+            // A question about fewer rows always names what the file and the table held.
+            for (const QString &question : m_replaceQuestions)
+                QCOMPARE(question, fewerRows(path, fileRows.size(), target, held));
+            if (recreation) {
+                const QString outcome = after != before ? QString("Loaded from backup files: %1. Kept their previous rows: %2.")
+                                                              .arg(target.word, others(target).join(", "))
+                                                        : QString("No table was loaded; every table kept its previous rows.");
+                QCOMPARE(t->prompts->messages.last(), "Finished\n\nThe tables were recreated. " + outcome);
+            }
+            ++files;
+            questions += int(m_replaceQuestions.size());
+        }
+        qInfo("%s: %d files, %d loaded, %d refused or declined, %d asked about fewer rows", qPrintable(name), files, tookFile,
+              keptRows, questions);
+    }
+};
+
+QTEST_MAIN(TestReloadGuard)
+#include "tst_reloadguard.moc"
