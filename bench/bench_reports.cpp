@@ -1,83 +1,143 @@
 // The user-selectable report over every flight at 20,000, 100,000 and 500,000 flights (or the
 // counts given): "Flight Date", "Airline Name", "Departure City Name" and "Flight Miles", from
-// View Report to the list and its total painted, inside the process, against the sqlite3 shell's
-// own timer for the report and total statements (".timer on", their rows written to a file) in
-// the same run. Also the growth of the process's peak memory during the report (the first run,
-// which also loads the code the report runs for the first time, apart), against the size of its
-// rows' text.
+// View Report to the list and its total painted. Each run is a fresh process with the page open,
+// as a user meets the report: its first View Report against a fresh sqlite3 shell process running
+// the report and total statements (their rows written to a file); then, in the same process, View
+// Report again with the list still full, against the shell's own timer for the two statements.
+// Memory: the growth of the process's peak resident size over its size just before the first
+// View Report (everything the report brings in counts: its rows, SQLite's pages and sorter, the
+// code and glyphs it loads first), against the bytes of its rows' text (every value as SQLite
+// writes it as text). The rounds take the sizes in turn, ours and the shell's alternating first;
+// medians, with the machine's load. Arguments: the flight counts; VEXA_BENCH_RUNS the rounds.
 
 #include "benchreports.h"
 
-#include "controls/windowregistry.h"
 #include "data/common/readconnection.h"
 
 #include <QPushButton>
-#include <QTabWidget>
+
+namespace {
+
+// The child: the page open on the log with the columns chosen, then View Report twice; prints the
+// first run's time and peak growth, the second's, the text of the rows, and the statement.
+int child(const QString &database)
+{
+    Bench::Painted painted;
+    reportsWindow *window = nullptr;
+    const std::unique_ptr<Vexa> app =
+        Bench::openReportsPage(database, 0, &reportsWindow::reportList, painted, window, Bench::chooseReportColumns);
+    if (!app)
+        return 1;
+
+    const long before = Bench::selfStatusKb("VmRSS");
+    const auto run = [&](long &growthKb) {
+        Bench::resetPeak();
+        painted.arm();
+        const double ms = Bench::millis([&] {
+            window->viewReport->click();
+            painted.wait();
+        });
+        growthKb = Bench::selfStatusKb("VmHWM") - before;
+        return ms;
+    };
+    long firstKb = 0, againKb = 0;
+    const double first = run(firstKb);
+    const double again = run(againKb);
+    Database own;
+    if (!ReadConnection::open(own, database, ReadConnection::Use::Report))
+        return 1;
+    const qint64 textBytes = Bench::resultTextBytes(own, window->myQuery);
+    std::printf("%.3f %ld %.3f %ld %lld %d\n%s\n", first, firstKb, again, againKb, textBytes, window->reportList->listCount(),
+                qPrintable(window->myQuery));
+    delete window;
+    return 0;
+}
+
+struct Figures
+{
+    QVector<double> first, again, shellProcess, shellTimer;
+    long firstKb = 0, againKb = 0, shellPeakKb = 0;
+    qint64 textBytes = 0;
+    QString statement;
+};
+
+bool runOurs(const QString &database, int flights, Figures &f)
+{
+    const Bench::ProcessRun run =
+        Bench::runProcess(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), database});
+    double first = 0, again = 0;
+    long firstKb = 0, againKb = 0;
+    long long textBytes = 0;
+    int listed = -1;
+    if (run.status != 0
+        || std::sscanf(run.out.constData(), "%lf %ld %lf %ld %lld %d", &first, &firstKb, &again, &againKb, &textBytes, &listed)
+               != 6
+        || listed != flights + 2) {
+        std::fprintf(stderr, "our report failed (%d rows listed for %d flights)\n", listed, flights);
+        return false;
+    }
+    f.first << first;
+    f.again << again;
+    f.firstKb = qMax(f.firstKb, firstKb);
+    f.againKb = qMax(f.againKb, againKb);
+    f.textBytes = textBytes;
+    f.statement = QString::fromUtf8(run.out.mid(run.out.indexOf('\n') + 1)).trimmed();
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     Bench::Application application(argc, argv);
-    const QList<int> sizes = Bench::flightCounts(application.arguments().mid(1));
-    const int runs = Bench::runCount();
-    std::printf("Report of every flight: in-process run vs the shell's timer (median of %d runs)\n", runs);
-    for (const int flights : sizes) {
-        const QString path = application.path(QStringLiteral("VexaDB-%1.rbd").arg(flights));
-        std::unique_ptr<Vexa> app = Bench::flightLogApp(application.dir.path(), path, flights);
-        if (!app)
-            return 1;
-        // The indexes the program's start-up gives every log, which the report's joins use.
-        for (const QString &index : Schema::lookupIndexes)
-            Bench::require(app->database().execute(index) && app->database().commit(), app->database(), "an index");
-        reportsWindow *window = WindowRegistry::instance<reportsWindow>();
-        Bench::chooseReportColumns(window);
-        window->TabPanel1->setCurrentIndex(0);
-        QCoreApplication::processEvents();
-        Bench::Painted painted;
-        window->reportList->viewport()->installEventFilter(&painted);
-        const QString output = application.path(QStringLiteral("shell-output.txt"));
+    const QStringList args = application.arguments();
+    if (args.value(1) == QLatin1String("--child"))
+        return child(args.value(2));
 
-        QVector<double> report, shell;
-        long growthKb = 0, firstKb = 0;
-        for (int run = 0; run < runs; ++run) {
-            window->reportList->deleteAllRows();
-            QCoreApplication::processEvents();
-            painted.arm();
-            const long g = Bench::peakGrowthKb([&] {
-                report << Bench::millis([&] {
-                    window->viewReport->click();
-                    painted.wait();
-                });
-            });
-            // The first run also loads the code the report runs for the first time: it is shown apart.
-            if (run == 0)
-                firstKb = g;
-            else
-                growthKb = qMax(growthKb, g);
-            shell << Bench::shellStatementMs(path, output, window->myQuery)
-                         + Bench::shellStatementMs(path, output, Bench::kReportTotal);
-        }
-        if (window->reportList->listCount() != flights + 2) {
-            std::fprintf(stderr, "listed %d rows for %d flights\n", window->reportList->listCount(), flights);
+    const QList<int> sizes = Bench::flightCounts(args.mid(1));
+    const int runs = Bench::runCount();
+    std::printf("Report of every flight: a fresh process's View Report to the list painted against a fresh sqlite3 shell, then "
+                "again in the same process against the shell's timer; medians of %d rounds\n",
+                runs);
+    std::printf("load average before: %.1f\n", Bench::loadAverage());
+    const auto logPath = [&](int flights) { return application.path(QStringLiteral("VexaDB-%1.rbd").arg(flights)); };
+    for (const int flights : sizes)
+        if (!Bench::reportLogApp(application.dir.path(), logPath(flights), flights))
             return 1;
+    const QString output = application.path(QStringLiteral("shell-output.txt"));
+    QVector<Figures> figures(sizes.size());
+    for (int r = 0; r < runs; ++r) {
+        for (qsizetype i = 0; i < sizes.size(); ++i) {
+            Figures &f = figures[i];
+            const QString database = logPath(sizes[i]);
+            const auto shell = [&] {
+                const Bench::ShellRun run = Bench::coldShell(database, output, {f.statement, Bench::kReportTotal});
+                f.shellProcess << run.processMs;
+                f.shellTimer << run.statementMs;
+                f.shellPeakKb = qMax(f.shellPeakKb, run.peakKb);
+            };
+            // The shell runs the statement our first run gave; from then on it goes first every other round.
+            const bool shellFirst = r % 2 == 1;
+            if (shellFirst)
+                shell();
+            if (!runOurs(database, sizes[i], f))
+                return 1;
+            if (!shellFirst)
+                shell();
         }
-        // SQLite's own share: the same statement stepped through alone, its values read as text.
-        window->reportList->deleteAllRows();
-        QCoreApplication::processEvents();
-        qint64 textBytes = 0;
-        // The report's own kind of connection, as the window opens it.
-        const long stepGrowthKb = Bench::peakGrowthKb([&] {
-            Database own;
-            if (ReadConnection::open(own, path, ReadConnection::Use::Report))
-                textBytes = Bench::resultTextBytes(own, window->myQuery);
-        });
-        Bench::printRatio("report of every flight", flights, Bench::median(report), Bench::median(shell));
-        Bench::printMemory(flights, runs > 1 ? growthKb : firstKb, stepGrowthKb,
-                           Bench::shellGrowthKb(path, output, window->myQuery), textBytes);
-        std::printf("%-34s %7d flights  first run: peak growth %.1f MB, ratio %.2f\n", "", flights, firstKb / 1024.0,
-                    textBytes > 0 ? firstKb * 1024.0 / textBytes : 0.0);
-        delete window;
-        app.reset();
-        QFile::remove(path);
     }
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        const Figures &f = figures[i];
+        const int flights = sizes[i];
+        const auto ofText = [&](long kb) { return f.textBytes > 0 ? kb * 1024.0 / f.textBytes : 0.0; };
+        Bench::printRatio("report, first in a fresh process", flights, Bench::median(f.first), Bench::median(f.shellProcess));
+        Bench::printRatio("report again, same process", flights, Bench::median(f.again), Bench::median(f.shellTimer));
+        std::printf("%-34s %7d flights  peak growth %.1f MB  text %.1f MB  ratio %.2f; again (the list full) %.1f MB, ratio "
+                    "%.2f; the shell's peak RSS %.1f MB\n",
+                    "memory", flights, f.firstKb / 1024.0, f.textBytes / 1048576.0, ofText(f.firstKb), f.againKb / 1024.0,
+                    ofText(f.againKb), f.shellPeakKb / 1024.0);
+        QFile::remove(logPath(flights));
+    }
+    std::printf("load average after: %.1f\n", Bench::loadAverage());
     return 0;
 }

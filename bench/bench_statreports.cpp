@@ -3,20 +3,13 @@
 // painted, inside the process, against the sqlite3 shell's own timer for the same statement
 // (".timer on", its rows written to a file) in the same run.
 
-#include "benchprocess.h"
-#include "benchutil.h"
+#include "benchreports.h"
 
-#include "controls/listbox.h"
 #include "controls/windowregistry.h"
-#include "data/common/schema.h"
 #include "data/reports/statreports.h"
-#include "windows/reports/reportswindow.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QTabWidget>
-
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -26,13 +19,8 @@ int main(int argc, char *argv[])
     std::printf("Statistical reports, popup change to list painted vs the shell's timer (median of %d runs)\n", runs);
     for (const int flights : sizes) {
         const QString path = application.path(QStringLiteral("VexaDB-%1.rbd").arg(flights));
-        std::unique_ptr<Vexa> app = Bench::flightLogApp(application.dir.path(), path, flights);
+        std::unique_ptr<Vexa> app = Bench::reportLogApp(application.dir.path(), path, flights);
         if (!app)
-            return 1;
-        // The indexes the program's start-up gives every log, which the reports' joins use.
-        for (const QString &index : Schema::lookupIndexes)
-            Bench::require(app->database().execute(index), app->database(), "an index");
-        if (!app->database().commit())
             return 1;
 
         reportsWindow *window = WindowRegistry::instance<reportsWindow>();

@@ -1,128 +1,174 @@
-// The free query page at 20,000, 100,000 and 500,000 flights (or the counts given), inside the
-// process: "select * from flightlog" from Run Query to the list filled and painted, against the
-// sqlite3 shell's own timer for the same statement (".timer on", its rows written to a file) in the
-// same run. Also the growth of the process's peak memory during the run, and the memory at the
-// peak of a heading sort of the result, against the size of the rows' text. Then a statement of
-// ten million characters, "select length('xx…x')", from Run Query to its row painted, against the
-// shell's timer in the same run, with the growth of the peak memory against the statement's size.
+// The free query page as a user meets it, at 20,000, 100,000 and 500,000 flights (or the counts
+// given): each run a fresh process that opens the page, then runs "select * from flightlog" from
+// Run Query to the list filled and painted, against a fresh sqlite3 shell process running the same
+// statement with its rows written to a file. Both read a log the system has cached: the page opens
+// a connection of its own for each query, so its SQLite cache is as cold as the shell's. In the
+// same process: the growth of the peak memory during the run over the page's memory before it,
+// and at the peak of a heading sort of the result, against the size of the rows' text. Then a
+// statement of ten million characters, "select length('xx…x')", the same way. The rounds take the
+// sizes in turn, ours and the shell's alternating first; medians, with the machine's load.
+// Arguments: the flight counts; VEXA_BENCH_RUNS the rounds.
 
 #include "benchreports.h"
 
 #include "controls/listbox.h"
 #include "controls/multilinefield.h"
-#include "controls/windowregistry.h"
-#include "data/common/readconnection.h"
 #include "windows/reports/reportswindow.h"
 
-#include <QFile>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 
 #include <cstdio>
-#include <malloc.h>
 
 namespace {
 
 const QString kStatement = QStringLiteral("select * from flightlog");
 constexpr int kLongLiteral = 10'000'000;
 
+QString longStatement()
+{
+    return QStringLiteral("select length('%1')").arg(QString(kLongLiteral, QLatin1Char('x')));
+}
+
+// The child: the page open on the log with the statement typed, then one Run Query; prints the
+// time to the list painted, the growth of the peak memory over the memory before the run, the
+// heading sort's time and the memory at its peak over the same start, and the rows listed.
+int child(const QString &mode, const QString &database)
+{
+    Bench::Painted painted;
+    reportsWindow *window = nullptr;
+    const std::unique_ptr<Vexa> app =
+        Bench::openReportsPage(database, 2, &reportsWindow::userdefList, painted, window, [&](reportsWindow *page) {
+            page->userQueryFld->setText(mode == QLatin1String("long") ? longStatement() : kStatement);
+        });
+    if (!app)
+        return 1;
+
+    const long before = Bench::selfStatusKb("VmRSS");
+    Bench::resetPeak();
+    painted.arm();
+    const double ms = Bench::millis([&] {
+        window->runUserQuery->click();
+        painted.wait();
+    });
+    const long growthKb = Bench::selfStatusKb("VmHWM") - before;
+    double sortMs = 0;
+    long sortKb = 0;
+    if (mode != QLatin1String("long")) {
+        Bench::resetPeak();
+        sortMs = Bench::millis([&] { emit window->userdefList->headerPressed(2, false); });
+        sortKb = Bench::selfStatusKb("VmHWM") - before;
+    } else if (window->userdefList->cell(0, 0) != QString::number(kLongLiteral)) {
+        std::fprintf(stderr, "the long statement did not run whole\n");
+        return 1;
+    }
+    std::printf("%.3f %ld %.3f %ld %d\n", ms, growthKb, sortMs, sortKb, window->userdefList->listCount());
+    delete window;
+    return 0;
+}
+
+struct Figures
+{
+    QVector<double> ours, shell, shellTimer, sort, longOurs, longShell, longShellTimer;
+    long growthKb = 0, sortKb = 0, longGrowthKb = 0, shellPeakKb = 0;
+    qint64 textBytes = 0;
+};
+
+// One cold run of ours; false when it failed or listed other than `rows` rows.
+bool runOurs(const QString &mode, const QString &database, int rows, double &ms, long &growthKb, double &sortMs, long &sortKb)
+{
+    const Bench::ProcessRun run =
+        Bench::runProcess(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), mode, database});
+    int listed = -1;
+    if (run.status != 0 || std::sscanf(run.out.constData(), "%lf %ld %lf %ld %d", &ms, &growthKb, &sortMs, &sortKb, &listed) != 5
+        || listed != rows) {
+        std::fprintf(stderr, "our %s run failed (%d rows listed of %d)\n", qPrintable(mode), listed, rows);
+        return false;
+    }
+    return true;
+}
+
+// One round at one size: the flights' query and the long statement, ours and the shell's, the one
+// named first by `oursFirst` first.
+bool round(const QString &database, const QString &output, int flights, bool oursFirst, Figures &f)
+{
+    const auto ours = [&] {
+        double ms = 0, sortMs = 0, longMs = 0;
+        long growthKb = 0, sortKb = 0, longGrowthKb = 0;
+        if (!runOurs(QStringLiteral("flights"), database, flights, ms, growthKb, sortMs, sortKb)
+            || !runOurs(QStringLiteral("long"), database, 1, longMs, longGrowthKb, sortMs, sortKb))
+            return false;
+        f.ours << ms;
+        f.sort << sortMs;
+        f.growthKb = qMax(f.growthKb, growthKb);
+        f.sortKb = qMax(f.sortKb, sortKb);
+        f.longOurs << longMs;
+        f.longGrowthKb = qMax(f.longGrowthKb, longGrowthKb);
+        return true;
+    };
+    const auto shell = [&] {
+        const Bench::ShellRun run = Bench::coldShell(database, output, {kStatement});
+        const Bench::ShellRun longRun = Bench::coldShell(database, output, {longStatement()});
+        f.shell << run.processMs;
+        f.shellTimer << run.statementMs;
+        f.shellPeakKb = qMax(f.shellPeakKb, run.peakKb);
+        f.longShell << longRun.processMs;
+        f.longShellTimer << longRun.statementMs;
+    };
+    if (oursFirst && !ours())
+        return false;
+    shell();
+    return oursFirst || ours();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     Bench::Application application(argc, argv);
-    const QList<int> sizes = Bench::flightCounts(application.arguments().mid(1));
+    const QStringList args = application.arguments();
+    if (args.value(1) == QLatin1String("--child"))
+        return child(args.value(2), args.value(3));
+
+    const QList<int> sizes = Bench::flightCounts(args.mid(1));
     const int runs = Bench::runCount();
-    std::printf("Free query \"%s\": in-process run vs the shell's timer (median of %d runs)\n", qPrintable(kStatement), runs);
-    for (const int flights : sizes) {
-        const QString path = application.path(QStringLiteral("VexaDB-%1.rbd").arg(flights));
-        std::unique_ptr<Vexa> app = Bench::flightLogApp(application.dir.path(), path, flights);
-        if (!app)
+    std::printf("Free query \"%s\" and a 10 MB statement: a fresh process of ours, Run Query to the list painted, against "
+                "a fresh sqlite3 shell process (its rows to a file); medians of %d rounds\n",
+                qPrintable(kStatement), runs);
+    std::printf("load average before: %.1f\n", Bench::loadAverage());
+    QVector<Figures> figures(sizes.size());
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        const QString path = application.path(QStringLiteral("VexaDB-%1.rbd").arg(sizes[i]));
+        if (!Bench::makeFlightLog(path, sizes[i]))
             return 1;
-        reportsWindow *window = WindowRegistry::instance<reportsWindow>();
-        window->TabPanel1->setCurrentIndex(2);
-        QCoreApplication::processEvents();
-        Bench::Painted painted;
-        window->userdefList->viewport()->installEventFilter(&painted);
-        const qint64 textBytes = Bench::resultTextBytes(app->database(), kStatement);
-
-        QVector<double> ours, shell;
-        long growthKb = 0;
-        for (int run = 0; run < runs; ++run) {
-            window->userdefList->deleteAllRows();
-            QCoreApplication::processEvents();
-            painted.arm();
-            window->userQueryFld->setPlainText(kStatement);
-            growthKb = qMax(growthKb, Bench::peakGrowthKb([&] {
-                                ours << Bench::millis([&] {
-                                    window->runUserQuery->click();
-                                    painted.wait();
-                                });
-                            }));
-            shell << Bench::shellStatementMs(path, application.path(QStringLiteral("shell-output.txt")), kStatement);
-        }
-        if (window->userdefList->listCount() != flights) {
-            std::fprintf(stderr, "listed %d rows of %d\n", window->userdefList->listCount(), flights);
+        Database db;
+        db.setDatabaseFile(path);
+        if (!db.connectReadOnly())
             return 1;
-        }
-        Bench::printRatio("select * from flightlog", flights, Bench::median(ours), Bench::median(shell));
-        window->userdefList->deleteAllRows();
-        QCoreApplication::processEvents();
-        // The page runs the query on a read-only connection of its own with a small page cache, and so
-        // does this.
-        const long statementKb = Bench::peakGrowthKb([&] {
-            Database own;
-            if (ReadConnection::open(own, path, ReadConnection::Use::Query))
-                Bench::resultTextBytes(own, kStatement);
-        });
-        const QString output = application.path(QStringLiteral("shell-output.txt"));
-        Bench::printMemory(flights, growthKb, statementKb, Bench::shellGrowthKb(path, output, kStatement), textBytes);
-
-        // A heading sort of the result: the memory at its peak, counted from the page without rows.
-        // The peak is the process's own from the run on: the heap is not given back in between,
-        // as the program does not give it back either.
-        window->userdefList->deleteAllRows();
-        QCoreApplication::processEvents();
-        malloc_trim(0);
-        const long empty = Bench::selfStatusKb("VmRSS");
-        window->runUserQuery->click();
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        if (clear.open(QIODevice::WriteOnly))
-            clear.write("5");
-        clear.close();
-        const double sortMs = Bench::millis([&] { emit window->userdefList->headerPressed(2, false); });
-        const long sortKb = Bench::selfStatusKb("VmHWM") - empty;
-        std::printf("%-34s %7d flights  %.1f ms  memory at its peak %.1f MB  text %.1f MB  ratio %.2f\n", "heading sort", flights,
-                    sortMs, sortKb / 1024.0, textBytes / 1048576.0, sortKb * 1024.0 / textBytes);
-        // The long statement, each run of ours followed by the shell's.
-        const QString longStatement = QStringLiteral("select length('%1')").arg(QString(kLongLiteral, QLatin1Char('x')));
-        window->userQueryFld->setText(longStatement);
-        QCoreApplication::processEvents();
-        QVector<double> longOurs, longShell;
-        long longGrowthKb = 0;
-        for (int run = 0; run < runs; ++run) {
-            window->userdefList->deleteAllRows();
-            QCoreApplication::processEvents();
-            painted.arm();
-            longGrowthKb = qMax(longGrowthKb, Bench::peakGrowthKb([&] {
-                                    longOurs << Bench::millis([&] {
-                                        window->runUserQuery->click();
-                                        painted.wait();
-                                    });
-                                }));
-            longShell << Bench::shellStatementMs(path, output, longStatement);
-        }
-        if (window->userdefList->listCount() != 1 || window->userdefList->cell(0, 0) != QString::number(kLongLiteral)) {
-            std::fprintf(stderr, "the long statement did not run whole\n");
-            return 1;
-        }
-        Bench::printRatio("10 MB statement", flights, Bench::median(longOurs), Bench::median(longShell));
-        std::printf("%-34s %7d flights  peak growth %.1f MB  statement %.1f MB  ratio %.2f\n", "10 MB statement memory", flights,
-                    longGrowthKb / 1024.0, longStatement.size() / 1048576.0, longGrowthKb * 1024.0 / longStatement.size());
-        delete window;
-        app.reset();
-        QFile::remove(path);
+        figures[i].textBytes = Bench::resultTextBytes(db, kStatement);
     }
+    const QString output = application.path(QStringLiteral("shell-output.txt"));
+    for (int r = 0; r < runs; ++r)
+        for (qsizetype i = 0; i < sizes.size(); ++i)
+            if (!round(application.path(QStringLiteral("VexaDB-%1.rbd").arg(sizes[i])), output, sizes[i], r % 2 == 0, figures[i]))
+                return 1;
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        const Figures &f = figures[i];
+        const int flights = sizes[i];
+        const auto ofText = [&](long kb) { return f.textBytes > 0 ? kb * 1024.0 / f.textBytes : 0.0; };
+        Bench::printRatio("select * from flightlog", flights, Bench::median(f.ours), Bench::median(f.shell));
+        std::printf("%-34s %7d flights  the shell's statement alone (its timer) %.1f ms; its peak RSS %.1f MB\n", "", flights,
+                    Bench::median(f.shellTimer), f.shellPeakKb / 1024.0);
+        std::printf("%-34s %7d flights  peak growth %.1f MB  text %.1f MB  ratio %.2f\n", "memory", flights, f.growthKb / 1024.0,
+                    f.textBytes / 1048576.0, ofText(f.growthKb));
+        std::printf("%-34s %7d flights  %.1f ms  memory at its peak %.1f MB  ratio %.2f\n", "heading sort", flights,
+                    Bench::median(f.sort), f.sortKb / 1024.0, ofText(f.sortKb));
+        Bench::printRatio("10 MB statement", flights, Bench::median(f.longOurs), Bench::median(f.longShell));
+        std::printf("%-34s %7d flights  the shell's statement alone %.1f ms; our peak growth %.1f MB, statement %.1f MB, "
+                    "ratio %.2f\n",
+                    "", flights, Bench::median(f.longShellTimer), f.longGrowthKb / 1024.0, kLongLiteral / 1048576.0,
+                    f.longGrowthKb * 1024.0 / kLongLiteral);
+        QFile::remove(application.path(QStringLiteral("VexaDB-%1.rbd").arg(flights)));
+    }
+    std::printf("load average after: %.1f\n", Bench::loadAverage());
     return 0;
 }

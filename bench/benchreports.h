@@ -4,10 +4,13 @@
 #include "benchutil.h"
 
 #include "controls/listbox.h"
+#include "controls/windowregistry.h"
 #include "data/common/coderule.h"
 #include "windows/reports/reportswindow.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTabWidget>
 
 #include <cstdio>
 #include <malloc.h>
@@ -15,6 +18,43 @@
 // What the reports benchmarks share: the report over every flight, the size of a result's text,
 // and the growth of this process's memory during a step.
 namespace Bench {
+
+// The log the reports benchmarks run on: a generated log of `flights` flights at `path` with the
+// look-up indexes the program's start-up gives every log, which the reports' joins use, and an
+// application connected to it; nullptr when either failed.
+inline std::unique_ptr<Vexa> reportLogApp(const QString &folder, const QString &path, int flights)
+{
+    std::unique_ptr<Vexa> app = flightLogApp(folder, path, flights);
+    if (!app)
+        return nullptr;
+    for (const QString &index : Schema::lookupIndexes)
+        require(app->database().execute(index), app->database(), "an index");
+    require(app->database().commit(), app->database(), "the indexes' commit");
+    return app;
+}
+
+// A child process's reports window on the log at `database`: connected, opened at `page`, made
+// ready by `prepare`, and its list `list` watched by `painted` and painted once, so that the paint
+// waited for next is the step's own; nullptr when the log did not open.
+template <class Prepare>
+std::unique_ptr<Vexa> openReportsPage(const QString &database, int page, ListBox *reportsWindow::*list, Painted &painted,
+                                      reportsWindow *&window, Prepare &&prepare)
+{
+    ChildPrompts *prompts = nullptr;
+    std::unique_ptr<Vexa> app = connectedApp(QFileInfo(database).absolutePath(), database, prompts);
+    if (!app)
+        return nullptr;
+    prompts->echo = true;
+    window = WindowRegistry::instance<reportsWindow>();
+    window->TabPanel1->setCurrentIndex(page);
+    prepare(window);
+    QWidget *viewport = (window->*list)->viewport();
+    viewport->installEventFilter(&painted);
+    painted.arm();
+    viewport->update();
+    painted.wait();
+    return app;
+}
 
 // The user-selectable report the benchmarks run: these columns over every flight.
 inline void chooseReportColumns(reportsWindow *window)
@@ -42,6 +82,15 @@ inline qint64 resultTextBytes(Database &db, const QString &sql)
     return bytes;
 }
 
+// Sets the process's peak resident size (VmHWM) back to its present size, so that the peak read
+// next is the peak since now.
+inline void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 // The growth of the process's peak memory while work runs. The heap's free room is given back
 // first, so that rows freed by an earlier run cannot hide the growth of this one.
 template <class Work>
@@ -49,45 +98,48 @@ long peakGrowthKb(Work &&work)
 {
     malloc_trim(0);
     const long before = selfStatusKb("VmRSS");
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-    clear.close();
+    resetPeak();
     work();
     return selfStatusKb("VmHWM") - before;
 }
 
-// How much more memory SQLite takes at its peak in the shell (its ".stats" figure) when it
-// writes the statement's rows to a file than for "select 1": the statement's own working memory.
-// The shell's peak resident size cannot tell this: a process spawned from this one starts with
-// this one's peak.
-inline long shellGrowthKb(const QString &database, const QString &output, const QString &sql)
+// The machine's load average over the last minute: the benchmarks share the machine with builds.
+inline double loadAverage()
 {
-    const auto peak = [&](const QString &statement) -> long {
-        runShell(database, QStringLiteral(".stats on\n.output '%1'\n%2;\n").arg(output, statement));
-        QFile file(output);
-        if (!file.open(QIODevice::ReadOnly))
-            return 0;
-        file.seek(qMax<qint64>(0, file.size() - 4096));
-        const QByteArray tail = file.readAll();
-        const qsizetype at = tail.lastIndexOf("Memory Used:");
-        const qsizetype max = at < 0 ? -1 : tail.indexOf("(max ", at);
-        return max < 0 ? 0 : std::atol(tail.constData() + max + 5) / 1024;
-    };
-    return peak(sql) - peak(QStringLiteral("select 1"));
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? std::atof(file.readAll().constData()) : 0;
 }
 
-// The peak growth against the text, then the same without the statement's own working memory
-// (its sort, the pages it reads), which the shell has too.
-inline void printMemory(int flights, long growthKb, long statementKb, long shellKb, qint64 textBytes)
+// A cold run of the sqlite3 shell, as a user would start it: a fresh process that runs the
+// statements with their rows written to `output`. Its whole time from start to end, the
+// statements' own time by its timer (-1 when it gave none) and its peak memory.
+struct ShellRun
 {
-    const auto ratio = [&](long kb) { return textBytes > 0 ? kb * 1024.0 / textBytes : 0.0; };
-    std::printf("%-34s %7d flights  peak growth %.1f MB  text %.1f MB  ratio %.2f\n", "memory", flights, growthKb / 1024.0,
-                textBytes / 1048576.0, ratio(growthKb));
-    std::printf(
-        "%-34s %7d flights  the statement stepped alone %.1f MB (SQLite's own in the shell %.1f MB); the rest %.1f MB, ratio "
-        "%.2f\n",
-        "", flights, statementKb / 1024.0, shellKb / 1024.0, (growthKb - statementKb) / 1024.0, ratio(growthKb - statementKb));
+    double processMs = 0;
+    double statementMs = -1;
+    long peakKb = 0;
+};
+
+inline ShellRun coldShell(const QString &database, const QString &output, const QStringList &statements)
+{
+    QString script = QStringLiteral(".timer on\n.output '%1'\n").arg(output);
+    for (const QString &sql : statements)
+        script += sql + QStringLiteral(";\n");
+    const ProcessRun run = runShell(database, script);
+    ShellRun shell;
+    shell.processMs = run.ms;
+    shell.peakKb = run.peakKb;
+    // The shell writes its timer to standard output, newer shells to the output file, after each
+    // statement's rows.
+    QByteArray text = run.out;
+    QFile file(output);
+    if (file.open(QIODevice::ReadOnly)) {
+        file.seek(qMax<qint64>(0, file.size() - 4096));
+        text += '\n' + file.readAll();
+    }
+    for (qsizetype at = text.indexOf("Run Time: real "); at >= 0; at = text.indexOf("Run Time: real ", at + 1))
+        shell.statementMs = qMax(0.0, shell.statementMs) + std::atof(text.constData() + at + 15) * 1000;
+    return shell;
 }
 
 } // namespace Bench

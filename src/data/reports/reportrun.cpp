@@ -6,7 +6,11 @@
 
 std::optional<ReportRows> runReport(const Database &log, const ReportStatement &statement, std::function<bool()> keepGoing)
 {
-    return ReportResults::run(statement, log.databaseFile(), std::move(keepGoing));
+    std::optional<ReportRows> report = ReportResults::run(statement, log.databaseFile(), std::move(keepGoing));
+    // The connection is closed by now: its pages go back to the system before the list takes the
+    // rows, rather than lie in the heap beside what the list allocates next.
+    ReportResults::giveBackFreeMemory();
+    return report;
 }
 
 ListRows runStatReport(const Database &log, const StatReport &report, std::function<bool()> keepGoing)
