@@ -110,22 +110,27 @@ def named_paths(f, text):
     return found
 
 
-def database_reached(f, includes):
-    """The line and the chain of headers by which a file's includes reach base/database.h, if they do."""
-    for line, first in includes[f]:
-        chain = {first: None}
-        queue = [first]
-        for node in queue:
-            if node == DATABASE_HEADER:
-                path = []
-                while node is not None:
-                    path.append(node)
-                    node = chain[node]
-                return line, list(reversed(path))
-            for _, nxt in includes.get(node, []):
-                if nxt.endswith(".h") and nxt not in chain:
-                    chain[nxt] = node
-                    queue.append(nxt)
+def database_reached(src, f, includes):
+    """The line of f and the headers between by which f's includes reach base/database.h, if they do.
+    An include named base/database.h counts even where the tree holds no such file."""
+    first_line = {f: None}
+    previous = {f: None}
+    queue = [f]
+    for node in queue:
+        text = read(os.path.join(src, node))
+        for m in INCLUDE.finditer(text):
+            line = text.count("\n", 0, m.start()) + 1
+            if (m.group(1) or m.group(2)) == DATABASE_HEADER:
+                via = []
+                while previous[node] is not None:
+                    via.append(node)
+                    node = previous[node]
+                return first_line[via[-1]] if via else line, list(reversed(via))
+        for line, nxt in includes.get(node, []):
+            if nxt.endswith(".h") and nxt not in previous:
+                previous[nxt] = node
+                first_line[nxt] = first_line[node] or line
+                queue.append(nxt)
     return None
 
 
@@ -239,10 +244,10 @@ def main():
     for f in files:
         problems += named_paths(f, read(os.path.join(src, f)))
         if layer_of(f) == "data" and f.endswith(".h"):
-            reached = database_reached(f, includes)
+            reached = database_reached(src, f, includes)
             if reached:
                 line, chain = reached
-                via = f" (through {' -> '.join(chain[:-1])})" if len(chain) > 1 else ""
+                via = f" (through {' -> '.join(chain)})" if chain else ""
                 problems.append(f"src/{f}:{line}: includes {DATABASE_HEADER}{via}: a data header must not, as the "
                                 "controls and the windows include data headers and must not see the Database "
                                 "(declare it: class Database;)")
