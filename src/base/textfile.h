@@ -74,7 +74,8 @@ void unprotectDatabase(const QString &databasePath);
 QString resolvedPath(const QString &path);
 
 // The reason the path must not be written ("" when it may). A path is refused when it leads to
-// the database or a companion, by any spelling.
+// the database or a companion, by any spelling, or to their names in another case (one file on a
+// case-folding file system).
 QString writeRefusal(const QString &path);
 
 // Writes a file line by line, as UTF-8 with "\n" after each line. The file is replaced only by a
