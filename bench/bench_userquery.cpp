@@ -92,10 +92,10 @@ bool runOurs(const QString &mode, const QString &database, int rows, double &ms,
 bool round(const QString &database, const QString &output, int flights, bool oursFirst, Figures &f)
 {
     const auto ours = [&] {
-        double ms = 0, sortMs = 0, longMs = 0;
-        long growthKb = 0, sortKb = 0, longGrowthKb = 0;
+        double ms = 0, sortMs = 0, longMs = 0, noSortMs = 0;
+        long growthKb = 0, sortKb = 0, longGrowthKb = 0, noSortKb = 0;
         if (!runOurs(QStringLiteral("flights"), database, flights, ms, growthKb, sortMs, sortKb)
-            || !runOurs(QStringLiteral("long"), database, 1, longMs, longGrowthKb, sortMs, sortKb))
+            || !runOurs(QStringLiteral("long"), database, 1, longMs, longGrowthKb, noSortMs, noSortKb))
             return false;
         f.ours << ms;
         f.sort << sortMs;
