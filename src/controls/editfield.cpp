@@ -32,35 +32,45 @@ bool typesText(const QKeyEvent *event)
 
 } // namespace
 
-// The limit on typing. It refuses a user's change that makes the text longer than the limit and
-// longer than the text the program last set; QLineEdit then takes the change back and keeps its
-// undo history, where a validator that rewrote the text would clear it.
+// The limit on typing. It refuses a user's change that makes the text longer than the room (the
+// larger of the limit and the length of the value loaded into the field) and longer than the text
+// the field held before; QLineEdit then takes the change back and keeps its undo history, where a
+// validator that rewrote the text would clear it. The room comes from whoever loads the field,
+// never from the field's history: a field emptied in any way is held to the limit again, while a
+// longer text the program set can still be shortened or have its letters replaced.
 class TypingLimit : public QValidator
 {
 public:
-    TypingLimit(QLineEdit *field, int maxChars)
-        : QValidator(field), m_field(field), m_max(maxChars), m_set(int(field->text().size()))
+    TypingLimit(QLineEdit *field, int maxChars, int loadedLength)
+        : QValidator(field), m_field(field), m_max(maxChars), m_loaded(loadedLength), m_held(int(field->text().size()))
     {
     }
 
+    void set(int maxChars, int loadedLength)
+    {
+        m_max = maxChars;
+        m_loaded = loadedLength;
+    }
+
     // The length the user can fill the field up to.
-    int maxLength() const { return std::max(m_max, m_set); }
+    int room() const { return std::max(m_max, m_loaded); }
 
     State validate(QString &text, int &) const override
     {
         // A text the program sets comes with no undo history at all; after an undo there is a step
         // to redo. Neither is the user's typing, and a redo only repeats a change let through.
-        if (!m_field->isUndoAvailable() && !m_field->isRedoAvailable()) {
-            m_set = int(text.size());
-            return Acceptable;
-        }
-        return m_field->isRedoAvailable() || text.size() <= maxLength() ? Acceptable : Invalid;
+        const bool userChange = m_field->isUndoAvailable() && !m_field->isRedoAvailable();
+        if (userChange && text.size() > std::max(room(), m_held))
+            return Invalid;
+        m_held = int(text.size());
+        return Acceptable;
     }
 
 private:
     QLineEdit *m_field;
     int m_max;
-    mutable int m_set; // the length of the text the program last set
+    int m_loaded;
+    mutable int m_held; // the length of the text last let through
 };
 
 EditField::EditField(QWidget *parent) : QLineEdit(parent)
@@ -68,10 +78,14 @@ EditField::EditField(QWidget *parent) : QLineEdit(parent)
     setMaxLength(std::numeric_limits<int>::max());
 }
 
-void EditField::setTypingLimit(int maxChars)
+void EditField::setTypingLimit(int maxChars, int loadedLength)
 {
+    if (m_limit && maxChars > 0) {
+        m_limit->set(maxChars, loadedLength);
+        return;
+    }
     delete m_limit;
-    m_limit = maxChars > 0 ? new TypingLimit(this, maxChars) : nullptr;
+    m_limit = maxChars > 0 ? new TypingLimit(this, maxChars, loadedLength) : nullptr;
     setValidator(m_limit);
 }
 
@@ -79,7 +93,9 @@ QString EditField::fitting(const QString &text, int replaced) const
 {
     if (!m_limit)
         return text;
-    const qsizetype room = std::max<qsizetype>(0, m_limit->maxLength() - (this->text().size() - replaced));
+    // A text longer than the room can have its characters replaced, never grow.
+    const qsizetype full = std::max<qsizetype>(m_limit->room(), this->text().size());
+    const qsizetype room = std::max<qsizetype>(0, full - (this->text().size() - replaced));
     if (text.size() <= room)
         return text;
     QString kept = text.left(room);

@@ -12,8 +12,9 @@ class TypingLimit;
 // The field can limit what the user types (setTypingLimit): typing stops at the limit, and a
 // paste or a drop keeps only as many of its characters as fit, as a maximum length does, with the
 // field's undo history kept. Unlike a maximum length, the limit never cuts a text the program sets:
-// such a text loads whole, and the user can then fill the field up to the larger of the limit and
-// that text's length.
+// such a text stands whole, and the user can shorten it or replace its characters, not lengthen
+// it. A value loaded from the database that is longer than the limit is declared with its length:
+// the user can then fill the field up to it, until the loader declares another.
 class EditField : public QLineEdit
 {
     Q_OBJECT
@@ -21,8 +22,10 @@ class EditField : public QLineEdit
 public:
     explicit EditField(QWidget *parent = nullptr);
 
-    // The characters the user can put into the field; 0 for no limit.
-    void setTypingLimit(int maxChars);
+    // The characters the user can put into the field; 0 for no limit. loadedLength is the length of
+    // the stored value the field was loaded with (0 while it holds none): the user can fill the field
+    // up to the larger of the two.
+    void setTypingLimit(int maxChars, int loadedLength = 0);
 
 public slots:
     // Pastes as much of the clipboard's text as the limit leaves room for. It hides QLineEdit::paste

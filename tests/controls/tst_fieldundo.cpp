@@ -163,8 +163,8 @@ class TestFieldUndo : public QObject
 private slots:
     // Random sessions of typing, pasting and dropping past the limit, deleting, moving the caret,
     // undoing and redoing by key and by menu: the limited field and a QLineEdit with that maximum
-    // length go through the same texts. A loaded text longer than the limit stands whole and sets
-    // the length the user can fill.
+    // length go through the same texts. A loaded text longer than the limit stands whole, and its
+    // length, declared by the loader, is the length the user can fill.
     void limitUndoesAsAMaximumLength_data()
     {
         QTest::addColumn<int>("limit");
@@ -183,7 +183,7 @@ private slots:
         for (int run = 0; run < 60; ++run) {
             Pair pair;
             pair.field->setText(loaded);
-            limitTyping(pair.field, limit);
+            limitTyping(pair.field, limit, int(loaded.size()));
             pair.plain->setMaxLength(std::max<int>(limit, int(loaded.size())));
             pair.plain->setText(loaded);
             QCOMPARE(pair.field->text(), loaded);

@@ -13,6 +13,17 @@ std::optional<QString> storedClassCode(Database &db, const QString &code)
     return rs->idxField(1).stringValue();
 }
 
+std::optional<QString> otherClassSpelling(Database &db, const QString &code, const QString &spelling)
+{
+    // "<>" compares as stored, byte by byte.
+    auto rs = db.select(QStringLiteral("select class from classes where ") + CodeRule::equal(QStringLiteral("class"))
+                            + QStringLiteral(" and class <> ? limit 1"),
+                        {code, spelling});
+    if (!rs || rs->eof())
+        return std::nullopt;
+    return rs->idxField(1).stringValue();
+}
+
 bool categoryInUse(Database &db, const QString &category)
 {
     auto inUse = db.select(QStringLiteral("select fltCategory from flightLog where fltCategory = ? limit 1"), {category});

@@ -13,5 +13,10 @@ class Database;
 // failed).
 std::optional<QString> storedClassCode(Database &db, const QString &code);
 
+// A class code that matches code under the code rule but is spelt otherwise than spelling (the
+// stored code that code respells): another class's; none when no class has one (or the look-up
+// failed).
+std::optional<QString> otherClassSpelling(Database &db, const QString &code, const QString &spelling);
+
 // True when a flight of the log uses the category, or when the database could not tell.
 bool categoryInUse(Database &db, const QString &category);

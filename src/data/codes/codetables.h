@@ -32,6 +32,9 @@ struct CodeColumn
     bool heldOnReload = false;
     bool added = true;   // a new record's value is written
     bool changed = true; // a stored record's value is rewritten; false: it keeps the stored one
+    // How the editor labels the field of a limited column, for the message that refuses a value
+    // longer than the column allows.
+    QString label = {};
 };
 
 // What the program knows of a code table: its SQL name, its columns, the column that holds the

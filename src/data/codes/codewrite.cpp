@@ -3,6 +3,8 @@
 #include "base/database.h"
 #include "data/codes/codetables.h"
 
+#include <algorithm>
+
 namespace CodeWrite {
 
 namespace {
@@ -67,6 +69,20 @@ std::optional<Result> unknownColumn(CodeTable table, const Columns &columns)
     return std::nullopt;
 }
 
+// The refusal of a write whose columns are unknown or too long; none when it can run.
+std::optional<Result> refused(CodeTable table, const Columns &columns, const std::optional<LoadedRecord> &record)
+{
+    if (auto unknown = unknownColumn(table, columns))
+        return unknown;
+    const QString tooLong = overLimit(table, columns, record);
+    if (tooLong.isEmpty())
+        return std::nullopt;
+    Result r;
+    r.outcome = Outcome::Failed;
+    r.error = tooLong;
+    return r;
+}
+
 Result run(Database &db, const std::optional<LoadedRecord> &record, const QList<Step> &steps)
 {
     Result r;
@@ -97,10 +113,23 @@ Result run(Database &db, const std::optional<LoadedRecord> &record, const QList<
 
 } // namespace
 
+QString overLimit(CodeTable table, const Columns &columns, const std::optional<LoadedRecord> &record)
+{
+    for (const auto &[name, value] : columns) {
+        const CodeColumn *column = codeTableInfo(table).column(name);
+        if (!column || column->maxLength <= 0)
+            continue;
+        const qsizetype loaded = record ? record->text(column->name).size() : 0;
+        if (value.toString().size() > std::max<qsizetype>(column->maxLength, loaded))
+            return QStringLiteral("%1 can be at most %2 characters long.").arg(column->label).arg(column->maxLength);
+    }
+    return QString();
+}
+
 Result add(Database &db, CodeTable table, const Columns &columns)
 {
-    if (auto unknown = unknownColumn(table, columns))
-        return *unknown;
+    if (auto refusal = refused(table, columns, std::nullopt))
+        return *refusal;
     QStringList names;
     QStringList places;
     QVariantList values;
@@ -109,16 +138,22 @@ Result add(Database &db, CodeTable table, const Columns &columns)
         places << QStringLiteral("?");
         values << value;
     }
-    return run(db, std::nullopt,
-               {{QStringLiteral("insert into %1 (%2) values (%3)")
-                     .arg(codeTableInfo(table).name, names.join(QLatin1Char(',')), places.join(QLatin1Char(','))),
-                 values}});
+    Result r = run(db, std::nullopt,
+                   {{QStringLiteral("insert into %1 (%2) values (%3)")
+                         .arg(codeTableInfo(table).name, names.join(QLatin1Char(',')), places.join(QLatin1Char(','))),
+                     values}});
+    // The connection's last insert is the row just committed: the commit leaves it as it is.
+    if (r.outcome == Outcome::Done) {
+        auto rs = db.select(QStringLiteral("select last_insert_rowid()"));
+        r.rowid = rs && !rs->eof() ? rs->idxField(1).integerValue() : 0;
+    }
+    return r;
 }
 
 Result change(Database &db, CodeTable table, const std::optional<LoadedRecord> &record, const Columns &columns)
 {
-    if (auto unknown = unknownColumn(table, columns))
-        return *unknown;
+    if (auto refusal = refused(table, columns, record))
+        return *refusal;
     return run(db, record, {update(table, columns, record)});
 }
 
@@ -130,8 +165,8 @@ Result remove(Database &db, CodeTable table, const std::optional<LoadedRecord> &
 Result changeEvery(Database &db, CodeTable table, const QString &code, const std::optional<LoadedRecord> &loaded,
                    const Columns &columns)
 {
-    if (auto unknown = unknownColumn(table, columns))
-        return *unknown;
+    if (auto refusal = refused(table, columns, loaded))
+        return *refusal;
     return run(db, loaded, onCode(table, code, loaded, update(table, columns, loaded)));
 }
 

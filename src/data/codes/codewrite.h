@@ -34,7 +34,14 @@ struct Result
     QString error;             // Failed: the database's text
     bool commitFailed = false; // Failed: every statement ran, the commit failed
     bool onRecord = false;     // a statement was run on the loaded record
+    qint64 rowid = 0;          // add, Done: the rowid of the row inserted
 };
+
+// Why the columns' values cannot be stored, or "" when they can: a value longer than its column
+// allows (the table's description), the message naming the field. A stored record's value may
+// keep the length it was loaded with; record is that record, none for a new one. Every write
+// below refuses such values (Failed, with this message) and runs nothing.
+QString overLimit(CodeTable table, const Columns &columns, const std::optional<LoadedRecord> &record = std::nullopt);
 
 // Inserts a row with the columns given.
 Result add(Database &db, CodeTable table, const Columns &columns);

@@ -197,10 +197,11 @@ QString airportWindow::saveFailureMessage(bool adding, const QString &error, boo
 
 void airportWindow::saved(bool adding)
 {
+    Q_UNUSED(adding)
     addRec->setEnabled(true);
     saveRec->setEnabled(true);
-    if (!adding)
-        deleteRec->setEnabled(!airportCodeFld->text().isEmpty());
+    // A row added is held as a stored one.
+    deleteRec->setEnabled(hasRecord() && !airportCodeFld->text().isEmpty());
 }
 
 void airportWindow::deleteRec_Action()

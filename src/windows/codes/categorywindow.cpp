@@ -121,10 +121,11 @@ void categoryWindow::AddRec_Action()
     categoryFld->setFocus();
 }
 
-void categoryWindow::saved(bool adding)
+void categoryWindow::saved(bool)
 {
     AddRec->setEnabled(true);
-    if (!adding)
+    // A category added is held as a stored one.
+    if (hasRecord())
         DeleteRec->setEnabled(true);
 }
 

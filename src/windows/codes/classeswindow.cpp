@@ -148,10 +148,32 @@ void classesWindow::AddRec_Action()
     classCodeFld->setFocus();
 }
 
+bool classesWindow::checkEditor()
+{
+    // The loaded class's code typed in other letters respells it, unless another class is stored
+    // under that code in yet other letters: codes that differ only in case name one class.
+    const QString code = classCodeFld->text();
+    bool loaded = false;
+    const std::optional<QString> stored = storedClass(code, &loaded);
+    if (!loaded || *stored == code)
+        return true;
+    const std::optional<QString> other = otherClassSpelling(App()->database(), code, *stored);
+    if (!other)
+        return true;
+    message(QStringLiteral("The class code '") + code + QStringLiteral("' is already in the database as '") + *other
+            + QStringLiteral("'. Codes that differ only in case name the same class."));
+    classCodeFld->setFocus();
+    return false;
+}
+
 CodeWindow::SaveTarget classesWindow::saveTarget()
 {
+    const QString code = classCodeFld->text();
     bool loaded = false;
-    const std::optional<QString> stored = storedClass(classCodeFld->text(), &loaded);
+    const std::optional<QString> stored = storedClass(code, &loaded);
+    // The loaded class typed in other letters is stored in them.
+    if (loaded && *stored != code)
+        return {false, true, *stored};
     // A stored class shows its code as stored.
     if (stored)
         classCodeFld->setText(*stored);
@@ -165,9 +187,10 @@ QString classesWindow::savedName(bool adding) const
     return adding ? code : code + QStringLiteral("' - '") + classNameFld->text();
 }
 
-void classesWindow::saved(bool adding)
+void classesWindow::saved(bool)
 {
-    if (!adding) {
+    // A class added is held as a stored one.
+    if (hasRecord()) {
         DeleteRec->setEnabled(true);
         AddRec->setEnabled(true);
     }

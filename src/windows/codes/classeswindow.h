@@ -48,6 +48,7 @@ protected:
     void clearEditor() override;
     void afterLookup() override;
     void selectionChanged() override { classListbox_Change(); }
+    bool checkEditor() override;
     SaveTarget saveTarget() override;
     QString savedName(bool adding) const override;
     void saved(bool adding) override;

@@ -224,9 +224,9 @@ void CodeWindow::removeApostrophes(QLineEdit *field)
 
 void CodeWindow::toCapitals(QLineEdit *field, const QString &column) const
 {
+    // The loaded code as stored stays as it is; typed in other letters, it is the new spelling.
     const QString stored = m_record && !column.isEmpty() ? m_record->value(column).toString() : QString();
-    const QString text =
-        !stored.isEmpty() && field->text().compare(stored, Qt::CaseInsensitive) == 0 ? stored : CodeCase::capitals(field->text());
+    const QString text = !stored.isEmpty() && field->text() == stored ? stored : CodeCase::capitals(field->text());
     if (field->text() != text)
         replaceText(field, text);
 }
@@ -442,21 +442,38 @@ void CodeWindow::saveRecord()
     if (!checkEditor())
         return;
     const SaveTarget target = saveTarget();
+    const bool respelling = !target.adding && !target.respelledCode.isEmpty();
+    const std::optional<LoadedRecord> &guard =
+        target.adding || (m_table.everyRowOfCode && !target.onLoaded) ? std::nullopt : m_record;
+    CodeWrite::Columns columns;
+    for (const Binding &b : std::as_const(m_bindings)) {
+        const bool respelled = respelling && b.column->name == m_table.codeColumn;
+        if (target.adding ? b.column->added : (b.column->changed || respelled))
+            columns << qMakePair(b.column->name, storedValue(*b.column, fieldText(b.field)));
+    }
+    // A value longer than its column allows is never stored: the field says which.
+    for (const Binding &b : std::as_const(m_bindings)) {
+        const auto column =
+            std::find_if(columns.cbegin(), columns.cend(), [&b](const auto &c) { return c.first == b.column->name; });
+        if (column == columns.cend())
+            continue;
+        if (const QString tooLong = CodeWrite::overLimit(m_d.table, {*column}, guard); !tooLong.isEmpty()) {
+            message(tooLong);
+            b.field->setFocus();
+            return;
+        }
+    }
     const auto [question, explanation] = saveQuestion(target.adding);
     // Declining keeps what was typed.
     if (!confirm(question, explanation, target.adding ? QStringLiteral("Add it") : QStringLiteral("Change it")))
         return;
-    CodeWrite::Columns columns;
-    for (const Binding &b : std::as_const(m_bindings))
-        if (target.adding ? b.column->added : b.column->changed)
-            columns << qMakePair(b.column->name, storedValue(*b.column, fieldText(b.field)));
     Database &db = App()->database();
     CodeWrite::Result written;
     if (target.adding)
         written = CodeWrite::add(db, m_d.table, columns);
     else if (m_table.everyRowOfCode)
-        written = CodeWrite::changeEvery(db, m_d.table, fieldText(fieldFor(m_table.codeColumn)),
-                                         target.onLoaded ? m_record : std::nullopt, columns);
+        written = CodeWrite::changeEvery(
+            db, m_d.table, respelling ? target.respelledCode : fieldText(fieldFor(m_table.codeColumn)), guard, columns);
     else
         written = CodeWrite::change(db, m_d.table, m_record, columns);
     QString error;
@@ -466,6 +483,9 @@ void CodeWindow::saveRecord()
         message(saveFailureMessage(target.adding, error, commitFailed));
     if (outcome != Outcome::Done)
         return;
+    // The editor holds the row it added: the next Save changes it.
+    if (target.adding && written.rowid != 0 && loadRecord(written.rowid))
+        m_loadedTexts = editorTexts();
     saved(target.adding);
     pushLookup();
 }
@@ -582,8 +602,16 @@ void CodeWindow::announceChange()
 
 bool CodeWindow::loadRecord(qint64 rowid)
 {
-    m_record = readCodeRecord(App()->database(), m_d.table, rowid);
+    setRecord(readCodeRecord(App()->database(), m_d.table, rowid));
     return m_record.has_value();
+}
+
+void CodeWindow::setRecord(std::optional<LoadedRecord> record)
+{
+    m_record = std::move(record);
+    for (const Binding &b : std::as_const(m_bindings))
+        if (auto *line = qobject_cast<QLineEdit *>(b.field); line && b.column->maxLength > 0)
+            limitTyping(line, b.column->maxLength, int(recordText(b.column->name).size()));
 }
 
 QString CodeWindow::recordText(const char *column) const
@@ -620,7 +648,7 @@ void CodeWindow::findRecordAgain(bool keepTyping)
     if (!again) {
         // Gone: nothing can be written over it any more. What the user typed over it stays, to be
         // saved as a new record; an editor that shows only the record as loaded is emptied.
-        m_record.reset();
+        setRecord(std::nullopt);
         if (keepTyping && editorTexts() != m_loadedTexts) {
             message(typedRecordGoneMessage());
             setEditState(EditState::NewRecord);
@@ -632,7 +660,7 @@ void CodeWindow::findRecordAgain(bool keepTyping)
         return;
     }
     const qint64 rowid = again->rowid();
-    m_record = std::move(again);
+    setRecord(std::move(again));
     // The listed row of the record stands selected again; the editor keeps what it shows.
     for (int row = 0; row < resultList->listCount(); ++row) {
         if (resultList->rowKey(row) == rowid) {

@@ -214,7 +214,7 @@ protected:
     QString recordText(const char *column) const;
     QString recordText(const QString &column) const;
     // The editor shows no stored record any more.
-    void forgetRecord() { m_record.reset(); }
+    void forgetRecord() { setRecord(std::nullopt); }
     // Empties the editor's fields; the frame calls it when the loaded record is gone.
     virtual void clearEditor() {}
     // Steps of the window after the frame's: its own opening, after each look-up, and the list's
@@ -242,6 +242,10 @@ protected:
     {
         bool adding = true;    // the editor's record is added; else a stored one is changed
         bool onLoaded = false; // the record changed is the loaded one, which guards the write
+        // The rows changed are stored with this code, which the code typed respells (the same code
+        // under the code rule, in other letters): the code column is rewritten with the code typed.
+        // Empty: the rows are those of the code typed, and the code column keeps its value.
+        QString respelledCode = {};
     };
     // After the required fields: false stops Save (the window has said why).
     virtual bool checkEditor() { return true; }
@@ -287,6 +291,9 @@ protected:
 
 private:
     void buildFrame();
+    // The editor's record becomes that one (none: no record). Each limited field is held to its
+    // column's limit, or to the length of the record's value where that is longer.
+    void setRecord(std::optional<LoadedRecord> record);
     void fill(const QString &sql, const QVariantList &values);
     void selectLookupText();
     // Lists again when another window or a reload replaced rows of this window's table.

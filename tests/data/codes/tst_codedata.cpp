@@ -208,6 +208,48 @@ private slots:
         QVERIFY(!m_db.inTransaction());
         QCOMPARE(stored("select * from airlines where iataCode = 'EI'"),
                  QStringList("Aer Lingus|EI|<NULL>|<NULL>|SHAMROCK|<NULL>|<NULL>|<NULL>"));
+        QCOMPARE(r.rowid, rowidOf("select rowid from airlines where iataCode = 'EI'"));
+    }
+
+    // Every limited column of every table (from the description): a new value one character past
+    // the limit is refused with a message that names the field, and nothing is written; at the
+    // limit it is added. A stored record keeps the length of its value as loaded, not more.
+    void limitsHold_data()
+    {
+        QTest::addColumn<CodeTable>("table");
+        QTest::addColumn<QString>("column");
+        for (CodeTable table : codeTables())
+            for (const CodeColumn &c : codeTableInfo(table).columns)
+                if (c.maxLength > 0)
+                    QTest::addRow("%s %s", qPrintable(codeTableInfo(table).name), qPrintable(c.name)) << table << c.name;
+    }
+
+    void limitsHold()
+    {
+        QFETCH(CodeTable, table);
+        QFETCH(QString, column);
+        const CodeTableInfo &info = codeTableInfo(table);
+        const CodeColumn &c = *info.column(column);
+        QVERIFY(!c.label.isEmpty());
+        const QString refusal = c.label + QStringLiteral(" can be at most %1 characters long.").arg(c.maxLength);
+        const QString count = "select count(*) from " + info.name;
+        const QString before = stored(count).value(0);
+        const QString tooLong = QString(c.maxLength + 1, QLatin1Char('K'));
+        checkFailed(CodeWrite::add(m_db, table, {{column, tooLong}}), refusal);
+        QCOMPARE(stored(count).value(0), before);
+        QVERIFY(!m_db.inTransaction());
+
+        const CodeWrite::Result added = CodeWrite::add(m_db, table, {{column, tooLong.left(c.maxLength)}});
+        QCOMPARE(added.outcome, Outcome::Done);
+        alter(path(),
+              {QStringLiteral("update %1 set %2 = '%3' where rowid = %4").arg(info.name, column, tooLong).arg(added.rowid)});
+        const std::optional<LoadedRecord> record = readCodeRecord(m_db, table, added.rowid);
+        QVERIFY(record);
+        QCOMPARE(CodeWrite::change(m_db, table, record, {{column, QString(c.maxLength + 1, QLatin1Char('J'))}}).outcome,
+                 Outcome::Done);
+        const std::optional<LoadedRecord> again = readCodeRecord(m_db, table, added.rowid);
+        checkFailed(CodeWrite::change(m_db, table, again, {{column, tooLong + "K"}}), refusal);
+        checkFailed(CodeWrite::changeEvery(m_db, table, "K", std::nullopt, {{column, tooLong}}), refusal);
     }
 
     // A refused statement, a read-only database and a failed commit: everything is rolled back
@@ -334,6 +376,16 @@ private slots:
     }
 
     // The stored case wins over another where both are stored.
+    // Another class's spelling of a code: none while only the spelling given is stored.
+    void otherSpelling()
+    {
+        QCOMPARE(otherClassSpelling(m_db, "Y", "y"), std::nullopt);
+        QCOMPARE(otherClassSpelling(m_db, "c", "C"), std::nullopt);
+        alter(path(), {"insert into classes values ('Y','Coach','')"});
+        QCOMPARE(otherClassSpelling(m_db, "Y", "y").value_or(""), QString("Y"));
+        QCOMPARE(otherClassSpelling(m_db, "y", "Y").value_or(""), QString("y"));
+    }
+
     void storedClassPrefersTheTypedCase()
     {
         alter(path(), {"insert into classes values ('Y','Economy','capital')"});

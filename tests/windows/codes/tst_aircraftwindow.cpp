@@ -177,8 +177,9 @@ private slots:
         QCOMPARE(stored("iataAircraftCode = 'E90'"), QStringList{"E90||Embraer's E190|"});
         QCOMPARE(codes().size(), 5);
         QCOMPARE(w->aircraftTypeFld->text(), QString("Embraer's E190"));
-        QVERIFY(!w->hasRecord());
-        QVERIFY(buttons(false, true, false));
+        // The editor holds the row it added.
+        QVERIFY(w->hasRecord());
+        QVERIFY(buttons(true, true, true));
     }
 
     // A change rewrites type, ICAO code and remarks; the stored IATA code stays.

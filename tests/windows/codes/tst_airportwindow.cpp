@@ -345,8 +345,9 @@ private slots:
         QCOMPARE(codes(), QStringList{"WIN"});
         QCOMPARE(w->recCount->text(), QString("1 records found"));
         QCOMPARE(w->airportCodeFld->text(), QString("WIN"));
-        QVERIFY(!w->hasRecord());
-        QVERIFY(buttons(true, true, false));
+        // The editor holds the row it added.
+        QVERIFY(w->hasRecord());
+        QVERIFY(buttons(true, true, true));
     }
 
     void failedAddIsRolledBack()

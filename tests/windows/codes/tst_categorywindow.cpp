@@ -156,8 +156,8 @@ private slots:
         QCOMPARE(listColumn(w->CatList, 0), QStringList({"All", "Business", "Personal", "Tom's", "Family"}));
         QCOMPARE(w->Category->currentText(), QString("Personal"));
         QVERIFY(codes().contains("Family"));
-        // Delete needs a stored category in the editor.
-        QVERIFY(buttons(true, true, false));
+        // The editor holds the category it added.
+        QVERIFY(buttons(true, true, true));
 
         // Renaming changes the name of the loaded row only; its code stays.
         select("Personal");
