@@ -7,8 +7,15 @@
 // - The flight window: remarks of one word of 50,000 to 800,000 letters shown (Find All, the
 //   flight selected, until painted) and saved (Save, until painted), against the sqlite3 shell's
 //   own timer for the same UPDATE in the same run.
+// - Text of lines of 100 characters, 1, 4 and 10 million characters (or the counts given): set,
+//   read back, pasted into the field alone, each beside a plain QPlainTextEdit doing the same; in
+//   the flight window's remarks shown again (beside the plain edit set to the same text) and saved
+//   (beside the shell's UPDATE and the list's SELECT). Rounds (VEXA_BENCH_RUNS, 3 by default) run
+//   every size and both sides in turn; each figure is the median, with its ratio to the previous
+//   size's and the growth of the peak memory against the text's size.
 
 #include "benchprocess.h"
+#include "benchreports.h"
 
 #include "controls/listbox.h"
 #include "controls/multilinefield.h"
@@ -20,6 +27,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <map>
 
 namespace {
 
@@ -119,17 +128,46 @@ void typingIntoWords(MultiLineField &field)
     }
 }
 
+// A generated flight log of 1,000 flights at `path`, the flight window open at the remarks' page,
+// and the rowid of the flight whose remarks are measured.
+struct RemarksPage
+{
+    std::unique_ptr<Vexa> app;
+    VexaWindow *window = nullptr;
+    qint64 rowid = 0;
+};
+
+RemarksPage openRemarksPage(Bench::Application &application, const QString &path)
+{
+    RemarksPage page;
+    page.app = Bench::flightLogApp(application.dir.path(), path, 1000);
+    require(bool(page.app), "the flight log could not be made");
+    page.window = WindowRegistry::instance<VexaWindow>();
+    page.window->show();
+    page.window->TabPanel1->setCurrentIndex(1); // the page with the remarks
+    QCoreApplication::processEvents();
+    page.rowid =
+        page.app->database().select(QStringLiteral("select min(rowid) from flightlog"))->idxField(1).value().toLongLong();
+    return page;
+}
+
+// Find All, then the flight selected: the form shows it.
+void showFlight(VexaWindow *window, qint64 rowid)
+{
+    window->FindAll_Action();
+    int row = 0;
+    while (row < window->queryListing->listCount() && window->queryListing->rowKey(row) != rowid)
+        ++row;
+    window->queryListing->setListIndex(row);
+}
+
 void remarksInTheFlightWindow(Bench::Application &application)
 {
     const QString path = application.path(QStringLiteral("VexaDB-longfields.rbd"));
-    std::unique_ptr<Vexa> app = Bench::flightLogApp(application.dir.path(), path, 1000);
-    require(bool(app), "the flight log could not be made");
-    VexaWindow *window = WindowRegistry::instance<VexaWindow>();
-    window->show();
-    window->TabPanel1->setCurrentIndex(1); // the page with the remarks
-    QCoreApplication::processEvents();
-    const qint64 rowid =
-        app->database().select(QStringLiteral("select min(rowid) from flightlog"))->idxField(1).value().toLongLong();
+    const RemarksPage page = openRemarksPage(application, path);
+    Vexa *app = page.app.get();
+    VexaWindow *window = page.window;
+    const qint64 rowid = page.rowid;
 
     std::printf("\nFlight window, remarks of one word: shown and saved, until painted; the shell's UPDATE\n"
                 "%10s %16s %16s %12s\n",
@@ -141,13 +179,7 @@ void remarksInTheFlightWindow(Bench::Application &application)
                 .arg(size / 2)
                 .arg(rowid);
         require(app->database().execute(update) && app->database().commit(), "the remarks could not be stored");
-        const double show = Bench::untilPainted(window->Remarks->viewport(), [&] {
-            window->FindAll_Action();
-            int row = 0;
-            while (row < window->queryListing->listCount() && window->queryListing->rowKey(row) != rowid)
-                ++row;
-            window->queryListing->setListIndex(row);
-        });
+        const double show = Bench::untilPainted(window->Remarks->viewport(), [&] { showFlight(window, rowid); });
         require(window->Remarks->text().size() == size, "the remarks shown are not whole");
         // Save lists the flights again: the list's painting ends it.
         const double save = Bench::untilPainted(window->queryListing->viewport(), [&] { window->SaveRec->click(); });
@@ -160,11 +192,186 @@ void remarksInTheFlightWindow(Bench::Application &application)
     delete window;
 }
 
+// The line the many-lines case repeats: 99 characters and a line end, no quote and no semicolon,
+// so that the shell can make the same text.
+const QString kLine =
+    QStringLiteral("Window seat over the wing, upgraded at the gate, the crew kind and the landing soft after the night")
+        .leftJustified(99, u'.', true)
+    + u'\n';
+
+QString linesOf(qsizetype size)
+{
+    return kLine.repeated(size / kLine.size());
+}
+
+// The same text made by SQL: as many '0' as characters, each hundred replaced by the line.
+QString linesBySql(qsizetype size)
+{
+    QString line = kLine;
+    line.chop(1);
+    return QStringLiteral("replace(hex(zeroblob(%1)), '%2', '%3' || char(10))")
+        .arg(size / 2)
+        .arg(QString(kLine.size(), u'0'), line);
+}
+
+// One measured step: its time until painted and the growth of the peak memory meanwhile.
+struct Step
+{
+    double ms = 0;
+    long kb = 0;
+};
+
+template <class Work>
+Step step(QWidget *painted, Work &&work)
+{
+    Step s;
+    s.kb = Bench::peakGrowthKb([&] { s.ms = Bench::untilPainted(painted, work); });
+    return s;
+}
+
+// The same for a step that paints nothing.
+template <class Work>
+Step timed(Work &&work)
+{
+    Step s;
+    s.kb = Bench::peakGrowthKb([&] { s.ms = Bench::millis(work); });
+    return s;
+}
+
+// The figures of one size, each a list over the rounds.
+struct Samples
+{
+    std::map<QString, QVector<double>> ms, kb;
+    void add(const QString &what, const Step &s)
+    {
+        ms[what] << s.ms;
+        kb[what] << double(s.kb);
+    }
+    void addMs(const QString &what, double value) { ms[what] << value; }
+};
+
+// The field alone and a plain QPlainTextEdit of the same size and font, each emptied first.
+void fieldBesidePlain(MultiLineField &field, QPlainTextEdit &plain, const QString &text, Samples &samples)
+{
+    field.clear();
+    plain.clear();
+    QCoreApplication::processEvents();
+    samples.add("set", step(field.viewport(), [&] { field.setText(text); }));
+    samples.add("plain set", step(plain.viewport(), [&] { plain.setPlainText(text); }));
+
+    // Read back from the document: after a paste, which the field does not hold as a string.
+    QGuiApplication::clipboard()->setText(text);
+    field.clear();
+    plain.clear();
+    QCoreApplication::processEvents();
+    samples.add("paste", step(field.viewport(), [&] { field.paste(); }));
+    samples.add("plain paste", step(plain.viewport(), [&] { plain.paste(); }));
+    QString back;
+    samples.add("read", timed([&] { back = field.text(); }));
+    require(back == text, "the text pasted does not read back exactly");
+    back.clear();
+    samples.add("plain read", timed([&] { back = plain.toPlainText(); }));
+    require(back.size() == text.size(), "the plain edit's text is not whole");
+    back.clear();
+    QGuiApplication::clipboard()->clear();
+    field.clear();
+    plain.clear();
+}
+
+// The flight's remarks stored as `text`, shown again (Find All, the flight selected) and saved,
+// beside the plain edit set to the same text and the shell's UPDATE with the list's SELECT.
+void remarksBesidePlain(Vexa &app, VexaWindow *window, qint64 rowid, QPlainTextEdit &plain, const QString &text,
+                        const QString &path, const QString &output, Samples &samples)
+{
+    require(app.database().execute(QStringLiteral("update flightlog set remarks = ? where rowid = ?"), {text, rowid})
+                && app.database().commit(),
+            "the remarks could not be stored");
+    window->clearFields();
+    plain.clear();
+    QCoreApplication::processEvents();
+    samples.add("show", step(window->Remarks->viewport(), [&] { showFlight(window, rowid); }));
+    require(window->Remarks->text() == text, "the remarks shown are not the text stored");
+    samples.add("plain show", step(plain.viewport(), [&] { plain.setPlainText(text); }));
+    plain.clear();
+    // Save lists the flights again: the list's painting ends it.
+    samples.add("save", step(window->queryListing->viewport(), [&] { window->SaveRec->click(); }));
+    require(window->Remarks->text() == text, "the remarks saved are not the text shown");
+    samples.addMs(
+        "sqlite3",
+        Bench::shellStatementMillis(
+            path,
+            QStringLiteral("update flightlog set remarks = %1 where rowid = %2;\n").arg(linesBySql(text.size())).arg(rowid)
+                + Bench::kFlightListSelect,
+            output));
+}
+
+void manyLines(Bench::Application &application, const QList<qsizetype> &sizes)
+{
+    const QString path = application.path(QStringLiteral("VexaDB-manylines.rbd"));
+    const RemarksPage page = openRemarksPage(application, path);
+    VexaWindow *window = page.window;
+    // Both alone at the remarks' size and font.
+    MultiLineField field;
+    QPlainTextEdit plain;
+    for (QPlainTextEdit *edit : {static_cast<QPlainTextEdit *>(&field), &plain}) {
+        edit->setFont(window->Remarks->font());
+        edit->resize(window->Remarks->size());
+        edit->show();
+    }
+    QPlainTextEdit plainRemarks;
+    plainRemarks.setFont(window->Remarks->font());
+    plainRemarks.resize(window->Remarks->size());
+    plainRemarks.show();
+    QCoreApplication::processEvents();
+
+    const QString output = application.path(QStringLiteral("shell-output.txt"));
+    std::map<qsizetype, Samples> samples;
+    for (int round = 0; round < Bench::runCount(); ++round)
+        for (const qsizetype size : sizes) {
+            const QString text = linesOf(size);
+            fieldBesidePlain(field, plain, text, samples[size]);
+            remarksBesidePlain(*page.app, window, page.rowid, plainRemarks, text, path, output, samples[size]);
+        }
+
+    std::printf("\nText of lines of 100 characters: medians of %d rounds in ms, (x) the ratio to the previous size's, "
+                "[x] ours against the plain edit's (the shell's for Save); peak: the growth of the peak memory against "
+                "the text's size (one byte a character: the edits hold two)\n",
+                Bench::runCount());
+    std::printf("%11s %-11s %9s %8s %9s %8s %7s %7s %7s\n", "characters", "step", "ours", "(x)", "plain", "(x)", "[x]", "peak",
+                "plain");
+    const std::pair<const char *, const char *> rows[] = {
+        {"set", "plain set"}, {"read", "plain read"}, {"paste", "plain paste"}, {"show", "plain show"}, {"save", "sqlite3"}};
+    const Samples *previous = nullptr;
+    for (const qsizetype size : sizes) {
+        Samples &now = samples[size];
+        for (const auto &[ours, theirs] : rows) {
+            const double ms = Bench::median(now.ms[ours]), other = Bench::median(now.ms[theirs]);
+            const auto before = [&](const char *what) { return previous ? Bench::median(previous->ms.at(what)) : 0.0; };
+            const auto peak = [&](const char *what) {
+                return now.kb.count(what) ? QString::number(Bench::median(now.kb[what]) * 1024 / double(size), 'f', 2)
+                                          : QStringLiteral("-");
+            };
+            std::printf("%11lld %-11s %9.1f (%5.2f) %9.1f (%5.2f) [%5.2f] %7s %7s\n", static_cast<long long>(size), ours, ms,
+                        ratio(ms, before(ours)), other, ratio(other, before(theirs)), ratio(ms, other), qPrintable(peak(ours)),
+                        qPrintable(peak(theirs)));
+        }
+        previous = &now;
+    }
+    delete window;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     Bench::Application application(argc, argv);
+    QList<qsizetype> sizes;
+    for (const QString &a : application.arguments().mid(1))
+        sizes << a.toLongLong();
+    if (!sizes.isEmpty()) {
+        manyLines(application, sizes);
+        return 0;
+    }
     {
         MultiLineField field;
         field.resize(407, 104);
@@ -175,5 +382,6 @@ int main(int argc, char *argv[])
         typingIntoWords(field);
     }
     remarksInTheFlightWindow(application);
+    manyLines(application, {1'000'000, 4'000'000, 10'000'000});
     return 0;
 }

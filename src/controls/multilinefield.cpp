@@ -2,6 +2,7 @@
 
 #include "controls/waitcursor.h"
 
+#include <QHash>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -68,12 +69,26 @@ qsizetype pieceEnd(QStringView paragraph)
     return paragraph.at(limit - 1).isHighSurrogate() ? limit - 1 : limit;
 }
 
+// Carried by a paragraph that holds a long run, counting itself while it lives. The document
+// deletes it with its paragraph; the count is shared, so it may outlive the field.
+class LongRunMark : public QTextBlockUserData
+{
+public:
+    explicit LongRunMark(std::shared_ptr<int> count) : m_count(std::move(count)) { ++*m_count; }
+    ~LongRunMark() override { --*m_count; }
+    LongRunMark(const LongRunMark &) = delete;
+    LongRunMark &operator=(const LongRunMark &) = delete;
+
+private:
+    std::shared_ptr<int> m_count;
+};
+
 } // namespace
 
 MultiLineField::MultiLineField(QWidget *parent) : QPlainTextEdit(parent)
 {
     // Told before the document lays the change out, so the change is laid out once, the right way.
-    connect(document(), &QTextDocument::contentsChange, this, &MultiLineField::chooseWrapping);
+    connect(document(), &QTextDocument::contentsChange, this, &MultiLineField::contentsChanged);
 }
 
 bool MultiLineField::holdsLongRun(const QString &text)
@@ -90,18 +105,22 @@ bool MultiLineField::holdsLongRun(const QString &text)
     return false;
 }
 
-// Each paragraph notes in its user state whether it holds a long run, so that a change looks at
-// the paragraphs it touched only.
-void MultiLineField::chooseWrapping(int from, int, int added)
+// Each paragraph notes in its user state whether it holds a long run, and one that does carries a
+// mark that the count of such paragraphs follows: a change looks at the paragraphs it touched only,
+// and a paragraph removed, or joined to another, takes its mark with it.
+void MultiLineField::contentsChanged(int from, int, int added)
 {
+    m_givenText.reset();
     const QTextDocument *doc = document();
     const QTextBlock end = doc->findBlock(from + added).next();
-    for (QTextBlock block = doc->findBlock(from); block.isValid() && block != end; block = block.next())
-        block.setUserState(holdsLongRun(block.text()) ? 1 : 0);
-    bool longWord = false;
-    for (QTextBlock block = doc->begin(); block.isValid() && !longWord; block = block.next())
-        longWord = block.userState() == 1;
-    const QTextOption::WrapMode mode = longWord ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block != end; block = block.next()) {
+        ++m_examined;
+        const bool longRun = holdsLongRun(block.text());
+        block.setUserState(longRun ? 1 : 0);
+        if (longRun != bool(dynamic_cast<LongRunMark *>(block.userData())))
+            block.setUserData(longRun ? new LongRunMark(m_longRuns) : nullptr);
+    }
+    const QTextOption::WrapMode mode = *m_longRuns > 0 ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
     if (wordWrapMode() != mode)
         setWordWrapMode(mode);
 }
@@ -159,6 +178,14 @@ void MultiLineField::insertExact(QTextCursor &cursor, const QString &text)
 
 void MultiLineField::setText(const QString &text)
 {
+    // The text it holds already, unchanged since it was set (a flight shown again after Save):
+    // the caret goes back to the start, and the text is not taken in and laid out again.
+    if (m_givenText && *m_givenText == text) {
+        m_givenText = text;
+        document()->setModified(false);
+        moveCursor(QTextCursor::Start);
+        return;
+    }
     setPlainText(QString());
     QTextDocument *doc = document();
     const bool undo = doc->isUndoRedoEnabled();
@@ -169,27 +196,58 @@ void MultiLineField::setText(const QString &text)
     doc->setModified(false);
     cursor.movePosition(QTextCursor::Start);
     setTextCursor(cursor);
+    // The document holds exactly this text: reading it back shares the string instead of
+    // building a copy (the flight window keeps the loaded remarks and reads them back at once).
+    m_givenText = text;
 }
 
 QString MultiLineField::textBetween(int from, int to) const
 {
-    QString out;
-    out.reserve(to - from);
-    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
-        if (block.position() > from)
-            out += lineEndBefore(block);
-        const QString text = block.text();
-        const int start = std::max(from - block.position(), 0);
-        const int end = std::min(to - block.position(), int(text.size()));
-        if (end > start)
-            out += QStringView(text).sliced(start, end - start);
+    // The document's characters in one copy, U+2029 where a paragraph ends (no other character
+    // gives one), each then made the line end that the next paragraph notes: in place while those
+    // are one character each, as "\n" is.
+    QString text;
+    if (from == 0 && to == document()->characterCount() - 1) {
+        text = document()->toRawText();
+    } else {
+        QTextCursor range(document());
+        range.setPosition(from);
+        range.setPosition(to, QTextCursor::KeepAnchor);
+        text = range.selectedText();
     }
+    QChar *chars = text.data();
+    QTextBlock block = document()->findBlock(from);
+    // Paragraphs with the same format index note the same line end.
+    QHash<int, QString> lineEnds;
+    QString out;
+    qsizetype copied = 0;
+    bool copying = false;
+    for (qsizetype at = text.indexOf(QChar::ParagraphSeparator); at >= 0; at = text.indexOf(QChar::ParagraphSeparator, at + 1)) {
+        block = block.next();
+        auto lineEnd = lineEnds.constFind(block.blockFormatIndex());
+        if (lineEnd == lineEnds.constEnd())
+            lineEnd = lineEnds.insert(block.blockFormatIndex(), lineEndBefore(block));
+        if (!copying && lineEnd->size() == 1) {
+            chars[at] = lineEnd->front();
+            continue;
+        }
+        if (!copying) {
+            copying = true;
+            out.reserve(text.size() + text.size() / 16);
+        }
+        out += QStringView(text).sliced(copied, at - copied);
+        out += *lineEnd;
+        copied = at + 1;
+    }
+    if (!copying)
+        return text;
+    out += QStringView(text).sliced(copied);
     return out;
 }
 
 QString MultiLineField::text() const
 {
-    return textBetween(0, document()->characterCount() - 1);
+    return m_givenText ? *m_givenText : textBetween(0, document()->characterCount() - 1);
 }
 
 int MultiLineField::textPosition(int documentPosition) const

@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 // A multi-line field that wraps its lines at word boundaries, and a word longer than a line
 // anywhere, like a plain text edit, while laying out long text in time linear in its length.
@@ -19,6 +21,11 @@
 // text, with every line end as it was given, while toPlainText() shows a line end between pieces.
 // Each paragraph of the document notes the line end before it in its block format; Enter, paste,
 // copy, Backspace, Delete and the arrow keys treat the place where two pieces meet as nothing.
+//
+// Each change costs time in proportion to what it changed, however long the text: the field keeps
+// count of the paragraphs that hold a long run, and looks again only at the paragraphs a change
+// touched. Until the text is changed, text() gives back the very string setText() was given,
+// shared rather than copied.
 class MultiLineField : public QPlainTextEdit
 {
     Q_OBJECT
@@ -46,6 +53,10 @@ public:
     // or take a step); at 0 they repaint after every step.
     void setRepaintInterval(int ms) { m_repaintMs = ms; }
 
+    // How many paragraphs the field has looked at for a long run since it was made: the work its
+    // changes cost, for the tests to count.
+    qint64 paragraphsExamined() const { return m_examined; }
+
     // Calls `piece` for each piece of the text in order: the line end before it (empty for the
     // first piece and where a long paragraph is cut) and its characters, which hold no line end.
     // A paragraph is cut after at most pieceLength characters, at a place to break a line near
@@ -58,10 +69,16 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
-    void chooseWrapping(int from, int removed, int added);
+    void contentsChanged(int from, int removed, int added);
     void insertExact(QTextCursor &cursor, const QString &text);
     QString textBetween(int from, int to) const;
     bool deleteAcrossPieces(QKeyEvent *event);
 
     int m_repaintMs = 50;
+    // The paragraphs that hold a long run: each carries a mark that counts itself here while it
+    // lives, and the document deletes a paragraph's mark with the paragraph.
+    std::shared_ptr<int> m_longRuns = std::make_shared<int>(0);
+    qint64 m_examined = 0;
+    // The text as setText() was given it, while nothing has changed it since.
+    std::optional<QString> m_givenText;
 };

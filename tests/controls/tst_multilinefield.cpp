@@ -275,6 +275,130 @@ private slots:
         QVERIFY(field.text().endsWith(". y"));
     }
 
+    // A text of many short lines costs work in proportion to its length however it comes in, and an
+    // edit in proportion to the edit: the field looks at each paragraph a change touched once, and
+    // at no other (it used to walk every paragraph from the start at every step, which made a
+    // text of 10 million characters take minutes).
+    void manyLinesCostWorkInProportion()
+    {
+        MultiLineField field;
+        field.resize(291, 70);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        field.setRepaintInterval(std::numeric_limits<int>::max());
+        const QString line =
+            QStringLiteral("Window seat over the wing, upgraded at the gate; the crew were kind and the landing soft.\n");
+        for (const int lines : {2'000, 8'000}) {
+            const QString text = line.repeated(lines);
+            const auto examined = [&](const std::function<void()> &edit) {
+                const qint64 before = field.paragraphsExamined();
+                edit();
+                return field.paragraphsExamined() - before;
+            };
+            const qint64 set = examined([&] { field.setText(text); });
+            QCOMPARE(field.document()->blockCount(), lines + 1);
+            QVERIFY2(set <= 2 * lines, qPrintable(QString("%1 paragraphs looked at for %2 lines").arg(set).arg(lines)));
+            field.clear();
+            QGuiApplication::clipboard()->setText(text);
+            const qint64 pasted = examined([&] { field.paste(); });
+            QVERIFY2(pasted <= 2 * lines, qPrintable(QString("%1 paragraphs looked at for %2 lines").arg(pasted).arg(lines)));
+            QCOMPARE(field.text(), text);
+            placeCaret(field, field.document()->characterCount() / 2);
+            QCOMPARE(examined([&] { QTest::keyClick(&field, Qt::Key_Y); }), 1);
+            QCOMPARE(examined([&] { QTest::keyClick(&field, Qt::Key_Return); }), 2);
+            QCOMPARE(field.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        }
+    }
+
+    // Setting the text the field holds, unchanged since it was set, takes nothing in again (a
+    // flight shown again after Save); changed since, it is set anew. The caret goes to the start.
+    void settingTheSameTextAgain()
+    {
+        MultiLineField field;
+        field.resize(291, 70);
+        field.show();
+        const QString text = QStringLiteral("Window seat over the wing\r\n").repeated(1000);
+        field.setText(text);
+        field.moveCursor(QTextCursor::End);
+        const qint64 before = field.paragraphsExamined();
+        const QString again = QString(text.constData(), text.size());
+        field.setText(again);
+        QCOMPARE(field.paragraphsExamined(), before);
+        QVERIFY(field.text().constData() == again.constData());
+        QCOMPARE(field.textCursor().position(), 0);
+
+        QTest::keyClick(&field, Qt::Key_Y);
+        QCOMPARE(field.text(), u'y' + text);
+        field.setText(again);
+        QVERIFY(field.paragraphsExamined() > before + 1000);
+        QCOMPARE(field.text(), text);
+        QVERIFY(!field.document()->isUndoAvailable());
+    }
+
+    // However a paragraph that holds a long word goes (deleted, joined to another, undone, the
+    // text replaced), the field counts it out, and lines break at words once no such paragraph is
+    // left; undone, redone or joined into another, it counts again.
+    void longWordParagraphsCounted_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("the paragraph selected and deleted") << 0;
+        QTest::newRow("joined to the one before, then the word deleted") << 1;
+        QTest::newRow("the text set anew") << 2;
+        QTest::newRow("cleared") << 3;
+    }
+
+    void longWordParagraphsCounted()
+    {
+        QFETCH(int, way);
+        MultiLineField field;
+        field.resize(291, 70);
+        field.show();
+        const QString word(MultiLineField::longRun + 1, u'x');
+        const QString words = QStringLiteral("upgraded at the gate\n").repeated(50);
+        // Two paragraphs hold a long word: one goes, the other keeps the field breaking anywhere.
+        field.setPlainText(words + word + u'\n' + words + word);
+        QCOMPARE(field.wordWrapMode(), QTextOption::WrapAnywhere);
+        const QTextBlock first = field.document()->findBlockByNumber(50);
+        QCOMPARE(first.text(), word);
+        QTextCursor cursor(field.document());
+        const auto removeFirst = [&] {
+            switch (way) {
+            case 0:
+                cursor.setPosition(first.position() - 1);
+                cursor.setPosition(first.position() + first.length() - 1, QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+                break;
+            case 1:
+                cursor.setPosition(first.position());
+                cursor.deletePreviousChar();
+                cursor.movePosition(QTextCursor::EndOfBlock);
+                cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, word.size());
+                cursor.removeSelectedText();
+                break;
+            case 2:
+                field.setText(words + word);
+                break;
+            case 3:
+                field.clear();
+                field.setPlainText(words + word);
+                break;
+            }
+        };
+        removeFirst();
+        QCOMPARE(field.text().count(word), 1);
+        QCOMPARE(field.wordWrapMode(), QTextOption::WrapAnywhere);
+        // The other goes too: lines break at words.
+        cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, word.size());
+        cursor.removeSelectedText();
+        QCOMPARE(field.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // Undone, it is back; redone, gone again.
+        field.undo();
+        QCOMPARE(field.wordWrapMode(), QTextOption::WrapAnywhere);
+        field.redo();
+        QCOMPARE(field.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+
     // What is set reads back exactly: every line end as it was given, characters a document treats
     // as line ends, and paragraphs long enough to be held in pieces, with line ends where a piece
     // would end.
@@ -305,6 +429,16 @@ private slots:
         field.show();
         field.setText(text);
         field.repaint();
+        QCOMPARE(field.text(), text);
+        // Until a change, the text read back is the string given, not a copy of it; after one, it
+        // is read from the document, which must hold it exactly too.
+        if (!text.isEmpty())
+            QVERIFY(field.text().constData() == text.constData());
+        QTextCursor cursor(field.document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral("y"));
+        QCOMPARE(field.text(), text + u'y');
+        cursor.deletePreviousChar();
         QCOMPARE(field.text(), text);
         QCOMPARE(field.textPosition(field.document()->characterCount() - 1), text.size());
         // Every piece is drawn, so a character split between pieces would show as a wrong glyph.
