@@ -103,8 +103,11 @@ Outcome updateFlight(Database &db, const LoadedRecord &shown, const FlightForm &
     const QVariantList asLoaded = flightValues(loaded, miles, today);
     const QString milesColumn = QStringLiteral("fltMiles");
     // Stored bytes the form cannot show stay as they are while the user left the field alone.
+    QList<bool> unreadable;
+    for (const QString &column : columns())
+        unreadable.append(shown.isUnreadable(column));
     const auto keptAsStored = [&](qsizetype i) {
-        return shown.isUnreadable(columns()[i]) && values[i] == asLoaded[i] && columns()[i] != milesColumn;
+        return unreadable[i] && values[i] == asLoaded[i] && columns()[i] != milesColumn;
     };
     // One UPDATE of the columns whose stored value it changes (the miles always), limited to the
     // row while it holds the flight as loaded: the row, remarks of millions of characters and
@@ -112,7 +115,7 @@ Outcome updateFlight(Database &db, const LoadedRecord &shown, const FlightForm &
     const Statement update = updateStatement(values, [&](qsizetype i) {
         const QString &column = columns()[i];
         return column == milesColumn
-               || (!keptAsStored(i) && (shown.isUnreadable(column) || !storesTheSame(shown.value(column), values[i])));
+               || (!keptAsStored(i) && (unreadable[i] || !storesTheSame(shown.value(column), values[i])));
     });
     const LoadedRecord::Write written = shown.write(db, update.sql, update.values);
     if (written == LoadedRecord::Write::Gone)
