@@ -114,8 +114,7 @@ Outcome updateFlight(Database &db, const LoadedRecord &shown, const FlightForm &
     // all, is rewritten once, and an unchanged column's value is not sent again.
     const Statement update = updateStatement(values, [&](qsizetype i) {
         const QString &column = columns()[i];
-        return column == milesColumn
-               || (!keptAsStored(i) && (unreadable[i] || !storesTheSame(shown.value(column), values[i])));
+        return column == milesColumn || (!keptAsStored(i) && (unreadable[i] || !storesTheSame(shown.value(column), values[i])));
     });
     const LoadedRecord::Write written = shown.write(db, update.sql, update.values);
     if (written == LoadedRecord::Write::Gone)
