@@ -5,8 +5,11 @@
 #include "base/sqliteprocess.h"
 
 #include <QFile>
+#include <QMutex>
 
 #include <sqlite3.h>
+
+#include <unordered_map>
 
 namespace {
 
@@ -287,6 +290,34 @@ sqlite3_stmt *Database::compile(const QString &sql)
     return stmt;
 }
 
+namespace {
+
+// Long bound values are not copied again: the statement reads the bytes where they are, and they
+// are kept here until SQLite lets them go (the statement reset with new values, or finalized).
+// Keyed by their address; values that share their bytes are kept once each.
+QMutex keptMutex;
+std::unordered_multimap<const void *, QByteArray> keptValues;
+
+void releaseKept(void *bytes)
+{
+    const QMutexLocker lock(&keptMutex);
+    const auto kept = keptValues.find(bytes);
+    if (kept != keptValues.end())
+        keptValues.erase(kept);
+}
+
+// The destructor to bind bytes with: short ones are simply copied.
+sqlite3_destructor_type keptBytes(const QByteArray &bytes)
+{
+    if (bytes.size() < 4096)
+        return SQLITE_TRANSIENT;
+    const QMutexLocker lock(&keptMutex);
+    keptValues.emplace(bytes.constData(), bytes);
+    return releaseKept;
+}
+
+} // namespace
+
 bool Database::bind(sqlite3_stmt *stmt, const QVariantList &values)
 {
     if (values.size() != sqlite3_bind_parameter_count(stmt)) {
@@ -313,12 +344,13 @@ bool Database::bind(sqlite3_stmt *stmt, const QVariantList &values)
                 break;
             case QMetaType::QByteArray: {
                 const QByteArray bytes = v.toByteArray();
-                rc = sqlite3_bind_blob(stmt, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_blob64(stmt, i + 1, bytes.constData(), sqlite3_uint64(bytes.size()), keptBytes(bytes));
                 break;
             }
             default: {
                 const QByteArray utf8 = v.toString().toUtf8();
-                rc = sqlite3_bind_text(stmt, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+                rc =
+                    sqlite3_bind_text64(stmt, i + 1, utf8.constData(), sqlite3_uint64(utf8.size()), keptBytes(utf8), SQLITE_UTF8);
                 break;
             }
             }

@@ -119,8 +119,22 @@ QList<Statement> updateStatements(const FlightForm &form, double miles, const QD
     const QVariantList values = flightValues(form, miles, today);
     QList<Statement> statements;
     for (qsizetype i = 0; i < columns().size(); ++i)
-        statements.append({QStringLiteral("update flightlog set ") + columns()[i] + QStringLiteral(" = ?"), {values[i]}});
+        statements.append(updateStatement(values, [i](qsizetype column) { return column == i; }));
     return statements;
+}
+
+Statement updateStatement(const QVariantList &values, const std::function<bool(qsizetype column)> &written)
+{
+    Statement update{QStringLiteral("update flightlog set "), {}};
+    for (qsizetype i = 0; i < columns().size(); ++i) {
+        if (!written(i))
+            continue;
+        if (!update.values.isEmpty())
+            update.sql += QStringLiteral(", ");
+        update.sql += columns()[i] + QStringLiteral(" = ?");
+        update.values.append(values[i]);
+    }
+    return update;
 }
 
 Statement milesUpdate(double miles, const QString &sqlDate, const QString &airline, const QString &fromCity,

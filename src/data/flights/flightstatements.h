@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 // The statements the flight window writes and finds flights with, built from the form's texts
@@ -62,6 +63,10 @@ Statement insertStatement(const FlightForm &form, const QDate &today);
 // A changed flight: one UPDATE per column, in column order, without its WHERE text (the shown
 // flight's LoadedRecord limits it to that row); the miles are the distance computed for its airports.
 QList<Statement> updateStatements(const FlightForm &form, double miles, const QDate &today);
+// A changed flight in one UPDATE, without its WHERE text: the columns that `written` keeps (given
+// their index in column order), in column order, each set to its value in `values` (as
+// flightValues gives them).
+Statement updateStatement(const QVariantList &values, const std::function<bool(qsizetype column)> &written);
 // After a new flight and the refresh: the computed miles for flights of the new flight's date and
 // the airline and airports the form shows now.
 Statement milesUpdate(double miles, const QString &sqlDate, const QString &airline, const QString &fromCity,

@@ -22,6 +22,33 @@ Outcome rolledBack(Database &db, QString statement = QString(), QString column =
     return outcome;
 }
 
+// True when storing value would leave exactly what the column holds: NULL over NULL, or a value
+// of the stored value's own kind (integer, real, text, bytes) equal to it. Anything else, a number
+// given as text included, is written.
+bool storesTheSame(const QVariant &stored, const QVariant &value)
+{
+    if (stored.isNull() || value.isNull())
+        return stored.isNull() && value.isNull();
+    const auto kind = [](const QVariant &v) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return 1;
+        case QMetaType::Double:
+            return 2;
+        case QMetaType::QString:
+            return 3;
+        case QMetaType::QByteArray:
+            return 4;
+        default:
+            return 0;
+        }
+    };
+    return kind(stored) != 0 && kind(stored) == kind(value) && stored == value;
+}
+
 Outcome gone(Database &db)
 {
     db.rollback();
@@ -72,29 +99,50 @@ Outcome storeMiles(Database &db, double miles, const QString &sqlDate, const QSt
 Outcome updateFlight(Database &db, const LoadedRecord &shown, const FlightForm &form, const FlightForm &loaded, double miles,
                      const QDate &today)
 {
-    const QList<Statement> updates = updateStatements(form, miles, today);
-    const QList<Statement> asLoaded = updateStatements(loaded, miles, today);
+    const QVariantList values = flightValues(form, miles, today);
+    const QVariantList asLoaded = flightValues(loaded, miles, today);
+    const QString milesColumn = QStringLiteral("fltMiles");
+    // Stored bytes the form cannot show stay as they are while the user left the field alone.
+    QList<bool> unreadable;
+    for (const QString &column : columns())
+        unreadable.append(shown.isUnreadable(column));
+    const auto keptAsStored = [&](qsizetype i) {
+        return unreadable[i] && values[i] == asLoaded[i] && columns()[i] != milesColumn;
+    };
+    // One UPDATE of the columns whose stored value it changes (the miles always), limited to the
+    // row while it holds the flight as loaded: the row, remarks of millions of characters and
+    // all, is rewritten once, and an unchanged column's value is not sent again.
+    const Statement update = updateStatement(values, [&](qsizetype i) {
+        const QString &column = columns()[i];
+        return column == milesColumn || (!keptAsStored(i) && (unreadable[i] || !storesTheSame(shown.value(column), values[i])));
+    });
+    const LoadedRecord::Write written = shown.write(db, update.sql, update.values);
+    if (written == LoadedRecord::Write::Gone)
+        return gone(db);
+    if (written == LoadedRecord::Write::Done)
+        return db.commit() ? Outcome() : rolledBack(db);
+
+    // Refused: the columns are written one at a time, in the same transaction, to name the one
+    // refused; whatever they wrote is rolled back with it.
     bool guarded = false;
-    for (qsizetype i = 0; i < updates.size(); ++i) {
-        if (shown.isUnreadable(columns()[i]) && updates[i].values == asLoaded[i].values
-            && columns()[i] != QLatin1String("fltMiles"))
+    for (qsizetype i = 0; i < columns().size(); ++i) {
+        if (keptAsStored(i))
             continue;
+        const Statement one = updateStatement(values, [i](qsizetype column) { return column == i; });
         // The first update changes the row only while it holds the flight as loaded; the row is
         // then held by this transaction, and the others change it by its rowid.
-        const LoadedRecord::Write written = !guarded ? shown.write(db, updates[i].sql, updates[i].values)
-                                                     : (db.execute(updates[i].sql + QStringLiteral(" where rowid = ?"),
-                                                                   updates[i].values + QVariantList{shown.rowid()})
-                                                            ? LoadedRecord::Write::Done
-                                                            : LoadedRecord::Write::Failed);
+        const LoadedRecord::Write step =
+            !guarded ? shown.write(db, one.sql, one.values)
+                     : (db.execute(one.sql + QStringLiteral(" where rowid = ?"), one.values + QVariantList{shown.rowid()})
+                            ? LoadedRecord::Write::Done
+                            : LoadedRecord::Write::Failed);
         guarded = true;
-        if (written == LoadedRecord::Write::Gone)
+        if (step == LoadedRecord::Write::Gone)
             return gone(db);
-        if (written == LoadedRecord::Write::Failed)
+        if (step == LoadedRecord::Write::Failed)
             return rolledBack(db, QString(), columns()[i]);
     }
-    if (!db.commit())
-        return rolledBack(db);
-    return {};
+    return db.commit() ? Outcome() : rolledBack(db);
 }
 
 Outcome deleteFlight(Database &db, const LoadedRecord &shown)

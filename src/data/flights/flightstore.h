@@ -44,8 +44,9 @@ Outcome insertFlight(Database &db, const FlightStatements::FlightForm &form, con
 // (the new one included) and commits.
 Outcome storeMiles(Database &db, double miles, const QString &sqlDate, const QString &airline, const QString &fromCity,
                    const QString &toCity);
-// Writes the form over the shown flight, one column at a time, and commits; loaded is the form as
-// it showed the flight when loaded. Stored bytes that the form cannot show (text that is not
+// Writes the form over the shown flight in one UPDATE of the columns it changes, and commits;
+// loaded is the form as it showed the flight when loaded. Refused, the columns are written one at
+// a time to name the column refused, and everything is rolled back. Stored bytes that the form cannot show (text that is not
 // UTF-8) stay as they are unless the user changed the field; the miles are always written. Gone
 // when the row no longer holds the flight as loaded: nothing changed.
 Outcome updateFlight(Database &db, const LoadedRecord &shown, const FlightStatements::FlightForm &form,

@@ -143,6 +143,89 @@ private slots:
         QTEST(log.committed("select hex(remarks) from flightlog where rowid = 2").value(0), "stored");
     }
 
+    // Save runs one UPDATE, of the columns whose stored value it changes (the miles always); long
+    // text, written or only matched, is stored and compared exactly.
+    void oneUpdateOfTheChangedColumns_data()
+    {
+        QTest::addColumn<QString>("storedRemarks");
+        QTest::addColumn<QString>("remarks");
+        QTest::addColumn<QString>("seat");
+        QTest::addColumn<QStringList>("written");
+        const QString longText = QStringLiteral("Fenêtre côté aile 🛫\n").repeated(5000);
+        // clang-format off
+        QTest::newRow("seat") << "" << "" << "12A" << QStringList{"fltMiles", "fltSeat", "toDate"};
+        QTest::newRow("nothing but the miles") << "" << "" << "11A" << QStringList{"fltMiles", "toDate"};
+        QTest::newRow("long remarks kept") << longText << longText << "12A" << QStringList{"fltMiles", "fltSeat", "toDate"};
+        QTest::newRow("long remarks typed") << "" << longText << "11A" << QStringList{"fltMiles", "remarks", "toDate"};
+        QTest::newRow("long remarks changed") << longText << longText + "x" << "11A" << QStringList{"fltMiles", "remarks", "toDate"};
+        // clang-format on
+    }
+    void oneUpdateOfTheChangedColumns()
+    {
+        QFETCH(QString, storedRemarks);
+        QFETCH(QString, remarks);
+        QFETCH(QString, seat);
+        FlightLogDb log;
+        // Each UPDATE of the flight notes itself, and each column it sets (in no set order).
+        QStringList triggers = {"create table written (what text)",
+                                "create trigger each after update on flightlog begin insert into written values "
+                                "('update'); end"};
+        for (const QString &column : columns())
+            triggers << QString("create trigger set_%1 after update of %1 on flightlog begin insert into written "
+                                "values ('%1'); end")
+                            .arg(column);
+        log.elsewhere(triggers);
+        Database setter;
+        setter.setDatabaseFile(log.path());
+        QVERIFY(setter.connect());
+        QVERIFY(setter.execute("update flightlog set remarks = ? where rowid = 2", {storedRemarks}) && setter.commit());
+        log.elsewhere({"delete from written"});
+        const LoadedRecord two = FlightStore::loadFlight(log.db, 2);
+        FlightForm loaded = flightTwo();
+        loaded.remarks = storedRemarks;
+        FlightForm form = loaded;
+        form.remarks = remarks;
+        form.fltSeat = seat;
+        QCOMPARE(updateFlight(log.db, two, form, loaded, 3451.25, kToday).result, Result::Done);
+        QFETCH(QStringList, written);
+        QCOMPARE(log.committed("select what from written where what <> 'update' order by what"), written);
+        QCOMPARE(log.committed("select count(*) from written where what = 'update'"), QStringList("1"));
+        const auto stored = setter.select("select remarks, fltSeat from flightlog where rowid = 2");
+        QVERIFY(stored && !stored->eof());
+        QVERIFY(stored->field("remarks").stringValue() == remarks);
+        QCOMPARE(stored->field("fltSeat").stringValue(), seat);
+    }
+
+    // A refused UPDATE is run again column by column, in table order, to name the column refused:
+    // the first refused, though columns before it were written, and everything is rolled back.
+    void refusedColumnIsNamed_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("column");
+        // clang-format off
+        QTest::newRow("the later of two") << "before update of fltSeat on flightlog" << "fltSeat";
+        QTest::newRow("the earlier of two") << "before update of remarks on flightlog" << "remarks";
+        QTest::newRow("both changed at once") << "before update on flightlog when new.fltSeat = '12A' and new.remarks = 'note'" << "fltSeat";
+        // clang-format on
+    }
+    void refusedColumnIsNamed()
+    {
+        QFETCH(QString, trigger);
+        FlightLogDb log;
+        log.elsewhere({"create trigger no " + trigger + " begin select raise(abort, 'not so'); end"});
+        const QStringList before = log.committed(kEveryFlight);
+        const LoadedRecord two = FlightStore::loadFlight(log.db, 2);
+        FlightForm changed = flightTwo();
+        changed.fltSeat = "12A";
+        changed.remarks = "note";
+        const Outcome outcome = updateFlight(log.db, two, changed, flightTwo(), 3451.25, kToday);
+        QCOMPARE(outcome.result, Result::Failed);
+        QCOMPARE(outcome.error, QString("not so"));
+        QTEST(outcome.column, "column");
+        QVERIFY(!log.db.inTransaction());
+        QCOMPARE(log.committed(kEveryFlight), before);
+    }
+
     void deleteFlightCommitsIt()
     {
         FlightLogDb log;
@@ -160,6 +243,8 @@ private slots:
         // clang-format off
         QTest::newRow("update, changed") << "update flightlog set remarks = 'other' where rowid = 2" << false;
         QTest::newRow("update, removed") << "delete from flightlog where rowid = 2" << false;
+        QTest::newRow("update, renumbered") << "update flightlog set rowid = rowid + 10" << false;
+        QTest::newRow("update, a column Save leaves") << "update flightlog set aircraftCode = '388' where rowid = 2" << false;
         QTest::newRow("delete, renumbered") << "update flightlog set rowid = rowid + 10" << true;
         QTest::newRow("delete, changed") << "update flightlog set fltSeat = '1A' where rowid = 2" << true;
         // clang-format on
