@@ -129,7 +129,6 @@ void VexaWindow::relistQuietly()
 void VexaWindow::listAllShowing(qint64 rowid)
 {
     relistQuietly();
-    clearFields();
     int row = -1;
     for (int r = 0; rowid != 0 && r < queryListing->listCount(); ++r) {
         if (queryListing->rowKey(r) == rowid) {
@@ -137,9 +136,12 @@ void VexaWindow::listAllShowing(qint64 rowid)
             break;
         }
     }
-    // Selecting the row loads the flight into the form.
+    // Selecting the row loads the flight into the form over what it shows: a field given the text
+    // it holds already (remarks that Save left unchanged) does not take it in again.
     if (row >= 0)
         queryListing->setListIndex(row);
+    else
+        clearFields();
     showBrowsingButtons();
 }
 

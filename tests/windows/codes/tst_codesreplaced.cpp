@@ -24,15 +24,20 @@ class TestCodesReplaced : public AppTest
 {
     Q_OBJECT
 
-    // Answers the reload's question and file dialog with a file of these lines and runs it.
-    void reload(void (Vexa::*load)(), const QByteArray &lines)
+    // Answers the reload's question and file dialog with a file of these lines and runs it; a file
+    // of fewer rows than the table holds is asked for once more, and replaces them on Yes.
+    void reload(void (Vexa::*load)(), const QByteArray &lines, bool fewerRows = false)
     {
         const QString path = t->path("backup.txt");
         writeFile(path, lines);
         t->prompts->answer("Yes");
         t->prompts->chooseFile(path);
+        if (fewerRows)
+            t->prompts->answer("Yes");
         (t->app.get()->*load)();
         QCOMPARE(t->prompts->messages.takeLast().right(20), QString("Table load complete."));
+        if (fewerRows)
+            QVERIFY(t->prompts->messages.takeLast().endsWith("Replace them?"));
     }
 
     static void select(CodeWindow *w, const QString &code, int column = 0)
@@ -74,7 +79,7 @@ private slots:
         loadTypeFixture(t->databasePath());
         auto *w = WindowRegistry::instance<aircraftWindow>();
         select(w, "320");
-        reload(&Vexa::loadAircraft, "320\tA320\tAirbus A320-200\n77W\tB77W\tBoeing 777-300ER\n");
+        reload(&Vexa::loadAircraft, "320\tA320\tAirbus A320-200\n77W\tB77W\tBoeing 777-300ER\n", true);
         QCOMPARE(listColumn(w->aircraftListbox, 0), QStringList({"320", "77W"}));
         QVERIFY(!w->hasRecord());
         QCOMPARE(w->aircraftTypeFld->text(), QString());
@@ -91,8 +96,10 @@ private slots:
         w->activated();
         select(w, "LHR");
         // LHS comes first and takes the rowid that LHR had.
-        reload(&Vexa::loadAirports, "LHS\tLas Heras\tLas Heras\t-46.538\t-68.965\t-3\n"
-                                    "LHR\tHeathrow\tLondon\t51.4775\t-0.461389\t0\n");
+        reload(&Vexa::loadAirports,
+               "LHS\tLas Heras\tLas Heras\t-46.538\t-68.965\t-3\n"
+               "LHR\tHeathrow\tLondon\t51.4775\t-0.461389\t0\n",
+               true);
         QCOMPARE(w->recCount->text(), QString("2 records found"));
         QCOMPARE(w->airportCodeFld->text(), QString("LHR"));
         t->prompts->answer("Delete it");
@@ -197,7 +204,7 @@ private slots:
         auto *w = WindowRegistry::instance<classesWindow>();
         select(w, code);
         // Y comes first and takes the rowid that F had.
-        reload(&Vexa::loadClasses, "Y\tEconomy\tBack of the plane\nF\tPremier\t\n");
+        reload(&Vexa::loadClasses, "Y\tEconomy\tBack of the plane\nF\tPremier\t\n", true);
         QCOMPARE(listColumn(w->classListbox, 1), QStringList({"Premier", "Economy"}));
         QCOMPARE(w->hasRecord(), kept);
         QCOMPARE(w->classCodeFld->text(), kept ? code : QString());
