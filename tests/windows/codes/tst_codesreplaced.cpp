@@ -37,7 +37,7 @@ class TestCodesReplaced : public AppTest
         (t->app.get()->*load)();
         QCOMPARE(t->prompts->messages.takeLast().right(20), QString("Table load complete."));
         if (fewerRows)
-            QVERIFY(t->prompts->messages.takeLast().endsWith("Replace them?"));
+            QVERIFY(t->prompts->questions.last().message.endsWith(" Replace them?"));
     }
 
     static void select(CodeWindow *w, const QString &code, int column = 0)
