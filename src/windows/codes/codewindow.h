@@ -315,6 +315,7 @@ private:
 
     std::optional<LoadedRecord> m_record;
     QStringList m_loadedTexts; // editorTexts() as the record was loaded or last written
+
     std::optional<CodeLookup::Request> m_lookup; // the last look-up, which a heading press re-sorts
     std::optional<CodeLookup::Request> m_listed; // what filled the list last
 
