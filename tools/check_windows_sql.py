@@ -3,7 +3,8 @@
 
 Every file under src/controls/, src/windows/ and src/app/ is read, comments left out. Reported are:
 SQL text in a string literal (a statement's shape: select ... from, insert into, update ... set,
-delete from, create/drop/alter table, pragma, vacuum, begin/commit/rollback, collate nocase); a use
+delete from, create/drop/alter table, pragma, vacuum, begin/commit/rollback, collate nocase, where,
+order by a column, a bound parameter compared by = or like); a use
 of the statement types (Query, PreparedStatement, RecordSet, DatabaseField) or of the SQLite API;
 and any call on a Database: through database(), through a name declared as a Database or bound to
 one (auto &db = App()->database(), a pointer to it), or a call of one of Database's methods through
@@ -27,7 +28,7 @@ SQL = re.compile(
     r"\bselect\s+(distinct\s*)?[\w*.()%]+(\s*,\s*[\w*.()%]+)*\s+from\b|\binsert\s+(or\s+\w+\s+)?into\b|\bupdate\s+\w+\s+set\b|\bdelete\s+from\b"
     r"|\b(create|drop|alter)\s+(temp\s+)?(table|index|view|trigger)\b|^\s*pragma\b|^\s*vacuum\b"
     r"|^\s*(begin|commit|rollback|savepoint|release)\b\s*(transaction|\w+)?\s*;?\s*$|\bcollate\s+nocase\b"
-    r"|\bwhere\s+\w+\s*(=|like|in)\s*",
+    r"|\bwhere\s+\w+\s*(=|like|in)\s*|\border\s+by\s+\w|(=|\blike)\s*\?",
     re.I,
 )
 TYPES = re.compile(r"\b(Query|PreparedStatement|RecordSet|DatabaseField)\b|\bsqlite3_\w+")
@@ -44,6 +45,8 @@ CHECKED = (("controls", frozenset()), ("windows", frozenset()), ("app", CONNECTI
 # What may stand between two literals that make one text: blanks, +, parentheses, the wrappers of a
 # literal, and names (read as a word of the text).
 GAP = re.compile(r"[\s+()\w:.>-]{0,200}")
+# A name joined by + after a literal (the closing parenthesis of its wrapper between).
+TRAILING_NAME = re.compile(r"\s*\)?\s*\+\s*[A-Za-z_]")
 WRAPPER = re.compile(r"\b(?:QStringLiteral|QLatin1String|QLatin1StringView|QString|u8|u|L)\b")
 
 
@@ -62,9 +65,15 @@ def database_methods(src):
 
 def joined_literals(code):
     """Each run of literals that forms one text, with its position: adjacent literals, or literals
-    joined by + with names between (a name counts as a word)."""
+    joined by + with names between (a name counts as a word), and a name joined after the last one
+    by + (" order by " + column)."""
     runs = []
     current, start, end = None, 0, 0
+
+    def finish():
+        followed = TRAILING_NAME.match(code, end)
+        runs.append((start, current + (" x" if followed else "")))
+
     for m in LITERAL.finditer(code):
         gap = code[end:m.start()]
         if current is not None and GAP.fullmatch(gap):
@@ -72,11 +81,11 @@ def joined_literals(code):
             current += (" x " if re.search(r"\w", names) else "") + m.group(1)
         else:
             if current is not None:
-                runs.append((start, current))
+                finish()
             current, start = m.group(1), m.start()
         end = m.end()
     if current is not None:
-        runs.append((start, current))
+        finish()
     return runs
 
 

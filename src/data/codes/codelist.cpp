@@ -2,16 +2,20 @@
 
 #include "base/database.h"
 
-std::optional<ListRows> listCodes(Database &db, const QString &sql, const QVariantList &values, const QStringList &fields,
-                                  int keyPosition)
+std::optional<ListRows> listCodeRows(Database &db, const CodeLookup::Request &request, const QStringList &fields)
 {
+    // Only the table's own columns are named in the statement.
+    const CodeTableInfo &table = codeTableInfo(request.table);
+    if (!table.column(request.column) || !table.column(request.sortColumn))
+        return std::nullopt;
+    const CodeLookup::Statement s = CodeLookup::statement(request);
     // The cells go straight from the statement into the list's rows: text as the statement's own
     // bytes, other values as a record set reads them.
-    Query q = db.query(sql, values);
+    Query q = db.query(s.sql(), s.values);
     QVector<int> columns;
     for (const QString &field : fields)
         columns << q.columnIndex(field);
-    const int key = keyPosition - 1;
+    const int key = table.keyPosition - 1;
     ListRows rows;
     while (q.next()) {
         const qint64 rowid = key < 0 ? 0 : q.integer(key);

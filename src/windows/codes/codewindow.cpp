@@ -46,7 +46,6 @@ const QColor kShade(0xE8, 0xE9, 0xFF);
 
 CodeWindow::CodeWindow(const CodeWindowDescription &description) : m_d(description), m_table(codeTableInfo(description.table))
 {
-    m_d.lookup.selectPrefix = m_table.lookupSelect;
     initCodePictures();
     setObjectName(m_d.name);
     setWindowTitle(m_d.title);
@@ -272,15 +271,15 @@ void CodeWindow::showWithLookupItem(int row)
 
 void CodeWindow::pushLookup()
 {
-    const CodeLookup::Statement s = CodeLookup::build(m_d.lookup, lookupItem->currentText(), lookupCondition->currentText(),
-                                                      sortField->currentText(), lookupValue->text());
-    if (!s.error.isEmpty()) {
-        message(s.error);
+    const CodeLookup::Asked asked =
+        CodeLookup::request(m_d.lookup, m_d.table, lookupItem->currentText(), lookupCondition->currentText(),
+                            sortField->currentText(), lookupValue->text());
+    if (!asked.error.isEmpty()) {
+        message(asked.error);
         return;
     }
-    mainQuery = s.mainQuery;
-    mainQueryValues = s.values;
-    fill(s.sql(), s.values);
+    m_lookup = asked.request;
+    fill(asked.request);
     afterLookup();
     if (m_d.focusAfterLookup) {
         lookupValue->setFocus();
@@ -290,20 +289,22 @@ void CodeWindow::pushLookup()
 
 void CodeWindow::resultHeaderPressed(int column, bool shift)
 {
-    if (column < 0 || column >= m_d.headingSortColumns.size() || mainQuery.isEmpty())
+    if (column < 0 || column >= m_d.headingSortColumns.size() || !m_lookup)
         return;
-    fill(CodeLookup::resortSql(mainQuery, m_d.headingSortColumns.at(column), shift), mainQueryValues);
+    CodeLookup::Request resort = *m_lookup;
+    resort.sortColumn = m_d.headingSortColumns.at(column);
+    resort.descending = shift;
+    fill(resort);
 }
 
-void CodeWindow::fill(const QString &sql, const QVariantList &values)
+void CodeWindow::fill(const CodeLookup::Request &request)
 {
-    // The rowid is the row's key and the text of the hidden last column. A statement the
-    // database refuses leaves the list as it was.
-    std::optional<ListRows> rows = listCodes(App()->database(), sql, values, m_d.fields, m_table.keyPosition);
+    // The rowid is the row's key and the text of the hidden last column. A look-up the database
+    // refuses leaves the list as it was.
+    std::optional<ListRows> rows = listCodeRows(App()->database(), request, m_d.fields);
     if (!rows)
         return;
-    m_listedSql = sql;
-    m_listedValues = values;
+    m_listed = request;
     // A refill leaves the editor as it is: it is no selection change.
     const QSignalBlocker quiet(resultList);
     resultList->setRows(std::move(*rows));
@@ -633,8 +634,8 @@ void CodeWindow::refreshAfterOthersChange(CodeTable table, QObject *source)
 void CodeWindow::refresh(bool keepTyping)
 {
     // A window that has listed nothing yet lists nothing now either.
-    if (!m_listedSql.isEmpty()) {
-        fill(m_listedSql, m_listedValues);
+    if (m_listed) {
+        fill(*m_listed);
         afterLookup();
     }
     findRecordAgain(keepTyping);

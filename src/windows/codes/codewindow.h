@@ -110,10 +110,6 @@ public:
     QString caller;
     // The field with that key asks for a code: the double-click delivers into it.
     void askFor(PickKey key) { caller = pickKeyCaller(key); }
-    // The last look-up's statement without its order clause (its value bound).
-    QString mainQuery;
-    QVariantList mainQueryValues;
-
     QComboBox *lookupItem = nullptr;
     QComboBox *lookupCondition = nullptr;
     QLineEdit *lookupValue = nullptr;
@@ -294,7 +290,7 @@ private:
     // The editor's record becomes that one (none: no record). Each limited field is held to its
     // column's limit, or to the length of the record's value where that is longer.
     void setRecord(std::optional<LoadedRecord> record);
-    void fill(const QString &sql, const QVariantList &values);
+    void fill(const CodeLookup::Request &request);
     void selectLookupText();
     // Lists again when another window or a reload replaced rows of this window's table.
     void refreshAfterOthersChange(CodeTable table, QObject *source);
@@ -319,8 +315,9 @@ private:
 
     std::optional<LoadedRecord> m_record;
     QStringList m_loadedTexts; // editorTexts() as the record was loaded or last written
-    QString m_listedSql;       // the statement and values that filled the list last
-    QVariantList m_listedValues;
+
+    std::optional<CodeLookup::Request> m_lookup; // the last look-up, which a heading press re-sorts
+    std::optional<CodeLookup::Request> m_listed; // what filled the list last
 
     CodeWindowDescription m_d;
     const CodeTableInfo &m_table;

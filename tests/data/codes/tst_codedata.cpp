@@ -41,16 +41,17 @@ class TestCodeData : public QObject
         return record.value_or(LoadedRecord());
     }
 
-    // The statement of a look-up row and the rows it lists: code column, last cell, key.
+    // The rows a look-up row lists, sorted by the first field: its cells, last cell and key.
     std::optional<ListRows> lookup(CodeTable table, const QString &column, const QString &condition, const QString &value,
                                    const QStringList &fields)
     {
         CodeLookup::Texts texts;
-        texts.selectPrefix = codeTableInfo(table).lookupSelect;
         texts.lookupItems = {{"item", column}};
         texts.sortItems = {{"sort", fields.first()}};
-        const CodeLookup::Statement s = CodeLookup::build(texts, "item", condition, "sort", value);
-        return listCodes(m_db, s.sql(), s.values, fields, codeTableInfo(table).keyPosition);
+        const CodeLookup::Asked asked = CodeLookup::request(texts, table, "item", condition, "sort", value);
+        if (!asked.error.isEmpty())
+            qFatal("%s", qPrintable(asked.error));
+        return listCodeRows(m_db, asked.request, fields);
     }
 
     static void checkFailed(const CodeWrite::Result &r, const QString &error, bool commitFailed = false)
@@ -138,6 +139,36 @@ private slots:
         QVERIFY(m_db.commit());
         QVERIFY(!lookup(CodeTable::Airports, "airportCode", "is", "LHR", {"airportCode"}));
         QCOMPARE(m_db.errorMessage(), QString("no such table: airports"));
+    }
+
+    // The statement names only columns of the request's table: any other column or sort column
+    // lists nothing and runs nothing.
+    void lookupOtherColumnsRefused_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("sortColumn");
+        QTest::newRow("column of another table") << "iataCode"
+                                                 << "airportCode";
+        QTest::newRow("sort column of another table") << "airportCode"
+                                                      << "class";
+        QTest::newRow("statement text") << "airportCode = airportCode or airportCode"
+                                        << "airportCode";
+        QTest::newRow("sort by statement text") << "airportCode"
+                                                << "airportCode; drop table airports";
+    }
+
+    void lookupOtherColumnsRefused()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, sortColumn);
+        CodeLookup::Request request;
+        request.table = CodeTable::Airports;
+        request.column = column;
+        request.sortColumn = sortColumn;
+        QVERIFY(m_db.execute("select 1 from nosuchtable") == false);
+        QVERIFY(!listCodeRows(m_db, request, {"airportCode"}));
+        // The last error is still the one before: no statement ran.
+        QCOMPARE(m_db.errorMessage(), QString("no such table: nosuchtable"));
     }
 
     void recordByRowid()
