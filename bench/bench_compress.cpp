@@ -46,8 +46,7 @@ int main(int argc, char *argv[])
                 return 1;
             }
             // The indexes the program's start-up gives every log, in both files that are compressed.
-            for (const QString &index : Schema::lookupIndexes)
-                Bench::require(db.execute(index) && db.commit(), db, "an index");
+            Bench::require(createLookupIndexes(db), db, "the look-up indexes");
             db.close();
         }
         const double beforeMb = QFileInfo(source).size() / 1048576.0;

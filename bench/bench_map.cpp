@@ -2,7 +2,7 @@
 // logs of 20,000, 100,000 and 500,000 flights (or the counts given as arguments): what the user
 // waits for, from the Plot Route click on a new chain to the end of the canvas's paint, against
 // the sqlite3 shell running the look-ups of those codes (one statement over the chain's codes,
-// timed with .timer on, on the same file with the index on airport codes that start-up creates).
+// timed with .timer on, on the same file with the look-up indexes that start-up creates).
 // Also the build of the scene alone and a repaint, which the window draws from the scene it
 // keeps. A build's time is the mean of ten in a row, as the shell's is of ten runs of its
 // statement; the same ten runs are also stepped by SQLite inside this process. Medians of
@@ -12,6 +12,7 @@
 
 #include "controls/windowregistry.h"
 #include "data/map/mapscene.h"
+#include "data/setup/logschema.h"
 #include "windows/map/mapwindow.h"
 #include "windows/map/worldmapcanvas.h"
 
@@ -104,9 +105,7 @@ int main(int argc, char *argv[])
         if (!app)
             return 1;
         Database &db = app->database();
-        Bench::require(db.execute(QStringLiteral("create index if not exists airportsByCode on airports (airportCode)"))
-                           && db.commit(),
-                       db, "the index");
+        Bench::require(createLookupIndexes(db), db, "the look-up indexes");
 
         mapWindow *map = WindowRegistry::instance<mapWindow>();
         // A paint happens only once the window is on the screen.

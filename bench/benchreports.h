@@ -6,6 +6,7 @@
 #include "controls/listbox.h"
 #include "controls/windowregistry.h"
 #include "data/common/coderule.h"
+#include "data/setup/logschema.h"
 #include "windows/reports/reportswindow.h"
 
 #include <QFile>
@@ -27,9 +28,7 @@ inline std::unique_ptr<Vexa> reportLogApp(const QString &folder, const QString &
     std::unique_ptr<Vexa> app = flightLogApp(folder, path, flights);
     if (!app)
         return nullptr;
-    for (const QString &index : Schema::lookupIndexes)
-        require(app->database().execute(index), app->database(), "an index");
-    require(app->database().commit(), app->database(), "the indexes' commit");
+    require(createLookupIndexes(app->database()), app->database(), "the look-up indexes");
     return app;
 }
 

@@ -4,7 +4,7 @@
 
 #include "controls/listbox.h"
 #include "controls/windowregistry.h"
-#include "data/common/schema.h"
+#include "data/setup/logschema.h"
 #include "windows/flights/vexawindow.h"
 
 #include <QElapsedTimer>
@@ -120,8 +120,7 @@ inline bool openWithFlightWindow(WindowApp &app, const QString &folder, const QS
         return false;
     }
     // The indexes the program's start-up gives every log.
-    for (const QString &index : Schema::lookupIndexes + QStringList(Schema::flightListIndex))
-        require(app.vexa->database().execute(index) && app.vexa->database().commit(), app.vexa->database(), "an index");
+    require(createLookupIndexes(app.vexa->database()), app.vexa->database(), "the look-up indexes");
     app.flights = WindowRegistry::instance<VexaWindow>();
     untilPainted(app.flights->queryListing->viewport(), [&] { app.flights->show(); });
     return true;

@@ -176,7 +176,7 @@ QString import(Services &t, const QByteArray &bytes)
     QFile::remove(settings.logPath);
 
     t.prompts->clear();
-    const ImportOutcome outcome = importFlightlog(t.db(), settings);
+    const ImportOutcome outcome = importFlightlog(t.db(), App()->changes(), settings);
 
     if (QString problem = settled(t); !problem.isEmpty())
         return problem;

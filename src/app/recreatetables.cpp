@@ -40,17 +40,15 @@ void Vexa::recreateTables()
             QStringLiteral("All data in them will be lost. (If you have any data, you should back up first)")))
         return;
 
-    // However the routine ends, the tables it re-created get their look-up indexes back, and an
-    // open flight window lists what the table holds now, never flights that no longer exist.
+    // However the routine ends, the tables it re-created get their look-up indexes back. Each step
+    // that replaced or renumbered a table's rows has said so on the change notice as it committed.
     struct AfterRecreation
     {
         Vexa *app;
         ~AfterRecreation()
         {
-            if (app->m_quitCalled)
-                return;
-            createLookupIndexes(app->database());
-            app->changes().replaceAll();
+            if (!app->m_quitCalled)
+                createLookupIndexes(app->database());
         }
     } after{this};
 
@@ -88,7 +86,7 @@ void Vexa::recreateTables()
             continue;
         }
         // Declined or refused: the table is re-created with the rows it had.
-        const PreviousRowsOutcome restored = restorePreviousRows(database(), name, table.create);
+        const PreviousRowsOutcome restored = restorePreviousRows(database(), changes(), name, table.create);
         switch (restored.result) {
         case PreviousRowsOutcome::Restored:
             break;
@@ -134,7 +132,7 @@ void Vexa::recreateTables()
     }
     // Compaction runs only outside a transaction, so it comes after the commit. The tables are
     // re-created whether it works or not; a failure is only told.
-    const CompressOutcome compressed = compressDatabase(database());
+    const CompressOutcome compressed = compressDatabase(database(), changes());
     const QString compaction =
         compressed.ok ? QString() : QStringLiteral("\n\nThe database could not be compacted. ") + compressed.error;
 

@@ -284,7 +284,7 @@ private slots:
 
         int pauses = 0;
         QVERIFY(t.db().execute("delete from flightlog where rowid % 2 = 0") && t.db().commit());
-        QVERIFY(compressDatabase(t.db(), [&pauses] { ++pauses; }).ok);
+        QVERIFY(compressDatabase(t.db(), t.app->changes(), [&pauses] { ++pauses; }).ok);
         QVERIFY(pauses > 0);
         QCOMPARE(OtherVexa(linkFolder.path()).output, refusedOutput());
 

@@ -4,6 +4,7 @@
 #include "base/tabtext.h"
 #include "base/textfile.h"
 #include "data/backup/lineinserter.h"
+#include "data/common/changenotice.h"
 
 #include <optional>
 
@@ -15,7 +16,7 @@ std::optional<qint64> tableRowCount(Database &db, const QString &table)
     return rows.integer(0);
 }
 
-ReplaceOutcome replaceTableRows(Database &db, const TableDescription &table, TextFile::LineReader &reader,
+ReplaceOutcome replaceTableRows(Database &db, ChangeNotice &changes, const TableDescription &table, TextFile::LineReader &reader,
                                 const QByteArray &first, qint64 firstLineNumber, std::optional<qint64> heldRows,
                                 const std::function<void()> &yield)
 {
@@ -85,10 +86,11 @@ ReplaceOutcome replaceTableRows(Database &db, const TableDescription &table, Tex
         outcome.result = ReplaceOutcome::FewerRows;
         return outcome;
     }
-    return settleReplacement(db, outcome, true);
+    return settleReplacement(db, changes, table, outcome, true);
 }
 
-ReplaceOutcome settleReplacement(Database &db, const ReplaceOutcome &pending, bool keep)
+ReplaceOutcome settleReplacement(Database &db, ChangeNotice &changes, const TableDescription &table,
+                                 const ReplaceOutcome &pending, bool keep)
 {
     ReplaceOutcome settled = pending;
     if (!keep) {
@@ -97,6 +99,7 @@ ReplaceOutcome settleReplacement(Database &db, const ReplaceOutcome &pending, bo
     }
     if (db.commit()) {
         settled.result = ReplaceOutcome::Replaced;
+        changes.replaceTable(table.table);
         return settled;
     }
     settled.result = ReplaceOutcome::DatabaseFailed;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class ChangeNotice;
 class Database;
 
 namespace TextFile {
@@ -45,8 +46,9 @@ struct ReplaceOutcome
 // first line that holds a row (empty when the file has none) and firstLineNumber its line number,
 // every line counted; reader gives the lines after it, one at a time (as their bytes: each field is
 // stored as the file holds it), so that neither the file nor its lines are held whole. yield runs
-// after each inserted line.
-ReplaceOutcome replaceTableRows(Database &db, const TableDescription &table, TextFile::LineReader &reader,
+// after each inserted line. Once the rows are committed, changes says that the table's rows were
+// replaced.
+ReplaceOutcome replaceTableRows(Database &db, ChangeNotice &changes, const TableDescription &table, TextFile::LineReader &reader,
                                 const QByteArray &first, qint64 firstLineNumber, std::optional<qint64> heldRows = {},
                                 const std::function<void()> &yield = {});
 
@@ -55,5 +57,6 @@ std::optional<qint64> tableRowCount(Database &db, const QString &table);
 
 // Settles a FewerRows replacement: keep commits the file's rows (Replaced, or DatabaseFailed when
 // the commit fails, everything rolled back); otherwise everything pending is rolled back and the
-// table holds its rows again (the outcome is returned as it was).
-ReplaceOutcome settleReplacement(Database &db, const ReplaceOutcome &pending, bool keep);
+// table holds its rows again (the outcome is returned as it was). A commit is announced on changes.
+ReplaceOutcome settleReplacement(Database &db, ChangeNotice &changes, const TableDescription &table,
+                                 const ReplaceOutcome &pending, bool keep);

@@ -111,6 +111,14 @@ Result run(Database &db, const std::optional<LoadedRecord> &record, const QList<
     return r;
 }
 
+// A committed write says so on the notice.
+Result announced(const Result &r, ChangeNotice &changes, CodeTable table, QObject *source)
+{
+    if (r.outcome == Outcome::Done)
+        changes.replaceCodes(table, source);
+    return r;
+}
+
 } // namespace
 
 QString overLimit(CodeTable table, const Columns &columns, const std::optional<LoadedRecord> &record)
@@ -126,7 +134,7 @@ QString overLimit(CodeTable table, const Columns &columns, const std::optional<L
     return QString();
 }
 
-Result add(Database &db, CodeTable table, const Columns &columns)
+Result add(Database &db, ChangeNotice &changes, CodeTable table, const Columns &columns, QObject *source)
 {
     if (auto refusal = refused(table, columns, std::nullopt))
         return *refusal;
@@ -147,32 +155,34 @@ Result add(Database &db, CodeTable table, const Columns &columns)
         auto rs = db.select(QStringLiteral("select last_insert_rowid()"));
         r.rowid = rs && !rs->eof() ? rs->idxField(1).integerValue() : 0;
     }
-    return r;
+    return announced(r, changes, table, source);
 }
 
-Result change(Database &db, CodeTable table, const std::optional<LoadedRecord> &record, const Columns &columns)
+Result change(Database &db, ChangeNotice &changes, CodeTable table, const std::optional<LoadedRecord> &record,
+              const Columns &columns, QObject *source)
 {
     if (auto refusal = refused(table, columns, record))
         return *refusal;
-    return run(db, record, {update(table, columns, record)});
+    return announced(run(db, record, {update(table, columns, record)}), changes, table, source);
 }
 
-Result remove(Database &db, CodeTable table, const std::optional<LoadedRecord> &record)
+Result remove(Database &db, ChangeNotice &changes, CodeTable table, const std::optional<LoadedRecord> &record, QObject *source)
 {
-    return run(db, record, {deletion(table)});
+    return announced(run(db, record, {deletion(table)}), changes, table, source);
 }
 
-Result changeEvery(Database &db, CodeTable table, const QString &code, const std::optional<LoadedRecord> &loaded,
-                   const Columns &columns)
+Result changeEvery(Database &db, ChangeNotice &changes, CodeTable table, const QString &code,
+                   const std::optional<LoadedRecord> &loaded, const Columns &columns, QObject *source)
 {
     if (auto refusal = refused(table, columns, loaded))
         return *refusal;
-    return run(db, loaded, onCode(table, code, loaded, update(table, columns, loaded)));
+    return announced(run(db, loaded, onCode(table, code, loaded, update(table, columns, loaded))), changes, table, source);
 }
 
-Result removeEvery(Database &db, CodeTable table, const QString &code, const std::optional<LoadedRecord> &loaded)
+Result removeEvery(Database &db, ChangeNotice &changes, CodeTable table, const QString &code,
+                   const std::optional<LoadedRecord> &loaded, QObject *source)
 {
-    return run(db, loaded, onCode(table, code, loaded, deletion(table)));
+    return announced(run(db, loaded, onCode(table, code, loaded, deletion(table))), changes, table, source);
 }
 
 } // namespace CodeWrite

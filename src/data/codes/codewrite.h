@@ -16,7 +16,8 @@ class Database;
 // or rolls everything back on the first failure. A write on the loaded record changes its row
 // only while the row still holds what was loaded (LoadedRecord::write); a change leaves a column
 // of the record whose stored text is not UTF-8 as stored unless its value differs from the one
-// loaded.
+// loaded. A committed write is announced on changes (ChangeNotice::replaceCodes) with source, the
+// window that wrote, which has no need to hear of its own change; nothing else is announced.
 namespace CodeWrite {
 
 // Columns of the table with their new values, in order. The statements name each column as the
@@ -44,16 +45,19 @@ struct Result
 QString overLimit(CodeTable table, const Columns &columns, const std::optional<LoadedRecord> &record = std::nullopt);
 
 // Inserts a row with the columns given.
-Result add(Database &db, CodeTable table, const Columns &columns);
+Result add(Database &db, ChangeNotice &changes, CodeTable table, const Columns &columns, QObject *source = nullptr);
 // Sets the columns of the loaded record's row (Gone without a record).
-Result change(Database &db, CodeTable table, const std::optional<LoadedRecord> &record, const Columns &columns);
+Result change(Database &db, ChangeNotice &changes, CodeTable table, const std::optional<LoadedRecord> &record,
+              const Columns &columns, QObject *source = nullptr);
 // Deletes the loaded record's row (Gone without a record).
-Result remove(Database &db, CodeTable table, const std::optional<LoadedRecord> &record);
+Result remove(Database &db, ChangeNotice &changes, CodeTable table, const std::optional<LoadedRecord> &record,
+              QObject *source = nullptr);
 // Sets the columns of every row stored with the code (in the table's code column): the loaded
 // record's row first when one is given, so that a record changed elsewhere stops the write.
-Result changeEvery(Database &db, CodeTable table, const QString &code, const std::optional<LoadedRecord> &loaded,
-                   const Columns &columns);
+Result changeEvery(Database &db, ChangeNotice &changes, CodeTable table, const QString &code,
+                   const std::optional<LoadedRecord> &loaded, const Columns &columns, QObject *source = nullptr);
 // Deletes every row stored with the code, the loaded record's row first when one is given.
-Result removeEvery(Database &db, CodeTable table, const QString &code, const std::optional<LoadedRecord> &loaded);
+Result removeEvery(Database &db, ChangeNotice &changes, CodeTable table, const QString &code,
+                   const std::optional<LoadedRecord> &loaded, QObject *source = nullptr);
 
 } // namespace CodeWrite

@@ -8,6 +8,14 @@ void ChangeNotice::replaceAll()
     emit flightsReplaced();
 }
 
+void ChangeNotice::replaceTable(const QString &table)
+{
+    if (const auto codes = codeTableNamed(table))
+        replaceCodes(*codes);
+    else if (table.compare(QLatin1String("flightlog"), Qt::CaseInsensitive) == 0)
+        replaceFlights();
+}
+
 std::optional<CodeTable> codeTableNamed(const QString &table)
 {
     static const struct

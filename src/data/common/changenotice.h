@@ -11,9 +11,10 @@ enum class CodeTable { Airports, Airlines, Aircraft, Classes, Categories };
 // The code table of that SQL name ("airports", any case), none for another name.
 std::optional<CodeTable> codeTableNamed(const QString &table);
 
-// One notice of changes to stored rows, owned by the application. Whatever replaces or renumbers
-// rows (Compress, the reloads, the import, re-creation, the GMT update, a code window's own
-// writes) says so here; every window that lists rows or holds a loaded record listens, lists
+// One notice of changes to stored rows, owned by the application and handed to every data function
+// that writes. Each such function (Compress, the reloads, the import, re-creation, the GMT update,
+// the code windows' writes) says here what it changed once its change is committed, and says
+// nothing when it failed or was rolled back; every window that lists rows or holds a loaded record listens, lists
 // again, and finds its record again by its content or lets it go. No window keeps a rowid
 // across one of these signals.
 class ChangeNotice : public QObject
@@ -31,8 +32,13 @@ public:
     void replaceCodes(CodeTable table, QObject *source = nullptr) { emit codesReplaced(table, source); }
     // Every table renumbered at once (Compress, re-creation).
     void replaceAll();
+    // The clock the times are shown on changed to format ("12" or "24").
+    void changeTimeFormat(const QString &format) { emit timeFormatChanged(format); }
+    // The rows of the table of that SQL name ("flightLog", "airports", any case) were replaced.
+    void replaceTable(const QString &table);
 
 signals:
     void flightsReplaced();
     void codesReplaced(CodeTable table, QObject *source);
+    void timeFormatChanged(const QString &format);
 };

@@ -9,7 +9,9 @@
 class ChangeNotice;
 class Database;
 
-// Great-circle distances between positions and between airports.
+// The flight log's distance functions: great-circle distances between positions and between
+// airports, with the airports' positions kept for them. (The route map's great-circle lines are
+// in data/map/greatcircle.h.)
 namespace FlightFcns {
 
 // Degrees to radians.

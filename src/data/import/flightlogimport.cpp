@@ -3,6 +3,7 @@
 #include "base/database.h"
 #include "base/dateforms.h"
 #include "base/textfile.h"
+#include "data/common/changenotice.h"
 #include "data/import/importinsert.h"
 
 #include <QFileInfo>
@@ -29,7 +30,8 @@ QString readFailure(const QString &path, const TextFile::LineReader &reader)
            + reader.errorString();
 }
 
-ImportOutcome importFlightlog(Database &db, const ImportSettings &settings, const std::function<void()> &yield)
+ImportOutcome importFlightlog(Database &db, ChangeNotice &changes, const ImportSettings &settings,
+                              const std::function<void()> &yield)
 {
     ImportOutcome outcome;
     TextFile::LineReader reader(settings.filePath);
@@ -108,6 +110,8 @@ ImportOutcome importFlightlog(Database &db, const ImportSettings &settings, cons
         if (!db.commit())
             return fail(db.errorMessage());
         outcome.imported = true;
+        changes.replaceCodes(CodeTable::Categories);
+        changes.replaceFlights();
     }
 
     log.writeLine(QStringLiteral("-------------- End of Error Log File ") + DateForms::longDate(settings.runStart.date())

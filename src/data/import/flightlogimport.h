@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class ChangeNotice;
 class Database;
 
 // One import of a tab-separated flight log: what the user chose on the import page.
@@ -48,5 +49,7 @@ QString importLogName(const QDateTime &runStart);
 // transaction with one prepared insert, empties the flight log when asked and adds one flight per
 // line, logging every line skipped or changed. A database failure rolls all of it back, and so
 // does emptying the flight log for a file that adds no flight. The log is written on every way
-// out; yield runs after each stored line.
-ImportOutcome importFlightlog(Database &db, const ImportSettings &settings, const std::function<void()> &yield = {});
+// out; yield runs after each stored line. Once the flights are committed, changes says that the
+// flights and the categories (a run may add categories) changed.
+ImportOutcome importFlightlog(Database &db, ChangeNotice &changes, const ImportSettings &settings,
+                              const std::function<void()> &yield = {});

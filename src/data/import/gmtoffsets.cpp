@@ -1,11 +1,12 @@
 #include "data/import/gmtoffsets.h"
 
 #include "base/database.h"
+#include "data/common/changenotice.h"
 #include "data/common/coderule.h"
 
 #include <QRegularExpression>
 
-QString updateGmtOffsets(Database &db, const QStringList &lines, const std::function<void()> &yield)
+QString updateGmtOffsets(Database &db, ChangeNotice &changes, const QStringList &lines, const std::function<void()> &yield)
 {
     static const QRegularExpression plainNumber(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
     // The message names what made the update fail: the line at fault, or the database's reason
@@ -35,5 +36,6 @@ QString updateGmtOffsets(Database &db, const QStringList &lines, const std::func
     }
     if (!db.commit())
         return cancelled(db.errorMessage());
+    changes.replaceCodes(CodeTable::Airports);
     return QStringLiteral("GMT offsets updated from file.");
 }

@@ -5,10 +5,12 @@
 
 #include <functional>
 
+class ChangeNotice;
 class Database;
 
 // Sets the airports' GMT offsets from the lines of a GMT offset file (airport code, a tab, the
 // offset in hours written with "."), all or nothing. Empty lines are passed over; a line without
 // an offset, or with one that is not a plain number, cancels the whole update like a failing
-// statement. Returns the message to show. yield runs after each applied line.
-QString updateGmtOffsets(Database &db, const QStringList &lines, const std::function<void()> &yield = {});
+// statement. Returns the message to show. yield runs after each applied line. Once the update is
+// committed, changes says that the airports changed.
+QString updateGmtOffsets(Database &db, ChangeNotice &changes, const QStringList &lines, const std::function<void()> &yield = {});

@@ -8,7 +8,7 @@
 #include <limits>
 #include <optional>
 
-namespace MapScene {
+namespace GreatCircle {
 
 namespace {
 
@@ -226,4 +226,4 @@ QList<Run> greatCircleRuns(const Position &from, const Position &to, const QSize
     return GreatCircles(canvas).runs(from, to);
 }
 
-} // namespace MapScene
+} // namespace GreatCircle

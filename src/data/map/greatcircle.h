@@ -8,7 +8,7 @@
 
 // Great-circle routes on the route map's canvas, with work in proportion to the pixel columns a
 // route crosses: one point per column, the line between points doing the rest.
-namespace MapScene {
+namespace GreatCircle {
 
 struct Position
 {
@@ -77,4 +77,4 @@ private:
 // GreatCircles(canvas).runs(from, to).
 QList<Run> greatCircleRuns(const Position &from, const Position &to, const QSize &canvas);
 
-} // namespace MapScene
+} // namespace GreatCircle

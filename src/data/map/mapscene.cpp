@@ -14,6 +14,8 @@
 
 namespace MapScene {
 
+using namespace GreatCircle;
+
 namespace {
 
 const QString kMask = QStringLiteral("#,###,##0");

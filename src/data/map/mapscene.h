@@ -20,6 +20,9 @@ class Database;
 // distance texts. Codes reach SQL only as bound values.
 namespace MapScene {
 
+using GreatCircle::Position;
+using GreatCircle::Run;
+
 // The colours of the map's marks and lines.
 inline const QColor kFromColor{0xFF, 0x15, 0x24};  // departure mark and label
 inline const QColor kToColor{0x29, 0xFF, 0x00};    // arrival mark and label

@@ -1,6 +1,7 @@
 #include "data/utilities/compressdatabase.h"
 
 #include "base/database.h"
+#include "data/common/changenotice.h"
 
 #include <atomic>
 #include <chrono>
@@ -15,9 +16,7 @@ CompressOutcome vacuum(Database &db)
     return {};
 }
 
-} // namespace
-
-CompressOutcome compressDatabase(Database &db, const std::function<void()> &pause)
+CompressOutcome compact(Database &db, const std::function<void()> &pause)
 {
     // Pending changes keep a transaction open, inside which VACUUM refuses to run: the connection
     // itself says so.
@@ -40,5 +39,15 @@ CompressOutcome compressDatabase(Database &db, const std::function<void()> &paus
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } while (!finished);
     worker.join();
+    return outcome;
+}
+
+} // namespace
+
+CompressOutcome compressDatabase(Database &db, ChangeNotice &changes, const std::function<void()> &pause)
+{
+    const CompressOutcome outcome = compact(db, pause);
+    if (outcome.ok)
+        changes.replaceAll();
     return outcome;
 }

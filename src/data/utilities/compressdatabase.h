@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class ChangeNotice;
 class Database;
 
 struct CompressOutcome
@@ -13,7 +14,7 @@ struct CompressOutcome
 };
 
 // Compacts the database file, giving back the space of deleted rows (VACUUM), and commits. Every
-// table's rows may be renumbered: the caller announces that. With `pause`, the file is rewritten
+// table's rows may be renumbered: once it worked, changes says so (replaceAll). With `pause`, the file is rewritten
 // on a connection of its own while `pause` is called every few ms (at least once) on the calling
 // thread: the caller can let the windows paint there, touching no database meanwhile.
-CompressOutcome compressDatabase(Database &db, const std::function<void()> &pause = {});
+CompressOutcome compressDatabase(Database &db, ChangeNotice &changes, const std::function<void()> &pause = {});

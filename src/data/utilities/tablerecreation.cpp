@@ -2,6 +2,7 @@
 
 #include "base/database.h"
 #include "data/backup/tablereplace.h"
+#include "data/common/changenotice.h"
 #include "data/common/schema.h"
 
 #include <QStringList>
@@ -66,7 +67,7 @@ RecreationStep createTableAnew(Database &db, const QString &createStatement)
     return {};
 }
 
-PreviousRowsOutcome restorePreviousRows(Database &db, const QString &table, const QString &createStatement)
+PreviousRowsOutcome restorePreviousRows(Database &db, ChangeNotice &changes, const QString &table, const QString &createStatement)
 {
     auto fail = [&db](PreviousRowsOutcome::Result result) { return PreviousRowsOutcome{result, rolledBack(db)}; };
     if (!db.inTransaction()) {
@@ -77,6 +78,7 @@ PreviousRowsOutcome restorePreviousRows(Database &db, const QString &table, cons
     }
     if (!insertPreviousRows(db, table) || !db.commit())
         return fail(PreviousRowsOutcome::RestoreFailed);
+    changes.replaceTable(table);
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class ChangeNotice;
 class Database;
 
 // The statements of the main tables' re-creation. A table is re-created in steps between which the
@@ -38,8 +39,9 @@ struct PreviousRowsOutcome
 // Gives the re-created table the rows set aside, by column name (columns the new structure does
 // not have are left out, new ones stay empty), and commits. A table still pending from its drop
 // and create is filled as it is; one that a rolled-back reload has brought back is dropped and
-// created anew first.
-PreviousRowsOutcome restorePreviousRows(Database &db, const QString &table, const QString &createStatement);
+// created anew first. The rows may be renumbered: once they are committed, changes says so.
+PreviousRowsOutcome restorePreviousRows(Database &db, ChangeNotice &changes, const QString &table,
+                                        const QString &createStatement);
 
 // Drops the rows set aside. They live in the temporary database, which goes with the connection:
 // a failure here costs nothing and is rolled back.

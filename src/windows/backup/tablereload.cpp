@@ -147,13 +147,13 @@ bool reloadTable(const TableDescription &table, std::optional<qint64> heldRows)
     }
 
     std::optional<WaitCursor> wait(std::in_place);
-    ReplaceOutcome outcome = replaceTableRows(app.database(), table, reader, haveLine ? line : QByteArray(), lineNumber, heldRows,
-                                              [&wait] { wait->yield(); });
+    ReplaceOutcome outcome = replaceTableRows(app.database(), app.changes(), table, reader, haveLine ? line : QByteArray(),
+                                              lineNumber, heldRows, [&wait] { wait->yield(); });
     // The pointer comes back first, so that the message is not shown under a busy pointer.
     wait.reset();
     // Fewer rows than the table held replace them only on an explicit "Yes".
     if (outcome.result == ReplaceOutcome::FewerRows) {
-        outcome = settleReplacement(app.database(), outcome,
+        outcome = settleReplacement(app.database(), app.changes(), table, outcome,
                                     prompts.confirmDestructive(fewerRowsQuestion(table, file.fileName(), outcome)));
         if (outcome.result == ReplaceOutcome::FewerRows)
             return false;
@@ -180,10 +180,6 @@ bool reloadTable(const TableDescription &table, std::optional<qint64> heldRows)
         break;
     }
 
-    if (table.refreshesFlightWindow)
-        app.changes().replaceFlights();
-    else if (const auto codes = codeTableNamed(table.table))
-        app.changes().replaceCodes(*codes);
     prompts.msgBox(table.word + QStringLiteral("\n\nTable load complete.")
                    + unreadableTimesNote(outcome.unreadableTimes, outcome.firstUnreadableLine));
     return true;

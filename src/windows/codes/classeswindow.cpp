@@ -210,7 +210,7 @@ void classesWindow::DeleteRec_Action()
                  + QStringLiteral("' from the database? This action is permanent.");
     d.explanation.clear();
     d.write = [this, code, loaded] {
-        return CodeWrite::removeEvery(App()->database(), table(), code, loaded ? record() : std::nullopt);
+        return CodeWrite::removeEvery(App()->database(), App()->changes(), table(), code, loaded ? record() : std::nullopt, this);
     };
     d.failureEnds = true;
     d.deleted = [this] {

@@ -1,6 +1,6 @@
 #include "windows/codes/codelookup.h"
 
-namespace CodeLookup {
+namespace CodePickBack {
 
 QString appendCode(const QString &list, const QString &code)
 {
@@ -9,4 +9,4 @@ QString appendCode(const QString &list, const QString &code)
     return list + QLatin1Char(',') + code;
 }
 
-} // namespace CodeLookup
+} // namespace CodePickBack

@@ -3,9 +3,9 @@
 #include <QString>
 
 // The pick-back's rule for fields that hold a list of codes.
-namespace CodeLookup {
+namespace CodePickBack {
 
 // A code appended to a code list: after a "," unless the list is empty or already ends with one.
 QString appendCode(const QString &list, const QString &code);
 
-} // namespace CodeLookup
+} // namespace CodePickBack

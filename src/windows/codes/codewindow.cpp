@@ -378,7 +378,6 @@ CodeWindow::Outcome CodeWindow::afterWrite(const CodeWrite::Result &result, QStr
         // The editor shows what is stored now.
         if (result.onRecord && m_record && loadRecord(m_record->rowid()))
             m_loadedTexts = editorTexts();
-        announceChange();
         break;
     case Outcome::Gone:
         message(LoadedRecord::goneMessage());
@@ -410,7 +409,9 @@ void CodeWindow::deleteRecord(const Deletion &deletion)
         } else {
             QString error;
             outcome =
-                afterWrite(deletion.write ? deletion.write() : CodeWrite::remove(App()->database(), m_d.table, m_record), &error);
+                afterWrite(deletion.write ? deletion.write()
+                                          : CodeWrite::remove(App()->database(), App()->changes(), m_d.table, m_record, this),
+                           &error);
             if (outcome == Outcome::Failed)
                 message(deletion.failureMessage ? deletion.failureMessage(error) : error);
         }
@@ -471,12 +472,13 @@ void CodeWindow::saveRecord()
     Database &db = App()->database();
     CodeWrite::Result written;
     if (target.adding)
-        written = CodeWrite::add(db, m_d.table, columns);
+        written = CodeWrite::add(db, App()->changes(), m_d.table, columns, this);
     else if (m_table.everyRowOfCode)
-        written = CodeWrite::changeEvery(
-            db, m_d.table, respelling ? target.respelledCode : fieldText(fieldFor(m_table.codeColumn)), guard, columns);
+        written = CodeWrite::changeEvery(db, App()->changes(), m_d.table,
+                                         respelling ? target.respelledCode : fieldText(fieldFor(m_table.codeColumn)), guard,
+                                         columns, this);
     else
-        written = CodeWrite::change(db, m_d.table, m_record, columns);
+        written = CodeWrite::change(db, App()->changes(), m_d.table, m_record, columns, this);
     QString error;
     bool commitFailed = false;
     const Outcome outcome = afterWrite(written, &error, &commitFailed);

@@ -71,6 +71,15 @@ void VexaWindow::connectHandlers()
     connectLookups();
     connect(&App()->changes(), &ChangeNotice::flightsReplaced, this, &VexaWindow::listFlightsAgain);
     connect(&App()->changes(), &ChangeNotice::codesReplaced, this, &VexaWindow::refillCodePopups);
+    connect(&App()->changes(), &ChangeNotice::timeFormatChanged, this, &VexaWindow::showTimesIn);
+}
+
+void VexaWindow::showTimesIn(const QString &format)
+{
+    for (TimeField *field : {fromActual, toActual, fromScheduled, toScheduled}) {
+        field->setTFormat(format);
+        field->setTime(field->theTime());
+    }
 }
 
 void VexaWindow::Event_Open()

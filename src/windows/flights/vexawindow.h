@@ -128,6 +128,9 @@ public slots:
     // category or class table fills its popups again.
     void listFlightsAgain();
     void refillCodePopups(CodeTable table, QObject *source);
+    // Each time field shows its time again on the new clock, so that a time shown on one clock is
+    // never read back on the other.
+    void showTimesIn(const QString &format);
     void Event_EnableMenuItems();
     // What the user is told when the flight typed over was changed or removed elsewhere.
     static QString typedFlightGoneMessage();

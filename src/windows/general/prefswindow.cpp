@@ -2,7 +2,6 @@
 
 #include "controls/windowregistry.h"
 #include "data/common/timeprefs.h"
-#include "windows/flights/timefield.h"
 #include "windows/flights/vexawindow.h"
 #include "windows/general/appservices.h"
 #include "windows/general/menubar1.h"
@@ -62,13 +61,10 @@ void prefsWindow::timeFmt_Change()
 
 void prefsWindow::Event_Close()
 {
-    // Reaching the flight window opens it when it is closed. Each field shows its time again on the
-    // new clock, so that a time shown on one clock is never read back on the other.
-    VexaWindow *window = WindowRegistry::instance<VexaWindow>();
-    for (TimeField *field : {window->fromActual, window->toActual, window->fromScheduled, window->toScheduled}) {
-        field->setTFormat(App()->timeFormat());
-        field->setTime(field->theTime());
-    }
+    // Closing opens the flight window when it is closed; the windows that show times hear of the
+    // clock in force.
+    WindowRegistry::instance<VexaWindow>();
+    App()->changes().changeTimeFormat(App()->timeFormat());
 }
 
 void prefsWindow::closeEvent(QCloseEvent *event)

@@ -17,7 +17,7 @@ void reportsWindow::registerPickTargets()
         PickTargets::add(key, [key](const QString &code) -> QWidget * {
             // The filter's objectName is the text its key asks with.
             QLineEdit *field = WindowRegistry::instance<reportsWindow>()->codeField(pickKeyCaller(key));
-            field->setText(CodeLookup::appendCode(field->text(), code));
+            field->setText(CodePickBack::appendCode(field->text(), code));
             field->setCursorPosition(int(field->text().size()));
             return field;
         });

@@ -120,15 +120,13 @@ void DBUtilsWindow::PushButton14_Action()
     {
         const WaitCursor wait;
         const KeepOpen keepOpen(this);
-        outcome =
-            compressDatabase(App()->database(), [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+        outcome = compressDatabase(App()->database(), App()->changes(),
+                                   [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     }
     if (!outcome.ok) {
         prompts.msgBox(outcome.error);
         return;
     }
-    // Compacting renumbers the rows of every table.
-    App()->changes().replaceAll();
     prompts.msgBox(QStringLiteral("Database compression complete."));
 }
 
@@ -159,8 +157,7 @@ void DBUtilsWindow::PushButton12_Action()
     QString message;
     {
         ButtonBusy busy(PushButton12);
-        message = updateGmtOffsets(app.database(), lines, [&busy] { busy.yield(); });
+        message = updateGmtOffsets(app.database(), app.changes(), lines, [&busy] { busy.yield(); });
     }
-    app.changes().replaceCodes(CodeTable::Airports);
     prompts.msgBox(message);
 }

@@ -152,7 +152,7 @@ void DBUtilsWindow::ImportFlightlog_Action()
     m_importing = true;
     {
         ButtonBusy busy(ImportFlightlog);
-        outcome = importFlightlog(app.database(), settings, [&busy] { busy.yield(); });
+        outcome = importFlightlog(app.database(), app.changes(), settings, [&busy] { busy.yield(); });
     }
     m_importing = false;
     if (!outcome.message.isEmpty())
@@ -161,11 +161,8 @@ void DBUtilsWindow::ImportFlightlog_Action()
         app.prompts().msgBox(QStringLiteral("Flightlog imported\n\nBe sure to check the logfile for any errors."));
     setFileReady(false);
     if (outcome.imported) {
-        // The run may have added categories: an open flight window lists them too.
-        app.changes().replaceCodes(CodeTable::Categories);
         // The flight window lists the new flights (opened if it is not, listing them as it opens),
         // but the user's window stays in front.
-        app.changes().replaceFlights();
         WindowRegistry::instance<VexaWindow>()->show();
         raise();
         activateWindow();

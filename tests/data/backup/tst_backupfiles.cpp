@@ -35,7 +35,7 @@ class TestBackupFiles : public DataTest
             ++number;
         if (holdsNoRow(first))
             first.clear();
-        return replaceTableRows(t->db(), table, reader, first, number, heldRows, [yields] {
+        return replaceTableRows(t->db(), t->changes, table, reader, first, number, heldRows, [yields] {
             if (yields)
                 ++*yields;
         });
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(fewer.result, ReplaceOutcome::FewerRows);
         QCOMPARE(fewer.fileRows, 1);
         QCOMPARE(fewer.heldRows, 6);
-        QCOMPARE(settleReplacement(t->db(), fewer, false).result, ReplaceOutcome::FewerRows);
+        QCOMPARE(settleReplacement(t->db(), t->changes, classes, fewer, false).result, ReplaceOutcome::FewerRows);
         QCOMPARE(committed("select count(*) from classes"), QStringList("0"));
         QVERIFY(!t->db().inTransaction());
     }
@@ -165,7 +165,7 @@ private slots:
             QCOMPARE(pending.heldRows, 2);
             QVERIFY(t->db().inTransaction());
             QCOMPARE(committed("select class from classes order by class"), QStringList({"J", "Y"}));
-            const ReplaceOutcome settled = settleReplacement(t->db(), pending, keep);
+            const ReplaceOutcome settled = settleReplacement(t->db(), t->changes, classes, pending, keep);
             QCOMPARE(settled.result, keep ? ReplaceOutcome::Replaced : ReplaceOutcome::FewerRows);
             QVERIFY(!t->db().inTransaction());
             QCOMPARE(committed("select class from classes order by class"), keep ? QStringList("F") : QStringList({"J", "Y"}));
@@ -196,15 +196,16 @@ private slots:
         QFETCH(bool, classes);
         alter(t->databasePath(), {"insert into aircraft values ('OLD','','','')"});
         // A file of fewer rows than the table's takes it too, once the user agrees: not asked here.
-        auto takes = [this](const ReplaceOutcome &outcome) {
+        auto takes = [this, &bytes](const TableDescription &table) {
+            const ReplaceOutcome outcome = replace(table, bytes);
             if (outcome.result == ReplaceOutcome::FewerRows)
-                return settleReplacement(t->db(), outcome, true).result == ReplaceOutcome::Replaced;
+                return settleReplacement(t->db(), t->changes, table, outcome, true).result == ReplaceOutcome::Replaced;
             return outcome.result == ReplaceOutcome::Replaced;
         };
-        QCOMPARE(takes(replace(BackupTables::aircraft(), bytes)), aircraft);
+        QCOMPARE(takes(BackupTables::aircraft()), aircraft);
         if (!aircraft)
             QCOMPARE(committed("select iataAircraftCode from aircraft"), QStringList("OLD"));
-        QCOMPARE(takes(replaceClasses(bytes)), classes);
+        QCOMPARE(takes(this->classes), classes);
         QVERIFY(!t->db().inTransaction());
     }
 
@@ -282,7 +283,7 @@ private slots:
         QByteArray first;
         QVERIFY(reader.readLine(first));
         QVERIFY(reader.readLine(first));
-        const ReplaceOutcome outcome = replaceTableRows(t->db(), BackupTables::flightlog(), reader, first, 2);
+        const ReplaceOutcome outcome = replaceTableRows(t->db(), t->changes, BackupTables::flightlog(), reader, first, 2);
         QCOMPARE(outcome.result, ReplaceOutcome::Replaced);
         QCOMPARE(outcome.unreadableTimes, 2);
         QCOMPARE(outcome.firstUnreadableLine, 4);

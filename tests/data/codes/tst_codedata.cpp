@@ -23,6 +23,7 @@ class TestCodeData : public QObject
 
     QTemporaryDir m_dir;
     Database m_db;
+    ChangeNotice m_changes;
 
     QString path() const { return m_dir.filePath(QStringLiteral("codes.db")); }
     // What another connection sees: only what was committed.
@@ -213,7 +214,7 @@ private slots:
         const std::optional<LoadedRecord> again = findCodeRecordAgain(m_db, CodeTable::Airlines, ib);
         QVERIFY(again);
         QCOMPARE(again->rowid(), rowidOf("select rowid from airlines where iataCode = 'IB'"));
-        QCOMPARE(CodeWrite::change(m_db, CodeTable::Airlines, again,
+        QCOMPARE(CodeWrite::change(m_db, m_changes, CodeTable::Airlines, again,
                                    {{"callSign", "IBERIA EXPRESS"}, {"airlineRemarks", ib.value("airlineRemarks")}})
                      .outcome,
                  Outcome::Done);
@@ -221,18 +222,20 @@ private slots:
                  QStringList("IBERIA EXPRESS|5175E9"));
         // Nothing else to set: the row is checked and left as stored.
         const LoadedRecord same = load(CodeTable::Airlines, "iataCode = 'IB'");
-        QCOMPARE(CodeWrite::change(m_db, CodeTable::Airlines, same, {{"airlineRemarks", same.value("airlineRemarks")}}).outcome,
+        QCOMPARE(CodeWrite::change(m_db, m_changes, CodeTable::Airlines, same, {{"airlineRemarks", same.value("airlineRemarks")}})
+                     .outcome,
                  Outcome::Done);
         QCOMPARE(stored("select hex(airlineRemarks) from airlines where iataCode = 'IB'"), QStringList("5175E9"));
         // Typed anew, the text is written as typed.
         const LoadedRecord changed = load(CodeTable::Airlines, "iataCode = 'IB'");
-        QCOMPARE(CodeWrite::change(m_db, CodeTable::Airlines, changed, {{"airlineRemarks", "Qué"}}).outcome, Outcome::Done);
+        QCOMPARE(CodeWrite::change(m_db, m_changes, CodeTable::Airlines, changed, {{"airlineRemarks", "Qué"}}).outcome,
+                 Outcome::Done);
         QCOMPARE(stored("select airlineRemarks from airlines where iataCode = 'IB'"), QStringList("Qué"));
     }
 
     void add()
     {
-        const CodeWrite::Result r = CodeWrite::add(m_db, CodeTable::Airlines,
+        const CodeWrite::Result r = CodeWrite::add(m_db, m_changes, CodeTable::Airlines,
                                                    {{"airlineName", "Aer Lingus"}, {"iataCode", "EI"}, {"callSign", "SHAMROCK"}});
         QCOMPARE(r.outcome, Outcome::Done);
         QVERIFY(!r.onRecord);
@@ -266,21 +269,22 @@ private slots:
         const QString count = "select count(*) from " + info.name;
         const QString before = stored(count).value(0);
         const QString tooLong = QString(c.maxLength + 1, QLatin1Char('K'));
-        checkFailed(CodeWrite::add(m_db, table, {{column, tooLong}}), refusal);
+        checkFailed(CodeWrite::add(m_db, m_changes, table, {{column, tooLong}}), refusal);
         QCOMPARE(stored(count).value(0), before);
         QVERIFY(!m_db.inTransaction());
 
-        const CodeWrite::Result added = CodeWrite::add(m_db, table, {{column, tooLong.left(c.maxLength)}});
+        const CodeWrite::Result added = CodeWrite::add(m_db, m_changes, table, {{column, tooLong.left(c.maxLength)}});
         QCOMPARE(added.outcome, Outcome::Done);
         alter(path(),
               {QStringLiteral("update %1 set %2 = '%3' where rowid = %4").arg(info.name, column, tooLong).arg(added.rowid)});
         const std::optional<LoadedRecord> record = readCodeRecord(m_db, table, added.rowid);
         QVERIFY(record);
-        QCOMPARE(CodeWrite::change(m_db, table, record, {{column, QString(c.maxLength + 1, QLatin1Char('J'))}}).outcome,
-                 Outcome::Done);
+        QCOMPARE(
+            CodeWrite::change(m_db, m_changes, table, record, {{column, QString(c.maxLength + 1, QLatin1Char('J'))}}).outcome,
+            Outcome::Done);
         const std::optional<LoadedRecord> again = readCodeRecord(m_db, table, added.rowid);
-        checkFailed(CodeWrite::change(m_db, table, again, {{column, tooLong + "K"}}), refusal);
-        checkFailed(CodeWrite::changeEvery(m_db, table, "K", std::nullopt, {{column, tooLong}}), refusal);
+        checkFailed(CodeWrite::change(m_db, m_changes, table, again, {{column, tooLong + "K"}}), refusal);
+        checkFailed(CodeWrite::changeEvery(m_db, m_changes, table, "K", std::nullopt, {{column, tooLong}}), refusal);
     }
 
     // A refused statement, a read-only database and a failed commit: everything is rolled back
@@ -288,7 +292,7 @@ private slots:
     void addFails()
     {
         alter(path(), {"create trigger noAdd before insert on airports begin select raise(abort, 'no new airports'); end"});
-        checkFailed(CodeWrite::add(m_db, CodeTable::Airports, {{"airportCode", "JFK"}}), "no new airports");
+        checkFailed(CodeWrite::add(m_db, m_changes, CodeTable::Airports, {{"airportCode", "JFK"}}), "no new airports");
         QVERIFY(!m_db.inTransaction());
 
         // A deferred foreign key that the insert breaks fails only at the commit.
@@ -299,13 +303,15 @@ private slots:
         QVERIFY(m_db.connect());
         QVERIFY(m_db.execute("pragma foreign_keys = on"));
         QVERIFY(!m_db.inTransaction());
-        checkFailed(CodeWrite::add(m_db, CodeTable::Airports, {{"airportCode", "JFK"}}), "FOREIGN KEY constraint failed", true);
+        checkFailed(CodeWrite::add(m_db, m_changes, CodeTable::Airports, {{"airportCode", "JFK"}}),
+                    "FOREIGN KEY constraint failed", true);
         QVERIFY(!m_db.inTransaction());
         QCOMPARE(stored("select count(*) from airports where airportCode = 'JFK'"), QStringList("0"));
 
         m_db.close();
         QVERIFY(m_db.connectReadOnly());
-        checkFailed(CodeWrite::add(m_db, CodeTable::Categories, {{"category", "Work"}}), "attempt to write a readonly database");
+        checkFailed(CodeWrite::add(m_db, m_changes, CodeTable::Categories, {{"category", "Work"}}),
+                    "attempt to write a readonly database");
         QCOMPARE(stored("select count(*) from categories"), QStringList("2"));
     }
 
@@ -313,14 +319,14 @@ private slots:
     {
         LoadedRecord ord = load(CodeTable::Airports, "airportCode = 'ORD'");
         CodeWrite::Result r =
-            CodeWrite::change(m_db, CodeTable::Airports, ord, {{"airportName", "O'Hare Intl"}, {"GMToffset", -5}});
+            CodeWrite::change(m_db, m_changes, CodeTable::Airports, ord, {{"airportName", "O'Hare Intl"}, {"GMToffset", -5}});
         QCOMPARE(r.outcome, Outcome::Done);
         QVERIFY(r.onRecord);
         QVERIFY(!m_db.inTransaction());
         QCOMPARE(stored("select airportName, GMToffset from airports where airportCode = 'ORD'"), QStringList("O'Hare Intl|-5"));
 
         ord = load(CodeTable::Airports, "airportCode = 'ORD'");
-        r = CodeWrite::remove(m_db, CodeTable::Airports, ord);
+        r = CodeWrite::remove(m_db, m_changes, CodeTable::Airports, ord);
         QCOMPARE(r.outcome, Outcome::Done);
         QVERIFY(r.onRecord);
         QCOMPARE(stored("select airportCode from airports order by rowid"), QStringList({"LHR", "XYZ"}));
@@ -331,9 +337,9 @@ private slots:
     {
         const LoadedRecord lhr = load(CodeTable::Airports, "airportCode = 'LHR'");
         alter(path(), {"update airports set cityName = 'Londres' where airportCode = 'LHR'"});
-        QCOMPARE(CodeWrite::change(m_db, CodeTable::Airports, lhr, {{"airportName", "x"}}).outcome, Outcome::Gone);
-        QCOMPARE(CodeWrite::remove(m_db, CodeTable::Airports, lhr).outcome, Outcome::Gone);
-        QCOMPARE(CodeWrite::remove(m_db, CodeTable::Airports, std::nullopt).outcome, Outcome::Gone);
+        QCOMPARE(CodeWrite::change(m_db, m_changes, CodeTable::Airports, lhr, {{"airportName", "x"}}).outcome, Outcome::Gone);
+        QCOMPARE(CodeWrite::remove(m_db, m_changes, CodeTable::Airports, lhr).outcome, Outcome::Gone);
+        QCOMPARE(CodeWrite::remove(m_db, m_changes, CodeTable::Airports, std::nullopt).outcome, Outcome::Gone);
         QVERIFY(!m_db.inTransaction());
         QCOMPARE(stored("select airportName, cityName from airports where airportCode = 'LHR'"), QStringList("Heathrow|Londres"));
     }
@@ -343,8 +349,8 @@ private slots:
         const LoadedRecord qf = load(CodeTable::Airlines, "iataCode = 'QF'");
         alter(path(), {"create trigger keep before delete on airlines begin select raise(abort, 'kept'); end",
                        "create trigger same before update on airlines begin select raise(abort, 'unchanged'); end"});
-        checkFailed(CodeWrite::change(m_db, CodeTable::Airlines, qf, {{"callSign", "ROO"}}), "unchanged");
-        checkFailed(CodeWrite::remove(m_db, CodeTable::Airlines, qf), "kept");
+        checkFailed(CodeWrite::change(m_db, m_changes, CodeTable::Airlines, qf, {{"callSign", "ROO"}}), "unchanged");
+        checkFailed(CodeWrite::remove(m_db, m_changes, CodeTable::Airlines, qf), "kept");
         QVERIFY(!m_db.inTransaction());
         QCOMPARE(stored("select callSign from airlines"), QStringList("QANTAS"));
     }
@@ -364,14 +370,15 @@ private slots:
         alter(path(), {"insert into classes values ('c','Coach','small letters')"});
         const std::optional<LoadedRecord> club =
             loaded ? std::optional(load(CodeTable::Classes, "className = 'Club'")) : std::nullopt;
-        QCOMPARE(CodeWrite::changeEvery(m_db, CodeTable::Classes, "C", club, {{"className", "Business"}, {"classRemarks", "new"}})
+        QCOMPARE(CodeWrite::changeEvery(m_db, m_changes, CodeTable::Classes, "C", club,
+                                        {{"className", "Business"}, {"classRemarks", "new"}})
                      .outcome,
                  Outcome::Done);
         QCOMPARE(stored("select class, className, classRemarks from classes where class in ('C','c') order by rowid"),
                  QStringList({"C|Business|new", "C|Business|new", "c|Coach|small letters"}));
         const std::optional<LoadedRecord> business =
             loaded ? std::optional(load(CodeTable::Classes, "class = 'C' order by rowid")) : std::nullopt;
-        QCOMPARE(CodeWrite::removeEvery(m_db, CodeTable::Classes, "C", business).outcome, Outcome::Done);
+        QCOMPARE(CodeWrite::removeEvery(m_db, m_changes, CodeTable::Classes, "C", business).outcome, Outcome::Done);
         QCOMPARE(stored("select class from classes order by rowid"), QStringList({"F", "y", "c"}));
     }
 
@@ -379,9 +386,11 @@ private slots:
     {
         const LoadedRecord club = load(CodeTable::Classes, "className = 'Club'");
         alter(path(), {"update classes set classRemarks = 'changed' where className = 'Club'"});
-        QCOMPARE(CodeWrite::changeEvery(m_db, CodeTable::Classes, "C", club, {{"className", "x"}, {"classRemarks", "x"}}).outcome,
-                 Outcome::Gone);
-        QCOMPARE(CodeWrite::removeEvery(m_db, CodeTable::Classes, "C", club).outcome, Outcome::Gone);
+        QCOMPARE(
+            CodeWrite::changeEvery(m_db, m_changes, CodeTable::Classes, "C", club, {{"className", "x"}, {"classRemarks", "x"}})
+                .outcome,
+            Outcome::Gone);
+        QCOMPARE(CodeWrite::removeEvery(m_db, m_changes, CodeTable::Classes, "C", club).outcome, Outcome::Gone);
         QVERIFY(!m_db.inTransaction());
         QCOMPARE(stored("select className from classes where class = 'C' order by rowid"), QStringList({"Business", "Club"}));
     }

@@ -160,16 +160,19 @@ private slots:
     // reaches a statement.
     void writeRefusesOtherColumns()
     {
+        ChangeNotice changes;
         const CodeWrite::Columns columns = {{QStringLiteral("category"), QStringLiteral("Work")},
                                             {QStringLiteral("categoryName) values (1,2); --"), QStringLiteral("x")}};
-        const CodeWrite::Result added = CodeWrite::add(m_db, CodeTable::Categories, columns);
+        const CodeWrite::Result added = CodeWrite::add(m_db, changes, CodeTable::Categories, columns);
         QCOMPARE(added.outcome, CodeWrite::Outcome::Failed);
-        QCOMPARE(CodeWrite::changeEvery(m_db, CodeTable::Categories, QStringLiteral("Work"), std::nullopt, columns).outcome,
-                 CodeWrite::Outcome::Failed);
+        QCOMPARE(
+            CodeWrite::changeEvery(m_db, changes, CodeTable::Categories, QStringLiteral("Work"), std::nullopt, columns).outcome,
+            CodeWrite::Outcome::Failed);
         QCOMPARE(rows(m_db, QStringLiteral("select count(*) from categories")), QStringList{QStringLiteral("0")});
         // A column named in another case is written under the table's own spelling.
-        QCOMPARE(CodeWrite::add(m_db, CodeTable::Categories, {{QStringLiteral("CATEGORY"), QStringLiteral("Work")}}).outcome,
-                 CodeWrite::Outcome::Done);
+        QCOMPARE(
+            CodeWrite::add(m_db, changes, CodeTable::Categories, {{QStringLiteral("CATEGORY"), QStringLiteral("Work")}}).outcome,
+            CodeWrite::Outcome::Done);
         QCOMPARE(rows(m_db, QStringLiteral("select category from categories")), QStringList{QStringLiteral("Work")});
     }
 };

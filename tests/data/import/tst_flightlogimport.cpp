@@ -421,7 +421,7 @@ private slots:
                            {tToDate, "1900-01-01"}})
                        .toUtf8()
                  + "\n" + lineOf({{tFltDate, "2009-03-06"}, {tAircraftCode, "Concorde"}, {tToDate, "soon"}}).toUtf8();
-        const ImportOutcome outcome = importFlightlog(t->db(), settings(bytes, ignoreHeader));
+        const ImportOutcome outcome = importFlightlog(t->db(), t->changes, settings(bytes, ignoreHeader));
         QVERIFY(outcome.imported);
         QVERIFY(outcome.message.isEmpty());
         QCOMPARE(outcome.rows, 5);
@@ -497,7 +497,7 @@ private slots:
             file += fields.join('\t') + '\n';
             expected << stored.join(u'|');
         }
-        const ImportOutcome outcome = importFlightlog(t->db(), settings(file, false));
+        const ImportOutcome outcome = importFlightlog(t->db(), t->changes, settings(file, false));
         QVERIFY(outcome.imported);
         QCOMPARE(outcome.rows, 200);
         QCOMPARE(
@@ -534,7 +534,7 @@ private slots:
         alter(t->databasePath(), {"insert into flightlog (fltNum) values ('old')"});
         ImportSettings s = settings(bytes);
         s.deleteCurContents = deleteFirst;
-        const ImportOutcome outcome = importFlightlog(t->db(), s);
+        const ImportOutcome outcome = importFlightlog(t->db(), t->changes, s);
         QCOMPARE(outcome.imported, imported);
         QCOMPARE(outcome.message, imported ? QString()
                                            : QString("No flight was imported, so the flight log was not changed.\n\n"
@@ -559,7 +559,7 @@ private slots:
             lineOf({{tFltDate, "2009-03-02"}, {tFltAirline, "BA"}, {tFltNum, "BAD"}, {tFromCity, "LHR"}, {tFltCategory, "it's"}});
         ImportSettings s = settings(("Date\n" + first + "\n" + failing + "\n2009-03-03\tBA\t3\n").toUtf8());
         s.deleteCurContents = true;
-        const ImportOutcome outcome = importFlightlog(t->db(), s);
+        const ImportOutcome outcome = importFlightlog(t->db(), t->changes, s);
         QVERIFY(!outcome.imported);
         QCOMPARE(outcome.message, QString("Row 3 : refused"));
         QVERIFY(!t->db().inTransaction());
@@ -583,7 +583,8 @@ private slots:
                "'no such category'); end"});
         const QString first = lineOf({{tFltDate, "2009-03-01"}, {tFltNum, "1"}, {tFltCategory, "New"}});
         const QString failing = lineOf({{tFltDate, "2009-03-02"}, {tFltNum, "2"}, {tFltCategory, "B'ad"}});
-        const ImportOutcome outcome = importFlightlog(t->db(), settings(("Date\n" + first + "\n" + failing + "\n").toUtf8()));
+        const ImportOutcome outcome =
+            importFlightlog(t->db(), t->changes, settings(("Date\n" + first + "\n" + failing + "\n").toUtf8()));
         QVERIFY(!outcome.imported);
         QCOMPARE(outcome.message, QString("Row 3 : no such category"));
         QCOMPARE(committedRows(t->databasePath(), "select count(*) from flightlog"), QStringList("0"));
@@ -614,7 +615,7 @@ private slots:
             expected << date.toString(Qt::ISODate) + "|" + (i < 300 ? airlineCodes[i % 6] : QString::number(100 + i / 2 % 400))
                             + "|" + time.rightJustified(5, '0') + ":00|" + category;
         }
-        const ImportOutcome outcome = importFlightlog(t->db(), settings(file));
+        const ImportOutcome outcome = importFlightlog(t->db(), t->changes, settings(file));
         QVERIFY(outcome.imported);
         QCOMPARE(committedRows(t->databasePath(),
                                "select fltDate, fltAirline, fromScheduled, fltCategory from flightlog order by rowid"),
@@ -628,7 +629,8 @@ private slots:
     {
         const QString category = QString(300, QChar(0xE9)) + "'s";
         const QString line = lineOf({{tFltDate, "2009-03-01"}, {tFltCategory, category}});
-        const ImportOutcome outcome = importFlightlog(t->db(), settings(("Date\n" + line + "\n" + line + "\n").toUtf8()));
+        const ImportOutcome outcome =
+            importFlightlog(t->db(), t->changes, settings(("Date\n" + line + "\n" + line + "\n").toUtf8()));
         QVERIFY(outcome.imported);
         QCOMPARE(outcome.rows, 2);
         QCOMPARE(logLines(), QStringList({"2  : Note: Category '" + QString(200, QChar(0xE9)) + QChar(0x2026)
@@ -645,7 +647,7 @@ private slots:
     {
         const QString city = QString::fromUtf8("\xF0\x9F\x98\x80\xC3\xA9") + QString(120000, QChar(0x20AC));
         const QString line = lineOf({{tFltDate, "2009-03-01"}, {tFromCity, city}});
-        const ImportOutcome outcome = importFlightlog(t->db(), settings(("Date\n" + line + "\n").toUtf8()));
+        const ImportOutcome outcome = importFlightlog(t->db(), t->changes, settings(("Date\n" + line + "\n").toUtf8()));
         QVERIFY(outcome.imported);
         QCOMPARE(logLines(), QStringList({"2  : fromCity airport code not found for '" + city.first(200) + QChar(0x2026)
                                               + "'. Assigned as '??\?'",
@@ -674,7 +676,7 @@ private slots:
             s.filePath = t->path("gone.txt");
         else
             s.logPath = t->path("no/such/folder/log.txt");
-        const ImportOutcome outcome = importFlightlog(t->db(), s);
+        const ImportOutcome outcome = importFlightlog(t->db(), t->changes, s);
         QVERIFY(!outcome.imported);
         QVERIFY2(outcome.message.startsWith(messageStart), qPrintable(outcome.message));
         QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog"), QStringList("old"));

@@ -59,7 +59,7 @@ private slots:
 
         QVERIFY2(PeakMemory::reset(), "the peak memory cannot be reset");
         const qint64 before = PeakMemory::bytes();
-        const ImportOutcome outcome = importFlightlog(t->db(), settings);
+        const ImportOutcome outcome = importFlightlog(t->db(), t->changes, settings);
         const qint64 growth = PeakMemory::bytes() - before;
         QVERIFY(outcome.imported);
         QCOMPARE(outcome.rows, 2);

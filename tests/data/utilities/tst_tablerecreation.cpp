@@ -2,6 +2,7 @@
 // it, creating it anew, giving it back its rows, and re-creating timePrefs, each against a database
 // file, with the database's reason when it fails and nothing pending afterwards.
 
+#include "data/common/changenotice.h"
 #include "data/common/schema.h"
 #include "data/utilities/tablerecreation.h"
 #include "dbfixtures.h"
@@ -25,6 +26,7 @@ class TestTableRecreation : public QObject
     std::unique_ptr<QTemporaryDir> dir;
     QString path;
     Database db;
+    ChangeNotice changes;
 
     QStringList committed(const QString &sql) const { return committedRows(path, sql); }
 
@@ -70,7 +72,7 @@ private slots:
         QCOMPARE(rows(db, kTables), QStringList("timePrefs"));
         QCOMPARE(committed(kTables), QStringList({"classes", "timePrefs"}));
         QVERIFY(createTableAnew(db, Schema::classes).ok);
-        const PreviousRowsOutcome restored = restorePreviousRows(db, "classes", Schema::classes);
+        const PreviousRowsOutcome restored = restorePreviousRows(db, changes, "classes", Schema::classes);
         QCOMPARE(int(restored.result), int(PreviousRowsOutcome::Restored));
         QVERIFY(!db.inTransaction());
         QCOMPARE(committed("select lower(sql) from sqlite_master where name = 'classes'"),
@@ -89,7 +91,7 @@ private slots:
         QVERIFY(setAsideAndDropTable(db, "classes").ok);
         QVERIFY(createTableAnew(db, Schema::classes).ok);
         QVERIFY(db.rollback());
-        const PreviousRowsOutcome restored = restorePreviousRows(db, "classes", Schema::classes);
+        const PreviousRowsOutcome restored = restorePreviousRows(db, changes, "classes", Schema::classes);
         QCOMPARE(int(restored.result), int(PreviousRowsOutcome::Restored));
         QCOMPARE(committed("select lower(sql) from sqlite_master where name = 'classes'"),
                  QStringList(Schema::classes.toLower()));
@@ -129,14 +131,14 @@ private slots:
             } else if (step == "restore") {
                 const QString refusing = "create table classes (class VarChar check (class <> 'F'), className VarChar)";
                 QVERIFY(createTableAnew(db, refusing).ok);
-                const PreviousRowsOutcome restored = restorePreviousRows(db, "classes", refusing);
+                const PreviousRowsOutcome restored = restorePreviousRows(db, changes, "classes", refusing);
                 QCOMPARE(int(restored.result), int(PreviousRowsOutcome::RestoreFailed));
                 reason = restored.error;
             } else {
                 QVERIFY(db.rollback());
                 if (step == "drop after rollback")
                     QVERIFY(db.execute("alter table classes rename to renamed") && db.commit());
-                const PreviousRowsOutcome restored = restorePreviousRows(db, "classes", "nonsense");
+                const PreviousRowsOutcome restored = restorePreviousRows(db, changes, "classes", "nonsense");
                 QCOMPARE(int(restored.result), int(step == "drop after rollback" ? PreviousRowsOutcome::DropFailed
                                                                                  : PreviousRowsOutcome::CreateFailed));
                 reason = restored.error;

@@ -25,7 +25,7 @@ private slots:
     {
         alter(t->databasePath(), {"create table pad (x)", "insert into pad values (zeroblob(2000000))", "delete from pad"});
         const qint64 before = QFileInfo(t->databasePath()).size();
-        const CompressOutcome outcome = compressDatabase(t->db());
+        const CompressOutcome outcome = compressDatabase(t->db(), t->changes);
         QVERIFY(outcome.ok);
         QVERIFY(outcome.error.isEmpty());
         QVERIFY(QFileInfo(t->databasePath()).size() < before - 1000000);
@@ -36,7 +36,7 @@ private slots:
     {
         // A pending change keeps a transaction open, inside which the file cannot be compacted.
         QVERIFY(t->db().execute("insert into categories (category) values ('x')"));
-        CompressOutcome outcome = compressDatabase(t->db());
+        CompressOutcome outcome = compressDatabase(t->db(), t->changes);
         QVERIFY(!outcome.ok);
         QCOMPARE(outcome.error, QString("cannot VACUUM from within a transaction"));
         QVERIFY(t->db().rollback());
@@ -48,7 +48,7 @@ private slots:
         sqlite3_busy_timeout(t->db().handle(), 0);
         QVERIFY(other.execute("begin"));
         QVERIFY(other.select("select count(*) from classes"));
-        outcome = compressDatabase(t->db());
+        outcome = compressDatabase(t->db(), t->changes);
         QVERIFY(!outcome.ok);
         QCOMPARE(outcome.error, QString("database is locked"));
     }
@@ -84,7 +84,7 @@ private slots:
             sqlite3_busy_timeout(t->db().handle(), 0);
         }
         int yielded = 0;
-        QCOMPARE(updateGmtOffsets(t->db(), lines, [&yielded] { ++yielded; }), message);
+        QCOMPARE(updateGmtOffsets(t->db(), t->changes, lines, [&yielded] { ++yielded; }), message);
         if (locked)
             QVERIFY(other.rollback());
         QCOMPARE(committed("select GMToffset from airports order by airportCode = 'JFK'"), offsets);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/database.h"
+#include "data/common/changenotice.h"
 
 #include <QObject>
 #include <QString>
@@ -29,6 +30,8 @@ public:
 
     QTemporaryDir dir;
     Database database;
+    // What the data functions under test announce their changes on.
+    ChangeNotice changes;
 };
 
 // Base of the data layer's test classes that start each test function with a fresh database of

@@ -162,7 +162,7 @@ private slots:
         QFETCH(QString, list);
         QFETCH(QString, code);
         QFETCH(QString, result);
-        QCOMPARE(appendCode(list, code), result);
+        QCOMPARE(CodePickBack::appendCode(list, code), result);
     }
 };
 

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace GreatCircle;
 using namespace MapScene;
 
 namespace {

@@ -32,6 +32,7 @@
 
 #include <sqlite3.h>
 
+using namespace GreatCircle;
 using namespace MapScene;
 
 class TestMapWindow : public FlightWindowTest

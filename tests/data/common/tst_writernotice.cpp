@@ -1,0 +1,145 @@
+// Every data function that replaces or renumbers rows says so on the change notice once its change
+// is committed, and says nothing when it failed or was rolled back.
+
+#include "base/textfile.h"
+#include "data/backup/backuptables.h"
+#include "data/backup/tablereplace.h"
+#include "data/codes/coderecord.h"
+#include "data/codes/codewrite.h"
+#include "data/common/changenotice.h"
+#include "data/common/schema.h"
+#include "data/import/flightlogimport.h"
+#include "data/import/gmtoffsets.h"
+#include "data/utilities/compressdatabase.h"
+#include "data/utilities/tablerecreation.h"
+#include "datatest.h"
+#include "dbfixtures.h"
+#include "testfiles.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// What the notice said: "flights" and the code tables' names, in order, with the source's name.
+QStringList heard(const QSignalSpy &flights, const QSignalSpy &codes)
+{
+    QStringList said;
+    for (const QList<QVariant> &signal : codes) {
+        static const char *const names[] = {"airports", "airlines", "aircraft", "classes", "categories"};
+        const auto *source = signal.at(1).value<QObject *>();
+        said << QString::fromLatin1(names[int(signal.at(0).value<CodeTable>())])
+                    + (source ? QLatin1Char('@') + source->objectName() : QString());
+    }
+    for (qsizetype i = 0; i < flights.count(); ++i)
+        said << QStringLiteral("flights");
+    return said;
+}
+
+} // namespace
+
+class TestWriterNotice : public DataTest
+{
+    Q_OBJECT
+
+    // Runs the write named by the case on the fixture's database.
+    void write(const QString &writer, bool fails, QObject *source)
+    {
+        Database &db = t->db();
+        ChangeNotice &changes = t->changes;
+        if (writer == "compress") {
+            // VACUUM refuses to run inside a transaction.
+            if (fails)
+                QVERIFY(db.execute("insert into categories (category) values ('x')"));
+            compressDatabase(db, changes);
+        } else if (writer == "gmt") {
+            updateGmtOffsets(db, changes, {fails ? QStringLiteral("JFK\tx") : QStringLiteral("JFK\t-5")});
+        } else if (writer == "import") {
+            writeFile(t->path("in.txt"), "2009-03-03\tBA\t3\n");
+            ImportSettings s;
+            s.filePath = t->path(fails ? "missing.txt" : "in.txt");
+            for (int i = 0; i < kImportTargets; ++i)
+                s.map.targets[i] = {i, true};
+            s.ignoreHeaderRow = false;
+            s.runStart = QDateTime(QDate(2009, 3, 14), QTime(10, 0));
+            s.logPath = t->path(importLogName(s.runStart));
+            importFlightlog(db, changes, s);
+        } else if (writer == "reload" || writer == "reload fewer") {
+            QVERIFY(db.execute("insert into classes values ('A','a',''),('B','b','')") && db.commit());
+            // A failing reload: the database refuses a line.
+            if (fails && writer == "reload")
+                QVERIFY(db.execute("create trigger refuse before insert on classes when new.class = 'Y' "
+                                   "begin select raise(abort, 'refused'); end")
+                        && db.commit());
+            const QByteArray first("Z\tZed\t");
+            writeFile(t->path("in.txt"), writer == "reload" ? QByteArray("Y\tWhy\t\n") : QByteArray());
+            TextFile::LineReader reader(t->path("in.txt"));
+            QVERIFY(reader.open());
+            const ReplaceOutcome outcome = replaceTableRows(db, changes, BackupTables::classes(), reader, first, 1);
+            if (outcome.result == ReplaceOutcome::FewerRows)
+                settleReplacement(db, changes, BackupTables::classes(), outcome, !fails);
+        } else if (writer == "restore") {
+            QVERIFY(setAsideAndDropTable(db, "classes").ok);
+            // A reload that rolled back brings the old table back, which is then made anew.
+            if (fails)
+                db.rollback();
+            restorePreviousRows(db, changes, "classes", fails ? QStringLiteral("nonsense") : Schema::classes);
+        } else if (writer == "code add") {
+            CodeWrite::add(db, changes, CodeTable::Categories, {{fails ? "nonsense" : "category", "Work"}}, source);
+        } else if (writer == "code remove") {
+            std::optional<LoadedRecord> record;
+            if (!fails)
+                record = readCodeRecord(db, CodeTable::Categories, 1);
+            QVERIFY(fails || record);
+            CodeWrite::remove(db, changes, CodeTable::Categories, record, source);
+        } else {
+            QFAIL("unknown writer");
+        }
+    }
+
+private slots:
+    void init() { startWithDatabase(); }
+
+    void announcesCommittedWrites_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QStringList>("said");
+        const QStringList none;
+        const QStringList all = {"airports", "airlines", "aircraft", "classes", "categories", "flights"};
+        // clang-format off
+        QTest::newRow("compress")             << "compress" << false << all;
+        QTest::newRow("compress, pending")    << "compress" << true << none;
+        QTest::newRow("gmt")                  << "gmt" << false << QStringList{"airports"};
+        QTest::newRow("gmt, bad offset")      << "gmt" << true << none;
+        QTest::newRow("import")               << "import" << false << QStringList{"categories", "flights"};
+        QTest::newRow("import, no file")      << "import" << true << none;
+        QTest::newRow("reload")               << "reload" << false << QStringList{"classes"};
+        QTest::newRow("reload, bad line")     << "reload" << true << none;
+        QTest::newRow("reload fewer, kept")   << "reload fewer" << false << QStringList{"classes"};
+        QTest::newRow("reload fewer, undone") << "reload fewer" << true << none;
+        QTest::newRow("restore")              << "restore" << false << QStringList{"classes"};
+        QTest::newRow("restore, fails")       << "restore" << true << none;
+        QTest::newRow("code add")             << "code add" << false << QStringList{"categories@window"};
+        QTest::newRow("code add, refused")    << "code add" << true << none;
+        QTest::newRow("code remove")          << "code remove" << false << QStringList{"categories@window"};
+        QTest::newRow("code remove, gone")    << "code remove" << true << none;
+        // clang-format on
+    }
+    void announcesCommittedWrites()
+    {
+        QFETCH(QString, writer);
+        QFETCH(bool, fails);
+        QFETCH(QStringList, said);
+        QObject window;
+        window.setObjectName("window");
+        QSignalSpy flights(&t->changes, &ChangeNotice::flightsReplaced);
+        QSignalSpy codes(&t->changes, &ChangeNotice::codesReplaced);
+        write(writer, fails, &window);
+        QCOMPARE(heard(flights, codes), said);
+        QVERIFY(!t->db().inTransaction() || writer == "compress");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWriterNotice)
+#include "tst_writernotice.moc"
