@@ -1,5 +1,6 @@
 // The longest time the window goes without a paint during each step a user takes in the flight
-// window, Compress Database and View Report, at 100,000 flights (or the counts given as
+// window, Compress Database and View Report, and during the program's first start on a log that
+// lacks its indexes (an older version's), at 100,000 flights (or the counts given as
 // arguments). Something asks the list to repaint at every turn of the event loop, as a window
 // dragged over it would; the longest gap between its paints, from the step's start to the first
 // paint after it, is printed beside the step's whole time and the limit of 250 ms.
@@ -11,6 +12,7 @@
 #include "base/dateforms.h"
 #include "windows/utilities/dbutilswindow.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -61,6 +63,27 @@ bool requireStatus(VexaWindow *w, const QString &expected)
     return false;
 }
 
+// The program's own start-up on a log without its indexes, watched through a window of this
+// process: the start-up makes the indexes before it shows the flight window.
+bool startUp(Bench::WindowApp &app, const QString &folder, Figure &f)
+{
+    auto prompts = std::make_unique<Bench::TimedPrompts>();
+    prompts->answer = QStringLiteral("Yes");
+    app.prompts = prompts.get();
+    app.vexa = std::make_unique<Vexa>(folder, std::move(prompts), std::make_unique<Clock>());
+    QWidget watched;
+    watched.resize(200, 100);
+    watched.show();
+    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    bool opened = false;
+    f.gaps << Bench::longestUnpaintedMs(&watched, [&] { opened = app.vexa->Event_Open(); });
+    f.times << clock.nsecsElapsed() / 1e6;
+    app.flights = WindowRegistry::instance<VexaWindow>();
+    return opened && app.flights->isVisible();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -74,6 +97,8 @@ int main(int argc, char *argv[])
     std::printf("Pauses without a paint (the largest of %d runs; step times are medians)\n", runs);
     for (int flights : sizes) {
         const QString path = application.databasePath();
+        // Each size starts from a new log.
+        QFile::remove(path);
         if (!Bench::makeFlightLog(path, flights))
             return 1;
         // A tenth of the flights deleted, so that Compress has space to give back and renumbers rows.
@@ -85,8 +110,12 @@ int main(int argc, char *argv[])
         }
         const int listed = flights - flights / 10;
         Bench::WindowApp app;
-        if (!Bench::openWithFlightWindow(app, application.dir.path(), path))
+        Figure start;
+        if (!startUp(app, application.dir.path(), start)) {
+            std::fprintf(stderr, "the program did not start\n");
             return 1;
+        }
+        print("first start (adds the indexes)", flights, start);
         VexaWindow *w = app.flights;
         QWidget *list = w->queryListing->viewport();
         const auto middle = [&] { w->queryListing->setListIndex(w->queryListing->listCount() / 2); };

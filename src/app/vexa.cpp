@@ -4,6 +4,7 @@
 #include "base/fileidentity.h"
 #include "base/instancelock.h"
 #include "base/textfile.h"
+#include "controls/waitcursor.h"
 #include "controls/windowregistry.h"
 #include "data/setup/logschema.h"
 #include "windows/codes/aircraftwindow.h"
@@ -93,7 +94,12 @@ bool Vexa::Event_Open()
     if (!readTimeFormat(lacksArrivalDate(flightlogColumns)) || m_quitCalled || !upgradeArrivalDate(flightlogColumns)
         || m_quitCalled)
         return false;
-    createLookupIndexes(database());
+    {
+        // The first start of a long log from an older version makes its indexes: the splash keeps
+        // painting meanwhile.
+        WaitCursor wait;
+        createLookupIndexes(database(), [&wait] { wait.yield(); });
+    }
 
     // 10. Main window.
     showMainWindow();

@@ -57,8 +57,13 @@ TimeFormatOutcome readOrStoreTimeFormat(Database &db, const QString &defaultForm
     return outcome;
 }
 
-bool createLookupIndexes(Database &db)
+bool createLookupIndexes(Database &db, const std::function<void()> &yield)
 {
+    if (yield)
+        db.setProgress([&yield] {
+            yield();
+            return true;
+        });
     bool made = true;
     for (const QString &sql : Schema::lookupIndexes)
         made = made && db.execute(sql);
@@ -66,8 +71,11 @@ bool createLookupIndexes(Database &db)
         db.rollback();
         made = false;
     }
-    if (db.execute(Schema::flightListIndex) && db.commit())
-        return made;
-    db.rollback();
-    return false;
+    if (!db.execute(Schema::flightListIndex) || !db.commit()) {
+        db.rollback();
+        made = false;
+    }
+    if (yield)
+        db.setProgress({});
+    return made;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Database;
 
 // How one step of the start-up's work on the flight log ended.
@@ -64,5 +66,6 @@ TimeFormatOutcome readOrStoreTimeFormat(Database &db, const QString &defaultForm
 // Creates the indexes that the code look-ups and the reports' joins use, and commits; then the
 // flight list's, committed by itself. Only speed depends on them: when they cannot be made (a
 // read-only file, a full disk) what is pending is rolled back and false returned; the next start
-// tries again.
-bool createLookupIndexes(Database &db);
+// tries again. A long log takes a moment: yield, when given, is called every few thousand steps of
+// SQLite meanwhile, so that the windows keep painting.
+bool createLookupIndexes(Database &db, const std::function<void()> &yield = {});

@@ -171,6 +171,21 @@ private slots:
         QVERIFY(!committed(indexes).contains("classes_class_nocase"));
     }
 
+    // The windows are given turns while a long log's indexes are made, and none after.
+    void lookupIndexesYieldWhileMade()
+    {
+        open(kCurrentSchema);
+        QVERIFY(db.execute("insert into flightlog (fltDate, fltAirline) with recursive n(i) as (select 1 union all "
+                           "select i + 1 from n where i < 20000) select date('2000-01-01', '+' || i || ' days'), 'BA' from n"));
+        QVERIFY(db.commit());
+        int turns = 0;
+        QVERIFY(createLookupIndexes(db, [&turns] { ++turns; }));
+        QVERIFY(turns > 0);
+        const int during = turns;
+        QCOMPARE(committed("select count(*) from flightlog a join flightlog b on b.rowid = a.rowid"), QStringList("20000"));
+        QCOMPARE(turns, during);
+    }
+
     // The arrival date takes the departure date, committed with what was pending before.
     void arrivalDateAdded()
     {
