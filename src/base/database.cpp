@@ -5,11 +5,8 @@
 #include "base/sqliteprocess.h"
 
 #include <QFile>
-#include <QMutex>
 
 #include <sqlite3.h>
-
-#include <unordered_map>
 
 namespace {
 
@@ -101,7 +98,8 @@ QString RecordSet::columnName(int index) const
     return index >= 1 && index <= m_columns.size() ? m_columns[index - 1] : QString();
 }
 
-PreparedStatement::PreparedStatement(PreparedStatement &&other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt)
+PreparedStatement::PreparedStatement(PreparedStatement &&other) noexcept
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_bound(std::move(other.m_bound))
 {
     other.m_stmt = nullptr;
 }
@@ -112,6 +110,7 @@ PreparedStatement &PreparedStatement::operator=(PreparedStatement &&other) noexc
         sqlite3_finalize(m_stmt);
         m_db = other.m_db;
         m_stmt = other.m_stmt;
+        m_bound = std::move(other.m_bound);
         other.m_stmt = nullptr;
     }
     return *this;
@@ -131,7 +130,7 @@ bool PreparedStatement::execute(const QVariantList &values)
     m_db->clearError();
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
-    if (!m_db->bind(m_stmt, values) || !m_db->beginIfWriting(m_stmt))
+    if (!m_db->bind(m_stmt, values, m_bound) || !m_db->beginIfWriting(m_stmt))
         return false;
     int rc;
     while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
@@ -290,36 +289,12 @@ sqlite3_stmt *Database::compile(const QString &sql)
     return stmt;
 }
 
-namespace {
-
-// Long bound values are not copied again: the statement reads the bytes where they are, and they
-// are kept here until SQLite lets them go (the statement reset with new values, or finalized).
-// Keyed by their address; values that share their bytes are kept once each.
-QMutex keptMutex;
-std::unordered_multimap<const void *, QByteArray> keptValues;
-
-void releaseKept(void *bytes)
+// Text and blob values are bound where their bytes lie, with no copy made by SQLite: `kept` holds
+// them (text converted to UTF-8 once) for as long as the statement may read them, which the
+// statement wrapper makes as long as it holds the statement or until it binds new values.
+bool Database::bind(sqlite3_stmt *stmt, const QVariantList &values, BoundValues &kept)
 {
-    const QMutexLocker lock(&keptMutex);
-    const auto kept = keptValues.find(bytes);
-    if (kept != keptValues.end())
-        keptValues.erase(kept);
-}
-
-// The destructor to bind bytes with: short ones are simply copied.
-sqlite3_destructor_type keptBytes(const QByteArray &bytes)
-{
-    if (bytes.size() < 4096)
-        return SQLITE_TRANSIENT;
-    const QMutexLocker lock(&keptMutex);
-    keptValues.emplace(bytes.constData(), bytes);
-    return releaseKept;
-}
-
-} // namespace
-
-bool Database::bind(sqlite3_stmt *stmt, const QVariantList &values)
-{
+    kept.clear();
     if (values.size() != sqlite3_bind_parameter_count(stmt)) {
         setError(QStringLiteral("wrong number of values for the statement"));
         return false;
@@ -343,14 +318,13 @@ bool Database::bind(sqlite3_stmt *stmt, const QVariantList &values)
                 rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
                 break;
             case QMetaType::QByteArray: {
-                const QByteArray bytes = v.toByteArray();
-                rc = sqlite3_bind_blob64(stmt, i + 1, bytes.constData(), sqlite3_uint64(bytes.size()), keptBytes(bytes));
+                const QByteArray &bytes = kept.emplace_back(v.toByteArray());
+                rc = sqlite3_bind_blob64(stmt, i + 1, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_STATIC);
                 break;
             }
             default: {
-                const QByteArray utf8 = v.toString().toUtf8();
-                rc =
-                    sqlite3_bind_text64(stmt, i + 1, utf8.constData(), sqlite3_uint64(utf8.size()), keptBytes(utf8), SQLITE_UTF8);
+                const QByteArray &utf8 = kept.emplace_back(v.toString().toUtf8());
+                rc = sqlite3_bind_text64(stmt, i + 1, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_STATIC, SQLITE_UTF8);
                 break;
             }
             }
@@ -392,7 +366,8 @@ bool Database::execute(const QString &sql, const QVariantList &values)
     sqlite3_stmt *stmt = compile(sql);
     if (!stmt)
         return false;
-    bool ok = bind(stmt, values) && beginIfWriting(stmt);
+    BoundValues bound;
+    bool ok = bind(stmt, values, bound) && beginIfWriting(stmt);
     if (ok) {
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -432,15 +407,18 @@ Query Database::query(const QString &sql, const QVariantList &values)
     sqlite3_stmt *stmt = compile(sql);
     if (!stmt)
         return Query();
-    if (!bind(stmt, values) || !beginIfWriting(stmt)) {
+    BoundValues bound;
+    if (!bind(stmt, values, bound) || !beginIfWriting(stmt)) {
         sqlite3_finalize(stmt);
         return Query();
     }
     Query q(this, stmt);
+    q.m_bound = std::move(bound);
     return q;
 }
 
-Query::Query(Query &&other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt), m_ok(other.m_ok), m_done(other.m_done)
+Query::Query(Query &&other) noexcept
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_bound(std::move(other.m_bound)), m_ok(other.m_ok), m_done(other.m_done)
 {
     other.m_stmt = nullptr;
 }
@@ -451,6 +429,7 @@ Query &Query::operator=(Query &&other) noexcept
         sqlite3_finalize(m_stmt);
         m_db = other.m_db;
         m_stmt = other.m_stmt;
+        m_bound = std::move(other.m_bound);
         m_ok = other.m_ok;
         m_done = other.m_done;
         other.m_stmt = nullptr;
@@ -490,6 +469,7 @@ void Query::finish()
 {
     sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
+    m_bound.clear();
 }
 
 int Query::columnCount() const

@@ -70,7 +70,7 @@ private:
     // for that step; false.
     bool closeWithError(int rc);
     sqlite3_stmt *compile(const QString &sql);
-    bool bind(sqlite3_stmt *stmt, const QVariantList &values);
+    bool bind(sqlite3_stmt *stmt, const QVariantList &values, BoundValues &kept);
     bool beginIfWriting(sqlite3_stmt *stmt);
     bool endTransaction(const char *statement);
     void rememberFailedStatement(sqlite3_stmt *stmt);

@@ -180,6 +180,34 @@ private slots:
         QCOMPARE(count(*m_db, "t"), 100);
     }
 
+    // Text and blobs are bound without a copy of SQLite's: the statement keeps them for as long as
+    // it may read them, after the caller's values are gone, across a move and from one run of a
+    // prepared statement to the next.
+    void boundValuesLastAsLongAsTheirStatement()
+    {
+        const auto text = [](int size, char16_t c) { return QString(size, QChar(c)); };
+        const auto blob = [](int size, char c) { return QByteArray(size, c); };
+        Query q;
+        {
+            Query made = m_db->query("select ?, ?, ?, ?", {text(3, u'é'), text(100'000, u'€'), blob(5, 'b'), blob(100'000, 'B')});
+            q = std::move(made);
+        }
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0), QVariant(text(3, u'é')));
+        QCOMPARE(q.value(1), QVariant(text(100'000, u'€')));
+        QCOMPARE(q.value(2), QVariant(blob(5, 'b')));
+        QCOMPARE(q.value(3), QVariant(blob(100'000, 'B')));
+
+        PreparedStatement insert = m_db->prepare("insert into t values (?, ?)");
+        for (const char16_t c : {u'x', u'y'})
+            QVERIFY(insert.execute({text(100'000, c), 1}));
+        QVERIFY(m_db->commit());
+        auto rs = m_db->select("select a from t order by rowid");
+        QCOMPARE(rs->field("a").stringValue(), text(100'000, u'x'));
+        rs->moveNext();
+        QCOMPARE(rs->field("a").stringValue(), text(100'000, u'y'));
+    }
+
     void notADatabaseFailsToConnect()
     {
         const QString path = m_dir.filePath("junk.rbd");
