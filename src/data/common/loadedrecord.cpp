@@ -21,8 +21,12 @@ LoadedRecord::LoadedRecord(qint64 rowid, const QStringList &columns, const Query
         Q_ASSERT(column >= 0);
         const int type = q.columnType(column);
         m_values.append(q.value(column));
-        // Text is kept as its bytes, which its decoded value may not give back.
-        m_stored.append(type == Query::Text ? Stored{type, q.utf8(column).toByteArray()} : Stored{type, m_values.last()});
+        // Text is matched by the bytes its value encodes to; only bytes that it does not give
+        // back (not valid UTF-8) are kept as they are.
+        if (type == Query::Text && !encodesTo(m_values.last().toString(), q.utf8(column)))
+            m_stored.append(Stored{type, q.utf8(column).toByteArray()});
+        else
+            m_stored.append(storedFrom(m_values.last()));
     }
 }
 
@@ -52,8 +56,24 @@ LoadedRecord::Stored LoadedRecord::storedFrom(const QVariant &value)
     case QMetaType::QByteArray:
         return {Query::Blob, value};
     default:
-        return {Query::Text, value.toString().toUtf8()};
+        // Bound from the value itself when written: the text is not held twice.
+        return {Query::Text, QVariant()};
     }
+}
+
+bool LoadedRecord::encodesTo(const QString &text, QByteArrayView bytes)
+{
+    // Bytes that are not valid UTF-8 decode with a replacement character in their place, and a
+    // leading byte order mark is dropped: other text is their exact decoding.
+    if (!bytes.startsWith("\xEF\xBB\xBF") && !text.contains(QChar::ReplacementCharacter))
+        return true;
+    return text.toUtf8() == bytes;
+}
+
+QVariant LoadedRecord::bound(qsizetype i) const
+{
+    const Stored &stored = m_stored.at(i);
+    return stored.type == Query::Text && stored.bound.isNull() ? m_values.at(i) : stored.bound;
 }
 
 qsizetype LoadedRecord::indexOf(const QString &column) const
@@ -78,11 +98,7 @@ QString LoadedRecord::text(const QString &column) const
 bool LoadedRecord::isUnreadable(const QString &column) const
 {
     const qsizetype i = indexOf(column);
-    if (i < 0 || m_stored.at(i).type != Query::Text)
-        return false;
-    // Valid UTF-8 is exactly what decodes and encodes back to the same bytes.
-    const QByteArray bytes = m_stored.at(i).bound.toByteArray();
-    return QString::fromUtf8(bytes).toUtf8() != bytes;
+    return i >= 0 && m_stored.at(i).type == Query::Text && !m_stored.at(i).bound.isNull();
 }
 
 void LoadedRecord::clear()
@@ -109,13 +125,14 @@ QString LoadedRecord::matchCondition(QVariantList &values) const
             sql += QStringLiteral(" and typeof(%1) = 'real' and %1 = ?").arg(column);
             break;
         case Query::Text:
-            sql += QStringLiteral(" and typeof(%1) = 'text' and cast(%1 as blob) = ?").arg(column);
+            // The value is bound as text, or as the bytes loaded where they are not UTF-8.
+            sql += QStringLiteral(" and typeof(%1) = 'text' and cast(%1 as blob) = cast(? as blob)").arg(column);
             break;
         default:
             sql += QStringLiteral(" and typeof(%1) = 'blob' and %1 = ?").arg(column);
             break;
         }
-        values.append(stored.bound);
+        values.append(bound(i));
     }
     return sql;
 }
@@ -155,7 +172,7 @@ std::optional<LoadedRecord> LoadedRecord::foundAgain(Database &db, const QString
     if (keyType == Query::Text || keyType == Query::Integer || keyType == Query::Float) {
         const QString narrowing = QStringLiteral(" and ") + indexed
                                   + (keyType == Query::Text ? QStringLiteral(" = cast(? as text)") : QStringLiteral(" = ?"));
-        if (std::optional<LoadedRecord> again = lookUp(narrowing, m_stored.at(key).bound))
+        if (std::optional<LoadedRecord> again = lookUp(narrowing, bound(key)))
             return again;
     }
     return lookUp(QString(), QVariant());

@@ -13,7 +13,8 @@ class RecordSet;
 // A stored row as a window loaded it: its rowid and the stored values of the columns the window
 // shows. An UPDATE or DELETE by rowid then changes that row only while it still holds them, so a
 // row renumbered or replaced since (Compress, a reload, another window) is never written over.
-// Values are compared as stored: the same type and the same bytes.
+// Values are compared as stored: the same type and the same bytes. Text is kept once, as the value
+// the window shows (shared, not copied, with the field it fills), and matched by its UTF-8.
 class LoadedRecord
 {
 public:
@@ -58,13 +59,19 @@ public:
     static QString goneMessage();
 
 private:
-    // One loaded value as stored: SQLite's type and the value to bind, text as its bytes.
+    // One loaded value as stored: SQLite's type and the value to bind; for text, its bytes only
+    // where the value does not encode to them (else none: the value is bound).
     struct Stored
     {
         int type = 0;
         QVariant bound;
     };
     static Stored storedFrom(const QVariant &value);
+    // True when text encodes to exactly these UTF-8 bytes, the text being their decoding; looked
+    // at without a copy unless a replacement character or a byte order mark may have been made.
+    static bool encodesTo(const QString &text, QByteArrayView bytes);
+    // The value bound to match column i.
+    QVariant bound(qsizetype i) const;
     // " and <column> ..." for each column, with the values it binds appended.
     QString matchCondition(QVariantList &values) const;
     qsizetype indexOf(const QString &column) const;
