@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 #include <sqlite3.h>
 
 namespace {
@@ -57,6 +59,17 @@ bool isVacuum(sqlite3_stmt *stmt)
 }
 
 } // namespace
+
+bool decodesExactly(QStringView text, QByteArrayView bytes)
+{
+    // Bytes that are not valid UTF-8 decode with a replacement character in their place: other
+    // text is their exact decoding, unless a leading byte order mark was dropped.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return false;
+    if (!text.contains(QChar::ReplacementCharacter))
+        return true;
+    return text.toUtf8() == bytes;
+}
 
 double DatabaseField::doubleValue() const
 {
@@ -532,6 +545,58 @@ qint64 Query::integer(int column) const
 QVariant Query::value(int column) const
 {
     return columnValue(m_stmt, column);
+}
+
+std::optional<QString> Database::readText(const QString &table, const QString &column, qint64 rowid)
+{
+    clearError();
+    sqlite3_blob *blob = nullptr;
+    if (!m_db
+        || sqlite3_blob_open(m_db, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid, 0, &blob)
+               != SQLITE_OK) {
+        sqlite3_blob_close(blob);
+        clearError();
+        return std::nullopt;
+    }
+    const int size = sqlite3_blob_bytes(blob);
+    // UTF-8 never takes fewer bytes than the UTF-16 of the same text has characters.
+    QString text;
+    text.reserve(size);
+    constexpr int kPiece = 64 * 1024;
+    QByteArray piece(kPiece + 4, Qt::Uninitialized);
+    int carried = 0; // bytes of a character cut at the end of the last piece
+    bool exact = true;
+    for (int at = 0; exact && at < size;) {
+        const int wanted = std::min(kPiece, size - at);
+        if (sqlite3_blob_read(blob, piece.data() + carried, wanted, at) != SQLITE_OK) {
+            exact = false;
+            break;
+        }
+        at += wanted;
+        int whole = carried + wanted;
+        // A piece ends before a character that goes on past it.
+        if (at < size) {
+            int start = whole;
+            while (start > 0 && whole - start < 4 && (uchar(piece.at(start - 1)) & 0xC0) == 0x80)
+                --start;
+            if (start > 0 && uchar(piece.at(start - 1)) >= 0xC0)
+                whole = start - 1;
+        }
+        const QByteArrayView bytes(piece.constData(), whole);
+        const QString decoded = QString::fromUtf8(bytes);
+        exact = decodesExactly(decoded, bytes);
+        text += decoded;
+        carried = carried + wanted - whole;
+        std::memmove(piece.data(), piece.constData() + whole, carried);
+    }
+    sqlite3_blob_close(blob);
+    clearError();
+    if (!exact || carried != 0)
+        return std::nullopt;
+    // Text of characters of several bytes leaves room unused: given back when it is much.
+    if (text.size() < text.capacity() / 4 * 3)
+        text.squeeze();
+    return text;
 }
 
 PreparedStatement Database::prepare(const QString &sql)

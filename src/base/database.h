@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 
@@ -43,6 +44,14 @@ public:
     // The same statement stepped through without a copy; see Query.
     Query query(const QString &sql, const QVariantList &values = {});
     PreparedStatement prepare(const QString &sql);
+
+    // The text stored in a column of a table's row, read from its bytes a piece at a time straight
+    // into the string: no whole copy of the value is made besides it. Call it while a statement
+    // that reads the row is still stepping (its rows not all read), so that both see the same
+    // state of the file. None when the value cannot be read so (no such row, not text or blob) or
+    // its bytes are not exactly the UTF-8 of a string (see decodesExactly): the caller then
+    // selects it.
+    std::optional<QString> readText(const QString &table, const QString &column, qint64 rowid);
 
     [[nodiscard]] bool commit();
     bool rollback();

@@ -21,6 +21,11 @@ class RecordSet;
 // while SQLite may read them (it binds them without a copy of its own).
 using BoundValues = QList<QByteArray>;
 
+// True when text is the decoding of these bytes (as QString::fromUtf8 gives it) and encodes back to
+// exactly them: the bytes are valid UTF-8 that does not start with a byte order mark, which the
+// decoding drops. Looked at without a copy unless the text holds a replacement character.
+bool decodesExactly(QStringView text, QByteArrayView bytes);
+
 // One column of the current row of a record set. A NULL reads as "" through stringValue()
 // and is still testable with isNull().
 class DatabaseField

@@ -208,6 +208,33 @@ private slots:
         QCOMPARE(rs->field("a").stringValue(), text(100'000, u'y'));
     }
 
+    // Stored text is read in pieces exactly as a statement reads it (characters of one to four
+    // bytes cut where pieces meet), or not at all where its bytes are no string's exact UTF-8.
+    void textIsReadInPieces_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("characters of 1 to 4 bytes, 1 MB") << "replace(hex(zeroblob(100000)), '00', 'aé€🛫')" << true;
+        QTest::newRow("empty") << "''" << true;
+        QTest::newRow("byte order mark where a piece starts") << "hex(zeroblob(32768)) || char(65279) || 'x'" << false;
+        QTest::newRow("byte order mark first") << "cast(x'efbbbf41' as text)" << false;
+        QTest::newRow("not UTF-8, far in") << "hex(zeroblob(50000)) || cast(x'ff41' as text)" << false;
+        QTest::newRow("a character cut at the end") << "cast(x'41e282' as text)" << false;
+        QTest::newRow("NULL") << "NULL" << false;
+    }
+
+    void textIsReadInPieces()
+    {
+        QFETCH(QString, stored);
+        QVERIFY(m_db->execute("insert into t values (" + stored + ", 1)"));
+        const std::optional<QString> text = m_db->readText("t", "a", 1);
+        QTEST(text.has_value(), "read");
+        if (text)
+            QCOMPARE(*text, m_db->select("select a from t")->field("a").stringValue());
+        QVERIFY(!m_db->readText("t", "a", 2));
+        QVERIFY(!m_db->error());
+    }
+
     void notADatabaseFailsToConnect()
     {
         const QString path = m_dir.filePath("junk.rbd");

@@ -23,7 +23,7 @@ LoadedRecord::LoadedRecord(qint64 rowid, const QStringList &columns, const Query
         m_values.append(q.value(column));
         // Text is matched by the bytes its value encodes to; only bytes that it does not give
         // back (not valid UTF-8) are kept as they are.
-        if (type == Query::Text && !encodesTo(m_values.last().toString(), q.utf8(column)))
+        if (type == Query::Text && !decodesExactly(m_values.last().toString(), q.utf8(column)))
             m_stored.append(Stored{type, q.utf8(column).toByteArray()});
         else
             m_stored.append(storedFrom(m_values.last()));
@@ -61,13 +61,12 @@ LoadedRecord::Stored LoadedRecord::storedFrom(const QVariant &value)
     }
 }
 
-bool LoadedRecord::encodesTo(const QString &text, QByteArrayView bytes)
+void LoadedRecord::setStoredText(const QString &column, QString text)
 {
-    // Bytes that are not valid UTF-8 decode with a replacement character in their place, and a
-    // leading byte order mark is dropped: other text is their exact decoding.
-    if (!bytes.startsWith("\xEF\xBB\xBF") && !text.contains(QChar::ReplacementCharacter))
-        return true;
-    return text.toUtf8() == bytes;
+    const qsizetype i = indexOf(column);
+    Q_ASSERT(i >= 0);
+    m_values[i] = std::move(text);
+    m_stored[i] = Stored{Query::Text, QVariant()};
 }
 
 QVariant LoadedRecord::bound(qsizetype i) const

@@ -27,6 +27,10 @@ public:
     LoadedRecord(qint64 rowid, const QStringList &columns, const Query &q);
     LoadedRecord(qint64 rowid, QStringList columns, QVariantList values);
 
+    // Gives a text column the value its stored bytes decode to exactly (decodesExactly), read apart
+    // from the statement the record was made from, which read a stand-in for it.
+    void setStoredText(const QString &column, QString text);
+
     bool isEmpty() const { return m_rowid == 0; }
     qint64 rowid() const { return m_rowid; }
     const QStringList &columns() const { return m_columns; }
@@ -67,9 +71,6 @@ private:
         QVariant bound;
     };
     static Stored storedFrom(const QVariant &value);
-    // True when text encodes to exactly these UTF-8 bytes, the text being their decoding; looked
-    // at without a copy unless a replacement character or a byte order mark may have been made.
-    static bool encodesTo(const QString &text, QByteArrayView bytes);
     // The value bound to match column i.
     QVariant bound(qsizetype i) const;
     // " and <column> ..." for each column, with the values it binds appended.

@@ -61,9 +61,30 @@ Outcome gone(Database &db)
 
 LoadedRecord loadFlight(Database &db, qint64 rowid)
 {
-    Query q =
-        db.query(QStringLiteral("select ") + columns().join(QLatin1Char(',')) + QStringLiteral(" from flightlog where rowid = ?"),
-                 {rowid});
+    const QString remarks = QStringLiteral("remarks");
+    const auto select = [&](const QStringList &selected) {
+        return db.query(QStringLiteral("select ") + selected.join(QLatin1Char(','))
+                            + QStringLiteral(" from flightlog where rowid = ?"),
+                        {rowid});
+    };
+    // The remarks, which may run to millions of characters, are read from their bytes straight
+    // into the string the form shows, with no whole copy made by SQLite first: the statement reads
+    // only whether they are text (a stand-in then), and their value when they are not.
+    QStringList selected = columns();
+    selected[selected.indexOf(remarks)] =
+        QStringLiteral("case when typeof(remarks) = 'text' then '' else remarks end as remarks");
+    Query q = select(selected);
+    if (!q.isValid() || !q.next())
+        return LoadedRecord();
+    LoadedRecord flight(rowid, columns(), q);
+    if (q.type(q.columnIndex(remarks)) != Query::Text)
+        return flight;
+    if (std::optional<QString> text = db.readText(kTable, remarks, rowid)) {
+        flight.setStoredText(remarks, std::move(*text));
+        return flight;
+    }
+    // Bytes that no string gives back exactly: read as the statement gives them.
+    q = select(columns());
     return q.isValid() && q.next() ? LoadedRecord(rowid, columns(), q) : LoadedRecord();
 }
 

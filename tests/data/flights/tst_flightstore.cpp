@@ -60,6 +60,44 @@ private slots:
         QVERIFY(FlightStore::loadFlight(log.db, 2).isEmpty());
     }
 
+    // The remarks load as a statement reads them, whatever is stored: long text read in pieces
+    // (characters cut where pieces meet, a byte order mark where one starts), bytes that are not
+    // UTF-8, and values that are not text.
+    void remarksLoadAsStored_data()
+    {
+        QTest::addColumn<QString>("stored");
+        // clang-format off
+        QTest::newRow("characters of 1 to 4 bytes, 1 MB") << "replace(hex(zeroblob(100000)), '00', 'aé€🛫')";
+        QTest::newRow("byte order mark where a piece starts") << "hex(zeroblob(32768)) || char(65279) || 'x'";
+        QTest::newRow("byte order mark first") << "cast(x'efbbbf41' as text)";
+        QTest::newRow("not UTF-8, far in") << "hex(zeroblob(50000)) || cast(x'ff41' as text)";
+        QTest::newRow("a character cut at the end") << "cast(x'41e282' as text)";
+        QTest::newRow("empty") << "''";
+        QTest::newRow("NULL") << "NULL";
+        QTest::newRow("integer") << "42";
+        QTest::newRow("blob") << "x'00ff'";
+        // clang-format on
+    }
+    void remarksLoadAsStored()
+    {
+        QFETCH(QString, stored);
+        FlightLogDb log;
+        log.elsewhere({"update flightlog set remarks = " + stored + " where rowid = 2"});
+        const LoadedRecord two = FlightStore::loadFlight(log.db, 2);
+        {
+            Query q = log.db.query("select " + columns().join(',') + " from flightlog where rowid = 2");
+            QVERIFY(q.next());
+            const LoadedRecord asRead(2, columns(), q);
+            QCOMPARE(two.value("remarks"), asRead.value("remarks"));
+            QCOMPARE(two.isUnreadable("remarks"), asRead.isUnreadable("remarks"));
+        }
+        // Matched as stored: written while unchanged, and not once changed.
+        QCOMPARE(two.write(log.db, "update flightlog set fltSeat = '1A'"), LoadedRecord::Write::Done);
+        QVERIFY(log.db.rollback());
+        log.elsewhere({"update flightlog set remarks = coalesce(remarks || 'x', 'x') where rowid = 2"});
+        QCOMPARE(two.write(log.db, "update flightlog set fltSeat = '1A'"), LoadedRecord::Write::Gone);
+    }
+
     // A flight renumbered elsewhere is found at its new rowid; one changed elsewhere is not found.
     void findFlightAgain()
     {
