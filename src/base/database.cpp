@@ -547,17 +547,49 @@ QVariant Query::value(int column) const
     return columnValue(m_stmt, column);
 }
 
-std::optional<QString> Database::readText(const QString &table, const QString &column, qint64 rowid)
+sqlite3_blob *Database::openValue(const QString &table, const QString &column, qint64 rowid)
 {
     clearError();
     sqlite3_blob *blob = nullptr;
-    if (!m_db
-        || sqlite3_blob_open(m_db, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid, 0, &blob)
-               != SQLITE_OK) {
-        sqlite3_blob_close(blob);
-        clearError();
-        return std::nullopt;
+    if (m_db
+        && sqlite3_blob_open(m_db, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid, 0, &blob) == SQLITE_OK)
+        return blob;
+    sqlite3_blob_close(blob);
+    return nullptr;
+}
+
+bool Database::holdsText(const QString &table, const QString &column, qint64 rowid, QStringView text)
+{
+    sqlite3_blob *blob = openValue(table, column, rowid);
+    if (!blob)
+        return false;
+    const int size = sqlite3_blob_bytes(blob);
+    // The text's UTF-8 a piece at a time, never cutting a character in two, against the bytes
+    // stored there; the first difference ends it.
+    constexpr qsizetype kPiece = 16 * 1024;
+    QByteArray stored;
+    int at = 0;
+    bool same = true;
+    for (qsizetype from = 0; same && from < text.size();) {
+        qsizetype length = std::min(kPiece, text.size() - from);
+        if (from + length < text.size() && text.at(from + length - 1).isHighSurrogate())
+            --length;
+        const QByteArray utf8 = text.sliced(from, length).toUtf8();
+        from += length;
+        stored.resize(utf8.size());
+        same = utf8.size() <= size - at && sqlite3_blob_read(blob, stored.data(), int(utf8.size()), at) == SQLITE_OK
+               && stored == utf8;
+        at += int(utf8.size());
     }
+    sqlite3_blob_close(blob);
+    return same && at == size;
+}
+
+std::optional<QString> Database::readText(const QString &table, const QString &column, qint64 rowid)
+{
+    sqlite3_blob *blob = openValue(table, column, rowid);
+    if (!blob)
+        return std::nullopt;
     const int size = sqlite3_blob_bytes(blob);
     // UTF-8 never takes fewer bytes than the UTF-16 of the same text has characters.
     QString text;
@@ -590,7 +622,6 @@ std::optional<QString> Database::readText(const QString &table, const QString &c
         std::memmove(piece.data(), piece.constData() + whole, carried);
     }
     sqlite3_blob_close(blob);
-    clearError();
     if (!exact || carried != 0)
         return std::nullopt;
     // Text of characters of several bytes leaves room unused: given back when it is much.

@@ -10,6 +10,7 @@
 #include <optional>
 
 struct sqlite3;
+struct sqlite3_blob;
 
 // A connection to an SQLite file (the flight log). Each call compiles exactly one statement; writes stay
 // pending until commit() (the layer opens a transaction before the first write); error() and
@@ -52,6 +53,9 @@ public:
     // its bytes are not exactly the UTF-8 of a string (see decodesExactly): the caller then
     // selects it.
     std::optional<QString> readText(const QString &table, const QString &column, qint64 rowid);
+    // Whether the bytes stored there are exactly the UTF-8 of text (a text value or a blob alike),
+    // compared a piece at a time: no copy of either is made. False when there is no such value.
+    bool holdsText(const QString &table, const QString &column, qint64 rowid, QStringView text);
 
     [[nodiscard]] bool commit();
     bool rollback();
@@ -81,6 +85,9 @@ private:
     sqlite3_stmt *compile(const QString &sql);
     bool bind(sqlite3_stmt *stmt, const QVariantList &values, BoundValues &kept);
     bool beginIfWriting(sqlite3_stmt *stmt);
+    // The stored value there opened for reading in pieces; null when there is none (NULL, a
+    // number, no such row).
+    sqlite3_blob *openValue(const QString &table, const QString &column, qint64 rowid);
     bool endTransaction(const char *statement);
     void rememberFailedStatement(sqlite3_stmt *stmt);
     bool run(const char *statement);

@@ -235,6 +235,29 @@ private slots:
         QVERIFY(!m_db->error());
     }
 
+    // Stored text is compared with a string in pieces: equal only to its exact UTF-8, however
+    // the pieces cut it (a character of two UTF-16 units where they meet).
+    void storedTextIsComparedInPieces_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("same");
+        const QString stored = u'a' + QStringLiteral("🛫é").repeated(20000);
+        QTest::newRow("the same") << stored << true;
+        QTest::newRow("the last character other") << stored.chopped(1) + u'e' << false;
+        QTest::newRow("one character less") << stored.chopped(1) << false;
+        QTest::newRow("one character more") << stored + u'x' << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void storedTextIsComparedInPieces()
+    {
+        QFETCH(QString, text);
+        const QString stored = u'a' + QStringLiteral("🛫é").repeated(20000);
+        QVERIFY(m_db->execute("insert into t values (?, 1)", {stored}));
+        QTEST(m_db->holdsText("t", "a", 1, text), "same");
+        QVERIFY(!m_db->holdsText("t", "a", 2, text));
+    }
+
     void notADatabaseFailsToConnect()
     {
         const QString path = m_dir.filePath("junk.rbd");
