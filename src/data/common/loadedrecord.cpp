@@ -105,7 +105,7 @@ void LoadedRecord::clear()
     *this = LoadedRecord();
 }
 
-QString LoadedRecord::matchCondition(QVariantList &values) const
+QString LoadedRecord::matchCondition(QVariantList &values, QList<qsizetype> *apart) const
 {
     // The type first, then the value: text compared as bytes (no affinity, no decoding), a number
     // only with a number of its own type, NULL with NULL.
@@ -124,6 +124,13 @@ QString LoadedRecord::matchCondition(QVariantList &values) const
             sql += QStringLiteral(" and typeof(%1) = 'real' and %1 = ?").arg(column);
             break;
         case Query::Text:
+            // Long text that is its value's UTF-8 is left to the caller, which compares it without
+            // binding a copy of it.
+            if (apart && stored.bound.isNull() && m_values.at(i).toString().size() >= kLongText) {
+                sql += QStringLiteral(" and typeof(%1) = 'text'").arg(column);
+                apart->append(i);
+                continue;
+            }
             // The value is bound as text, or as the bytes loaded where they are not UTF-8.
             sql += QStringLiteral(" and typeof(%1) = 'text' and cast(%1 as blob) = cast(? as blob)").arg(column);
             break;
@@ -143,6 +150,24 @@ LoadedRecord::Write LoadedRecord::write(Database &db, const QString &statement, 
     if (!db.execute(sql, values))
         return Write::Failed;
     return db.changes() > 0 ? Write::Done : Write::Gone;
+}
+
+std::optional<bool> LoadedRecord::isHeld(Database &db, const QString &table) const
+{
+    QVariantList values{m_rowid};
+    QList<qsizetype> apart;
+    const QString sql =
+        QStringLiteral("select 1 from ") + table + QStringLiteral(" where rowid = ?") + matchCondition(values, &apart);
+    Query q = db.query(sql, values);
+    if (!q.isValid())
+        return std::nullopt;
+    if (!q.next())
+        return q.ok() ? std::optional<bool>(false) : std::nullopt;
+    // Long text is compared in pieces, while the statement still reads the row.
+    for (const qsizetype i : apart)
+        if (!db.holdsText(table, m_columns.at(i), m_rowid, m_values.at(i).toString()))
+            return false;
+    return true;
 }
 
 std::optional<LoadedRecord> LoadedRecord::foundAgain(Database &db, const QString &table, const QString &indexed) const

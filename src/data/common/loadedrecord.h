@@ -49,6 +49,10 @@ public:
     // Failed: the database refused the statement (its error() and errorMessage() say why).
     Write write(Database &db, const QString &statement, QVariantList values = {}) const;
 
+    // Whether the row at its rowid still holds what was loaded, found by a read: nothing is
+    // written. None when the read failed (the database's error() says why).
+    std::optional<bool> isHeld(Database &db, const QString &table) const;
+
     // The record at the rowid of a row of the table that holds exactly what was loaded (its own
     // rowid preferred where several do); none when no row does or the look-up failed. With an
     // indexed column (kept by the record), the rows that hold its value are looked at first,
@@ -73,8 +77,11 @@ private:
     static Stored storedFrom(const QVariant &value);
     // The value bound to match column i.
     QVariant bound(qsizetype i) const;
-    // " and <column> ..." for each column, with the values it binds appended.
-    QString matchCondition(QVariantList &values) const;
+    // Text at least this long is compared by isHeld in pieces, apart from its statement.
+    static constexpr qsizetype kLongText = 4096;
+    // " and <column> ..." for each column, with the values it binds appended. Given `apart`, the
+    // long text columns only have their type matched and their indexes appended there.
+    QString matchCondition(QVariantList &values, QList<qsizetype> *apart = nullptr) const;
     qsizetype indexOf(const QString &column) const;
 
     qint64 m_rowid = 0;

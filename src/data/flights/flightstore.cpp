@@ -59,7 +59,7 @@ Outcome gone(Database &db)
 
 } // namespace
 
-LoadedRecord loadFlight(Database &db, qint64 rowid)
+LoadedRecord loadFlight(Database &db, qint64 rowid, const QString &remarksShown)
 {
     const QString remarks = QStringLiteral("remarks");
     const auto select = [&](const QStringList &selected) {
@@ -79,6 +79,12 @@ LoadedRecord loadFlight(Database &db, qint64 rowid)
     LoadedRecord flight(rowid, columns(), q);
     if (q.type(q.columnIndex(remarks)) != Query::Text)
         return flight;
+    // The same remarks shown again (after Save, or when the list is refilled) are compared, not
+    // read again.
+    if (!remarksShown.isEmpty() && db.holdsText(kTable, remarks, rowid, remarksShown)) {
+        flight.setStoredText(remarks, remarksShown);
+        return flight;
+    }
     if (std::optional<QString> text = db.readText(kTable, remarks, rowid)) {
         flight.setStoredText(remarks, std::move(*text));
         return flight;
@@ -130,13 +136,23 @@ Outcome updateFlight(Database &db, const LoadedRecord &shown, const FlightForm &
     const auto keptAsStored = [&](qsizetype i) {
         return unreadable[i] && values[i] == asLoaded[i] && columns()[i] != milesColumn;
     };
-    // One UPDATE of the columns whose stored value it changes (the miles always), limited to the
-    // row while it holds the flight as loaded: the row, remarks of millions of characters and
-    // all, is rewritten once, and an unchanged column's value is not sent again.
+    // One UPDATE of the columns whose stored value it changes (the miles whenever they differ),
+    // limited to the row while it holds the flight as loaded: the row, remarks of millions of
+    // characters and all, is rewritten once, and an unchanged column's value is not sent again.
     const Statement update = updateStatement(values, [&](qsizetype i) {
         const QString &column = columns()[i];
-        return column == milesColumn || (!keptAsStored(i) && (unreadable[i] || !storesTheSame(shown.value(column), values[i])));
+        if (column == milesColumn)
+            return !storesTheSame(shown.value(column), values[i]);
+        return !keptAsStored(i) && (unreadable[i] || !storesTheSame(shown.value(column), values[i]));
     });
+    // With nothing to change, the row is not rewritten (which would cost a copy of all of it in
+    // SQLite): it is only looked at, to tell whether it still holds the flight.
+    if (update.values.isEmpty()) {
+        const std::optional<bool> held = shown.isHeld(db, kTable);
+        if (!held)
+            return rolledBack(db);
+        return *held ? Outcome() : gone(db);
+    }
     const LoadedRecord::Write written = shown.write(db, update.sql, update.values);
     if (written == LoadedRecord::Write::Gone)
         return gone(db);

@@ -172,6 +172,7 @@ private slots:
         QCOMPARE(loaded.write(m_db, QStringLiteral("update t set lat = 1")),
                  same ? LoadedRecord::Write::Done : LoadedRecord::Write::Gone);
         QCOMPARE(loaded.foundAgain(m_db, QStringLiteral("t")).has_value(), same);
+        QCOMPARE(loaded.isHeld(m_db, QStringLiteral("t")), std::optional<bool>(same));
         QVERIFY(m_db.commit());
         auto rs = m_db.select(QStringLiteral("select name, lat from t where code = 'LONG'"));
         QCOMPARE(rs->field(QStringLiteral("name")).stringValue(), changed);
