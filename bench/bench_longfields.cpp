@@ -12,7 +12,10 @@
 //   the flight window's remarks shown again (beside the plain edit set to the same text) and saved
 //   (beside the shell's UPDATE and the list's SELECT). Rounds (VEXA_BENCH_RUNS, 3 by default) run
 //   every size and both sides in turn; each figure is the median, with its ratio to the previous
-//   size's and the growth of the peak memory against the text's size.
+//   size's and the growth of the peak memory against the text's size; "own" is our peak less the
+//   plain edit's for the same step (set, read, paste; show against the plain edit set to the
+//   text), our own share of it; Save has no plain step (a plain edit holding the text does
+//   nothing to save it), so its own share is its whole peak.
 
 #include "benchprocess.h"
 #include "benchreports.h"
@@ -335,10 +338,11 @@ void manyLines(Bench::Application &application, const QList<qsizetype> &sizes)
 
     std::printf("\nText of lines of 100 characters: medians of %d rounds in ms, (x) the ratio to the previous size's, "
                 "[x] ours against the plain edit's (the shell's for Save); peak: the growth of the peak memory against "
-                "the text's size (one byte a character: the edits hold two)\n",
+                "the text's size (one byte a character: the edits hold two); own: ours less the plain edit's\n",
                 Bench::runCount());
-    std::printf("%11s %-11s %9s %8s %9s %8s %7s %7s %7s\n", "characters", "step", "ours", "(x)", "plain", "(x)", "[x]", "peak",
-                "plain");
+    std::printf("load average %.2f\n", Bench::loadAverage());
+    std::printf("%11s %-11s %9s %8s %9s %8s %7s %7s %7s %7s\n", "characters", "step", "ours", "(x)", "plain", "(x)", "[x]",
+                "peak", "plain", "own");
     const std::pair<const char *, const char *> rows[] = {
         {"set", "plain set"}, {"read", "plain read"}, {"paste", "plain paste"}, {"show", "plain show"}, {"save", "sqlite3"}};
     const Samples *previous = nullptr;
@@ -347,13 +351,16 @@ void manyLines(Bench::Application &application, const QList<qsizetype> &sizes)
         for (const auto &[ours, theirs] : rows) {
             const double ms = Bench::median(now.ms[ours]), other = Bench::median(now.ms[theirs]);
             const auto before = [&](const char *what) { return previous ? Bench::median(previous->ms.at(what)) : 0.0; };
-            const auto peak = [&](const char *what) {
-                return now.kb.count(what) ? QString::number(Bench::median(now.kb[what]) * 1024 / double(size), 'f', 2)
-                                          : QStringLiteral("-");
+            // Peak growth against the text's size; a step without one (the shell's) counts as none.
+            const auto growth = [&](const char *what) {
+                return now.kb.count(what) ? Bench::median(now.kb[what]) * 1024 / double(size) : 0.0;
             };
-            std::printf("%11lld %-11s %9.1f (%5.2f) %9.1f (%5.2f) [%5.2f] %7s %7s\n", static_cast<long long>(size), ours, ms,
-                        ratio(ms, before(ours)), other, ratio(other, before(theirs)), ratio(ms, other), qPrintable(peak(ours)),
-                        qPrintable(peak(theirs)));
+            const auto peak = [&](const char *what) {
+                return now.kb.count(what) ? QString::number(growth(what), 'f', 2) : QStringLiteral("-");
+            };
+            std::printf("%11lld %-11s %9.1f (%5.2f) %9.1f (%5.2f) [%5.2f] %7s %7s %7.2f\n", static_cast<long long>(size), ours,
+                        ms, ratio(ms, before(ours)), other, ratio(other, before(theirs)), ratio(ms, other),
+                        qPrintable(peak(ours)), qPrintable(peak(theirs)), growth(ours) - growth(theirs));
         }
         previous = &now;
     }

@@ -5,11 +5,10 @@
 #include "base/sqliteprocess.h"
 
 #include <QFile>
-#include <QMutex>
+
+#include <cstring>
 
 #include <sqlite3.h>
-
-#include <unordered_map>
 
 namespace {
 
@@ -61,6 +60,17 @@ bool isVacuum(sqlite3_stmt *stmt)
 
 } // namespace
 
+bool decodesExactly(QStringView text, QByteArrayView bytes)
+{
+    // Bytes that are not valid UTF-8 decode with a replacement character in their place: other
+    // text is their exact decoding, unless a leading byte order mark was dropped.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return false;
+    if (!text.contains(QChar::ReplacementCharacter))
+        return true;
+    return text.toUtf8() == bytes;
+}
+
 double DatabaseField::doubleValue() const
 {
     return m_value.isNull() ? 0.0 : m_value.toDouble();
@@ -101,7 +111,8 @@ QString RecordSet::columnName(int index) const
     return index >= 1 && index <= m_columns.size() ? m_columns[index - 1] : QString();
 }
 
-PreparedStatement::PreparedStatement(PreparedStatement &&other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt)
+PreparedStatement::PreparedStatement(PreparedStatement &&other) noexcept
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_bound(std::move(other.m_bound))
 {
     other.m_stmt = nullptr;
 }
@@ -112,6 +123,7 @@ PreparedStatement &PreparedStatement::operator=(PreparedStatement &&other) noexc
         sqlite3_finalize(m_stmt);
         m_db = other.m_db;
         m_stmt = other.m_stmt;
+        m_bound = std::move(other.m_bound);
         other.m_stmt = nullptr;
     }
     return *this;
@@ -131,7 +143,7 @@ bool PreparedStatement::execute(const QVariantList &values)
     m_db->clearError();
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
-    if (!m_db->bind(m_stmt, values) || !m_db->beginIfWriting(m_stmt))
+    if (!m_db->bind(m_stmt, values, m_bound) || !m_db->beginIfWriting(m_stmt))
         return false;
     int rc;
     while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
@@ -290,36 +302,12 @@ sqlite3_stmt *Database::compile(const QString &sql)
     return stmt;
 }
 
-namespace {
-
-// Long bound values are not copied again: the statement reads the bytes where they are, and they
-// are kept here until SQLite lets them go (the statement reset with new values, or finalized).
-// Keyed by their address; values that share their bytes are kept once each.
-QMutex keptMutex;
-std::unordered_multimap<const void *, QByteArray> keptValues;
-
-void releaseKept(void *bytes)
+// Text and blob values are bound where their bytes lie, with no copy made by SQLite: `kept` holds
+// them (text converted to UTF-8 once) for as long as the statement may read them, which the
+// statement wrapper makes as long as it holds the statement or until it binds new values.
+bool Database::bind(sqlite3_stmt *stmt, const QVariantList &values, BoundValues &kept)
 {
-    const QMutexLocker lock(&keptMutex);
-    const auto kept = keptValues.find(bytes);
-    if (kept != keptValues.end())
-        keptValues.erase(kept);
-}
-
-// The destructor to bind bytes with: short ones are simply copied.
-sqlite3_destructor_type keptBytes(const QByteArray &bytes)
-{
-    if (bytes.size() < 4096)
-        return SQLITE_TRANSIENT;
-    const QMutexLocker lock(&keptMutex);
-    keptValues.emplace(bytes.constData(), bytes);
-    return releaseKept;
-}
-
-} // namespace
-
-bool Database::bind(sqlite3_stmt *stmt, const QVariantList &values)
-{
+    kept.clear();
     if (values.size() != sqlite3_bind_parameter_count(stmt)) {
         setError(QStringLiteral("wrong number of values for the statement"));
         return false;
@@ -343,14 +331,13 @@ bool Database::bind(sqlite3_stmt *stmt, const QVariantList &values)
                 rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
                 break;
             case QMetaType::QByteArray: {
-                const QByteArray bytes = v.toByteArray();
-                rc = sqlite3_bind_blob64(stmt, i + 1, bytes.constData(), sqlite3_uint64(bytes.size()), keptBytes(bytes));
+                const QByteArray &bytes = kept.emplace_back(v.toByteArray());
+                rc = sqlite3_bind_blob64(stmt, i + 1, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_STATIC);
                 break;
             }
             default: {
-                const QByteArray utf8 = v.toString().toUtf8();
-                rc =
-                    sqlite3_bind_text64(stmt, i + 1, utf8.constData(), sqlite3_uint64(utf8.size()), keptBytes(utf8), SQLITE_UTF8);
+                const QByteArray &utf8 = kept.emplace_back(v.toString().toUtf8());
+                rc = sqlite3_bind_text64(stmt, i + 1, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_STATIC, SQLITE_UTF8);
                 break;
             }
             }
@@ -392,7 +379,8 @@ bool Database::execute(const QString &sql, const QVariantList &values)
     sqlite3_stmt *stmt = compile(sql);
     if (!stmt)
         return false;
-    bool ok = bind(stmt, values) && beginIfWriting(stmt);
+    BoundValues bound;
+    bool ok = bind(stmt, values, bound) && beginIfWriting(stmt);
     if (ok) {
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -432,15 +420,18 @@ Query Database::query(const QString &sql, const QVariantList &values)
     sqlite3_stmt *stmt = compile(sql);
     if (!stmt)
         return Query();
-    if (!bind(stmt, values) || !beginIfWriting(stmt)) {
+    BoundValues bound;
+    if (!bind(stmt, values, bound) || !beginIfWriting(stmt)) {
         sqlite3_finalize(stmt);
         return Query();
     }
     Query q(this, stmt);
+    q.m_bound = std::move(bound);
     return q;
 }
 
-Query::Query(Query &&other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt), m_ok(other.m_ok), m_done(other.m_done)
+Query::Query(Query &&other) noexcept
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_bound(std::move(other.m_bound)), m_ok(other.m_ok), m_done(other.m_done)
 {
     other.m_stmt = nullptr;
 }
@@ -451,6 +442,7 @@ Query &Query::operator=(Query &&other) noexcept
         sqlite3_finalize(m_stmt);
         m_db = other.m_db;
         m_stmt = other.m_stmt;
+        m_bound = std::move(other.m_bound);
         m_ok = other.m_ok;
         m_done = other.m_done;
         other.m_stmt = nullptr;
@@ -490,6 +482,7 @@ void Query::finish()
 {
     sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
+    m_bound.clear();
 }
 
 int Query::columnCount() const
@@ -552,6 +545,89 @@ qint64 Query::integer(int column) const
 QVariant Query::value(int column) const
 {
     return columnValue(m_stmt, column);
+}
+
+sqlite3_blob *Database::openValue(const QString &table, const QString &column, qint64 rowid)
+{
+    clearError();
+    sqlite3_blob *blob = nullptr;
+    if (m_db
+        && sqlite3_blob_open(m_db, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid, 0, &blob) == SQLITE_OK)
+        return blob;
+    sqlite3_blob_close(blob);
+    return nullptr;
+}
+
+bool Database::holdsText(const QString &table, const QString &column, qint64 rowid, QStringView text)
+{
+    sqlite3_blob *blob = openValue(table, column, rowid);
+    if (!blob)
+        return false;
+    const int size = sqlite3_blob_bytes(blob);
+    // The text's UTF-8 a piece at a time, never cutting a character in two, against the bytes
+    // stored there; the first difference ends it.
+    constexpr qsizetype kPiece = 16 * 1024;
+    QByteArray stored;
+    int at = 0;
+    bool same = true;
+    for (qsizetype from = 0; same && from < text.size();) {
+        qsizetype length = std::min(kPiece, text.size() - from);
+        if (from + length < text.size() && text.at(from + length - 1).isHighSurrogate())
+            --length;
+        const QByteArray utf8 = text.sliced(from, length).toUtf8();
+        from += length;
+        stored.resize(utf8.size());
+        same = utf8.size() <= size - at && sqlite3_blob_read(blob, stored.data(), int(utf8.size()), at) == SQLITE_OK
+               && stored == utf8;
+        at += int(utf8.size());
+    }
+    sqlite3_blob_close(blob);
+    return same && at == size;
+}
+
+std::optional<QString> Database::readText(const QString &table, const QString &column, qint64 rowid)
+{
+    sqlite3_blob *blob = openValue(table, column, rowid);
+    if (!blob)
+        return std::nullopt;
+    const int size = sqlite3_blob_bytes(blob);
+    // UTF-8 never takes fewer bytes than the UTF-16 of the same text has characters.
+    QString text;
+    text.reserve(size);
+    constexpr int kPiece = 64 * 1024;
+    QByteArray piece(kPiece + 4, Qt::Uninitialized);
+    int carried = 0; // bytes of a character cut at the end of the last piece
+    bool exact = true;
+    for (int at = 0; exact && at < size;) {
+        const int wanted = std::min(kPiece, size - at);
+        if (sqlite3_blob_read(blob, piece.data() + carried, wanted, at) != SQLITE_OK) {
+            exact = false;
+            break;
+        }
+        at += wanted;
+        int whole = carried + wanted;
+        // A piece ends before a character that goes on past it.
+        if (at < size) {
+            int start = whole;
+            while (start > 0 && whole - start < 4 && (uchar(piece.at(start - 1)) & 0xC0) == 0x80)
+                --start;
+            if (start > 0 && uchar(piece.at(start - 1)) >= 0xC0)
+                whole = start - 1;
+        }
+        const QByteArrayView bytes(piece.constData(), whole);
+        const QString decoded = QString::fromUtf8(bytes);
+        exact = decodesExactly(decoded, bytes);
+        text += decoded;
+        carried = carried + wanted - whole;
+        std::memmove(piece.data(), piece.constData() + whole, carried);
+    }
+    sqlite3_blob_close(blob);
+    if (!exact || carried != 0)
+        return std::nullopt;
+    // Text of characters of several bytes leaves room unused: given back when it is much.
+    if (text.size() < text.capacity() / 4 * 3)
+        text.squeeze();
+    return text;
 }
 
 PreparedStatement Database::prepare(const QString &sql)

@@ -7,8 +7,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
+struct sqlite3_blob;
 
 // A connection to an SQLite file (the flight log). Each call compiles exactly one statement; writes stay
 // pending until commit() (the layer opens a transaction before the first write); error() and
@@ -44,6 +46,17 @@ public:
     Query query(const QString &sql, const QVariantList &values = {});
     PreparedStatement prepare(const QString &sql);
 
+    // The text stored in a column of a table's row, read from its bytes a piece at a time straight
+    // into the string: no whole copy of the value is made besides it. Call it while a statement
+    // that reads the row is still stepping (its rows not all read), so that both see the same
+    // state of the file. None when the value cannot be read so (no such row, not text or blob) or
+    // its bytes are not exactly the UTF-8 of a string (see decodesExactly): the caller then
+    // selects it.
+    std::optional<QString> readText(const QString &table, const QString &column, qint64 rowid);
+    // Whether the bytes stored there are exactly the UTF-8 of text (a text value or a blob alike),
+    // compared a piece at a time: no copy of either is made. False when there is no such value.
+    bool holdsText(const QString &table, const QString &column, qint64 rowid, QStringView text);
+
     [[nodiscard]] bool commit();
     bool rollback();
     bool inTransaction() const;
@@ -70,8 +83,11 @@ private:
     // for that step; false.
     bool closeWithError(int rc);
     sqlite3_stmt *compile(const QString &sql);
-    bool bind(sqlite3_stmt *stmt, const QVariantList &values);
+    bool bind(sqlite3_stmt *stmt, const QVariantList &values, BoundValues &kept);
     bool beginIfWriting(sqlite3_stmt *stmt);
+    // The stored value there opened for reading in pieces; null when there is none (NULL, a
+    // number, no such row).
+    sqlite3_blob *openValue(const QString &table, const QString &column, qint64 rowid);
     bool endTransaction(const char *statement);
     void rememberFailedStatement(sqlite3_stmt *stmt);
     bool run(const char *statement);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,6 +16,15 @@ struct sqlite3_stmt;
 
 class Database;
 class RecordSet;
+
+// The bytes of the text and blob values bound to a statement, kept by the statement's wrapper
+// while SQLite may read them (it binds them without a copy of its own).
+using BoundValues = QList<QByteArray>;
+
+// True when text is the decoding of these bytes (as QString::fromUtf8 gives it) and encodes back to
+// exactly them: the bytes are valid UTF-8 that does not start with a byte order mark, which the
+// decoding drops. Looked at without a copy unless the text holds a replacement character.
+bool decodesExactly(QStringView text, QByteArrayView bytes);
 
 // One column of the current row of a record set. A NULL reads as "" through stringValue()
 // and is still testable with isNull().
@@ -88,6 +99,7 @@ private:
     PreparedStatement(class Database *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
     class Database *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
+    BoundValues m_bound;
 };
 
 // A SELECT stepped through row by row straight from SQLite, for fills that keep no copy of the
@@ -139,6 +151,7 @@ private:
     void finish();
     class Database *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
+    BoundValues m_bound;
     bool m_ok = false;
     bool m_done = false;
 };

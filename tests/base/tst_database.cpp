@@ -180,6 +180,84 @@ private slots:
         QCOMPARE(count(*m_db, "t"), 100);
     }
 
+    // Text and blobs are bound without a copy of SQLite's: the statement keeps them for as long as
+    // it may read them, after the caller's values are gone, across a move and from one run of a
+    // prepared statement to the next.
+    void boundValuesLastAsLongAsTheirStatement()
+    {
+        const auto text = [](int size, char16_t c) { return QString(size, QChar(c)); };
+        const auto blob = [](int size, char c) { return QByteArray(size, c); };
+        Query q;
+        {
+            Query made = m_db->query("select ?, ?, ?, ?", {text(3, u'é'), text(100'000, u'€'), blob(5, 'b'), blob(100'000, 'B')});
+            q = std::move(made);
+        }
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0), QVariant(text(3, u'é')));
+        QCOMPARE(q.value(1), QVariant(text(100'000, u'€')));
+        QCOMPARE(q.value(2), QVariant(blob(5, 'b')));
+        QCOMPARE(q.value(3), QVariant(blob(100'000, 'B')));
+
+        PreparedStatement insert = m_db->prepare("insert into t values (?, ?)");
+        for (const char16_t c : {u'x', u'y'})
+            QVERIFY(insert.execute({text(100'000, c), 1}));
+        QVERIFY(m_db->commit());
+        auto rs = m_db->select("select a from t order by rowid");
+        QCOMPARE(rs->field("a").stringValue(), text(100'000, u'x'));
+        rs->moveNext();
+        QCOMPARE(rs->field("a").stringValue(), text(100'000, u'y'));
+    }
+
+    // Stored text is read in pieces exactly as a statement reads it (characters of one to four
+    // bytes cut where pieces meet), or not at all where its bytes are no string's exact UTF-8.
+    void textIsReadInPieces_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("characters of 1 to 4 bytes, 1 MB") << "replace(hex(zeroblob(100000)), '00', 'aé€🛫')" << true;
+        QTest::newRow("empty") << "''" << true;
+        QTest::newRow("byte order mark where a piece starts") << "hex(zeroblob(32768)) || char(65279) || 'x'" << false;
+        QTest::newRow("byte order mark first") << "cast(x'efbbbf41' as text)" << false;
+        QTest::newRow("not UTF-8, far in") << "hex(zeroblob(50000)) || cast(x'ff41' as text)" << false;
+        QTest::newRow("a character cut at the end") << "cast(x'41e282' as text)" << false;
+        QTest::newRow("NULL") << "NULL" << false;
+    }
+
+    void textIsReadInPieces()
+    {
+        QFETCH(QString, stored);
+        QVERIFY(m_db->execute("insert into t values (" + stored + ", 1)"));
+        const std::optional<QString> text = m_db->readText("t", "a", 1);
+        QTEST(text.has_value(), "read");
+        if (text)
+            QCOMPARE(*text, m_db->select("select a from t")->field("a").stringValue());
+        QVERIFY(!m_db->readText("t", "a", 2));
+        QVERIFY(!m_db->error());
+    }
+
+    // Stored text is compared with a string in pieces: equal only to its exact UTF-8, however
+    // the pieces cut it (a character of two UTF-16 units where they meet).
+    void storedTextIsComparedInPieces_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("same");
+        const QString stored = u'a' + QStringLiteral("🛫é").repeated(20000);
+        QTest::newRow("the same") << stored << true;
+        QTest::newRow("the last character other") << stored.chopped(1) + u'e' << false;
+        QTest::newRow("one character less") << stored.chopped(1) << false;
+        QTest::newRow("one character more") << stored + u'x' << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void storedTextIsComparedInPieces()
+    {
+        QFETCH(QString, text);
+        const QString stored = u'a' + QStringLiteral("🛫é").repeated(20000);
+        QVERIFY(m_db->execute("insert into t values (?, 1)", {stored}));
+        QTEST(m_db->holdsText("t", "a", 1, text), "same");
+        QVERIFY(!m_db->holdsText("t", "a", 2, text));
+    }
+
     void notADatabaseFailsToConnect()
     {
         const QString path = m_dir.filePath("junk.rbd");

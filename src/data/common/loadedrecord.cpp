@@ -21,8 +21,12 @@ LoadedRecord::LoadedRecord(qint64 rowid, const QStringList &columns, const Query
         Q_ASSERT(column >= 0);
         const int type = q.columnType(column);
         m_values.append(q.value(column));
-        // Text is kept as its bytes, which its decoded value may not give back.
-        m_stored.append(type == Query::Text ? Stored{type, q.utf8(column).toByteArray()} : Stored{type, m_values.last()});
+        // Text is matched by the bytes its value encodes to; only bytes that it does not give
+        // back (not valid UTF-8) are kept as they are.
+        if (type == Query::Text && !decodesExactly(m_values.last().toString(), q.utf8(column)))
+            m_stored.append(Stored{type, q.utf8(column).toByteArray()});
+        else
+            m_stored.append(storedFrom(m_values.last()));
     }
 }
 
@@ -52,8 +56,23 @@ LoadedRecord::Stored LoadedRecord::storedFrom(const QVariant &value)
     case QMetaType::QByteArray:
         return {Query::Blob, value};
     default:
-        return {Query::Text, value.toString().toUtf8()};
+        // Bound from the value itself when written: the text is not held twice.
+        return {Query::Text, QVariant()};
     }
+}
+
+void LoadedRecord::setStoredText(const QString &column, QString text)
+{
+    const qsizetype i = indexOf(column);
+    Q_ASSERT(i >= 0);
+    m_values[i] = std::move(text);
+    m_stored[i] = Stored{Query::Text, QVariant()};
+}
+
+QVariant LoadedRecord::bound(qsizetype i) const
+{
+    const Stored &stored = m_stored.at(i);
+    return stored.type == Query::Text && stored.bound.isNull() ? m_values.at(i) : stored.bound;
 }
 
 qsizetype LoadedRecord::indexOf(const QString &column) const
@@ -78,11 +97,7 @@ QString LoadedRecord::text(const QString &column) const
 bool LoadedRecord::isUnreadable(const QString &column) const
 {
     const qsizetype i = indexOf(column);
-    if (i < 0 || m_stored.at(i).type != Query::Text)
-        return false;
-    // Valid UTF-8 is exactly what decodes and encodes back to the same bytes.
-    const QByteArray bytes = m_stored.at(i).bound.toByteArray();
-    return QString::fromUtf8(bytes).toUtf8() != bytes;
+    return i >= 0 && m_stored.at(i).type == Query::Text && !m_stored.at(i).bound.isNull();
 }
 
 void LoadedRecord::clear()
@@ -90,7 +105,7 @@ void LoadedRecord::clear()
     *this = LoadedRecord();
 }
 
-QString LoadedRecord::matchCondition(QVariantList &values) const
+QString LoadedRecord::matchCondition(QVariantList &values, QList<qsizetype> *apart) const
 {
     // The type first, then the value: text compared as bytes (no affinity, no decoding), a number
     // only with a number of its own type, NULL with NULL.
@@ -109,13 +124,21 @@ QString LoadedRecord::matchCondition(QVariantList &values) const
             sql += QStringLiteral(" and typeof(%1) = 'real' and %1 = ?").arg(column);
             break;
         case Query::Text:
-            sql += QStringLiteral(" and typeof(%1) = 'text' and cast(%1 as blob) = ?").arg(column);
+            // Long text that is its value's UTF-8 is left to the caller, which compares it without
+            // binding a copy of it.
+            if (apart && stored.bound.isNull() && m_values.at(i).toString().size() >= kLongText) {
+                sql += QStringLiteral(" and typeof(%1) = 'text'").arg(column);
+                apart->append(i);
+                continue;
+            }
+            // The value is bound as text, or as the bytes loaded where they are not UTF-8.
+            sql += QStringLiteral(" and typeof(%1) = 'text' and cast(%1 as blob) = cast(? as blob)").arg(column);
             break;
         default:
             sql += QStringLiteral(" and typeof(%1) = 'blob' and %1 = ?").arg(column);
             break;
         }
-        values.append(stored.bound);
+        values.append(bound(i));
     }
     return sql;
 }
@@ -127,6 +150,24 @@ LoadedRecord::Write LoadedRecord::write(Database &db, const QString &statement, 
     if (!db.execute(sql, values))
         return Write::Failed;
     return db.changes() > 0 ? Write::Done : Write::Gone;
+}
+
+std::optional<bool> LoadedRecord::isHeld(Database &db, const QString &table) const
+{
+    QVariantList values{m_rowid};
+    QList<qsizetype> apart;
+    const QString sql =
+        QStringLiteral("select 1 from ") + table + QStringLiteral(" where rowid = ?") + matchCondition(values, &apart);
+    Query q = db.query(sql, values);
+    if (!q.isValid())
+        return std::nullopt;
+    if (!q.next())
+        return q.ok() ? std::optional<bool>(false) : std::nullopt;
+    // Long text is compared in pieces, while the statement still reads the row.
+    for (const qsizetype i : apart)
+        if (!db.holdsText(table, m_columns.at(i), m_rowid, m_values.at(i).toString()))
+            return false;
+    return true;
 }
 
 std::optional<LoadedRecord> LoadedRecord::foundAgain(Database &db, const QString &table, const QString &indexed) const
@@ -155,7 +196,7 @@ std::optional<LoadedRecord> LoadedRecord::foundAgain(Database &db, const QString
     if (keyType == Query::Text || keyType == Query::Integer || keyType == Query::Float) {
         const QString narrowing = QStringLiteral(" and ") + indexed
                                   + (keyType == Query::Text ? QStringLiteral(" = cast(? as text)") : QStringLiteral(" = ?"));
-        if (std::optional<LoadedRecord> again = lookUp(narrowing, m_stored.at(key).bound))
+        if (std::optional<LoadedRecord> again = lookUp(narrowing, bound(key)))
             return again;
     }
     return lookUp(QString(), QVariant());

@@ -13,7 +13,8 @@ class RecordSet;
 // A stored row as a window loaded it: its rowid and the stored values of the columns the window
 // shows. An UPDATE or DELETE by rowid then changes that row only while it still holds them, so a
 // row renumbered or replaced since (Compress, a reload, another window) is never written over.
-// Values are compared as stored: the same type and the same bytes.
+// Values are compared as stored: the same type and the same bytes. Text is kept once, as the value
+// the window shows (shared, not copied, with the field it fills), and matched by its UTF-8.
 class LoadedRecord
 {
 public:
@@ -25,6 +26,10 @@ public:
     // The current row of a query that selected the columns named: each value exactly as stored.
     LoadedRecord(qint64 rowid, const QStringList &columns, const Query &q);
     LoadedRecord(qint64 rowid, QStringList columns, QVariantList values);
+
+    // Gives a text column the value its stored bytes decode to exactly (decodesExactly), read apart
+    // from the statement the record was made from, which read a stand-in for it.
+    void setStoredText(const QString &column, QString text);
 
     bool isEmpty() const { return m_rowid == 0; }
     qint64 rowid() const { return m_rowid; }
@@ -44,6 +49,10 @@ public:
     // Failed: the database refused the statement (its error() and errorMessage() say why).
     Write write(Database &db, const QString &statement, QVariantList values = {}) const;
 
+    // Whether the row at its rowid still holds what was loaded, found by a read: nothing is
+    // written. None when the read failed (the database's error() says why).
+    std::optional<bool> isHeld(Database &db, const QString &table) const;
+
     // The record at the rowid of a row of the table that holds exactly what was loaded (its own
     // rowid preferred where several do); none when no row does or the look-up failed. With an
     // indexed column (kept by the record), the rows that hold its value are looked at first,
@@ -58,15 +67,21 @@ public:
     static QString goneMessage();
 
 private:
-    // One loaded value as stored: SQLite's type and the value to bind, text as its bytes.
+    // One loaded value as stored: SQLite's type and the value to bind; for text, its bytes only
+    // where the value does not encode to them (else none: the value is bound).
     struct Stored
     {
         int type = 0;
         QVariant bound;
     };
     static Stored storedFrom(const QVariant &value);
-    // " and <column> ..." for each column, with the values it binds appended.
-    QString matchCondition(QVariantList &values) const;
+    // The value bound to match column i.
+    QVariant bound(qsizetype i) const;
+    // Text at least this long is compared by isHeld in pieces, apart from its statement.
+    static constexpr qsizetype kLongText = 4096;
+    // " and <column> ..." for each column, with the values it binds appended. Given `apart`, the
+    // long text columns only have their type matched and their indexes appended there.
+    QString matchCondition(QVariantList &values, QList<qsizetype> *apart = nullptr) const;
     qsizetype indexOf(const QString &column) const;
 
     qint64 m_rowid = 0;

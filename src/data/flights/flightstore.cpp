@@ -59,11 +59,38 @@ Outcome gone(Database &db)
 
 } // namespace
 
-LoadedRecord loadFlight(Database &db, qint64 rowid)
+LoadedRecord loadFlight(Database &db, qint64 rowid, const QString &remarksShown)
 {
-    Query q =
-        db.query(QStringLiteral("select ") + columns().join(QLatin1Char(',')) + QStringLiteral(" from flightlog where rowid = ?"),
-                 {rowid});
+    const QString remarks = QStringLiteral("remarks");
+    const auto select = [&](const QStringList &selected) {
+        return db.query(QStringLiteral("select ") + selected.join(QLatin1Char(','))
+                            + QStringLiteral(" from flightlog where rowid = ?"),
+                        {rowid});
+    };
+    // The remarks, which may run to millions of characters, are read from their bytes straight
+    // into the string the form shows, with no whole copy made by SQLite first: the statement reads
+    // only whether they are text (a stand-in then), and their value when they are not.
+    QStringList selected = columns();
+    selected[selected.indexOf(remarks)] =
+        QStringLiteral("case when typeof(remarks) = 'text' then '' else remarks end as remarks");
+    Query q = select(selected);
+    if (!q.isValid() || !q.next())
+        return LoadedRecord();
+    LoadedRecord flight(rowid, columns(), q);
+    if (q.type(q.columnIndex(remarks)) != Query::Text)
+        return flight;
+    // The same remarks shown again (after Save, or when the list is refilled) are compared, not
+    // read again.
+    if (!remarksShown.isEmpty() && db.holdsText(kTable, remarks, rowid, remarksShown)) {
+        flight.setStoredText(remarks, remarksShown);
+        return flight;
+    }
+    if (std::optional<QString> text = db.readText(kTable, remarks, rowid)) {
+        flight.setStoredText(remarks, std::move(*text));
+        return flight;
+    }
+    // Bytes that no string gives back exactly: read as the statement gives them.
+    q = select(columns());
     return q.isValid() && q.next() ? LoadedRecord(rowid, columns(), q) : LoadedRecord();
 }
 
@@ -109,13 +136,23 @@ Outcome updateFlight(Database &db, const LoadedRecord &shown, const FlightForm &
     const auto keptAsStored = [&](qsizetype i) {
         return unreadable[i] && values[i] == asLoaded[i] && columns()[i] != milesColumn;
     };
-    // One UPDATE of the columns whose stored value it changes (the miles always), limited to the
-    // row while it holds the flight as loaded: the row, remarks of millions of characters and
-    // all, is rewritten once, and an unchanged column's value is not sent again.
+    // One UPDATE of the columns whose stored value it changes (the miles whenever they differ),
+    // limited to the row while it holds the flight as loaded: the row, remarks of millions of
+    // characters and all, is rewritten once, and an unchanged column's value is not sent again.
     const Statement update = updateStatement(values, [&](qsizetype i) {
         const QString &column = columns()[i];
-        return column == milesColumn || (!keptAsStored(i) && (unreadable[i] || !storesTheSame(shown.value(column), values[i])));
+        if (column == milesColumn)
+            return !storesTheSame(shown.value(column), values[i]);
+        return !keptAsStored(i) && (unreadable[i] || !storesTheSame(shown.value(column), values[i]));
     });
+    // With nothing to change, the row is not rewritten (which would cost a copy of all of it in
+    // SQLite): it is only looked at, to tell whether it still holds the flight.
+    if (update.values.isEmpty()) {
+        const std::optional<bool> held = shown.isHeld(db, kTable);
+        if (!held)
+            return rolledBack(db);
+        return *held ? Outcome() : gone(db);
+    }
     const LoadedRecord::Write written = shown.write(db, update.sql, update.values);
     if (written == LoadedRecord::Write::Gone)
         return gone(db);

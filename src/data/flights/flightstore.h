@@ -32,8 +32,9 @@ struct Outcome
 };
 
 // The flight at rowid with the columns the form shows, each as stored; empty when no flight has
-// that rowid or the read was refused.
-LoadedRecord loadFlight(Database &db, qint64 rowid);
+// that rowid or the read was refused. remarksShown: the remarks the form shows now, given back
+// (shared, not copied) when the flight's remarks are stored as exactly that text.
+LoadedRecord loadFlight(Database &db, qint64 rowid, const QString &remarksShown = QString());
 // The flight found again by what it held when loaded (its own rowid preferred): after Compress,
 // a reload or the import it may have another rowid. None when no flight holds that any more.
 std::optional<LoadedRecord> findFlightAgain(Database &db, const LoadedRecord &flight);
@@ -47,7 +48,8 @@ Outcome storeMiles(Database &db, double miles, const QString &sqlDate, const QSt
 // Writes the form over the shown flight in one UPDATE of the columns it changes, and commits;
 // loaded is the form as it showed the flight when loaded. Refused, the columns are written one at
 // a time to name the column refused, and everything is rolled back. Stored bytes that the form cannot show (text that is not
-// UTF-8) stay as they are unless the user changed the field; the miles are always written. Gone
+// UTF-8) stay as they are unless the user changed the field; the miles stored are always those
+// computed. With no stored value to change, nothing is written and the row is only checked. Gone
 // when the row no longer holds the flight as loaded: nothing changed.
 Outcome updateFlight(Database &db, const LoadedRecord &shown, const FlightStatements::FlightForm &form,
                      const FlightStatements::FlightForm &loaded, double miles, const QDate &today);

@@ -49,12 +49,14 @@ void VexaWindow::getSelectedFlight()
     }
     // The columns that fill the form are the ones the loaded record keeps, each as stored.
     const qint64 rowid = queryListing->rowKey(row);
-    // The flight shown before is let go first, so that its remarks (which may run to millions of
-    // characters) and the new flight's are not held at once; the field keeps its own text until
-    // it is given the new one, which it then need not take in again when unchanged.
+    // The flight shown before is let go before the new one is read. Its remarks (which may run to
+    // millions of characters, and which the field shares until it is given new ones) go to the
+    // read: remarks stored as exactly those are given back as they are, not read again, and the
+    // field then need not take them in again.
+    const QString remarksShown = m_shown.text(QStringLiteral("remarks"));
     m_shown.clear();
     m_loadedForm = FlightStatements::FlightForm();
-    m_shown = FlightStore::loadFlight(App()->database(), rowid);
+    m_shown = FlightStore::loadFlight(App()->database(), rowid, remarksShown);
     if (!m_shown.isEmpty()) {
         auto text = [this](const char *column) { return m_shown.text(QString::fromLatin1(column)); };
         fltDate->setText(storedDateText(text("fltDate")));

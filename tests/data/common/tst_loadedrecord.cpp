@@ -86,6 +86,8 @@ private slots:
         QTest::addColumn<QString>("other");
         // clang-format off
         QTest::newRow("invalid UTF-8 text") << "cast(x'4cc3' as text)" << "cast(x'4cef' as text)";
+        QTest::newRow("text led by a byte order mark") << "cast(x'efbbbf4c' as text)" << "'L'";
+        QTest::newRow("a replacement character") << "cast(x'efbfbd' as text)" << "cast(x'ff' as text)";
         QTest::newRow("text in a number column") << "'805 mi'" << "'805 MI'";
         QTest::newRow("number stored as text") << "cast('805' as text)" << "805";
         QTest::newRow("integer") << "51" << "51.0";
@@ -125,6 +127,56 @@ private slots:
         QVERIFY(m_db.commit());
         QVERIFY(!loaded.foundAgain(m_db, QStringLiteral("u")));
         QCOMPARE(again->write(m_db, QStringLiteral("delete from u")), LoadedRecord::Write::Gone);
+    }
+
+    // Long text (many lines, characters of one to four bytes) changed elsewhere after it was
+    // loaded, by as little as one character, keeps the row from being written; left alone, the
+    // row is written.
+    void longTextChangedElsewhereIsCaught_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QString>("replaced");
+        QTest::addColumn<QString>("by");
+        QTest::newRow("unchanged") << 0 << QString() << QString();
+        QTest::newRow("same length, one character") << 150'004 << QStringLiteral("a") << QStringLiteral("b");
+        QTest::newRow("same characters, other bytes") << 100 << QStringLiteral("é") << QStringLiteral("e");
+        QTest::newRow("one character longer at the end") << -1 << QString() << QStringLiteral("x");
+        QTest::newRow("first character gone") << 0 << QStringLiteral("é") << QString();
+        QTest::newRow("a line end's kind") << 99 << QStringLiteral("\n") << QStringLiteral("\r");
+    }
+
+    void longTextChangedElsewhereIsCaught()
+    {
+        QFETCH(int, at);
+        QFETCH(QString, replaced);
+        QFETCH(QString, by);
+        const QString line = QStringLiteral("é seat 12A over the wing \U0001F6EB, kind crew").leftJustified(99, u'.') + u'\n';
+        const QString text = line.repeated(3000);
+        QVERIFY(m_db.execute(QStringLiteral("insert into t values ('LONG', ?, 0)"), {text}));
+        QVERIFY(m_db.commit());
+        Query q = m_db.query(QStringLiteral("select rowid, name from t where code = 'LONG'"));
+        QVERIFY(q.next());
+        const LoadedRecord loaded(q.integer(0), {QStringLiteral("name")}, q);
+        QVERIFY(!loaded.isUnreadable(QStringLiteral("name")));
+
+        QString changed = text;
+        if (at < 0)
+            changed += by;
+        else if (!replaced.isEmpty() || !by.isEmpty()) {
+            QCOMPARE(changed.mid(at, replaced.size()), replaced);
+            changed.replace(at, replaced.size(), by);
+        }
+        QVERIFY(m_db.execute(QStringLiteral("update t set name = ? where code = 'LONG'"), {changed}));
+        QVERIFY(m_db.commit());
+        const bool same = changed == text;
+        QCOMPARE(loaded.write(m_db, QStringLiteral("update t set lat = 1")),
+                 same ? LoadedRecord::Write::Done : LoadedRecord::Write::Gone);
+        QCOMPARE(loaded.foundAgain(m_db, QStringLiteral("t")).has_value(), same);
+        QCOMPARE(loaded.isHeld(m_db, QStringLiteral("t")), std::optional<bool>(same));
+        QVERIFY(m_db.commit());
+        auto rs = m_db.select(QStringLiteral("select name, lat from t where code = 'LONG'"));
+        QCOMPARE(rs->field(QStringLiteral("name")).stringValue(), changed);
+        QCOMPARE(rs->field(QStringLiteral("lat")).integerValue(), same ? 1 : 0);
     }
 
     // Of several rows that hold the record, its own rowid is preferred.

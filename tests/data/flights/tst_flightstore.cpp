@@ -60,6 +60,57 @@ private slots:
         QVERIFY(FlightStore::loadFlight(log.db, 2).isEmpty());
     }
 
+    // The remarks load as a statement reads them, whatever is stored: long text read in pieces
+    // (characters cut where pieces meet, a byte order mark where one starts), bytes that are not
+    // UTF-8, and values that are not text.
+    void remarksLoadAsStored_data()
+    {
+        QTest::addColumn<QString>("stored");
+        // clang-format off
+        QTest::newRow("characters of 1 to 4 bytes, 1 MB") << "replace(hex(zeroblob(100000)), '00', 'aé€🛫')";
+        QTest::newRow("byte order mark where a piece starts") << "hex(zeroblob(32768)) || char(65279) || 'x'";
+        QTest::newRow("byte order mark first") << "cast(x'efbbbf41' as text)";
+        QTest::newRow("not UTF-8, far in") << "hex(zeroblob(50000)) || cast(x'ff41' as text)";
+        QTest::newRow("a character cut at the end") << "cast(x'41e282' as text)";
+        QTest::newRow("empty") << "''";
+        QTest::newRow("NULL") << "NULL";
+        QTest::newRow("integer") << "42";
+        QTest::newRow("blob") << "x'00ff'";
+        // clang-format on
+    }
+    void remarksLoadAsStored()
+    {
+        QFETCH(QString, stored);
+        FlightLogDb log;
+        log.elsewhere({"update flightlog set remarks = " + stored + " where rowid = 2"});
+        const LoadedRecord two = FlightStore::loadFlight(log.db, 2);
+        {
+            Query q = log.db.query("select " + columns().join(',') + " from flightlog where rowid = 2");
+            QVERIFY(q.next());
+            const LoadedRecord asRead(2, columns(), q);
+            QCOMPARE(two.value("remarks"), asRead.value("remarks"));
+            QCOMPARE(two.isUnreadable("remarks"), asRead.isUnreadable("remarks"));
+            // Loaded again beside the remarks shown: the same text is given back shared; other
+            // text (one character more, or the shown form of bytes that are not UTF-8) is not.
+            const QString shown = asRead.text("remarks");
+            for (const QString &hint : {shown, shown + "x"}) {
+                const LoadedRecord again = FlightStore::loadFlight(log.db, 2, hint);
+                QCOMPARE(again.value("remarks"), asRead.value("remarks"));
+                QCOMPARE(again.isUnreadable("remarks"), asRead.isUnreadable("remarks"));
+                const bool shared = again.text("remarks").constData() == hint.constData();
+                if (hint != shown)
+                    QVERIFY(!shared);
+                else if (shown.size() > 1000 && !asRead.isUnreadable("remarks"))
+                    QVERIFY(shared);
+            }
+        }
+        // Matched as stored: written while unchanged, and not once changed.
+        QCOMPARE(two.write(log.db, "update flightlog set fltSeat = '1A'"), LoadedRecord::Write::Done);
+        QVERIFY(log.db.rollback());
+        log.elsewhere({"update flightlog set remarks = coalesce(remarks || 'x', 'x') where rowid = 2"});
+        QCOMPARE(two.write(log.db, "update flightlog set fltSeat = '1A'"), LoadedRecord::Write::Gone);
+    }
+
     // A flight renumbered elsewhere is found at its new rowid; one changed elsewhere is not found.
     void findFlightAgain()
     {
@@ -194,6 +245,48 @@ private slots:
         QVERIFY(stored && !stored->eof());
         QVERIFY(stored->field("remarks").stringValue() == remarks);
         QCOMPARE(stored->field("fltSeat").stringValue(), seat);
+    }
+
+    // Save with no stored value to change writes nothing (no UPDATE rewrites the row), yet still
+    // finds the flight changed elsewhere; miles that differ are written.
+    void unchangedFlightIsOnlyChecked_data()
+    {
+        QTest::addColumn<double>("miles");
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("updates");
+        const QString remarksChanged = "update flightlog set remarks = remarks || 'x' where rowid = 2";
+        // clang-format off
+        QTest::newRow("nothing changed") << 3451.25 << QString() << int(Result::Done) << 0;
+        QTest::newRow("long remarks changed elsewhere") << 3451.25 << remarksChanged << int(Result::Gone) << 0;
+        QTest::newRow("miles changed") << 3451.5 << QString() << int(Result::Done) << 1;
+        QTest::newRow("miles and remarks changed elsewhere") << 3451.5 << remarksChanged << int(Result::Gone) << 0;
+        // clang-format on
+    }
+    void unchangedFlightIsOnlyChecked()
+    {
+        QFETCH(double, miles);
+        QFETCH(QString, elsewhere);
+        QFETCH(int, result);
+        QFETCH(int, updates);
+        FlightLogDb log;
+        log.elsewhere({"update flightlog set fltMiles = 3451.25, toDate = fltDate where rowid = 2",
+                       "create table written (what text)",
+                       "create trigger each after update on flightlog begin insert into written values ('update'); end"});
+        Database setter;
+        setter.setDatabaseFile(log.path());
+        QVERIFY(setter.connect());
+        const QString longText = QStringLiteral("Fenêtre côté aile 🛫\n").repeated(5000);
+        QVERIFY(setter.execute("update flightlog set remarks = ? where rowid = 2", {longText}) && setter.commit());
+        const LoadedRecord two = FlightStore::loadFlight(log.db, 2);
+        if (!elsewhere.isEmpty())
+            log.elsewhere({elsewhere});
+        log.elsewhere({"delete from written"});
+        FlightForm form = flightTwo();
+        form.remarks = longText;
+        QCOMPARE(int(updateFlight(log.db, two, form, form, miles, kToday).result), result);
+        QCOMPARE(log.committed("select count(*) from written"), QStringList(QString::number(updates)));
+        QVERIFY(!log.db.inTransaction());
     }
 
     // A refused UPDATE is run again column by column, in table order, to name the column refused:
