@@ -28,11 +28,11 @@ ReportStatement reportByDate()
     return s;
 }
 
-QStringList listed(const ListRows &rows)
+QStringList listed(const ReportRows &report)
 {
     QStringList out;
-    for (qsizetype r = 0; r < rows.size(); ++r)
-        out << rows.cells(r).join(QLatin1Char('|'));
+    for (qsizetype r = 0; r < report.rows.size(); ++r)
+        out << report.cells(r).join(QLatin1Char('|'));
     return out;
 }
 
@@ -82,10 +82,10 @@ private slots:
         QStringList expected = rows(t->db(), statement.statement());
         for (QString &row : expected)
             row.replace(QStringLiteral("<NULL>"), QString());
-        QCOMPARE(listed(report->rows).mid(0, flights), expected);
+        QCOMPARE(listed(*report).mid(0, flights), expected);
         // The total follows the rows, after an empty row.
         const QString total = rows(t->db(), QStringLiteral("select sum(fltMiles) from flightlog")).constFirst();
-        QCOMPARE(listed(report->rows).mid(flights),
+        QCOMPARE(listed(*report).mid(flights),
                  QStringList({QString(), "Total Flight Miles:|||" + ReportResults::milesText(total)}));
     }
 
