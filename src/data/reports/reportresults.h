@@ -15,7 +15,8 @@ class Database;
 class Query;
 
 // What View Report shows: the rows of the report list straight from the statement (miles and
-// dates as stored, formatted when shown), its total lines and the columns it aligns to the right.
+// dates as stored, formatted when shown; names of code tables by their place in their column's
+// list), its total lines and the columns it aligns to the right.
 struct ReportRows
 {
     ListRows rows;
