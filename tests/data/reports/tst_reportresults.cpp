@@ -64,18 +64,25 @@ class TestReportResults : public DataTest
     }
 
 private slots:
+    // The report runs with its date order sorted rather than taken from the log's index
+    // (runStatement): the same rows in the same order either way.
     void sameRowsAsTheApplicationsConnection_data()
     {
         QTest::addColumn<int>("flights");
-        QTest::newRow("a few flights") << 7;
-        QTest::newRow("more than the sorter holds in memory") << 30000;
+        QTest::addColumn<QString>("orderBy");
+        QTest::newRow("a few flights") << 7 << " order by fltDate asc, fromScheduled asc";
+        QTest::newRow("more than the sorter holds in memory") << 30000 << " order by fltDate asc, fromScheduled asc";
+        QTest::newRow("newest first") << 7 << " order by fltDate  desc , fromScheduled  desc ";
+        QTest::newRow("by miles, then date") << 7 << " order by fltMiles asc, fltDate asc, fromScheduled asc";
     }
 
     void sameRowsAsTheApplicationsConnection()
     {
         QFETCH(int, flights);
+        QFETCH(QString, orderBy);
         makeLog(flights);
-        const ReportStatement statement = reportByDate();
+        ReportStatement statement = reportByDate();
+        statement.orderBy = orderBy;
         const std::optional<ReportRows> report = ReportResults::run(statement, t->databasePath());
         QVERIFY(report);
         QCOMPARE(report->recordRows, flights);
