@@ -42,7 +42,8 @@ struct ReportStatement
     QString orderBy;
 
     QString statement() const { return QStringLiteral("select ") + selectList + fromList + whereText + groupBy + orderBy; }
-    // The statement as it runs: the same rows in the same order, but a report that begins its order
+    // The statement as it runs: the same rows in the order of the same keys (rows equal in every
+    // key may come in another order, as SQL leaves it open), but a report that begins its order
     // with the flight date sorts its rows itself rather than walk the log's date index. Walking
     // the index joins the code tables while the rows are read, keeping their pages in the
     // connection's cache beside the list's rows; a sort joins them first, and its cache is given
