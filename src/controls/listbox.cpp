@@ -35,7 +35,7 @@ public:
             // A cell of millions of characters (a flight number from a foreign file) would take
             // seconds to measure and paint on every repaint: the list shows its start.
             const QString text = rows.cellPrefix(index.row(), index.column(), ListBox::kShownChars);
-            return formats(index.column()) ? formatter(index.row(), index.column(), text) : text;
+            return formats(index.column()) ? shownPrefix(formatter(index.row(), index.column(), text)) : text;
         }
         case Qt::BackgroundRole:
             return QBrush(shade.isValid() && index.row() % 2 == 0 ? shade : QColor(Qt::white));
@@ -74,15 +74,21 @@ public:
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
             // A heading of millions of characters (a free query's expression) shows its start, as a
             // cell does.
-            const QString heading = headings.value(section);
-            if (heading.size() <= ListBox::kShownChars)
-                return heading;
-            const bool pair = heading.at(ListBox::kShownChars - 1).isHighSurrogate();
-            return heading.left(ListBox::kShownChars - (pair ? 1 : 0)) + QChar(0x2026);
+            return shownPrefix(headings.value(section));
         }
         if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
             return int(alignment(section));
         return {};
+    }
+
+    // A text as the list shows it: its first ListBox::kShownChars characters, followed by "…"
+    // when it holds more (a formatter may give a long text for a short stored one).
+    static QString shownPrefix(const QString &text)
+    {
+        if (text.size() <= ListBox::kShownChars)
+            return text;
+        const bool pair = text.at(ListBox::kShownChars - 1).isHighSurrogate();
+        return text.left(ListBox::kShownChars - (pair ? 1 : 0)) + QChar(0x2026);
     }
 
     QString shown(int row, int column) const

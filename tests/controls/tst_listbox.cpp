@@ -646,4 +646,8 @@ void TestListBox::hugeCellShowsItsStart()
     QCOMPARE(f.list.cell(1, 2), huge);
     // Short cells are shown whole.
     QCOMPARE(f.list.model()->index(0, 2).data(Qt::DisplayRole).toString(), QString("400"));
+    // So is a short cell that its formatter makes long: shown by its start, read whole.
+    f.list.setCellFormatter([&huge](int, int, const QString &) { return huge; }, {0});
+    QCOMPARE(f.list.model()->index(0, 0).data(Qt::DisplayRole).toString().size(), ListBox::kShownChars + 1);
+    QCOMPARE(f.list.cell(0, 0), huge);
 }

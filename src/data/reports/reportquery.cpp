@@ -5,6 +5,8 @@
 #include "data/common/sqldatefunctions.h"
 #include "data/common/sqltextfunctions.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kFlightLog = QStringLiteral(" from flightLog");
@@ -108,6 +110,22 @@ QString ReportStatement::totalStatement(const QString &column) const
 {
     return QStringLiteral("select sum(") + column + QStringLiteral(")") + kFlightLog + fromList.mid(kFlightLog.size())
            + whereText;
+}
+
+bool isCodeTableName(const QString &expression)
+{
+    return std::any_of(std::begin(kNameJoins), std::end(kNameJoins),
+                       [&](const NameJoin &join) { return expression == QLatin1String(join.expression); });
+}
+
+QString ReportStatement::runStatement() const
+{
+    // A unary plus leaves the value and its collation as they are, but no index can give its order.
+    const QLatin1String orderWord(" order by "), byDate(" order by fltDate ");
+    QString run = statement();
+    if (orderBy.startsWith(byDate))
+        run.insert(run.size() - orderBy.size() + orderWord.size(), QLatin1Char('+'));
+    return run;
 }
 
 ReportStatement buildReportStatement(const ReportPage &page)

@@ -42,11 +42,22 @@ struct ReportStatement
     QString orderBy;
 
     QString statement() const { return QStringLiteral("select ") + selectList + fromList + whereText + groupBy + orderBy; }
+    // The statement as it runs: the same rows in the order of the same keys (rows equal in every
+    // key may come in another order, as SQL leaves it open), but a report that begins its order
+    // with the flight date sorts its rows itself rather than walk the log's date index. Walking
+    // the index joins the code tables while the rows are read, keeping their pages in the
+    // connection's cache beside the list's rows; a sort joins them first, and its cache is given
+    // back before the first row comes.
+    QString runStatement() const;
     // "select sum(<column>) from flightLog" with the report's joins and conditions, neither grouped nor ordered.
     QString totalStatement(const QString &column) const;
 };
 
 ReportStatement buildReportStatement(const ReportPage &page);
+
+// Whether a report column's expression is a name from a code table (an airline's name, a city's
+// name ...), which many flights share.
+bool isCodeTableName(const QString &expression);
 
 // The message that stops View Report for an outcome other than Ok.
 QString reportBuildMessage(ReportStatement::Outcome outcome);

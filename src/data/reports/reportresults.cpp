@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -19,6 +23,8 @@ QString ReportRows::shown(qsizetype row, int column, const QString &stored) cons
 {
     if (row >= recordRows)
         return stored;
+    if (const auto names = nameColumns.constFind(column); names != nameColumns.cend())
+        return names->value(stored.toInt());
     if (milesColumns.contains(column))
         return ReportResults::milesText(stored);
     if (dateColumns.contains(column)) {
@@ -30,6 +36,21 @@ QString ReportRows::shown(qsizetype row, int column, const QString &stored) cons
         return m_lastDateShown;
     }
     return stored;
+}
+
+QStringList ReportRows::cells(qsizetype row) const
+{
+    QStringList cells = rows.cells(row);
+    if (row < recordRows)
+        for (auto names = nameColumns.cbegin(); names != nameColumns.cend(); ++names)
+            if (names.key() < cells.size())
+                cells[names.key()] = names->value(cells.at(names.key()).toInt());
+    return cells;
+}
+
+QList<int> ReportRows::formattedColumns() const
+{
+    return milesColumns + dateColumns + nameColumns.keys();
 }
 
 namespace ReportResults {
@@ -85,16 +106,22 @@ QString dateText(const QString &stored)
     return date ? DateForms::shortDate(*date) : stored;
 }
 
-void addPlainCell(ListRows &rows, const Query &q, int column)
+namespace {
+
+// Hands the current row's value of a column as plain text to `take`, as a QByteArrayView of UTF-8
+// or, rarely, a QStringView: NULL as "", a real as Str writes it (never an exponent for a plain
+// number), text as its bytes.
+template <class Take>
+void plainCell(const Query &q, int column, Take &&take)
 {
     char digits[128];
     switch (q.type(column)) {
     case Query::Null:
-        rows.addCell(QByteArrayView());
+        take(QByteArrayView());
         return;
     case Query::Integer: {
         const auto end = std::to_chars(digits, digits + sizeof digits, q.integer(column)).ptr;
-        rows.addCell(QByteArrayView(digits, end - digits));
+        take(QByteArrayView(digits, end - digits));
         return;
     }
     case Query::Float: {
@@ -104,18 +131,54 @@ void addPlainCell(ListRows &rows, const Query &q, int column)
         if (value != 0.0 && magnitude >= 1e-5 && magnitude < 1e15) {
             const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
             if (written.ec == std::errc()) {
-                rows.addCell(QByteArrayView(digits, written.ptr - digits));
+                take(QByteArrayView(digits, written.ptr - digits));
                 return;
             }
         }
-        rows.addCell(QStringView(Str(value)));
+        const QString text = Str(value);
+        take(QStringView(text));
         return;
     }
     case Query::Text:
     case Query::Blob:
-        rows.addCell(q.utf8(column));
+        take(q.utf8(column));
         return;
     }
+}
+
+// The names of one column, each kept once, found by their UTF-8 text.
+class NameList
+{
+public:
+    // The name's place in the list, added at the end when it is new.
+    int place(QByteArrayView utf8)
+    {
+        const std::string_view key(utf8.data(), size_t(utf8.size()));
+        if (const auto found = m_places.find(key); found != m_places.end())
+            return found->second;
+        const int added = int(m_names.size());
+        m_places.emplace(std::string(key), added);
+        m_names.append(QString::fromUtf8(utf8));
+        return added;
+    }
+    int place(QStringView text) { return place(QByteArrayView(text.toUtf8())); }
+    QStringList takeNames() { return std::move(m_names); }
+
+private:
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    QStringList m_names;
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> m_places;
+};
+
+} // namespace
+
+void addPlainCell(ListRows &rows, const Query &q, int column)
+{
+    plainCell(q, column, [&rows](auto text) { rows.addCell(text); });
 }
 
 ListRows plainRows(Query &q, Database *release)
@@ -142,6 +205,7 @@ ReportRows rows(const ReportStatement &statement, Query &q, Database *release)
 
     // Field of each column: the chosen columns in order from the left; the count is the last field.
     QVector<int> field(columns, -1);
+    std::vector<std::optional<NameList>> names(size_t(qMax(columns, 0)));
     int lastColumn = -1;
     for (int c = 0, k = 0; c < columns; ++c) {
         const QString &expression = statement.columnExpressions.at(c);
@@ -156,6 +220,8 @@ ReportRows rows(const ReportStatement &statement, Query &q, Database *release)
             report.milesColumns << c;
         else if (expression == QLatin1String("fltDate"))
             report.dateColumns << c;
+        else if (isCodeTableName(expression) && field[c] >= 0)
+            names[size_t(c)].emplace();
     }
 
     // Cells go in up to the last chosen column; the ones after it read as "".
@@ -164,13 +230,23 @@ ReportRows rows(const ReportStatement &statement, Query &q, Database *release)
         releaseAfterFirstRow(release, first);
         report.rows.addRow();
         for (int c = 0; c <= lastColumn; ++c) {
-            if (field[c] < 0)
+            if (field[c] < 0) {
                 report.rows.addCell(QByteArrayView());
-            else
+            } else if (NameList *list = names[size_t(c)] ? &*names[size_t(c)] : nullptr) {
+                char digits[16];
+                plainCell(q, field[c], [&](auto name) {
+                    const auto end = std::to_chars(digits, digits + sizeof digits, list->place(name)).ptr;
+                    report.rows.addCell(QByteArrayView(digits, end - digits));
+                });
+            } else {
                 addPlainCell(report.rows, q, field[c]);
+            }
         }
     }
     report.recordRows = report.rows.size();
+    for (int c = 0; c < columns; ++c)
+        if (names[size_t(c)])
+            report.nameColumns.insert(c, names[size_t(c)]->takeNames());
     if (report.recordRows > 0) {
         for (int c = 0; c < columns; ++c) {
             if (statement.columnExpressions.at(c) == QLatin1String("fltMiles"))
@@ -227,7 +303,7 @@ std::optional<ReportRows> run(const ReportStatement &statement, const QString &d
         flightMiles = totalOf(kFlightMiles, statement, db);
     if (statement.columnExpressions.contains(kFfMiles))
         ffMiles = totalOf(kFfMiles, statement, db);
-    Query query = db.query(statement.statement());
+    Query query = db.query(statement.runStatement());
     if (!query.isValid())
         return std::nullopt;
     ReportRows report = rows(statement, query, &db);

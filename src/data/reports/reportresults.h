@@ -3,6 +3,7 @@
 #include "base/listrows.h"
 #include "data/reports/reportquery.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,8 @@ class Database;
 class Query;
 
 // What View Report shows: the rows of the report list straight from the statement (miles and
-// dates as stored, formatted when shown), its total lines and the columns it aligns to the right.
+// dates as stored, formatted when shown; names of code tables by their place in their column's
+// list), its total lines and the columns it aligns to the right.
 struct ReportRows
 {
     ListRows rows;
@@ -26,9 +28,18 @@ struct ReportRows
     QList<int> rightAligned;
     // The total lines: their row and the column of their total, whose label stands in column 0.
     QList<std::pair<int, int>> totalLines;
+    // Columns of names from a code table: each name is kept once, here, and a record row's cell
+    // holds its place in the column's list as a number, as many flights share a few names.
+    QHash<int, QStringList> nameColumns;
 
-    // A cell as the list shows it: a record row's miles as "###,##0" and its dates in the short form.
+    // A cell as the list shows it: a record row's miles as "###,##0", its dates in the short form
+    // and its names in full.
     QString shown(qsizetype row, int column, const QString &stored) const;
+    // A row's cells as the statement gave them (a record row's names in full), miles and dates
+    // unformatted.
+    QStringList cells(qsizetype row) const;
+    // The columns whose cells are shown otherwise than stored.
+    QList<int> formattedColumns() const;
 
 private:
     mutable QString m_lastDate, m_lastDateShown; // the date last shown, and how

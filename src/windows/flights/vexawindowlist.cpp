@@ -10,6 +10,7 @@
 #include "windows/general/keepopen.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -20,12 +21,17 @@ namespace {
 // it showed. Failed: it failed later, and the list is empty.
 enum class Fill { Filled, Kept, Failed };
 
+// The rows read between two looks at the clock, and the time after which a fill lets the windows
+// paint: within 50 ms of the last time, whatever the rows cost to read.
+constexpr int kRowsBetweenLooks = 256;
+constexpr qint64 kPauseAfterMs = 40;
+
 // Fills the list with the listing's rows, with no change signal. The old rows stay shown until the
 // listing's first rows replace them all at once, so that the list never shows an empty list in
-// between nor old rows mixed with new ones. A long listing shows its first rows, then reads the
-// rest and lets the windows paint every few thousand rows, under the wait cursor and without user
-// input, so that no other operation starts meanwhile; the window stays open until the list is
-// filled.
+// between nor old rows mixed with new ones. A long listing shows its first rows at once, then reads
+// the rest and lets the windows paint every few tens of milliseconds, under the wait cursor and
+// without user input, so that no other operation starts meanwhile; the window stays open until the
+// list is filled.
 Fill fillQuietly(ListBox &list, FlightListing::Rows &listing)
 {
     using FlightListing::Rows;
@@ -37,13 +43,17 @@ Fill fillQuietly(ListBox &list, FlightListing::Rows &listing)
     list.beginFill(std::move(first));
     std::optional<WaitCursor> wait;
     std::optional<KeepOpen> keepOpen;
+    QElapsedTimer sincePause;
     while (part == Rows::More) {
         if (!wait) {
             wait.emplace();
             keepOpen.emplace(list.window());
         }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        part = listing.read(list.fillRows(), Rows::kRowsBetweenPauses);
+        if (!sincePause.isValid() || sincePause.elapsed() >= kPauseAfterMs) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sincePause.start();
+        }
+        part = listing.read(list.fillRows(), kRowsBetweenLooks);
     }
     list.endFill();
     if (part == Rows::Done)

@@ -259,13 +259,21 @@ void reportsWindow::viewReport_Action()
     }
     ReportRows report = std::move(*ran);
     ran.reset();
+    // The rows are shown through the new report's formatter: the old one's names are not theirs.
+    const QList<std::pair<int, int>> totalLines = report.totalLines;
+    const QList<int> rightAligned = report.rightAligned;
+    const QList<int> formatted = report.formattedColumns();
+    reportList->setCellFormatter({}, {});
     reportList->setRows(std::move(report.rows));
+    reportList->setCellFormatter(
+        [report = std::move(report)](int row, int column, const QString &stored) { return report.shown(row, column, stored); },
+        formatted);
     // A total's label spreads over the empty cells before its total, so that it shows whole; with
     // column 0 to itself, that column is made wide enough for it.
     reportList->clearSpans();
     m_totalLabelNeed = 0;
     const int cellMargin = 2 * (reportList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, reportList) + 1) + 2;
-    for (const auto &[row, column] : std::as_const(report.totalLines)) {
+    for (const auto &[row, column] : totalLines) {
         if (column > 1)
             reportList->setSpan(row, 0, 1, column);
         else
@@ -273,12 +281,8 @@ void reportsWindow::viewReport_Action()
                 qMax(m_totalLabelNeed, reportList->fontMetrics().horizontalAdvance(reportList->cell(row, 0)) + cellMargin);
     }
     fitReportColumns();
-    for (int column : std::as_const(report.rightAligned))
+    for (int column : rightAligned)
         reportList->setColumnAlignment(column, Qt::AlignRight);
-    const QList<int> formatted = report.milesColumns + report.dateColumns;
-    reportList->setCellFormatter(
-        [report = std::move(report)](int row, int column, const QString &stored) { return report.shown(row, column, stored); },
-        formatted);
     myQuery = statement.statement();
     exportUserSelecRpt->setEnabled(true);
 }

@@ -135,11 +135,13 @@ bool writeLog(const QString &path, const QList<Flight> &flights, Case flightCase
     return ok && db.commit();
 }
 
-// Rows as text, every cell by its key under the code rule (names and numbers stay as they are).
-QStringList folded(const ListRows &rows)
+// Rows as text, every cell by its key under the code rule (names and numbers stay as they are);
+// rows are a ListRows, or a report's rows with their names in full.
+template <class Rows>
+QStringList folded(const Rows &rows, qsizetype count)
 {
     QStringList out;
-    for (qsizetype r = 0; r < rows.size(); ++r)
+    for (qsizetype r = 0; r < count; ++r)
         out << CodeRule::key(rows.cells(r).join(u'|'));
     return out;
 }
@@ -246,11 +248,13 @@ Outcome outcomeOf(const QString &path, const QList<Flight> &flights, Case typed,
     db.setDatabaseFile(path);
     if (!db.connect())
         return o;
-    for (const StatReport &report : StatReports::all())
-        o.statReports << folded(runStatReport(db, report));
+    for (const StatReport &report : StatReports::all()) {
+        const ListRows statRows = runStatReport(db, report);
+        o.statReports << folded(statRows, statRows.size());
+    }
     for (const ReportPage &p : reportPages(typed, random)) {
         const std::optional<ReportRows> rows = runReport(db, buildReportStatement(p));
-        o.reports << (rows ? folded(rows->rows) : QStringList("failed"));
+        o.reports << (rows ? folded(*rows, rows->rows.size()) : QStringList("failed"));
     }
     // The flight window's distances and the import's.
     FlightFcns::AirportPositions positions(db);

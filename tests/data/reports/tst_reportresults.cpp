@@ -28,11 +28,11 @@ ReportStatement reportByDate()
     return s;
 }
 
-QStringList listed(const ListRows &rows)
+QStringList listed(const ReportRows &report)
 {
     QStringList out;
-    for (qsizetype r = 0; r < rows.size(); ++r)
-        out << rows.cells(r).join(QLatin1Char('|'));
+    for (qsizetype r = 0; r < report.rows.size(); ++r)
+        out << report.cells(r).join(QLatin1Char('|'));
     return out;
 }
 
@@ -64,28 +64,35 @@ class TestReportResults : public DataTest
     }
 
 private slots:
+    // The report runs with its date order sorted rather than taken from the log's index
+    // (runStatement): the same rows in the same order either way.
     void sameRowsAsTheApplicationsConnection_data()
     {
         QTest::addColumn<int>("flights");
-        QTest::newRow("a few flights") << 7;
-        QTest::newRow("more than the sorter holds in memory") << 30000;
+        QTest::addColumn<QString>("orderBy");
+        QTest::newRow("a few flights") << 7 << " order by fltDate asc, fromScheduled asc";
+        QTest::newRow("more than the sorter holds in memory") << 30000 << " order by fltDate asc, fromScheduled asc";
+        QTest::newRow("newest first") << 7 << " order by fltDate  desc , fromScheduled  desc ";
+        QTest::newRow("by miles, then date") << 7 << " order by fltMiles asc, fltDate asc, fromScheduled asc";
     }
 
     void sameRowsAsTheApplicationsConnection()
     {
         QFETCH(int, flights);
+        QFETCH(QString, orderBy);
         makeLog(flights);
-        const ReportStatement statement = reportByDate();
+        ReportStatement statement = reportByDate();
+        statement.orderBy = orderBy;
         const std::optional<ReportRows> report = ReportResults::run(statement, t->databasePath());
         QVERIFY(report);
         QCOMPARE(report->recordRows, flights);
         QStringList expected = rows(t->db(), statement.statement());
         for (QString &row : expected)
             row.replace(QStringLiteral("<NULL>"), QString());
-        QCOMPARE(listed(report->rows).mid(0, flights), expected);
+        QCOMPARE(listed(*report).mid(0, flights), expected);
         // The total follows the rows, after an empty row.
         const QString total = rows(t->db(), QStringLiteral("select sum(fltMiles) from flightlog")).constFirst();
-        QCOMPARE(listed(report->rows).mid(flights),
+        QCOMPARE(listed(*report).mid(flights),
                  QStringList({QString(), "Total Flight Miles:|||" + ReportResults::milesText(total)}));
     }
 

@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -452,15 +453,17 @@ private slots:
     // A long listing lets the window paint while it fills. The old rows stay shown until the new
     // listing's first rows replace them all at once: no paint shows an empty list or old rows
     // mixed with new ones, and the first paint of the new listing comes before the rest of it is
-    // read, with the wait cursor up. The window cannot be closed meanwhile.
+    // read, with the wait cursor up. The window cannot be closed meanwhile. The pauses come by
+    // time, not by rows: reading the rest, fewer rows than a few thousand, is slowed here to take
+    // long enough for more than one.
     void longListingPaintsWhileItFills()
     {
         openWindow();
-        QVERIFY(t->db().execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+        QVERIFY(t->db().execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 4000) "
                                 "insert into flightlog (fltDate, fltNum) select date('2000-01-01', i || ' days'), i from n"));
         QVERIFY(t->db().commit());
         w->FindAll_Action();
-        const int flights = 20006;
+        const int flights = 4006;
         QCOMPARE(list->listCount(), flights);
         const QString oldFirst = list->cell(0, 2);
         struct Paints : QObject
@@ -472,7 +475,7 @@ private slots:
             {
                 if (event->type() == QEvent::Paint) {
                     shown.append({list->listCount(), list->listCount() ? list->cell(0, 2) : QString()});
-                    if (list->listCount() < 20006)
+                    if (list->listCount() < 4006)
                         waitCursor = waitCursor && QApplication::overrideCursor()
                                      && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
                 }
@@ -488,8 +491,15 @@ private slots:
         // Closing the window while the list fills is refused: the window stays, its list filled.
         bool closed = true;
         QTimer::singleShot(0, w, [this, &closed] { closed = w->close(); });
+        // Once the first rows are shown, each step of reading the rest waits a little.
+        t->db().setProgress([this] {
+            if (list->listCount() == FlightListing::Rows::kFirstRows)
+                QThread::msleep(20);
+            return true;
+        });
         // Oldest first: the fixture's flight of 2022 leads.
         w->queryListing_HeaderPressed(0, false);
+        t->db().setProgress({});
         repaint.stop();
         QVERIFY(w && w->isVisible());
         QVERIFY(!closed);

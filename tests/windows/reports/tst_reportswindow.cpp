@@ -181,6 +181,13 @@ private slots:
             << QStringList{"British Airways", "British Airways|07:15:00", "British Airways|08:25:00",
                            "British Airways|12:00:00"}
             << QList<int>{};
+        QTest::newRow("names of code tables in several columns")
+            << QStringList{"Flight Date", "Departure City Name", "Arrival City Name", "Airline Name"} << "LH" << false
+            << QStringList{"3/5/2023|Frankfurt|Chicago|Lufthansa", "4/1/2023|Chicago|Frankfurt|Lufthansa"} << QList<int>{};
+        QTest::newRow("names counted")
+            << QStringList{"Departure City Name", "Airline Name"} << "" << true
+            << QStringList{"Chicago|Lufthansa|1", "Frankfurt|British Airways|1", "Frankfurt|Lufthansa|1", "London|British Airways|2", "New York|British Airways|1"}
+            << QList<int>{2};
         // clang-format on
     }
 
