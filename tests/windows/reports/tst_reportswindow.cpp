@@ -611,6 +611,8 @@ private slots:
         openWindow();
         t->clock->current = QDateTime(QDate(2026, 12, 13), QTime(14, 5));
         chooseHeading(0, QStringLiteral("Airline"));
+        // Names of code tables are written in full.
+        chooseHeading(1, QStringLiteral("Departure City Name"));
         chooseHeading(2, QStringLiteral("Flight Miles"));
         chooseHeading(3, QStringLiteral("Flight Date"));
         w->airlinesQ->setText(QStringLiteral("LH"));
@@ -628,8 +630,9 @@ private slots:
         w->exportUserSelecRpt->click();
         QCOMPARE(t->prompts->messages, QStringList{"File written"});
         QCOMPARE(QString::fromUtf8(readFile(path)), w->myQuery + "\n" + generated
-                                                        + "\n\nAirline\t \tFlight Miles\tFlight Date\nLH\t\t4,336\t3/5/2023\n"
-                                                          "LH\t\t4,336\t4/1/2023\n\t\t\t\nTotal Flight Miles:\t\t8,672\t\n");
+                                                        + "\n\nAirline\tDeparture City Name\tFlight Miles\tFlight Date\n"
+                                                          "LH\tFrankfurt\t4,336\t3/5/2023\nLH\tChicago\t4,336\t4/1/2023\n"
+                                                          "\t\t\t\nTotal Flight Miles:\t\t8,672\t\n");
 
         w->reportTitle->setText(QStringLiteral("Lufthansa flights"));
         t->prompts->chooseFile(path);
