@@ -3,7 +3,6 @@
 // file.
 // A table whose reload is declined or refused keeps its rows in the new structure.
 #include "app/vexa.h"
-#include "controls/waitcursor.h"
 #include "data/backup/backuptables.h"
 #include "data/common/schema.h"
 #include "data/common/timeformat.h"
@@ -48,10 +47,8 @@ void Vexa::recreateTables()
         Vexa *app;
         ~AfterRecreation()
         {
-            if (app->m_quitCalled)
-                return;
-            WaitCursor wait;
-            createLookupIndexes(app->database(), [&wait] { wait.yield(); });
+            if (!app->m_quitCalled)
+                createLookupIndexes(app->database());
         }
     } after{this};
 

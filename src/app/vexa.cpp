@@ -96,7 +96,7 @@ bool Vexa::Event_Open()
         return false;
     {
         // The first start of a long log from an older version makes its indexes: the splash keeps
-        // painting meanwhile.
+        // painting meanwhile. It is the only window yet, and runs no statement.
         WaitCursor wait;
         createLookupIndexes(database(), [&wait] { wait.yield(); });
     }
