@@ -64,7 +64,7 @@ std::optional<QString> countFlights(Database &db, const Request &request);
 class Rows
 {
 public:
-    // The rows a list shows before it reads the rest, and the rows read between two pauses after.
+    // The rows a list shows before it reads the rest, and the rows read() takes at a time.
     static constexpr int kFirstRows = 1024;
     static constexpr int kRowsBetweenPauses = 4096;
 
