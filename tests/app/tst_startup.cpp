@@ -3,6 +3,7 @@
 #include "controls/windowregistry.h"
 #include "data/common/schema.h"
 #include "data/flights/flightlisting.h"
+#include "data/setup/logschema.h"
 #include "dbfixtures.h"
 #include "testapp.h"
 #include "testfiles.h"
@@ -599,8 +600,7 @@ private slots:
             QVERIFY(db.connect());
             QVERIFY(db.execute("create table filler (a)")); // the flights' pages come after page 2
             // So that the start-up has nothing to add.
-            for (const QString &index : Schema::lookupIndexes + QStringList(Schema::flightListIndex))
-                QVERIFY(db.execute(index));
+            QVERIFY(createLookupIndexes(db));
             for (int i = 0; i < 300; ++i)
                 QVERIFY(
                     db.execute("insert into flightlog (fltDate, remarks) values ('2024-01-01', ?)", {QString(200, QChar('r'))}));

@@ -13,6 +13,7 @@
 #include "data/map/mapscene.h"
 #include "data/reports/reportrun.h"
 #include "data/reports/statreports.h"
+#include "data/setup/logschema.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -103,8 +104,7 @@ bool writeLog(const QString &path, const QList<Flight> &flights, Case flightCase
     for (const QString &sql :
          {Schema::flightlog, Schema::classes, Schema::categories, Schema::airports, Schema::airlines, Schema::aircraft})
         ok = ok && db.execute(sql);
-    for (const QString &sql : Schema::lookupIndexes)
-        ok = ok && db.execute(sql);
+    ok = ok && createLookupIndexes(db);
     auto t = [&](const QString &code) { return inCase(code, tableCase, random); };
     for (const Airport &a : kAirports)
         ok = ok

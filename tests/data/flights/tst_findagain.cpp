@@ -2,6 +2,7 @@
 // is found whatever its date holds, and through the date's index, without reading every flight.
 
 #include "data/flights/flightstore.h"
+#include "data/setup/logschema.h"
 #include "flightlogdb.h"
 
 #include <QTest>
@@ -32,8 +33,7 @@ private slots:
         QFETCH(bool, indexed);
         FlightLogDb log;
         Database &db = log.db;
-        for (const QString &sql : Schema::lookupIndexes)
-            QVERIFY2(db.execute(sql), qPrintable(db.errorMessage()));
+        QVERIFY2(createLookupIndexes(db), qPrintable(db.errorMessage()));
         // Many flights on other dates, and the flight on the same date with another number.
         QVERIFY(db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
                                           "insert into flightlog (fltDate, fltAirline, fltNum) "
