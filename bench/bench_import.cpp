@@ -79,7 +79,8 @@ bool prepareDatabase(const QString &path)
     });
 }
 
-const QString kImported = QStringLiteral("Flightlog imported\n\nBe sure to check the logfile for any errors.");
+// The start of what a run that imported flights says.
+const QString kImported = QStringLiteral("Flightlog imported\n\n");
 
 struct WindowRun
 {
@@ -95,7 +96,7 @@ bool importInWindow(Bench::WindowApp &app, DBUtilsWindow *window, int lines, Win
     app.prompts->lastMessage.clear();
     run.ms = app.untilListPainted([&] { window->ImportFlightlog->click(); });
     run.importMs = app.prompts->messageMs;
-    if (app.prompts->lastMessage != kImported || app.flights->queryListing->listCount() != lines) {
+    if (!app.prompts->lastMessage.startsWith(kImported) || app.flights->queryListing->listCount() != lines) {
         std::fprintf(stderr, "the import failed: %s (%d flights listed)\n", qPrintable(app.prompts->lastMessage),
                      app.flights->queryListing->listCount());
         return false;

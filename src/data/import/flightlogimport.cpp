@@ -6,11 +6,44 @@
 #include "data/common/changenotice.h"
 #include "data/import/importinsert.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+namespace {
+
+// "1 flight", "2 flights".
+QString counted(int n, const char *one, const char *many)
+{
+    return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+}
+
+} // namespace
 
 QString importLogName(const QDateTime &runStart)
 {
     return QStringLiteral("FlightlogLogfile-") + DateForms::sqlDate(runStart.date()) + QStringLiteral(".txt");
+}
+
+QString importSummary(int rows, int skipped, const QString &logPath, const QString &logProblem)
+{
+    const QString notImported = counted(skipped, "line", "lines") + QStringLiteral(" not imported.");
+    QString summary;
+    QString logNote;
+    if (rows > 0) {
+        summary = QStringLiteral("Flightlog imported\n\n") + counted(rows, "flight", "flights") + QStringLiteral(" imported, ")
+                  + notImported;
+        logNote = QStringLiteral("Be sure to check the logfile for any errors:\n");
+    } else {
+        summary = QStringLiteral("No flight was imported, so the flight log was not changed.\n\n")
+                  + (skipped > 0 ? notImported : QStringLiteral("The file holds no line to import."));
+        logNote = QStringLiteral("The logfile says why:\n");
+    }
+    if (!logProblem.isEmpty())
+        return summary + QStringLiteral("\n\n") + logProblem;
+    // A file with no line has nothing in its log to read.
+    if (rows == 0 && skipped == 0)
+        return summary;
+    return summary + QStringLiteral("\n\n") + logNote + QDir::toNativeSeparators(QFileInfo(logPath).absoluteFilePath());
 }
 
 QString openChosenFile(const QString &path, TextFile::LineReader &reader)
@@ -88,8 +121,10 @@ ImportOutcome importFlightlog(Database &db, ChangeNotice &changes, const ImportS
         const auto result = converter.convert(line, row, problems);
         for (const QString &problem : std::as_const(problems))
             logLine(problem);
-        if (result == ImportLineConverter::Result::Skipped)
+        if (result == ImportLineConverter::Result::Skipped) {
+            ++outcome.skipped;
             continue;
+        }
         if (result == ImportLineConverter::Result::DatabaseFailed)
             return rowFailure(converter.failedStatement(), converter.failedError());
         if (!insert.insert(row))
@@ -100,12 +135,10 @@ ImportOutcome importFlightlog(Database &db, ChangeNotice &changes, const ImportS
     }
     if (reader.failed())
         return fail(readFailure(settings.filePath, reader));
-    // Emptying the flight log for a file that brought in no flight would only lose the log:
-    // such a run is undone and says so.
-    const bool keepOldLog = settings.deleteCurContents && outcome.rows == 0;
-    if (keepOldLog) {
+    // A file that brought in no flight changes nothing: emptying the flight log for it would only
+    // lose the log.
+    if (outcome.rows == 0) {
         db.rollback();
-        outcome.message = kNothingImported;
     } else {
         if (!db.commit())
             return fail(db.errorMessage());
@@ -116,7 +149,7 @@ ImportOutcome importFlightlog(Database &db, ChangeNotice &changes, const ImportS
 
     log.writeLine(QStringLiteral("-------------- End of Error Log File ") + DateForms::longDate(settings.runStart.date())
                   + QLatin1Char(' ') + DateForms::shortTime(settings.runStart.time()) + QStringLiteral(" --------------"));
-    if (!log.commit(&error))
-        outcome.message = keepOldLog ? outcome.message + QStringLiteral("\n\n") + logFailure() : logFailure();
+    const bool logWritten = log.commit(&error);
+    outcome.message = importSummary(outcome.rows, outcome.skipped, settings.logPath, logWritten ? QString() : logFailure());
     return outcome;
 }

@@ -23,9 +23,10 @@ struct ImportSettings
 
 struct ImportOutcome
 {
-    bool imported = false; // the rows are committed
-    QString message;       // to show the user: why nothing was imported, or a problem with the log
+    bool imported = false; // flights were added and committed
+    QString message;       // to show the user: what the run did, or why it stopped
     int rows = 0;          // flights added
+    int skipped = 0;       // lines read (a header row ignored is not) that added no flight
 };
 
 namespace TextFile {
@@ -38,18 +39,19 @@ QString openChosenFile(const QString &path, TextFile::LineReader &reader);
 // The message for a chosen file whose reading failed after it was opened.
 QString readFailure(const QString &path, const TextFile::LineReader &reader);
 
-// What a run that was to replace the flight log but found no flight to import tells the user.
-inline const QString kNothingImported =
-    QStringLiteral("No flight was imported, so the flight log was not changed.\n\nBe sure to check the logfile for any errors.");
-
 // The error log's name for a run that starts at that moment.
 QString importLogName(const QDateTime &runStart);
+
+// What a run that read the whole file tells the user: how many flights it added and how many lines
+// it did not import, and where its log is; logProblem, when not empty, says why the log is missing
+// instead. A run that added no flight does not read as a success.
+QString importSummary(int rows, int skipped, const QString &logPath, const QString &logProblem = QString());
 
 // Opens the file and creates the error log before anything changes; then, in one
 // transaction with one prepared insert, empties the flight log when asked and adds one flight per
 // line, logging every line skipped or changed. A database failure rolls all of it back, and so
-// does emptying the flight log for a file that adds no flight. The log is written on every way
-// out; yield runs after each stored line. Once the flights are committed, changes says that the
-// flights and the categories (a run may add categories) changed.
+// does a file that adds no flight (the flight log stays as it was, emptied or not). The log is
+// written on every way out; yield runs after each stored line. Once the flights are committed,
+// changes says that the flights and the categories (a run may add categories) changed.
 ImportOutcome importFlightlog(Database &db, ChangeNotice &changes, const ImportSettings &settings,
                               const std::function<void()> &yield = {});

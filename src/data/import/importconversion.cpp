@@ -199,17 +199,26 @@ ImportLineConverter::Converted ImportLineConverter::airport(const QString &s, in
 {
     if (s.isEmpty() || s.size() == 3)
         return {s.toUtf8(), {}, positionOf(s)};
-    QString code =
-        lookupOnce(m_byCity, QStringLiteral("select airportCode from airports where cityName like ? limit 2"), s, true);
-    if (code.isEmpty())
-        code = lookupOnce(m_byAirportName, QStringLiteral("select airportCode from airports where airportName like ? limit 2"), s,
-                          true);
+    const QString code =
+        lookupOnce(m_byCity, QStringLiteral("select airportCode from airports where cityName like ? limit 2"), s, true).code;
     if (!code.isEmpty())
         return {code.toUtf8(), {}, positionOf(code)};
-    code = QStringLiteral("???");
+    const QString field = target == tFromCity ? QStringLiteral("fromCity") : QStringLiteral("ToCity");
+    // A text that names no single city but begins one airport's name is read as that airport: a
+    // guess, which the log names so that the user can check it.
+    const Found byName =
+        lookupOnce(m_byAirportName,
+                   QStringLiteral("select airportCode, airportName from airports where airportName like ? limit 2"), s, true);
+    if (!byName.code.isEmpty())
+        return {byName.code.toUtf8(),
+                QStringLiteral("  : ") + field + QLatin1Char(' ') + quoted(s) + QStringLiteral(" read as ")
+                    + MessageQuote::quoted(byName.code) + QStringLiteral(", ") + MessageQuote::quoted(byName.name)
+                    + QStringLiteral(" (found by airport name)"),
+                positionOf(byName.code)};
+    const QString unknown = QStringLiteral("???");
     const QString what = target == tFromCity ? QStringLiteral("  : fromCity airport code not found for ")
                                              : QStringLiteral("  : ToCity field IATA airport code not found for ");
-    return {code.toUtf8(), what + quoted(s) + QStringLiteral(". Assigned as ") + quoted(code), positionOf(code)};
+    return {unknown.toUtf8(), what + quoted(s) + QStringLiteral(". Assigned as ") + quoted(unknown), positionOf(unknown)};
 }
 
 ImportLineConverter::Converted ImportLineConverter::time(const QString &s) const
@@ -228,7 +237,8 @@ ImportLineConverter::Converted ImportLineConverter::seatClass(const QString &s)
 {
     if (s.isEmpty() || s.size() == 1)
         return {s.toUtf8(), {}, -1};
-    QString code = lookupOnce(m_byClassName, QStringLiteral("select class from classes where className like ? limit 2"), s, true);
+    QString code =
+        lookupOnce(m_byClassName, QStringLiteral("select class from classes where className like ? limit 2"), s, true).code;
     if (!code.isEmpty())
         return {code.toUtf8(), {}, -1};
     code = QStringLiteral("?");
@@ -246,8 +256,10 @@ ImportLineConverter::Converted ImportLineConverter::aircraft(const QString &s)
                           QStringLiteral("select iataAircraftCode from aircraft where ")
                               + CodeRule::equal(QStringLiteral("icaoAircraftCode")) + QStringLiteral(" limit 2"),
                           s, false)
+                   .code
              : lookupOnce(m_byType, QStringLiteral("select iataAircraftCode from aircraft where aircraftType like ? limit 2"), s,
-                          true);
+                          true)
+                   .code;
     if (!code.isEmpty())
         return {code.toUtf8(), {}, -1};
     code = s.left(1) + QStringLiteral("??");
@@ -258,20 +270,24 @@ ImportLineConverter::Converted ImportLineConverter::aircraft(const QString &s)
             -1};
 }
 
-QString ImportLineConverter::lookupOnce(QHash<QString, QString> &cache, const QString &sql, const QString &text, bool prefix)
+ImportLineConverter::Found ImportLineConverter::lookupOnce(QHash<QString, Found> &cache, const QString &sql, const QString &text,
+                                                           bool prefix)
 {
     // A look-up that cannot run finds nothing. A prefix longer than SQLite takes in a like
     // pattern cannot run: it is not sent (nor kept), which spares copies of a huge field.
     if (prefix && text.size() >= sqlite3_limit(m_db.handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1))
-        return QString();
-    const auto found = cache.constFind(text);
-    if (found != cache.constEnd())
-        return *found;
-    QString code;
-    if (const auto rs = m_db.select(sql, {prefix ? text + QLatin1Char('%') : text}); rs && rs->recordCount() == 1)
-        code = rs->value(0, 0).toString();
-    cache.insert(text, code);
-    return code;
+        return {};
+    const auto known = cache.constFind(text);
+    if (known != cache.constEnd())
+        return *known;
+    Found found;
+    if (const auto rs = m_db.select(sql, {prefix ? text + QLatin1Char('%') : text}); rs && rs->recordCount() == 1) {
+        found.code = rs->value(0, 0).toString();
+        if (rs->fieldCount() > 1)
+            found.name = rs->value(0, 1).toString();
+    }
+    cache.insert(text, found);
+    return found;
 }
 
 void ImportLineConverter::loadPositions()

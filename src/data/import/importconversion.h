@@ -114,9 +114,15 @@ private:
     Converted time(const QString &s) const;
     Converted seatClass(const QString &s);
     Converted aircraft(const QString &s);
-    // The one value a look-up of text finds (text followed by "%" for a prefix match), or "" when it
-    // finds none or several; remembered per text.
-    QString lookupOnce(QHash<QString, QString> &cache, const QString &sql, const QString &text, bool prefix);
+    // What a look-up finds: the code of its one row, and the row's second column when the statement
+    // reads one (an airport's name); an empty code when it finds no row or several.
+    struct Found
+    {
+        QString code;
+        QString name;
+    };
+    // The one row a look-up of text finds (text followed by "%" for a prefix match); remembered per text.
+    Found lookupOnce(QHash<QString, Found> &cache, const QString &sql, const QString &text, bool prefix);
     void loadPositions();
     int positionOf(const QString &code);
     double milesBetween(int from, int to);
@@ -130,7 +136,7 @@ private:
     Database &m_db;
     ImportColumnMap m_map;
     ImportDates::DateReader m_dates;
-    QHash<QString, QString> m_byCity, m_byAirportName, m_byClassName, m_byIcao, m_byType;
+    QHash<QString, Found> m_byCity, m_byAirportName, m_byClassName, m_byIcao, m_byType;
     Cache m_airlines, m_from, m_to, m_times, m_classes, m_aircraft;
     ImportCategories m_categories;
     QHash<QString, int> m_positionIndex;

@@ -155,10 +155,9 @@ void DBUtilsWindow::ImportFlightlog_Action()
         outcome = importFlightlog(app.database(), app.changes(), settings, [&busy] { busy.yield(); });
     }
     m_importing = false;
+    // What the run did (the counts and where its log is), or why it stopped.
     if (!outcome.message.isEmpty())
         app.prompts().msgBox(outcome.message);
-    if (outcome.imported)
-        app.prompts().msgBox(QStringLiteral("Flightlog imported\n\nBe sure to check the logfile for any errors."));
     setFileReady(false);
     if (outcome.imported) {
         // The flight window lists the new flights (opened if it is not, listing them as it opens),

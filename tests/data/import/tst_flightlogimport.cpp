@@ -276,9 +276,13 @@ private slots:
         row("unknown code", tToCity, "QQQ", "QQQ");
         row("by city", tFromCity, "Chicago", "ORD");
         row("by city, any case", tToCity, "new york", "JFK");
-        row("two by city, one by name", tFromCity, "London", "LHR");
-        row("by name", tFromCity, "Gatwick", "LGW");
-        row("by name with an apostrophe", tToCity, "Chicago O'Hare", "ORD");
+        // An airport found only by its name is a guess, which the log names.
+        row("two by city, one by name", tFromCity, "London", "LHR",
+            {"  : fromCity 'London' read as LHR, London Heathrow Airport (found by airport name)"});
+        row("by name", tFromCity, "Gatwick", "LGW",
+            {"  : fromCity 'Gatwick' read as LGW, Gatwick Airport (found by airport name)"});
+        row("by name with an apostrophe", tToCity, "Chicago O'Hare", "ORD",
+            {"  : ToCity 'Chicago O'Hare' read as ORD, Chicago O'Hare International Airport (found by airport name)"});
         row("no departure airport", tFromCity, "Paris", "???",
             {"  : fromCity airport code not found for 'Paris'. Assigned as '??\?'"});
         row("no arrival airport", tToCity, "Paris", "???",
@@ -423,11 +427,15 @@ private slots:
                  + "\n" + lineOf({{tFltDate, "2009-03-06"}, {tAircraftCode, "Concorde"}, {tToDate, "soon"}}).toUtf8();
         const ImportOutcome outcome = importFlightlog(t->db(), t->changes, settings(bytes, ignoreHeader));
         QVERIFY(outcome.imported);
-        QVERIFY(outcome.message.isEmpty());
         QCOMPARE(outcome.rows, 5);
+        QCOMPARE(outcome.skipped, 2);
+        QCOMPARE(outcome.message, "Flightlog imported\n\n5 flights imported, 2 lines not imported.\n\n"
+                                  "Be sure to check the logfile for any errors:\n"
+                                      + t->path("FlightlogLogfile-2009-03-14.txt"));
         const QString n = QString::number(first);
         auto at = [first](int offset) { return QString::number(first + offset); };
         QCOMPARE(logLines(), QStringList({
+                                 n + "  : fromCity 'London' read as LHR, London Heathrow Airport (found by airport name)",
                                  n + "  : Note: Category 'Holiday'. Added to categories table",
                                  at(1) + "  : Suspected non-flightlog record will not be imported 2011-05-01",
                                  at(2) + "  : Suspected non-flightlog record will not be imported ",
@@ -505,42 +513,50 @@ private slots:
             expected);
     }
 
-    // A run asked to empty the flight log first keeps the old flights when it brings in none; the
-    // log is written in every case.
-    void runsThatBringInNoFlight_data()
+    // A run that brings in no flight changes nothing, also when asked to empty the flight log
+    // first, and does not read as a success; every run counts its flights and the lines it did
+    // not import, and writes its log.
+    void runsSayWhatTheyImported_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("deleteFirst");
         QTest::addColumn<bool>("imported");
         QTest::addColumn<QStringList>("flights"); // fltNum of the flights committed afterwards
+        QTest::addColumn<QString>("counts");      // the message's counts, between its first line and its logfile
         QTest::addColumn<int>("logLines");
         const QByteArray badDates = "Date\tAirline\tFlight\nbaddate0\tBA\t1\nbaddate1\tBA\t2\n";
+        const QString none = "No flight was imported, so the flight log was not changed.\n\n";
         // clang-format off
-        QTest::newRow("empty file") << QByteArray() << true << false << QStringList("old") << 1;
-        QTest::newRow("header only") << QByteArray("Date\tAirline\tFlight\n") << true << false << QStringList("old") << 1;
-        QTest::newRow("no date reads") << badDates << true << false << QStringList("old") << 5;
-        QTest::newRow("one flight replaces the log") << badDates + "2009-03-01\tBA\t3\n" << true << true
-                                                     << QStringList("3") << 5;
-        QTest::newRow("nothing to delete") << badDates << false << true << QStringList("old") << 5;
+        QTest::newRow("empty file") << QByteArray() << true << false << QStringList("old") << none + "The file holds no line to import." << 1;
+        QTest::newRow("header only") << QByteArray("Date\tAirline\tFlight\n") << true << false << QStringList("old") << none + "The file holds no line to import." << 1;
+        QTest::newRow("no date reads") << badDates << true << false << QStringList("old") << none + "2 lines not imported." << 5;
+        QTest::newRow("no date reads, nothing to delete") << badDates << false << false << QStringList("old") << none + "2 lines not imported." << 5;
+        QTest::newRow("one flight replaces the log") << badDates + "2009-03-01\tBA\t3\n" << true << true << QStringList("3") << "Flightlog imported\n\n1 flight imported, 2 lines not imported." << 5;
+        QTest::newRow("one line skipped") << QByteArray("Date\n2009-03-01\tBA\t3\n2009-03-02\tBA\t4\nbaddate\n") << false << true << QStringList({"old", "3", "4"}) << "Flightlog imported\n\n2 flights imported, 1 line not imported." << 3;
         // clang-format on
     }
-    void runsThatBringInNoFlight()
+    void runsSayWhatTheyImported()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, deleteFirst);
         QFETCH(bool, imported);
         QFETCH(QStringList, flights);
+        QFETCH(QString, counts);
         QFETCH(int, logLines);
         alter(t->databasePath(), {"insert into flightlog (fltNum) values ('old')"});
         ImportSettings s = settings(bytes);
         s.deleteCurContents = deleteFirst;
         const ImportOutcome outcome = importFlightlog(t->db(), t->changes, s);
         QCOMPARE(outcome.imported, imported);
-        QCOMPARE(outcome.message, imported ? QString()
-                                           : QString("No flight was imported, so the flight log was not changed.\n\n"
-                                                     "Be sure to check the logfile for any errors."));
+        const QString logPath = t->path("FlightlogLogfile-2009-03-14.txt");
+        if (logLines == 1)
+            QCOMPARE(outcome.message, counts);
+        else if (imported)
+            QCOMPARE(outcome.message, counts + "\n\nBe sure to check the logfile for any errors:\n" + logPath);
+        else
+            QCOMPARE(outcome.message, counts + "\n\nThe logfile says why:\n" + logPath);
         QVERIFY(!t->db().inTransaction());
-        QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog"), flights);
+        QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog order by rowid"), flights);
         QCOMPARE(this->logLines().size(), logLines);
         QCOMPARE(this->logLines().last(), closingLine());
     }

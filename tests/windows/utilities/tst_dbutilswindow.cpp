@@ -72,6 +72,14 @@ class TestDBUtilsWindow : public AppTest
         return marks;
     }
 
+    QString logPath() const { return t->path("FlightlogLogfile-2009-03-14.txt"); }
+    QStringList logLines() const { return QString::fromUtf8(readFile(logPath())).split('\n', Qt::SkipEmptyParts); }
+    // What a run that imported flights says.
+    QString importedMessage(const QString &counts) const
+    {
+        return "Flightlog imported\n\n" + counts + "\n\nBe sure to check the logfile for any errors:\n" + logPath();
+    }
+
     bool fileReady() const
     {
         return w->ImportFlightlog->isEnabled() && w->ignoreHeaderRow->isEnabled() && w->deleteCurContents->isEnabled()
@@ -473,30 +481,35 @@ private slots:
         w->flightLogColumns->verticalScrollBar()->setValue(7);
         QCOMPARE(w->userColumns->scrollPosition(), 7);
     }
+    // A file with lines skipped and imported: the message counts both and names the log, which
+    // names each line skipped and each airport read by its name.
     void importFromTheWindow()
     {
         openWindow();
         t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
         alter(t->databasePath(),
               {"insert into airports values ('ORD','Chicago O''Hare International Airport','Chicago',41.9786,-87.9048,-6)",
-               "insert into airports values ('SFO','San Francisco International Airport','San Francisco',37.619,-122.375,-8)"});
+               "insert into airports values ('SFO','San Francisco International Airport','San Francisco',37.619,-122.375,-8)",
+               "insert into airports values ('HND','Tokyo Haneda International Airport','Tokyo',35.552299,139.779999,9)",
+               "insert into airports values ('NRT','Narita International Airport','Tokyo',35.764702,140.386002,9)"});
         w->TabPanel1->setCurrentIndex(2);
         select("When\tAirline\tFlight\tFrom\tTo\n"
                "3/1/2009\tUA\t1\tChicago\tSan Francisco\n"
-               "3/2/2009\tUA\t2\tSFO\tORD\n"
+               "3/2/2009\tUA\t2\tSFO\tTokyo\n"
                "2/30/2009\tUA\t3\tSFO\tORD\n");
         // "To" goes beside "To City".
         w->userColumns->moveRow(4, 6);
         QCOMPARE(w->columnMap().targets[6].field, 4);
         QVERIFY(!w->columnMap().targets[4].checked);
         w->ImportFlightlog->click();
-        QCOMPARE(t->prompts->shown, QStringList("Flightlog imported\n\nBe sure to check the logfile for any errors."));
+        QCOMPARE(t->prompts->shown, QStringList(importedMessage("2 flights imported, 1 line not imported.")));
         QVERIFY(noFileReady());
         QVERIFY(w->selectDatafile->isEnabled());
         QCOMPARE(w->UserFlightlogFile, t->path("log.txt"));
         QCOMPARE(w->ImportFlightlog->cursor().shape(), Qt::ArrowCursor);
-        QCOMPARE(QString::fromUtf8(readFile(t->path("FlightlogLogfile-2009-03-14.txt"))).split('\n').mid(0, 2),
-                 QStringList({"4  : Invalid date format. Could not convert. Date assigned as 2/30/2009",
+        QCOMPARE(logLines().mid(0, 3),
+                 QStringList({"3  : ToCity 'Tokyo' read as HND, Tokyo Haneda International Airport (found by airport name)",
+                              "4  : Invalid date format. Could not convert. Date assigned as 2/30/2009",
                               "4  : Suspected non-flightlog record will not be imported 2/30/2009"}));
         auto *flights = WindowRegistry::existing<VexaWindow>();
         QVERIFY(flights && flights->isVisible());
@@ -505,7 +518,29 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(QApplication::activeWindow(), w.data());
         QCOMPARE(committedRows(t->databasePath(), "select fromCity, toCity from flightlog order by fltDate"),
-                 QStringList({"ORD|SFO", "SFO|ORD"}));
+                 QStringList({"ORD|SFO", "SFO|HND"}));
+    }
+
+    // A file of US dates read in a locale whose dates are written otherwise: no line is a flight, and
+    // the message says so, counts the lines and names the log; nothing changes and the flight window
+    // is not brought up.
+    void importThatSkipsEveryLine()
+    {
+        openWindow();
+        QLocale::setDefault(QLocale::c());
+        t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
+        alter(t->databasePath(), {"insert into flightlog (fltDate, fltNum) values ('2009-01-01', 'old')"});
+        w->TabPanel1->setCurrentIndex(2);
+        select("Date\tAirline\tFlight\n3/1/2009\tUA\t1\n3/2/2009\tUA\t2\n3/13/2009\tUA\t3\n");
+        w->ImportFlightlog->click();
+        QCOMPARE(t->prompts->shown, QStringList("No flight was imported, so the flight log was not changed.\n\n"
+                                                "3 lines not imported.\n\nThe logfile says why:\n"
+                                                + logPath()));
+        QCOMPARE(logLines().size(), 7);
+        QCOMPARE(logLines().at(5), "4  : Suspected non-flightlog record will not be imported 3/13/2009");
+        QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog"), QStringList("old"));
+        QVERIFY(!WindowRegistry::existing<VexaWindow>());
+        QVERIFY(noFileReady());
     }
 
     // A field of a million characters is quoted in the log by its first 200 characters and "…",
@@ -572,7 +607,8 @@ private slots:
         w->deleteCurContents->setChecked(true);
         w->ImportFlightlog->click();
         QCOMPARE(t->prompts->shown, QStringList("No flight was imported, so the flight log was not changed.\n\n"
-                                                "Be sure to check the logfile for any errors."));
+                                                "2 lines not imported.\n\nThe logfile says why:\n"
+                                                + logPath()));
         QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog"), QStringList("old"));
         QVERIFY(QFile::exists(t->path("FlightlogLogfile-2009-03-14.txt")));
         QVERIFY(noFileReady());
@@ -591,7 +627,7 @@ private slots:
         // "Category" goes beside the flight log's category.
         w->userColumns->moveRow(3, 13);
         w->ImportFlightlog->click();
-        QCOMPARE(t->prompts->shown, QStringList("Flightlog imported\n\nBe sure to check the logfile for any errors."));
+        QCOMPARE(t->prompts->shown, QStringList(importedMessage("1 flight imported, 0 lines not imported.")));
         QVERIFY(listColumn(flights->CatList, 0).contains("Holiday"));
         QVERIFY(flights->Category->findText("Holiday") >= 0);
     }
@@ -616,7 +652,7 @@ private slots:
         QVERIFY(sawRun);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(w);
-        QCOMPARE(t->prompts->shown, QStringList("Flightlog imported\n\nBe sure to check the logfile for any errors."));
+        QCOMPARE(t->prompts->shown, QStringList(importedMessage("200000 flights imported, 0 lines not imported.")));
         QCOMPARE(committedRows(t->databasePath(), "select count(*) from flightlog"), QStringList("200000"));
     }
 
