@@ -5,17 +5,19 @@ The top folder under src/ is a file's layer, bottom up:
 
     base < data < controls < windows < app
 
-base and data are built without Qt Widgets. Every #include under src/ is read, in either form. A header and
-the sources that implement it form one unit: a source belongs to the header of its own name, else
-to the header that declares the class whose members it defines, else it stands alone. Reported are:
-an include that goes from a unit to a unit of a higher layer; every circle of units (units that
-reach each other through includes); an include of a Qt Widgets header in base or data; a file
-outside the layer folders; an include that names its file by a path with "..", by an absolute path
-or through a macro (a file is named from the include root, or beside the includer, so that the
-build's include roots decide what each layer sees); and a header of the data layer that includes
-base/database.h, itself or through the headers it includes (the controls and the windows include
-the data layer's headers, and must not see the Database). The exit status is 1 when anything was
-found.
+base and data are built without Qt Widgets. Every #include under src/ is read, in either form, and
+so every file there must be a .h or a .cpp: the compiler reads a file of any name that an include
+names, and a file of another kind (a .inc, say, included by a source) would carry its includes past
+this check. A header and the sources that implement it form one unit: a source belongs to the
+header of its own name, else to the header that declares the class whose members it defines, else
+it stands alone. Reported are: a file under src/ that is not a .h or a .cpp; an include that goes
+from a unit to a unit of a higher layer; every circle of units (units that reach each other through
+includes); an include of a Qt Widgets header in base or data; a file outside the layer folders; an
+include that names its file by a path with "..", by an absolute path or through a macro (a file is
+named from the include root, or beside the includer, so that the build's include roots decide what
+each layer sees); and a header of the data layer that includes base/database.h, itself or through
+the headers it includes (the controls and the windows include the data layer's headers, and must not
+see the Database). The exit status is 1 when anything was found.
 
 The build runs this check before it compiles a library (CMakeLists.txt), with --quiet: nothing is
 printed when nothing was found.
@@ -68,13 +70,26 @@ def read(path):
 
 
 def scan(src):
-    """Returns {file: [(line, included file)]}, paths relative to src."""
-    files = []
-    for root, _, names in os.walk(src):
-        for name in names:
-            if name.endswith((".h", ".cpp")):
-                files.append(os.path.relpath(os.path.join(root, name), src).replace(os.sep, "/"))
+    """Returns the .h and .cpp files, {file: [(line, included file)]} and the findings on the other
+    entries under src: a file of another kind, a link to a folder (not followed, so not read)."""
+    files, others = [], []
+    for root, folders, names in os.walk(src):
+        for name in names + [f for f in folders if os.path.islink(os.path.join(root, f))]:
+            full = os.path.join(root, name)
+            if not os.path.exists(full):
+                continue  # a link to nothing (an editor's lock): no compiler reads it
+            path = os.path.relpath(full, src).replace(os.sep, "/")
+            if name in folders:
+                others.append(f"src/{path}: a link to a folder, whose files this check does not read: "
+                              "keep the files themselves under src/")
+            elif name.endswith((".h", ".cpp")):
+                files.append(path)
+            else:
+                others.append(f"src/{path}: neither a .h nor a .cpp: the compiler reads a file of any "
+                              "name that an include names, and this check reads only those two kinds "
+                              "(name an included file .h)")
     files.sort()
+    others.sort()
     known = set(files)
     includes = {}
     for f in files:
@@ -89,7 +104,7 @@ def scan(src):
             elif name in known:
                 found.append((line, name))
         includes[f] = found
-    return files, includes
+    return files, includes, others
 
 
 def named_paths(f, text):
@@ -237,10 +252,10 @@ def main():
     if widgets is None:
         print("the Qt Widgets headers were not found: give their folder with --widgets")
         return 1
-    files, includes = scan(src)
+    files, includes, others = scan(src)
     unit = units(src, files)
 
-    problems = []
+    problems = list(others)
     for f in files:
         problems += named_paths(f, read(os.path.join(src, f)))
         if layer_of(f) == "data" and f.endswith(".h"):

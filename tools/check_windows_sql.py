@@ -134,9 +134,11 @@ def main():
     for folder, allowed in CHECKED:
         for root, _, names in sorted(os.walk(os.path.join(src, folder))):
             for name in sorted(names):
-                if not name.endswith((".h", ".cpp")):
-                    continue
                 path = os.path.join(root, name)
+                # Only sources are read (the include check refuses any other file under src/); a
+                # link to nothing, such as an editor's lock, is read by no compiler either.
+                if not name.endswith((".h", ".cpp")) or not os.path.exists(path):
+                    continue
                 with open(path, encoding="utf-8", errors="replace") as f:
                     text = f.read()
                 rel = os.path.relpath(path, src).replace(os.sep, "/")

@@ -55,6 +55,9 @@ PLANTED = [
     ("widget header by its folder in base", "includes", "base/box.cpp", "#  include <QtWidgets/qmessagebox.h>\n"),
     ("circle", "includes", "base/database.h", '#pragma once\n#include "base/other.h"\nclass Database {};\n'),
     ("file outside the layers", "includes", "util/stray.cpp", "int x;\n"),
+    ("include by a path with .. in an included file of another kind", "includes", "data/flights/flightrows.inc",
+     '#include "../../windows/general/appservices.h"\n'),
+    ("include by a path with .. behind a link to a folder", "includes", "data/flights/rows", None),
     ("SQL text", "sql", "windows/flights/sql.cpp", 'const char *s = "select * from flightlog";\n'),
     ("SQL split over two literals", "sql", "windows/flights/sql.cpp", 'const char *s = "select * "\n    "from flightlog";\n'),
     ("SQL joined by +", "sql", "windows/flights/sql.cpp", 'auto s = QStringLiteral("delete ") + QStringLiteral("from flightlog");\n'),
@@ -80,17 +83,34 @@ PLANTED = [
      "void f() { Database &db = App()->database(); db.connect(); db.execute(\"x\"); }\n"),
     ("SQLite call in the application", "sql", "app/setup.cpp", "bool f() { return sqlite3_errcode(nullptr) != 0; }\n"),
 ]
-PLANTED_EXTRA = {"circle": {"base/other.h": '#pragma once\n#include "base/database.h"\n'}}
+PLANTED_EXTRA = {
+    "circle": {"base/other.h": '#pragma once\n#include "base/database.h"\n'},
+    "include by a path with .. in an included file of another kind": {
+        "data/flights/flightstore.cpp": '#include "data/flights/flightstore.h"\n#include "flightrows.inc"\n'},
+    "include by a path with .. behind a link to a folder": {
+        "data/flights/flightstore.cpp": '#include "data/flights/flightstore.h"\n#include "rows/flightrows.h"\n'},
+}
+# Links planted with the files (link -> target, both under the tree's root), and files outside src/.
+PLANTED_LINKS = {"include by a path with .. behind a link to a folder": {"src/data/flights/rows": "rows"}}
+OUTSIDE = {"include by a path with .. behind a link to a folder": {
+    "rows/flightrows.h": '#include "../../windows/general/appservices.h"\n'}}
 # The file the check must name, where it is not the planted one.
 NAMED = {"circle": "base/other", "data header that reaches the Database through a base header": "data/flights/flightstore.h"}
 
 
-def write_tree(root, files):
-    for name, text in files.items():
-        path = os.path.join(root, "src", name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
+def write_tree(root, files, links={}, outside={}):
+    """Writes src/ (files named from it, a text of None writes nothing), the files beside it and
+    the links."""
+    for folder, named in (("src", files), (".", outside)):
+        for name, text in named.items():
+            if text is None:
+                continue
+            path = os.path.join(root, folder, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+    for link, target in links.items():
+        os.symlink(os.path.join(root, target), os.path.join(root, link))
 
 
 def run_check(check, root, widgets):
@@ -116,7 +136,8 @@ class TestChecks(unittest.TestCase):
 
     def test_clean_tree_passes(self):
         root = os.path.join(self.folder.name, "clean")
-        write_tree(root, CLEAN)
+        # An editor's lock beside a source is a link to nothing, which no compiler reads.
+        write_tree(root, CLEAN, {"src/windows/flights/.#vexawindow.cpp": "nowhere"})
         for check in ("includes", "sql"):
             status, output = run_check(check, root, self.widgets)
             self.assertEqual(status, 0, f"{check}: {output}")
@@ -128,7 +149,7 @@ class TestChecks(unittest.TestCase):
                 files = dict(CLEAN)
                 files[planted] = text
                 files.update(PLANTED_EXTRA.get(name, {}))
-                write_tree(root, files)
+                write_tree(root, files, PLANTED_LINKS.get(name, {}), OUTSIDE.get(name, {}))
                 status, output = run_check(check, root, self.widgets)
                 self.assertEqual(status, 1, output)
                 self.assertIn(NAMED.get(name, planted), output)
