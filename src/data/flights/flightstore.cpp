@@ -139,12 +139,13 @@ Outcome updateFlight(Database &db, const LoadedRecord &shown, const FlightForm &
     // One UPDATE of the columns whose stored value it changes (the miles whenever they differ),
     // limited to the row while it holds the flight as loaded: the row, remarks of millions of
     // characters and all, is rewritten once, and an unchanged column's value is not sent again.
-    const Statement update = updateStatement(values, [&](qsizetype i) {
+    const auto changes = [&](qsizetype i) {
         const QString &column = columns()[i];
         if (column == milesColumn)
             return !storesTheSame(shown.value(column), values[i]);
         return !keptAsStored(i) && (unreadable[i] || !storesTheSame(shown.value(column), values[i]));
-    });
+    };
+    const Statement update = updateStatement(values, changes);
     // With nothing to change, the row is not rewritten (which would cost a copy of all of it in
     // SQLite): it is only looked at, to tell whether it still holds the flight.
     if (update.values.isEmpty()) {
@@ -159,27 +160,39 @@ Outcome updateFlight(Database &db, const LoadedRecord &shown, const FlightForm &
     if (written == LoadedRecord::Write::Done)
         return db.commit() ? Outcome() : rolledBack(db);
 
-    // Refused: the columns are written one at a time, in the same transaction, to name the one
-    // refused; whatever they wrote is rolled back with it.
-    bool guarded = false;
+    // Refused: the columns it changes are written one at a time, in the same transaction, to name
+    // those refused for the same reason as the first (every one of them when the log cannot be
+    // written at all); whatever they wrote is rolled back with them.
+    QStringList refused;
+    QString error;
+    bool held = false;
     for (qsizetype i = 0; i < columns().size(); ++i) {
-        if (keptAsStored(i))
+        if (!changes(i))
             continue;
         const Statement one = updateStatement(values, [i](qsizetype column) { return column == i; });
-        // The first update changes the row only while it holds the flight as loaded; the row is
-        // then held by this transaction, and the others change it by its rowid.
+        // Until one update has changed the row, each changes it only while it holds the flight as
+        // loaded; the row is then held by this transaction, and the others change it by its rowid.
         const LoadedRecord::Write step =
-            !guarded ? shown.write(db, one.sql, one.values)
-                     : (db.execute(one.sql + QStringLiteral(" where rowid = ?"), one.values + QVariantList{shown.rowid()})
-                            ? LoadedRecord::Write::Done
-                            : LoadedRecord::Write::Failed);
-        guarded = true;
+            !held ? shown.write(db, one.sql, one.values)
+                  : (db.execute(one.sql + QStringLiteral(" where rowid = ?"), one.values + QVariantList{shown.rowid()})
+                         ? LoadedRecord::Write::Done
+                         : LoadedRecord::Write::Failed);
         if (step == LoadedRecord::Write::Gone)
             return gone(db);
-        if (step == LoadedRecord::Write::Failed)
-            return rolledBack(db, QString(), columns()[i]);
+        if (step == LoadedRecord::Write::Done) {
+            held = true;
+            continue;
+        }
+        if (refused.isEmpty())
+            error = db.errorMessage();
+        if (db.errorMessage() == error)
+            refused << columns()[i];
     }
-    return db.commit() ? Outcome() : rolledBack(db);
+    if (refused.isEmpty())
+        return db.commit() ? Outcome() : rolledBack(db);
+    Outcome outcome = rolledBack(db, QString(), refused.join(QStringLiteral(", ")));
+    outcome.error = error;
+    return outcome;
 }
 
 Outcome deleteFlight(Database &db, const LoadedRecord &shown)

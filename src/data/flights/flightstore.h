@@ -23,7 +23,8 @@ struct Outcome
     QString error;
     // insertFlight: the refused INSERT with its values written in; empty when the commit failed.
     QString statement;
-    // updateFlight: the column whose UPDATE was refused; empty when the commit failed.
+    // updateFlight: the changed columns whose UPDATE was refused for that reason, joined by ", "
+    // in column order; empty when the commit failed.
     QString column;
     // insertFlight: the new flight's rowid.
     qint64 rowid = 0;
@@ -46,10 +47,10 @@ Outcome insertFlight(Database &db, const FlightStatements::FlightForm &form, con
 Outcome storeMiles(Database &db, double miles, const QString &sqlDate, const QString &airline, const QString &fromCity,
                    const QString &toCity);
 // Writes the form over the shown flight in one UPDATE of the columns it changes, and commits;
-// loaded is the form as it showed the flight when loaded. Refused, the columns are written one at
-// a time to name the column refused, and everything is rolled back. Stored bytes that the form cannot show (text that is not
-// UTF-8) stay as they are unless the user changed the field; the miles stored are always those
-// computed. With no stored value to change, nothing is written and the row is only checked. Gone
+// loaded is the form as it showed the flight when loaded. Refused, the columns it changes are
+// written one at a time to name those refused, and everything is rolled back. Stored
+// bytes that the form cannot show (text that is not UTF-8) stay as they are unless the user
+// changed the field; the miles stored are always those computed. With no stored value to change, nothing is written and the row is only checked. Gone
 // when the row no longer holds the flight as loaded: nothing changed.
 Outcome updateFlight(Database &db, const LoadedRecord &shown, const FlightStatements::FlightForm &form,
                      const FlightStatements::FlightForm &loaded, double miles, const QDate &today);

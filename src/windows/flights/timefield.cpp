@@ -46,6 +46,13 @@ int fieldValue(const QString &text)
     return int(value);
 }
 
+int digitCount(const QString &text)
+{
+    return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }));
+}
+
+const QString kBackspace = QStringLiteral("\b");
+
 // The mask "00": at least two digits.
 QString twoDigits(int value)
 {
@@ -193,6 +200,7 @@ void TimeField::getTime()
 
 void TimeField::setTime(const QString &t)
 {
+    m_typing = nullptr;
     const QString hoursBefore = hrs->text();
     const QString minutesBefore = mins->text();
     ++m_settingTime;
@@ -295,25 +303,119 @@ void TimeField::mins_TextChange()
     correct(mins, 59, 6);
 }
 
+TimeField::Entry TimeField::entry() const
+{
+    const bool hours = !holdsNoNumber(hrs->text());
+    const bool minutes = !holdsNoNumber(mins->text());
+    if (hours && minutes)
+        return Entry::Complete;
+    if (hours)
+        return Entry::HoursOnly;
+    return minutes ? Entry::MinutesOnly : Entry::None;
+}
+
+void TimeField::focusMissingPart()
+{
+    moveTo(entry() == Entry::HoursOnly ? mins : hrs);
+}
+
+// A digit or "-" goes in after the last character of the number being built, of which the part
+// keeps the last two; a new number starts from "--".
 bool TimeField::typeInto(QLineEdit *field, const QString &key)
 {
     if (key.size() != 1 || !QStringLiteral("0123456789-").contains(key))
         return false;
-    write(field, (field->text() + key).right(2));
+    const QString text = m_typing == field ? field->text() : kEmpty;
+    m_typing = field;
+    write(field, (text + key).right(2));
     return true;
+}
+
+// The hours hold a valid hour that no further digit could make another: two digits, or one that
+// no hour of two digits begins with (above 2 on the 24-hour clock, above 1 on the 12-hour one).
+// An hour out of range has already been corrected to its last digit or to "--".
+bool TimeField::hoursComplete() const
+{
+    const QString text = hrs->text();
+    const int digits = digitCount(text);
+    if (digits != 1)
+        return digits == 2;
+    const auto digit = std::find_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    return digit->digitValue() > (getTimeType() == 24 ? 2 : 1);
+}
+
+void TimeField::moveTo(QLineEdit *field)
+{
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+// "a" or "p", in either case: AM or PM. The 24-hour clock shows no AM/PM, so there the hours
+// move into the afternoon or back out of it ("9:30p" is 21:30).
+bool TimeField::setMeridiem(const QString &key)
+{
+    const QString letter = key.toUpper();
+    if (letter != QLatin1String("A") && letter != QLatin1String("P"))
+        return false;
+    const bool pm = letter == QLatin1String("P");
+    if (getTimeType() == 12) {
+        AmPm->setText(pm ? QStringLiteral("PM") : QStringLiteral("AM"));
+    } else if (!holdsNoNumber(hrs->text())) {
+        const int h = fieldValue(hrs->text());
+        if (pm && h < 12)
+            write(hrs, QString::number(h + 12));
+        else if (!pm && h >= 12)
+            write(hrs, QString::number(h - 12));
+        m_typing = nullptr;
+    }
+    getTime();
+    return true;
+}
+
+// Backspace erases the last digit of the number being built, or a number shown from before
+// whole (as a selected text); in an empty part it goes back to the part before, whose number
+// the next Backspace then erases digit by digit.
+void TimeField::backspace(QLineEdit *field, QLineEdit *previous)
+{
+    const QString text = field->text();
+    if (holdsNoNumber(text)) {
+        if (previous) {
+            moveTo(previous);
+            m_typing = previous;
+        }
+        return;
+    }
+    const bool building = m_typing == field && digitCount(text) == 2;
+    m_typing = field;
+    write(field, building ? QStringLiteral("-") + text.left(1) : kEmpty);
 }
 
 bool TimeField::hrs_KeyDown(const QString &key)
 {
-    typeInto(hrs, key);
+    const bool typed = typeInto(hrs, key);
     getTime();
+    if ((typed && hoursComplete()) || key == QLatin1String(":") || key == QLatin1String("."))
+        moveTo(mins);
+    else if (!typed && !setMeridiem(key) && key == kBackspace)
+        backspace(hrs, nullptr);
     return false;
 }
 
 bool TimeField::mins_KeyDown(const QString &key)
 {
-    if (typeInto(mins, key))
+    if (typeInto(mins, key)) {
         getTime();
+        if (getTimeType() == 12 && digitCount(mins->text()) == 2)
+            moveTo(AmPm);
+    } else if (!setMeridiem(key) && key == kBackspace) {
+        backspace(mins, hrs);
+    }
+    return false;
+}
+
+bool TimeField::AmPm_KeyDown(const QString &key)
+{
+    if (!setMeridiem(key) && key == kBackspace)
+        moveTo(mins);
     return false;
 }
 
@@ -417,6 +519,7 @@ void TimeField::UpDownArrows1_Down()
 void TimeField::step(int direction)
 {
     QLineEdit *field = m_focused;
+    m_typing = nullptr;
     const bool up = direction > 0;
     if (field == hrs) {
         const QString text = hrs->text();
@@ -473,6 +576,7 @@ bool TimeField::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::FocusIn:
         m_focused = field;
+        m_typing = nullptr;
         if (field == hrs)
             hrs_GotFocus();
         else if (field == mins)
@@ -494,11 +598,17 @@ bool TimeField::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             break; // shortcuts are not typing
+        const QString text = key->key() == Qt::Key_Backspace ? kBackspace : key->text();
+        if (text != kBackspace && (text.isEmpty() || !text.at(0).isPrint()))
+            break; // Tab, Return, Escape and the arrow keys go their usual way
+        // Typing is the control's: what it ignores goes to no other widget.
         if (field == hrs)
-            hrs_KeyDown(key->text());
+            hrs_KeyDown(text);
         else if (field == mins)
-            mins_KeyDown(key->text());
-        break;
+            mins_KeyDown(text);
+        else
+            AmPm_KeyDown(text);
+        return true;
     }
     case QEvent::Leave:
         if (field == hrs)

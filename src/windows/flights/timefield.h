@@ -34,8 +34,11 @@ private:
 
 // The time-entry control: hours, a separator, minutes and an AM/PM part in one framed box, with
 // up/down arrows beside it. Its value theTime is "NULL" (no time) or a time on the 24-hour clock,
-// "HH:MM:SS". The fields are read-only: the control builds their text from the digit and "-" keys,
-// from the arrows and from focus changes. The control lays its parts out within its own size.
+// "HH:MM:SS". The fields are read-only: the control builds their text from the keys it takes, from
+// the arrows and from focus changes. A time is typed as it is written ("2130", "9:30p"): the hours
+// pass the focus on to the minutes once no further digit could extend them, ":" or "." does so at
+// once, two minutes pass on to AM/PM on the 12-hour clock, and "a" or "p" in any part makes the
+// time AM or PM. The control lays its parts out within its own size.
 class TimeField : public QWidget
 {
     Q_OBJECT
@@ -75,6 +78,13 @@ public:
     // A malformed time is reported through the prompts service and leaves the control empty.
     void setTime(const QString &t);
 
+    // What the hours and minutes hold: a time, none, or half of one (theTime is then "NULL",
+    // which would store no time in place of what the user began to type).
+    enum class Entry { None, Complete, HoursOnly, MinutesOnly };
+    Entry entry() const;
+    // Gives the focus to the part a half-entered time lacks (the hours otherwise).
+    void focusMissingPart();
+
     QSize sizeHint() const override { return QSize(85, 25); }
 
 signals:
@@ -86,9 +96,11 @@ public slots:
     // Handlers of the parts.
     void hrs_TextChange();
     void mins_TextChange();
-    // Returns false: the key is never marked as handled.
+    // Return false: the key is never marked as handled (the event filter takes it, so that a
+    // key the control ignores goes nowhere else either). Backspace comes as "\b".
     bool hrs_KeyDown(const QString &key);
     bool mins_KeyDown(const QString &key);
+    bool AmPm_KeyDown(const QString &key);
     void hrs_GotFocus();
     void mins_GotFocus();
     void hrs_LostFocus();
@@ -107,6 +119,10 @@ protected:
 private:
     QLineEdit *makeField(const QString &name, const QString &toolTip, Qt::Alignment alignment, const QString &text);
     bool typeInto(QLineEdit *field, const QString &key);
+    bool hoursComplete() const;
+    void moveTo(QLineEdit *field);
+    bool setMeridiem(const QString &key);
+    void backspace(QLineEdit *field, QLineEdit *previous);
     void step(int direction);
     void write(QLineEdit *field, const QString &text);
     void correct(QLineEdit *field, int limit, int keepBelow);
@@ -129,5 +145,9 @@ private:
     QString m_textFont = QStringLiteral("SmallSystem");
     int m_textSize = 0;
     QPointer<QLineEdit> m_focused; // the part that has the focus; the arrows step it
+    // The part whose number the keys are building. A digit typed into another part (one that
+    // just took the focus, or whose text setTime or the arrows wrote) starts a new number, as
+    // typing over a selected text does, so that it never joins a digit left from before.
+    QPointer<QLineEdit> m_typing;
     int m_settingTime = 0;         // inside setTime: the parts' changes raise no TextChange
 };

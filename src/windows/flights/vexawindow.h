@@ -241,6 +241,9 @@ private:
     QWidget *formControl(FlightColumns::Column column) const;
     // Shows why the form cannot be saved or searched and focuses that field.
     void refuse(const FlightStatements::Refusal &refusal);
+    // A time control holding hours without minutes or minutes without hours, which would store
+    // or search for no time: which one, named as the form labels it.
+    std::optional<FlightStatements::Refusal> checkTimes() const;
     void saveNewFlight(const FlightStatements::FlightForm &form, const QDate &today);
     void saveChangedFlight(FlightStatements::FlightForm form, const QDate &today);
     // True while a new flight is being typed: the flight list is disabled then.

@@ -28,8 +28,11 @@ void VexaWindow::doFind_Action()
 {
     const QDate today = App()->clock().today();
     const FlightStatements::FlightForm search = readForm();
-    if (const std::optional<FlightStatements::Refusal> refusal = FlightStatements::checkDates(search, today)) {
-        // A date that reads as no date: the window stays in finding.
+    std::optional<FlightStatements::Refusal> refusal = FlightStatements::checkDates(search, today);
+    if (!refusal)
+        refusal = checkTimes();
+    if (refusal) {
+        // A date that reads as no date, or half a time: the window stays in finding.
         refuse(*refusal);
         return;
     }

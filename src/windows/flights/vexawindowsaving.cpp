@@ -90,8 +90,35 @@ QWidget *VexaWindow::formControl(FlightColumns::Column column) const
 void VexaWindow::refuse(const Refusal &refusal)
 {
     App()->prompts().msgBox(refusal.message);
-    if (QWidget *field = formControl(refusal.field))
+    QWidget *field = formControl(refusal.field);
+    if (auto *time = qobject_cast<TimeField *>(field))
+        time->focusMissingPart();
+    else if (field)
         field->setFocus();
+}
+
+std::optional<Refusal> VexaWindow::checkTimes() const
+{
+    const struct
+    {
+        FlightColumns::Column column;
+        const char *label;
+    } times[] = {{FlightColumns::fromScheduled, "Scheduled Departure Time"},
+                 {FlightColumns::fromActual, "Actual Departure Time"},
+                 {FlightColumns::toScheduled, "Scheduled Arrival Time"},
+                 {FlightColumns::toActual, "Actual Arrival Time"}};
+    for (const auto &time : times) {
+        const TimeField::Entry entry = static_cast<TimeField *>(formControl(time.column))->entry();
+        if (entry != TimeField::Entry::HoursOnly && entry != TimeField::Entry::MinutesOnly)
+            continue;
+        const bool hours = entry == TimeField::Entry::HoursOnly;
+        return Refusal{QStringLiteral("Error\n\nThe ") + QLatin1String(time.label)
+                           + (hours ? QStringLiteral(" has hours but no minutes: enter its minutes, or clear its hours")
+                                    : QStringLiteral(" has minutes but no hours: enter its hours, or clear its minutes"))
+                           + QStringLiteral(" to leave it empty."),
+                       time.column};
+    }
+    return std::nullopt;
 }
 
 void VexaWindow::AddRec_Action()
@@ -142,7 +169,10 @@ void VexaWindow::SaveRec_Action()
 {
     const QDate today = App()->clock().today();
     const FlightForm form = readForm();
-    if (const std::optional<Refusal> refusal = checkSave(form, today)) {
+    std::optional<Refusal> refusal = checkSave(form, today);
+    if (!refusal)
+        refusal = checkTimes();
+    if (refusal) {
         refuse(*refusal);
         return;
     }

@@ -360,7 +360,8 @@ private slots:
     }
 
     // A refused write is rolled back whole and gives the database's reason: the refused statement
-    // with its values for an INSERT, the column for an UPDATE; neither when the commit was refused
+    // with its values for an INSERT, the changed columns refused for an UPDATE (the seat, and the
+    // recomputed miles and the arrival date unless they are stored already); neither when the commit was refused
     // (another connection still reading holds the file).
     void refusedWriteIsRolledBack_data()
     {
@@ -375,7 +376,8 @@ private slots:
         QTest::newRow("insert, read-only") << "insert" << "read-only" << readOnly << "";
         QTest::newRow("miles") << "miles" << "create trigger no before update of fltMiles on flightlog begin select raise(abort, 'miles are fixed'); end" << "miles are fixed" << "";
         QTest::newRow("update") << "update" << "create trigger no before update of fltSeat on flightlog begin select raise(abort, 'seats are fixed'); end" << "seats are fixed" << "fltSeat";
-        QTest::newRow("update, read-only") << "update" << "read-only" << readOnly << "fltDate";
+        QTest::newRow("update, read-only") << "update" << "read-only" << readOnly << "fltMiles, fltSeat, toDate";
+        QTest::newRow("update, read-only, only the seat changed") << "seat" << "read-only" << readOnly << "fltSeat";
         QTest::newRow("delete") << "delete" << "create trigger no before delete on flightlog begin select raise(abort, 'keep them all'); end" << "keep them all" << "";
         QTest::newRow("delete, read-only") << "delete" << "read-only" << readOnly << "";
         QTest::newRow("insert, commit refused") << "insert" << "locked" << locked << "";
@@ -389,6 +391,8 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(QString, refusal);
         FlightLogDb log;
+        if (operation == "seat")
+            log.elsewhere({"update flightlog set fltMiles = 3451.25, toDate = '2023-02-20' where rowid = 2"});
         Database other;
         other.setDatabaseFile(log.path());
         Database *db = &log.db;
@@ -412,7 +416,7 @@ private slots:
             outcome = insertFlight(*db, ordinaryFlight(), kToday);
         else if (operation == "miles")
             outcome = storeMiles(*db, 1.5, "2023-02-20", "BA", "LHR", "JFK");
-        else if (operation == "update")
+        else if (operation == "update" || operation == "seat")
             outcome = updateFlight(*db, two, changed, flightTwo(), 3451.25, kToday);
         else
             outcome = deleteFlight(*db, two);

@@ -96,23 +96,22 @@ private slots:
         QVERIFY(db.execute("insert into t values (1)") && db.commit());
     }
 
+    // Save names the columns it could not write, and the folder: only those it changes.
     void flightWindowSave()
     {
         openWindow();
         list->setListIndex(1);
+        // Saved once, the flight holds the miles Save computes for its airports.
+        control<QPushButton>("SaveRec")->click();
+        QVERIFY(t->prompts->messages.isEmpty());
         const QStringList before = stored("flightlog");
-        control<QLineEdit>("fltNum")->setText("432");
+        control<QLineEdit>("fltSeat")->setText("1A");
         {
             ReadOnlyFolder readOnly(t->dir.path());
             WithoutFileOverride asUser;
             control<QPushButton>("SaveRec")->click();
         }
-        // Save writes the form column by column: the first write names its column and the folder.
-        QCOMPARE(t->prompts->messages.size(), 1);
-        QVERIFY2(t->prompts->messages.first().startsWith("Table flightlog: Error updating "),
-                 qPrintable(t->prompts->messages.first()));
-        QVERIFY2(t->prompts->messages.first().endsWith(": " + folderMessage(t->dir.path())),
-                 qPrintable(t->prompts->messages.first()));
+        QCOMPARE(t->prompts->messages, QStringList("Table flightlog: Error updating fltSeat: " + folderMessage(t->dir.path())));
         QCOMPARE(stored("flightlog"), before);
     }
 

@@ -63,13 +63,15 @@ private slots:
         QCOMPARE(rows(t->db(), sql), stored);
     }
 
-    // Hours or minutes that hold no number (emptied by any means) are no time, never 00.
+    // Hours or minutes that hold no number (emptied by any means) are no time, never 00; Save
+    // names the time left half entered and keeps the stored one.
     void emptiedHourOrMinuteIsNoTime_data()
     {
         QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("message");
         // clang-format off
-        QTest::newRow("hours") << "hrs";
-        QTest::newRow("minutes") << "mins";
+        QTest::newRow("hours") << "hrs" << "Error\n\nThe Actual Departure Time has minutes but no hours: enter its hours, or clear its minutes to leave it empty.";
+        QTest::newRow("minutes") << "mins" << "Error\n\nThe Actual Departure Time has hours but no minutes: enter its minutes, or clear its hours to leave it empty.";
         // clang-format on
     }
 
@@ -83,14 +85,16 @@ private slots:
         const qint64 rowid = shownFlightRowid(w);
         auto *fromActual = control<TimeField>("fromActual");
         QVERIFY(fromActual->theTime() != "NULL");
+        const QString sql = "select fromActual from flightlog where rowid = " + QString::number(rowid);
+        const QStringList stored = rows(t->db(), sql);
         fromActual->findChild<QLineEdit *>(part)->setText("");
         fromActual->getTime();
         QCOMPARE(fromActual->theTime(), QString("NULL"));
         QVERIFY(w->findChild<QPushButton *>("SaveRec")->isEnabled());
         w->findChild<QPushButton *>("SaveRec")->click();
-        QCOMPARE(t->prompts->shown, QStringList());
-        QCOMPARE(rows(t->db(), "select fromActual from flightlog where rowid = " + QString::number(rowid)),
-                 QStringList("<NULL>"));
+        QFETCH(QString, message);
+        QCOMPARE(t->prompts->shown, QStringList(message));
+        QCOMPARE(rows(t->db(), sql), stored);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "testapp.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -72,6 +73,8 @@ private slots:
     void setTime();
     void typing_data();
     void typing();
+    void typingAsWritten_data();
+    void typingAsWritten();
     void arrows_data();
     void arrows();
     void arrowsNeedAFocusedPart();
@@ -221,7 +224,7 @@ void TestTimeField::typing_data()
     QTest::newRow("12: 12 AM is hour 0") << "12" << "00:00:00" << "" << "15" << "12" << "15" << "AM" << "00:15:00";
     QTest::newRow("12: 12 PM is hour 12") << "12" << "12:00:00" << "" << "15" << "12" << "15" << "PM" << "12:15:00";
     QTest::newRow("12: 3 PM is hour 15") << "12" << "15:00:00" << "" << "15" << "3" << "15" << "PM" << "15:15:00";
-    QTest::newRow("12: typing an hour keeps PM") << "12" << "15:00:00" << "1" << "" << "1" << "00" << "PM" << "13:00:00";
+    QTest::newRow("12: typing an hour keeps PM") << "12" << "15:00:00" << "1" << "" << "-1" << "00" << "PM" << "13:00:00";
     // clang-format on
 }
 
@@ -248,6 +251,66 @@ void TestTimeField::typing()
     QVERIFY(t->prompts->messages.isEmpty());
 }
 
+// Typed into whichever part has the focus, as the user types: the hours pass the focus on once no
+// further digit could extend them, and the keys a time is written with land where they belong.
+void TestTimeField::typingAsWritten_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QString>("start"); // the part clicked first
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown"); // hours|minutes|AM/PM
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("focus"); // the part that has the focus afterwards
+
+    // clang-format off
+    QTest::newRow("24: 2 may begin 20 to 23") << "24" << "" << "hrs" << "2" << "-2|--|" << kNoTime << "hrs";
+    QTest::newRow("24: 3 is a whole hour") << "24" << "" << "hrs" << "3" << "03|--|" << kNoTime << "mins";
+    QTest::newRow("24: two digits are a whole hour") << "24" << "" << "hrs" << "21" << "21|--|" << kNoTime << "mins";
+    QTest::newRow("24: 24 empties the hours, which keep the focus") << "24" << "" << "hrs" << "24" << "--|--|" << kNoTime << "hrs";
+    QTest::newRow("24: a shown hour is typed over") << "24" << "01:30:00" << "hrs" << "2" << "-2|30|" << "02:30:00" << "hrs";
+    QTest::newRow("24: a colon ends the hours") << "24" << "" << "hrs" << "1:5" << "01|-5|" << "01:05:00" << "mins";
+    QTest::newRow("24: so does a point") << "24" << "" << "hrs" << "1.45" << "01|45|" << "01:45:00" << "mins";
+    QTest::newRow("24: p moves into the afternoon") << "24" << "" << "hrs" << "9:30p" << "21|30|" << "21:30:00" << "mins";
+    QTest::newRow("24: a moves out of it") << "24" << "21:30:00" << "mins" << "A" << "9|30|" << "09:30:00" << "mins";
+    QTest::newRow("24: minutes stay after two digits") << "24" << "" << "mins" << "45" << "--|45|" << kNoTime << "mins";
+    QTest::newRow("12: 2 is a whole hour") << "12" << "" << "hrs" << "2" << "02|--|AM" << kNoTime << "mins";
+    QTest::newRow("12: 1 may begin 10 to 12") << "12" << "" << "hrs" << "1" << "-1|--|AM" << kNoTime << "hrs";
+    QTest::newRow("12: 13 empties the hours") << "12" << "" << "hrs" << "13" << "--|--|AM" << kNoTime << "hrs";
+    QTest::newRow("12: two minutes move on to AM/PM") << "12" << "" << "hrs" << "1030" << "10|30|AM" << "10:30:00" << "AmPm";
+    QTest::newRow("12: p in the AM/PM part") << "12" << "" << "hrs" << "9:30pm" << "09|30|PM" << "21:30:00" << "AmPm";
+    QTest::newRow("12: p in the hours") << "12" << "09:30:00" << "hrs" << "P" << "9|30|PM" << "21:30:00" << "hrs";
+    QTest::newRow("12: a in the minutes") << "12" << "21:30:00" << "mins" << "a" << "09|30|AM" << "09:30:00" << "mins";
+    QTest::newRow("12: minutes typed first") << "12" << "" << "mins" << "45" << "--|45|AM" << kNoTime << "AmPm";
+    QTest::newRow("backspace erases a shown number whole") << "24" << "21:30:00" << "hrs" << "\b" << "--|30|" << kNoTime << "hrs";
+    QTest::newRow("backspace erases a typed digit") << "24" << "" << "hrs" << "2\b" << "--|--|" << kNoTime << "hrs";
+    QTest::newRow("backspace goes back to the hours") << "24" << "" << "hrs" << "21\b\b3" << "23|--|" << kNoTime << "mins";
+    QTest::newRow("backspace in the minutes") << "24" << "" << "hrs" << "2145\b6" << "21|46|" << "21:46:00" << "mins";
+    // clang-format on
+}
+
+void TestTimeField::typingAsWritten()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, preset);
+    QFETCH(QString, start);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, value);
+    QFETCH(QString, focus);
+
+    FocusWindow w;
+    w.tf->setTFormat(format);
+    w.tf->setTime(preset);
+    QTest::mouseClick(part(*w.tf, start), Qt::LeftButton);
+    QTRY_VERIFY(part(*w.tf, start)->hasFocus());
+    QTest::keyClicks(nullptr, keys); // each key to the widget that has the focus then
+    QCOMPARE(QApplication::focusWidget(), part(*w.tf, focus));
+    QCOMPARE(part(*w.tf, "hrs")->text() + "|" + part(*w.tf, "mins")->text() + "|" + part(*w.tf, "AmPm")->text(), shown);
+    QCOMPARE(w.tf->theTime(), value);
+    QVERIFY(t->prompts->messages.isEmpty());
+}
+
 void TestTimeField::arrows_data()
 {
     QTest::addColumn<QString>("format");
@@ -270,8 +333,8 @@ void TestTimeField::arrows_data()
     QTest::newRow("PM to AM at noon") << "12" << "12:05:00" << "AmPm" << "" << "d" << QStringList{"AM"} << "00:05:00";
     QTest::newRow("AM/PM both ways") << "12" << "07:05:00" << "AmPm" << "" << "ud" << QStringList{"PM", "AM"} << "07:05:00";
     // A single typed digit stands after a "-": stepping reads it as the digit, never as negative.
-    QTest::newRow("24: -7 steps up to 8") << "24" << "" << "hrs" << "7" << "u" << QStringList{"8"} << kNoTime;
-    QTest::newRow("24: -7 steps down to 6") << "24" << "" << "hrs" << "7" << "d" << QStringList{"6"} << kNoTime;
+    QTest::newRow("24: -2 steps up to 3") << "24" << "" << "hrs" << "2" << "u" << QStringList{"3"} << kNoTime;
+    QTest::newRow("24: -2 steps down to 1") << "24" << "" << "hrs" << "2" << "d" << QStringList{"1"} << kNoTime;
     QTest::newRow("12: -0 steps down to --") << "12" << "" << "hrs" << "0" << "d" << QStringList{"--"} << kNoTime;
     QTest::newRow("minutes -0 step down to --") << "24" << "" << "mins" << "0" << "d" << QStringList{"--"} << kNoTime;
     QTest::newRow("minutes -5 step up to 06") << "24" << "07:05:00" << "mins" << "-5" << "u" << QStringList{"06"} << "07:06:00";
@@ -320,15 +383,15 @@ void TestTimeField::leavingAPartWritesTwoDigits()
     FocusWindow w;
     w.tf->setTFormat("24");
     w.focus("hrs");
-    QTest::keyClicks(part(*w.tf, "hrs"), "7");
-    QCOMPARE(part(*w.tf, "hrs")->text(), QString("-7"));
+    QTest::keyClicks(part(*w.tf, "hrs"), "2");
+    QCOMPARE(part(*w.tf, "hrs")->text(), QString("-2"));
     w.focus("mins");
-    QCOMPARE(part(*w.tf, "hrs")->text(), QString("07"));
+    QCOMPARE(part(*w.tf, "hrs")->text(), QString("02"));
     QTest::keyClicks(part(*w.tf, "mins"), "5");
     w.after->setFocus();
     QTRY_VERIFY(w.after->hasFocus());
     QCOMPARE(part(*w.tf, "mins")->text(), QString("05"));
-    QCOMPARE(w.tf->theTime(), QString("07:05:00"));
+    QCOMPARE(w.tf->theTime(), QString("02:05:00"));
 }
 
 void TestTimeField::amPmPassesTheFocusOnTheTwentyFourHourClock()
@@ -362,7 +425,7 @@ void TestTimeField::textChangeFollowsTheValue()
     QCOMPARE(seen, QStringList{"07:05:00"});
 
     seen.clear();
-    QTest::keyClicks(part(tf, "hrs"), "9"); // "7" then "79": corrected to "--"
+    QTest::keyClicks(part(tf, "hrs"), "25"); // "-2" then "25": corrected to "--"
     QVERIFY(!seen.isEmpty());
     QCOMPARE(seen.last(), kNoTime);
     QCOMPARE(tf.theTime(), kNoTime);
