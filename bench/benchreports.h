@@ -63,11 +63,8 @@ inline void chooseReportColumns(reportsWindow *window)
         window->reportList->setHeading(c, headings[c]);
 }
 
-// Its total statement, for the shell.
-inline const QString kReportTotal = QStringLiteral("select sum(fltMiles) from flightLog, airlines , airports f  where ")
-                                    + CodeRule::equal(QStringLiteral("fltAirline"), QStringLiteral("iataCode"))
-                                    + QStringLiteral(" and ")
-                                    + CodeRule::equal(QStringLiteral("fromCity"), QStringLiteral("f.airportCode"));
+// Its total statement, for the shell: the names' joins keep each flight once, so the total needs none.
+inline const QString kReportTotal = QStringLiteral("select sum(fltMiles) from flightLog");
 
 // The bytes of the result's text: every value as SQLite writes it as text.
 inline qint64 resultTextBytes(Database &db, const QString &sql)

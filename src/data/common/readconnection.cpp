@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 namespace ReadConnection {
 
 // The sorter of a report's connection keeps SqliteProcess::kSortPages of these pages in memory
@@ -27,6 +29,8 @@ bool open(Database &db, const QString &databaseFile, Use use)
     if (use == Use::Query) {
         db.setDatabaseFile(databaseFile);
         ok = db.connectReadOnly() && db.execute(QStringLiteral("pragma cache_size = ") + pageCache);
+        if (ok)
+            sqlite3_limit(db.handle(), SQLITE_LIMIT_LENGTH, kQueryValueBytes);
     } else {
         // An empty database of the connection's own; the attached log takes the connection's
         // read-only opening, so nothing run here can write it.

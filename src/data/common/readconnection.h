@@ -12,13 +12,19 @@ namespace ReadConnection {
 // about 600 KB; the flight log itself passes through it.
 inline constexpr int kPageCacheKb = 768;
 
+// The longest value, and row, a free query may build or read: 100 MB. Every value the windows
+// store (a flight's or a code's remarks of tens of MB, with the rest of its row) reads in full,
+// while a query that builds a value of a gigabyte stops at once with SQLITE_TOOBIG instead of
+// taking the machine's memory. SQLite counts a value's bytes, and a row's when it sorts rows.
+inline constexpr int kQueryValueBytes = 100'000'000;
+
 enum class Use {
     // A report, whose rows SQLite often sorts: the log is attached as "log" to an empty database
     // whose small pages keep the sorter's runs in memory small (sortPageBytes), and whose own page
     // cache is a few pages.
     Report,
     // A statement typed on the query page: the log itself is the main database, so that the user's
-    // unqualified names and pragmas reach it.
+    // unqualified names and pragmas reach it. Its values are limited to kQueryValueBytes.
     Query,
 };
 

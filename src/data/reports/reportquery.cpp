@@ -4,6 +4,7 @@
 #include "data/common/coderule.h"
 #include "data/common/sqldatefunctions.h"
 #include "data/common/sqltextfunctions.h"
+#include "data/reports/codenames.h"
 
 #include <algorithm>
 
@@ -15,17 +16,18 @@ struct NameJoin
 {
     const char *expression;
     const char *table;
-    const char *code;
+    const char *alias;
     const char *tableCode;
+    const char *code;
 };
 
-// Each name column joins its code table, its codes compared by the code rule.
+// Each name column joins its code table: the first row that holds the flight's code, or none.
 const NameJoin kNameJoins[] = {
-    {"airlineName", ", airlines ", "fltAirline", "iataCode"},
-    {"f.cityName", ", airports f ", "fromCity", "f.airportCode"},
-    {"t.cityName", ", airports t ", "toCity", "t.airportCode"},
-    {"aircraftType", ", aircraft ", "aircraftCode", "iataAircraftCode"},
-    {"className", ", classes ", "fltClass", "class"},
+    {"airlineName", "airlines", "", "iataCode", "fltAirline"},
+    {"f.cityName", "airports", "f", "airportCode", "fromCity"},
+    {"t.cityName", "airports", "t", "airportCode", "toCity"},
+    {"aircraftType", "aircraft", "", "iataAircraftCode", "aircraftCode"},
+    {"className", "classes", "", "class", "fltClass"},
 };
 
 // The flight log's code columns: grouped and sorted by the code rule, so that one code stored in
@@ -108,8 +110,9 @@ std::optional<QString> periodBound(const QString &text, const QDate &today)
 
 QString ReportStatement::totalStatement(const QString &column) const
 {
-    return QStringLiteral("select sum(") + column + QStringLiteral(")") + kFlightLog + fromList.mid(kFlightLog.size())
-           + whereText;
+    // A name's join gives each flight one row and the conditions name only the flight log's columns:
+    // the flights the report selects are those of the flight log alone.
+    return QStringLiteral("select sum(") + column + QStringLiteral(")") + kFlightLog + whereText;
 }
 
 bool isCodeTableName(const QString &expression)
@@ -150,10 +153,9 @@ ReportStatement buildReportStatement(const ReportPage &page)
         s.selectList += expression;
         grouping << grouped(expression);
         for (const NameJoin &join : kNameJoins) {
-            if (expression == QLatin1String(join.expression)) {
-                s.fromList += QLatin1String(join.table);
-                where += CodeRule::equal(QLatin1String(join.code), QLatin1String(join.tableCode)) + QStringLiteral(" and ");
-            }
+            if (expression == QLatin1String(join.expression))
+                s.fromList += CodeNames::join(QLatin1String(join.table), QLatin1String(join.alias),
+                                              {QLatin1String(join.tableCode)}, QLatin1String(join.code));
         }
         s.selectList += QLatin1Char(',');
     }

@@ -49,7 +49,8 @@ struct ReportStatement
     // connection's cache beside the list's rows; a sort joins them first, and its cache is given
     // back before the first row comes.
     QString runStatement() const;
-    // "select sum(<column>) from flightLog" with the report's joins and conditions, neither grouped nor ordered.
+    // "select sum(<column>) from flightLog" with the report's conditions, neither grouped nor ordered:
+    // the names' joins keep each flight once (CodeNames), so the total needs none of them.
     QString totalStatement(const QString &column) const;
 };
 

@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace {
@@ -117,6 +119,11 @@ bool isMark(const Word &word, char mark)
 
 namespace UserQuery {
 
+const QString kTooLong =
+    QStringLiteral("A value of this query is longer than %1 MB, the most a query can show, so the query gives no rows. "
+                   "Shorten the value, for instance with substr().\n\n(string or blob too big)")
+        .arg(ReadConnection::kQueryValueBytes / 1'000'000);
+
 bool accepted(const QString &text)
 {
     // A view: a long query is not copied to be trimmed.
@@ -188,7 +195,7 @@ UserQueryResult run(const QString &databaseFile, const QString &text, std::funct
     if (!query.ok()) {
         result = UserQueryResult();
         result.outcome = UserQueryResult::Failed;
-        result.message = db.errorMessage();
+        result.message = sqlite3_errcode(db.handle()) == SQLITE_TOOBIG ? kTooLong : db.errorMessage();
         return result;
     }
     result.outcome = UserQueryResult::Ran;

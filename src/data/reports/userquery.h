@@ -23,6 +23,8 @@ namespace UserQuery {
 
 inline const QString kRefused = QStringLiteral("Please issue only select statements.");
 inline const QString kStopped = QStringLiteral("The query was stopped.");
+// A value or row longer than the query's connection allows (ReadConnection::kQueryValueBytes).
+extern const QString kTooLong;
 
 // Only a text whose first six characters after trimming are "select" or "pragma" (case ignored).
 bool accepted(const QString &text);
@@ -38,6 +40,7 @@ bool reportingPragma(const QString &text);
 // write (sqlite3_stmt_readonly false) is refused before it runs, and so is a pragma in any but a
 // reporting form, which its text tells. keepGoing, when given, is called every few thousand steps
 // of the statement; once it returns false the statement is interrupted and the outcome is Stopped.
+// A statement that makes or reads a value longer than the connection allows fails with kTooLong.
 UserQueryResult run(const QString &databaseFile, const QString &text, std::function<bool()> keepGoing = {});
 // The same on the file of an open connection, which the run itself leaves alone.
 UserQueryResult run(const Database &log, const QString &text, std::function<bool()> keepGoing = {});

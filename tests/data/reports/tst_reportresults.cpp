@@ -17,15 +17,13 @@ namespace {
 // Flight Date, Airline Name, Departure City Name and Flight Miles over every flight, by date.
 ReportStatement reportByDate()
 {
-    ReportStatement s;
-    s.headings = {"Flight Date", "Airline Name", "Departure City Name", "Flight Miles"};
-    s.columnExpressions = {"fltDate", "airlineName", "f.cityName", "fltMiles", ""};
-    s.chosenCount = 4;
-    s.selectList = "fltDate,airlineName,f.cityName,fltMiles";
-    s.fromList = " from flightLog, airlines , airports f ";
-    s.whereText = " where fltAirline = iataCode and fromCity = f.airportCode ";
-    s.orderBy = " order by fltDate asc, fromScheduled asc";
-    return s;
+    ReportPage p;
+    p.headings = QStringList{"Flight Date", "Airline Name", "Departure City Name", "Flight Miles"};
+    p.dictionary = ReportCaptions::dictionary();
+    p.sortBy1 = QStringLiteral("Flight Date");
+    p.sortDir1 = p.sortDir2 = QStringLiteral("Ascending");
+    p.sortBy2 = QStringLiteral("---------");
+    return buildReportStatement(p);
 }
 
 QStringList listed(const ReportRows &report)

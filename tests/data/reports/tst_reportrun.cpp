@@ -22,18 +22,46 @@ QStringList allRows(const ListRows &rows)
     return out;
 }
 
-ReportStatement airlineMilesReport()
+// The report of the chosen headings, from column 0 on, over every flight by date.
+ReportStatement report(const QStringList &headings, bool countIt)
 {
     ReportPage p;
     p.headings = QStringList(8, QStringLiteral(" "));
-    p.headings[0] = QStringLiteral("Airline");
-    p.headings[1] = QStringLiteral("Flight Miles");
+    for (int c = 0; c < headings.size(); ++c)
+        p.headings[c] = headings[c];
     p.dictionary = ReportCaptions::dictionary();
-    p.countIt = true;
+    p.countIt = countIt;
     p.sortBy1 = QStringLiteral("Flight Date");
     p.sortDir1 = p.sortDir2 = QStringLiteral("Ascending");
     p.sortBy2 = QStringLiteral("---------");
     return buildReportStatement(p);
+}
+
+ReportStatement airlineMilesReport()
+{
+    return report({"Airline", "Flight Miles"}, true);
+}
+
+// Beside the small log: a second row for a code of each code table, rows whose code is empty, and a
+// flight whose codes no row holds.
+const QStringList kOddCodes = {
+    "insert into airlines values ('Lufthansa Cargo','LH','GEC','020','LUFTHANSA CARGO','','','')",
+    "insert into airlines values ('No Codes Air','','','','','','','')",
+    "insert into airports values ('FRA','Frankfurt Hahn Airport','Hahn',49.95,7.26,1)",
+    "insert into aircraft values ('77W','B77W','Boeing 777 (again)','')",
+    "insert into aircraft values ('','ZZZZ','Unnamed type','')",
+    "insert into classes values ('Y','Economy (again)','')",
+    "insert into flightlog (fltDate, fltAirline, fltNum, fromCity, toCity, fltMiles, ffMiles, fltClass, aircraftCode) "
+    "values ('2023-06-01','?\?\?','1','XXX','FRA',1000,100,'Q9','?\?\?')",
+};
+
+// A row's cells without the empty ones at its end.
+QString trimmed(const QStringList &cells)
+{
+    QStringList c = cells;
+    while (!c.isEmpty() && c.last().isEmpty())
+        c.removeLast();
+    return c.join(u'|');
 }
 
 } // namespace
@@ -62,6 +90,84 @@ private slots:
         QCOMPARE(allRows(report->rows).mid(0, 4), QStringList({"BA|1|1", "BA|407|1", "BA|3440|2", "LH|4336|2"}));
         QCOMPARE(report->totalLines.size(), 1);
         QVERIFY(report->rows.cells(report->totalLines.at(0).first).join(u'|').contains("15,960"));
+    }
+
+    // Each flight is one row, named by the first row that holds its code, or by none; the totals are
+    // those of the rows.
+    void namesListEveryFlightOnce_data()
+    {
+        QTest::addColumn<QStringList>("headings");
+        QTest::addColumn<bool>("countIt");
+        QTest::addColumn<QStringList>("expected");
+        // clang-format off
+        QTest::newRow("every name, both totals")
+            << QStringList{"Flight Date", "Airline Name", "Departure City Name", "Arrival City Name", "Aircraft Type Name", "Class Name (Fare Basis)", "Flight Miles", "Frequent Flyer Miles"} << false
+            << QStringList{"2022-12-24|British Airways|New York|London||Economy|3440|0",
+                           "2023-01-16|British Airways|London|Frankfurt|Airbus A320|Economy|1|500",
+                           "2023-02-20|British Airways|London|New York|Boeing 777-300ER|Business|3440|5160",
+                           "2023-03-05|Lufthansa|Frankfurt|Chicago|Boeing 777-300ER|Economy|4336|4300",
+                           "2023-04-01|Lufthansa|Chicago|Frankfurt|Boeing 777-300ER|Economy|4336|4300",
+                           "2023-05-01|British Airways|Frankfurt|London|Airbus A320|Economy|407|500",
+                           "2023-06-01|||Frankfurt|||1000|100",
+                           "", "Total Flight Miles:||||||16,960", "", "Total Freq. Flyer Miles:|||||||14,860"};
+        QTest::newRow("counted by class name")
+            << QStringList{"Class Name (Fare Basis)", "Flight Miles"} << true
+            << QStringList{"|1000|1", "Business|3440|1", "Economy|1|1", "Economy|407|1", "Economy|3440|1", "Economy|4336|2",
+                           "", "Total Flight Miles:|16,960"};
+        // clang-format on
+    }
+
+    void namesListEveryFlightOnce()
+    {
+        QFETCH(QStringList, headings);
+        QFETCH(bool, countIt);
+        QFETCH(QStringList, expected);
+        alter(t->databasePath(), kOddCodes);
+        const std::optional<ReportRows> rows = runReport(t->db(), report(headings, countIt));
+        QVERIFY(rows);
+        QStringList listed;
+        for (qsizetype r = 0; r < rows->rows.size(); ++r)
+            listed << trimmed(rows->cells(r));
+        QCOMPARE(listed, expected);
+    }
+
+    // Every flight counts once in the statistical reports that count flights or add their miles,
+    // whatever its codes: a code two rows hold, one no row holds, an empty one.
+    void statReportsCountEveryFlightOnce_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("column"); // of the count or the miles
+        QTest::addColumn<int>("total");
+        // clang-format off
+        QTest::newRow("aircraft") << "Number of Flights by Aircraft" << 1 << 8;
+        QTest::newRow("airline") << "Number of Flights by Airline" << 1 << 8;
+        QTest::newRow("departure city") << "Number of Flights by Departure City" << 2 << 8;
+        QTest::newRow("arrival city") << "Number of Flights by Arrival City" << 2 << 8;
+        QTest::newRow("class") << "Number of Flights by Class" << 1 << 8;
+        QTest::newRow("frequent flyer miles") << "Frequent Flyer Miles by Airline and Month" << 2 << 14910;
+        QTest::newRow("frequent flyer miles by class") << "Frequent Flyer Miles by Airline, Class and Month" << 3 << 14910;
+        QTest::newRow("calculated miles") << "Calculated Miles by Airline and Month" << 2 << 16960;
+        QTest::newRow("calculated miles by class") << "Calculated Miles by Airline, Class and Month" << 3 << 16960;
+        // clang-format on
+    }
+
+    void statReportsCountEveryFlightOnce()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, column);
+        QFETCH(int, total);
+        alter(t->databasePath(), kOddCodes
+                                     + QStringList{"insert into flightlog (fltDate, fltAirline, fromCity, toCity, "
+                                                   "ffMiles, fltClass, aircraftCode) values ('2023-07-01', '', '', "
+                                                   "'', 50, '', '')"});
+        const StatReport *statReport = StatReports::find(title);
+        QVERIFY(statReport);
+        const ListRows rows = runStatReport(t->db(), *statReport);
+        QVERIFY(!rows.isEmpty());
+        double sum = 0;
+        for (qsizetype r = 0; r < rows.size(); ++r)
+            sum += rows.cells(r).value(column).toDouble();
+        QCOMPARE(sum, double(total));
     }
 
     void reportThatFails()

@@ -22,6 +22,18 @@ ReportPage page(const QStringList &chosen)
     return p;
 }
 
+// Each name column's join: the first row of the code table that holds the flight's code, if any.
+const QString kAirlines = " left join airlines on airlines.rowid = (select rowid from airlines where iataCode = "
+                          "flightLog.fltAirline collate nocase and flightLog.fltAirline <> '' order by rowid limit 1)";
+const QString kDeparture = " left join airports f on f.rowid = (select rowid from airports where airportCode = "
+                           "flightLog.fromCity collate nocase and flightLog.fromCity <> '' order by rowid limit 1)";
+const QString kArrival = " left join airports t on t.rowid = (select rowid from airports where airportCode = "
+                         "flightLog.toCity collate nocase and flightLog.toCity <> '' order by rowid limit 1)";
+const QString kAircraft = " left join aircraft on aircraft.rowid = (select rowid from aircraft where iataAircraftCode = "
+                          "flightLog.aircraftCode collate nocase and flightLog.aircraftCode <> '' order by rowid limit 1)";
+const QString kClasses = " left join classes on classes.rowid = (select rowid from classes where class = "
+                         "flightLog.fltClass collate nocase and flightLog.fltClass <> '' order by rowid limit 1)";
+
 } // namespace
 
 Q_DECLARE_METATYPE(ReportPage)
@@ -54,8 +66,7 @@ private slots:
         p.classes = QStringLiteral("F, J");
         // clang-format off
         QTest::newRow("names, class list") << p
-            << "select fltDate,airlineName,fltMiles from flightLog, airlines  where fltAirline = iataCode collate nocase and fltClass collate "
-               "nocase in ('F','J')  order by fltDate asc, fromScheduled asc";
+            << "select fltDate,airlineName,fltMiles from flightLog" + kAirlines + " where fltClass collate nocase in ('F','J')  order by fltDate asc, fromScheduled asc";
         // clang-format on
 
         p = page({"Airline Name", "Departure City Name"});
@@ -64,9 +75,7 @@ private slots:
         p.startDate = QStringLiteral("1/1/2007");
         // clang-format off
         QTest::newRow("count and period") << p
-            << "select airlineName,f.cityName,count(*) from flightLog, airlines , airports f  where fltAirline = iataCode collate nocase and "
-               "fromCity = f.airportCode collate nocase and fltDate >= '2007-01-01'  group by airlineName,f.cityName order by "
-               "airlineName,f.cityName";
+            << "select airlineName,f.cityName,count(*) from flightLog" + kAirlines + kDeparture + " where fltDate >= '2007-01-01'  group by airlineName,f.cityName order by airlineName,f.cityName";
         // clang-format on
 
         p = page({"Flight Date", "Airline"});
@@ -147,9 +156,7 @@ private slots:
         p = page({"Aircraft Type Name", "Class Name (Fare Basis)", "Arrival City Name"});
         // clang-format off
         QTest::newRow("every join in column order")
-            << p << "select aircraftType,className,t.cityName from flightLog, aircraft , classes , airports t  where "
-                    "aircraftCode = iataAircraftCode collate nocase and fltClass = class collate nocase and toCity = t.airportCode collate nocase  order by fltDate asc, "
-                    "fromScheduled asc";
+            << p << "select aircraftType,className,t.cityName from flightLog" + kAircraft + kClasses + kArrival + " order by fltDate asc, fromScheduled asc";
         // clang-format on
     }
 
@@ -255,17 +262,15 @@ private slots:
         QCOMPARE(ReportResults::milesText(stored), shown);
     }
 
-    void totalsJoinLikeTheReport()
+    // The names' joins keep each flight once: the total needs only the report's conditions.
+    void totalsCoverTheReportsFlights()
     {
         ReportPage p = page({"Airline Name", "Flight Miles"});
         p.countIt = true;
         p.airlines = QStringLiteral("BA");
         const ReportStatement s = buildReportStatement(p);
-        QCOMPARE(
-            s.totalStatement(QStringLiteral("fltMiles")),
-            QStringLiteral(
-                "select sum(fltMiles) from flightLog, airlines  where fltAirline = iataCode collate nocase and fltAirline collate nocase in "
-                "('BA') "));
+        QCOMPARE(s.totalStatement(QStringLiteral("fltMiles")),
+                 QStringLiteral("select sum(fltMiles) from flightLog where fltAirline collate nocase in ('BA') "));
     }
 };
 

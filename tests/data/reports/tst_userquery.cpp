@@ -225,6 +225,29 @@ private slots:
         QCOMPARE(compiles, 1);
     }
 
+    // A query that would make a value longer than a query may show fails at once with the page's
+    // message; a value the windows store, such as remarks of ten million characters of three bytes
+    // each, reads whole.
+    void valueLengthLimit()
+    {
+        start();
+        UserQueryResult result =
+            UserQuery::run(t->databasePath(), QStringLiteral("select 1 union all select randomblob(1000000000)"));
+        QCOMPARE(result.outcome, UserQueryResult::Failed);
+        QCOMPARE(result.message, UserQuery::kTooLong);
+        QVERIFY(result.rows.isEmpty());
+
+        const QString remarks(10'000'000, QChar(0x20ac));
+        QVERIFY(t->db().execute(QStringLiteral("update flightlog set remarks = ? where fltNum = '117'"), {remarks}));
+        QVERIFY(t->db().commit());
+        result = UserQuery::run(t->databasePath(),
+                                QStringLiteral("select fltNum, remarks from flightlog where length(remarks) > 100"));
+        QCOMPARE(result.outcome, UserQueryResult::Ran);
+        const QStringList row = result.rows.cells(0);
+        QCOMPARE(row.at(0), QStringLiteral("117"));
+        QVERIFY(row.at(1) == remarks);
+    }
+
     void failures()
     {
         start();

@@ -436,6 +436,26 @@ private slots:
         QCOMPARE(t->prompts->messages.size(), 1);
     }
 
+    // A query that would make a gigabyte value says so at once and shows nothing; the page runs the
+    // next query as usual.
+    void valueTooLongToShow()
+    {
+        openPage();
+        run(QStringLiteral("select iataCode from airlines order by iataCode"));
+        const QStringList historyBefore = history();
+        run(QStringLiteral("select randomblob(1000000000)"));
+        QCOMPARE(t->prompts->messages,
+                 QStringList{"A value of this query is longer than 100 MB, the most a query can show, so the query gives no "
+                             "rows. Shorten the value, for instance with substr().\n\n(string or blob too big)"});
+        QCOMPARE(w->userdefList->listCount(), 0);
+        QCOMPARE(history(), historyBefore);
+        QCOMPARE(w->runUserQuery->text(), QStringLiteral("Run Query"));
+
+        run(QStringLiteral("select length(randomblob(1000))"));
+        QCOMPARE(listColumn(w->userdefList, 0), QStringList{"1000"});
+        QCOMPARE(t->prompts->messages.size(), 1);
+    }
+
     // Only the reports window's own close stops its query: another window (the splash closing itself)
     // closes as usual while the query goes on.
     void onlyItsOwnWindowsCloseStopsAQuery()

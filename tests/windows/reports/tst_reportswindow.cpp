@@ -224,6 +224,33 @@ private slots:
         QCOMPARE(flightCount(), flights);
     }
 
+    // A code that two rows hold names its flights by the first row, one that no row holds (or an
+    // empty one) by none: each flight is one row, and the totals are those of the rows.
+    void namesListEveryFlightOnce()
+    {
+        openWindow({"insert into airlines values ('Lufthansa Cargo','LH','GEC','020','LUFTHANSA CARGO','','','')",
+                    "insert into airports values ('FRA','Frankfurt Hahn Airport','Hahn',49.95,7.26,1)",
+                    "insert into aircraft values ('77W','B77W','Boeing 777 (again)','')",
+                    "insert into aircraft values ('','ZZZZ','Unnamed type','')",
+                    "insert into classes values ('Y','Economy (again)','')",
+                    "insert into flightlog (fltDate, fltAirline, fltNum, fromCity, toCity, fltMiles, ffMiles, fltClass, "
+                    "aircraftCode) values ('2023-06-01','?\?\?','1','XXX','FRA',1000,100,'Q9','?\?\?')"});
+        chooseHeadings({"Flight Date", "Airline Name", "Departure City Name", "Arrival City Name", "Aircraft Type Name",
+                        "Class Name (Fare Basis)", "Flight Miles", "Frequent Flyer Miles"});
+        w->viewReport->click();
+        QVERIFY2(t->prompts->messages.isEmpty(), qPrintable(t->prompts->messages.join(QLatin1Char('\n'))));
+        // clang-format off
+        QCOMPARE(listRows(), (QStringList{"12/24/2022|British Airways|New York|London||Economy|3,440|0",
+                                          "1/16/2023|British Airways|London|Frankfurt|Airbus A320|Economy|1|500",
+                                          "2/20/2023|British Airways|London|New York|Boeing 777-300ER|Business|3,440|5,160",
+                                          "3/5/2023|Lufthansa|Frankfurt|Chicago|Boeing 777-300ER|Economy|4,336|4,300",
+                                          "4/1/2023|Lufthansa|Chicago|Frankfurt|Boeing 777-300ER|Economy|4,336|4,300",
+                                          "5/1/2023|British Airways|Frankfurt|London|Airbus A320|Economy|407|500",
+                                          "6/1/2023|||Frankfurt|||1,000|100",
+                                          "", "Total Flight Miles:||||||16,960", "", "Total Freq. Flyer Miles:|||||||14,860"}));
+        // clang-format on
+    }
+
     // Codes are stored as typed or imported: every code filter finds a flight whatever the case of
     // its stored code or of the typed one.
     void codeFiltersIgnoreCase_data()

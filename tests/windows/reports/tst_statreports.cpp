@@ -13,7 +13,9 @@
 namespace {
 
 // Two airlines (one flight logged under its ICAO code), three airports, two aircraft and two classes;
-// the last two flights carry codes that match nothing and a flight without number or distance.
+// the next two flights carry codes that match nothing and a flight without number or distance. Then
+// a second row for a code of each code table, rows whose codes are empty, and a flight without an
+// airline or aircraft code to an airport no row holds.
 const QStringList kLog = {
     "insert into airports values ('LHR','London Heathrow','London',51.4775,-0.461389,0)",
     "insert into airports values ('JFK','Kennedy','New York',40.639751,-73.778925,-5)",
@@ -36,6 +38,14 @@ const QStringList kLog = {
     "values ('2008-02-01','ZZ','1','LHR','FRA',407,100,'Y','XXX')",
     "insert into flightlog (fltDate, fltAirline, fltNum, fromCity, toCity, fltMiles, ffMiles, fltClass, aircraftCode) "
     "values ('2008-02-02','BA','','LHR','FRA',0,200,'F','320')",
+    "insert into airlines values ('Lufthansa Cargo','LH','GEC','020','LUFTHANSA CARGO','','','')",
+    "insert into airlines values ('No ICAO Air','N1','','','','','','')",
+    "insert into airports values ('FRA','Frankfurt Hahn','Hahn',49.95,7.26,1)",
+    "insert into aircraft values ('77W','B77W','Boeing 777 (again)','')",
+    "insert into aircraft values ('','ZZZZ','Unnamed type','')",
+    "insert into classes values ('Y','Economy (again)','')",
+    "insert into flightlog (fltDate, fltAirline, fltNum, fromCity, toCity, fltMiles, ffMiles, fltClass, aircraftCode) "
+    "values ('2008-02-03','','','FRA','XXX',500,50,'Y','')",
 };
 
 } // namespace
@@ -97,43 +107,45 @@ private slots:
 
         // clang-format off
         QTest::newRow("aircraft") << 0 << QStringList{"Aircraft Type", "Number of Flights"} << "50%" << QList<int>{}
-                                  << QStringList{"Airbus A320|2", "Boeing 777-300ER|3"};
+                                  << QStringList{"|2", "Airbus A320|2", "Boeing 777-300ER|3"};
         QTest::newRow("airline, by the code as logged")
             << 1 << QStringList{"Airline", "Number of Flights"} << "40%" << QList<int>{}
-            << QStringList{"British Airways|3", "Lufthansa|1", "Lufthansa|1"};
+            << QStringList{"|1", "|1", "British Airways|3", "Lufthansa|1", "Lufthansa|1"};
         QTest::newRow("flight and city pair")
             << 2 << QStringList{"Flight", "Airline", "City Pair", "Number of Times"} << "15%,25%,20%" << QList<int>{}
             << QStringList{"BA 117|British Airways|LHR - JFK|2", "DLH 401|Lufthansa|JFK - FRA|1",
-                           "LH 900|Lufthansa|FRA - LHR|1"};
+                           "LH 900|Lufthansa|FRA - LHR|1", "ZZ 1||LHR - FRA|1"};
         QTest::newRow("departure city")
             << 4 << QStringList{"Departure City; Airport", "Airport Code", "Number of Flights"} << "65%,15%" << QList<int>{}
-            << QStringList{"Frankfurt; Frankfurt am Main|FRA|1", "London; London Heathrow|LHR|4", "New York; Kennedy|JFK|1"};
+            << QStringList{"Frankfurt; Frankfurt am Main|FRA|2", "London; London Heathrow|LHR|4", "New York; Kennedy|JFK|1"};
         QTest::newRow("arrival city")
             << 5 << QStringList{"Arrival City; Airport", "Airport Code", "Number of Flights"} << "65%,15%" << QList<int>{}
-            << QStringList{"Frankfurt; Frankfurt am Main|FRA|3", "London; London Heathrow|LHR|1", "New York; Kennedy|JFK|2"};
+            << QStringList{"|XXX|1", "Frankfurt; Frankfurt am Main|FRA|3", "London; London Heathrow|LHR|1",
+                           "New York; Kennedy|JFK|2"};
         QTest::newRow("class") << 7 << QStringList{"Class", "Number of Flights"} << "35%" << QList<int>{}
-                               << QStringList{"Business - J|2", "Economy - Y|3"};
+                               << QStringList{" - F|1", "Business - J|2", "Economy - Y|4"};
         QTest::newRow("routes: both ways, longest first")
             << 9 << QStringList{"Route", "From", "To", "Miles", "Kilometers"} << "15%,25%,25%,12%" << QList<int>{3, 4}
             << QStringList{"JFK - FRA|New York|Frankfurt|3850|6196", "LHR - JFK|London|New York|3440|5536",
-                           "LHR - FRA|London|Frankfurt|407|655", "FRA - LHR|Frankfurt|London|407|655"};
+                           "FRA - XXX|Frankfurt||500|805", "LHR - FRA|London|Frankfurt|407|655",
+                           "FRA - LHR|Frankfurt|London|407|655"};
         QTest::newRow("frequent flyer miles by month: December first, all-NULL empty")
             << 11 << QStringList{"Month and Year", "Airline", "Miles"} << "20%,30%" << QList<int>{2}
             << QStringList{"12 2007|British Airways|5000", "01 2008|British Airways|5000", "01 2008|Lufthansa|",
-                           "02 2008|British Airways|200"};
+                           "02 2008||150", "02 2008|British Airways|200"};
         QTest::newRow("frequent flyer miles by class and month")
             << 12 << QStringList{"Month and Year", "Airline", "Class", "Miles"} << "20%,30%,10%" << QList<int>{3}
             << QStringList{"12 2007|British Airways|J|5000", "01 2008|British Airways|J|5000", "01 2008|Lufthansa|Y|",
-                           "02 2008|British Airways|F|200"};
+                           "02 2008||Y|150", "02 2008|British Airways|F|200"};
         QTest::newRow("calculated miles by month")
             << 14 << QStringList{"Month and Year", "Airline", "Miles", "Kilometers"} << "20%,30%,15%" << QList<int>{2, 3}
             << QStringList{"12 2007|British Airways|3440|5536", "01 2008|British Airways|3440|5536",
-                           "01 2008|Lufthansa|4257|6851", "02 2008|British Airways|0|0"};
+                           "01 2008|Lufthansa|4257|6851", "02 2008||907|1460", "02 2008|British Airways|0|0"};
         QTest::newRow("calculated miles by class and month")
             << 15 << QStringList{"Month and Year", "Airline", "Class", "Miles", "Kilometers"} << "20%,30%,10%,15%"
             << QList<int>{3, 4}
             << QStringList{"12 2007|British Airways|J|3440|5536", "01 2008|British Airways|J|3440|5536",
-                           "01 2008|Lufthansa|Y|4257|6851", "02 2008|British Airways|F|0|0"};
+                           "01 2008|Lufthansa|Y|4257|6851", "02 2008||Y|907|1460", "02 2008|British Airways|F|0|0"};
         // clang-format on
     }
 
@@ -159,7 +171,7 @@ private slots:
         openWindow(kLog);
         QCOMPARE(w->reportsPopup->currentIndex(), 0);
         QCOMPARE(headings(), (QStringList{"Aircraft Type", "Number of Flights"}));
-        QCOMPARE(w->statList->listCount(), 2);
+        QCOMPARE(w->statList->listCount(), 3);
     }
 
     void emptyResults()
@@ -175,7 +187,7 @@ private slots:
         QCOMPARE(w->statList->listCount(), 1);
         w->reportsPopup->setCurrentIndex(7);
         QCOMPARE(w->statList->listCount(), 1);
-        alter(t->databasePath(), {"delete from classes"});
+        alter(t->databasePath(), {"delete from flightlog"});
         w->reportsPopup->setCurrentIndex(8);
         QCOMPARE(w->statList->listCount(), 1);
         w->reportsPopup->setCurrentIndex(7);
@@ -203,7 +215,7 @@ private slots:
 
         w->reportsPopup->setCurrentIndex(2);
         QCOMPARE(t->prompts->messages.size(), 1);
-        QCOMPARE(w->statList->listCount(), 5002);
+        QCOMPARE(w->statList->listCount(), 5003);
     }
 
     // Another window closing while a report runs (the splash closes itself) leaves the report running.
@@ -221,7 +233,7 @@ private slots:
         w->reportsPopup->setCurrentIndex(2);
         QVERIFY(!other.isVisible());
         QCOMPARE(t->prompts->messages, QStringList{});
-        QCOMPARE(w->statList->listCount(), 5002);
+        QCOMPARE(w->statList->listCount(), 5003);
     }
 
     void largeCountHasNoSeparator()
