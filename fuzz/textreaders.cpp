@@ -141,11 +141,22 @@ QString reload(Services &t, const QString &table, const QByteArray &bytes)
     t.prompts->clear();
     t.prompts->answer("Yes");
     t.prompts->chooseFile(path);
+    // A file that carries none of the seeded row's codes is asked about: the answer, taken from the
+    // file, lets both ways be met.
+    const QString replace = bytes.size() % 2 ? QStringLiteral("Yes") : QStringLiteral("No");
+    bool declined = false;
+    t.prompts->whileShown = [&t, &declined, replace](const QString &text) {
+        if (text.endsWith(QLatin1String(" Replace them?"))) {
+            t.prompts->answer(replace);
+            declined = replace == QLatin1String("No");
+        }
+    };
     const bool loaded = reloadTable(*d);
+    t.prompts->whileShown = {};
 
     if (QString problem = settled(t); !problem.isEmpty())
         return problem;
-    if (t.prompts->messages.isEmpty())
+    if (t.prompts->messages.isEmpty() && !declined)
         return "the reload said nothing";
     if (!loaded)
         return untouched(t, *d);

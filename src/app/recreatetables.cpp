@@ -78,7 +78,7 @@ void Vexa::recreateTables()
         if (!created.ok)
             return createFailed(created.error);
         // The reload is held to the rows set aside, not to the empty table just created.
-        if (reloadTable(table.backup(), setAside.rows)) {
+        if (reloadTable(table.backup(), setAside.keptIn)) {
             // Flights just loaded are shown in the flight window, in front.
             if (table.backup().refreshesFlightWindow)
                 showMainWindow();

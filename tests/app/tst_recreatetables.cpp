@@ -210,8 +210,8 @@ private slots:
         for (const QString &path : {flights, classes, airports}) {
             t->prompts->answer("Yes");
             t->prompts->chooseFile(path);
-            // One flight for the 2,000 set aside: asked first.
-            if (path == flights)
+            // One flight for the 2,000 set aside, and classes without the one stored: asked first.
+            if (path != airports)
                 t->prompts->answer("Yes");
         }
         t->prompts->answer("No");
@@ -219,7 +219,10 @@ private slots:
         t->app->recreateTables();
 
         QCOMPARE(t->prompts->questions.at(2).message,
-                 QString("flights.txt holds 1 row; the flightlog table holds 2.000. Replace them?"));
+                 QString("flights.txt holds 1 row; the flightlog table holds 2.000; 0 of the 28 flight dates stored are among "
+                         "them. Replace them?"));
+        QCOMPARE(t->prompts->questions.at(4).message,
+                 QString("classes.txt holds 2 rows; 0 of the 1 class code stored is among them. Replace them?"));
         QCOMPARE(t->prompts->messages, QStringList({"Flightlog\n\nTable load complete.", "Classes\n\nTable load complete.",
                                                     "Airports table load error. line : /ZRH/////\n\nLoad not performed.",
                                                     "Finished\n\nThe tables were recreated. Loaded from backup files: Flightlog, "

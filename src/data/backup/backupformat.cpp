@@ -60,4 +60,14 @@ bool isNumeric(const QString &text)
     return ok && std::isfinite(v);
 }
 
+qsizetype characterBytes(QByteArrayView bytes, qsizetype count)
+{
+    qsizetype i = 0;
+    for (qsizetype started = 0; i < bytes.size(); ++i) {
+        if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80 && ++started > count)
+            break;
+    }
+    return i;
+}
+
 } // namespace BackupFormat

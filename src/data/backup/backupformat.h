@@ -30,4 +30,9 @@ QString numberText(const QVariant &stored);
 // True when the whole text, blanks around it aside, is a finite number.
 bool isNumeric(const QString &text);
 
+// How many bytes the first `count` characters of stored text take: a character starts at every
+// byte that does not continue a UTF-8 sequence, so that valid UTF-8 is cut between characters
+// and any other byte counts as one.
+qsizetype characterBytes(QByteArrayView bytes, qsizetype count);
+
 } // namespace BackupFormat

@@ -71,19 +71,6 @@ RowWriter::RowWriter(const TableDescription &table, const Query &rows) : m_table
 
 namespace {
 
-// How many bytes the first `count` characters of stored text take: a character starts at every
-// byte that does not continue a UTF-8 sequence, so that valid UTF-8 is cut between characters
-// and any other byte counts as one.
-qsizetype characterBytes(QByteArrayView bytes, qsizetype count)
-{
-    qsizetype i = 0;
-    for (qsizetype started = 0; i < bytes.size(); ++i) {
-        if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80 && ++started > count)
-            break;
-    }
-    return i;
-}
-
 void appendText(QByteArray &line, const QString &text)
 {
     TabText::appendEscaped(line, text.toUtf8());
@@ -137,7 +124,7 @@ void RowWriter::line(QByteArray &out) const
             // The first 10 characters, cut in the stored bytes, which are written as they are.
             if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
                 const QByteArrayView bytes = m_rows.utf8(index);
-                TabText::appendEscaped(out, bytes.first(characterBytes(bytes, 10)));
+                TabText::appendEscaped(out, bytes.first(BackupFormat::characterBytes(bytes, 10)));
                 break;
             }
             const QVariant stored = index < 0 ? QVariant() : m_rows.value(index);

@@ -46,6 +46,17 @@ bool holdsNoRow(QByteArrayView line)
     return std::all_of(line.begin(), line.end(), [](char c) { return c == '\t'; });
 }
 
+QByteArray codeKey(const TableDescription &table, QByteArrayView value)
+{
+    if (table.codeField >= 0 && table.fields.at(table.codeField).form == FieldForm::FlightDate)
+        value = value.first(BackupFormat::characterBytes(value, 10));
+    QByteArray key = value.toByteArray();
+    for (char &c : key)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return key;
+}
+
 namespace BackupTables {
 
 namespace {
@@ -71,6 +82,11 @@ void setCodeFields(TableDescription &t, CodeTable table, const QList<QPair<const
             t.numericFields << int(t.fields.size());
         t.fields << field;
     }
+    // The column the table's codes are looked up by.
+    for (qsizetype i = 0; i < t.fields.size(); ++i)
+        if (t.fields.at(i).column.compare(info.codeColumn, Qt::CaseInsensitive) == 0)
+            t.codeField = int(i);
+    Q_ASSERT(t.codeField >= 0);
 }
 
 constexpr FieldForm kText = FieldForm::Text;
@@ -81,6 +97,7 @@ const TableDescription &airports()
     static const TableDescription table = [] {
         TableDescription t;
         t.table = QStringLiteral("airports");
+        t.codeWord = QStringLiteral("airport code");
         t.word = QStringLiteral("Airports");
         t.explanation = kLastLoadingExplanation;
         // Codes as the airport window stores them: one to three characters.
@@ -110,6 +127,7 @@ const TableDescription &airlines()
     static const TableDescription table = [] {
         TableDescription t;
         t.table = QStringLiteral("airlines");
+        t.codeWord = QStringLiteral("airline code");
         t.word = QStringLiteral("Airlines");
         t.explanation = kLastLoadingExplanation;
         setCodeFields(t, CodeTable::Airlines,
@@ -140,6 +158,7 @@ const TableDescription &aircraft()
     static const TableDescription table = [] {
         TableDescription t;
         t.table = QStringLiteral("aircraft");
+        t.codeWord = QStringLiteral("aircraft code");
         t.word = QStringLiteral("Aircraft");
         t.explanation = QStringLiteral(
             "All changes you made since last loading this table will be lost. (Unless it is your first run, backup first)");
@@ -170,6 +189,7 @@ const TableDescription &classes()
     static const TableDescription table = [] {
         TableDescription t;
         t.table = QStringLiteral("classes");
+        t.codeWord = QStringLiteral("class code");
         t.word = QStringLiteral("Classes");
         t.explanation = QStringLiteral(
             "All changes you made since loading this table will be lost. (Unless it is your first run, backup first)");
@@ -220,6 +240,10 @@ const TableDescription &flightlog()
     static const TableDescription table = [] {
         TableDescription t;
         t.table = QStringLiteral("flightlog");
+        // The flight log has no code: a flight is known by its date, which every flight file
+        // carries first, and a file of another table carries none of the stored ones.
+        t.codeField = 0;
+        t.codeWord = QStringLiteral("flight date");
         t.word = QStringLiteral("Flightlog");
         t.explanation = QStringLiteral(
             "All changes you made since last loading the table will be lost. (Unless you have no flights entered, backup first)");

@@ -38,6 +38,10 @@ struct TableDescription
     QString word;                     // "Airports": reload question and messages, refusals, backup errors
     QString explanation;              // of the reload question
     QVector<FieldDescription> fields; // in file order
+    // The field that holds a row's code (-1: none) and what one such code is called ("class code"):
+    // a reload asks before a file that carries few of the codes the table holds replaces its rows.
+    int codeField = -1;
+    QString codeWord;
 
     // Every line: a line with fewer fields than this holds no row; fields missing beyond it read
     // as empty. The fields' lengths and numbers are held to the same rule (fitsRow).
@@ -77,6 +81,9 @@ bool fitsRow(const TableDescription &table, const TabText::FieldViews &fields);
 // True when a line holds no row: every field of it is empty (an empty line, or tabs alone). A file
 // of such lines holds no row, like an empty file.
 bool holdsNoRow(QByteArrayView line);
+// A row's code as a file field or a stored value gives it, as the code rule compares codes (ASCII
+// letters in capitals); a flight's date cut to the 10 characters a backup writes. Empty: no code.
+QByteArray codeKey(const TableDescription &table, QByteArrayView value);
 
 namespace BackupTables {
 const TableDescription &airports();

@@ -31,8 +31,12 @@ BackupOutcome writeTableBackup(Database &db, const TableDescription &table, cons
         writer.line(line);
         file.writeLine(QByteArrayView(line));
         TabText::splitFields(line, fields);
-        if (!fitsRow(table, fields) && outcome.refusedLines++ < BackupOutcome::kRefusedNamed)
+        if (holdsNoRow(line)) {
+            if (outcome.emptyLines++ < BackupOutcome::kRefusedNamed)
+                outcome.firstEmpty.append(number);
+        } else if (!fitsRow(table, fields) && outcome.refusedLines++ < BackupOutcome::kRefusedNamed) {
             outcome.firstRefused.append({number, lineNamed(table, line)});
+        }
         if (yield)
             yield();
     }

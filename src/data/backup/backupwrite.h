@@ -27,6 +27,10 @@ struct BackupOutcome
     // version), each of which makes it refuse the whole file; the first few of them.
     qint64 refusedLines = 0;
     QList<RefusedLine> firstRefused;
+    // Written: the rows whose every field is written empty, whose lines the reload skips as no row,
+    // so that it gives back fewer rows than the table holds; the line numbers of the first few.
+    qint64 emptyLines = 0;
+    QList<qint64> firstEmpty;
     static constexpr qsizetype kRefusedNamed = 5;
 };
 
@@ -34,6 +38,7 @@ struct BackupOutcome
 // stepped from the statement and written at once: memory does not grow with the table. The query
 // is compiled before the file is opened, and the file is replaced only when every row was read and
 // written; on a failure it is left as it was. Each line is held to the rule the reload reads every
-// line by, and the outcome names the lines that break it. yield runs after each line.
+// line by, and the outcome names the lines that break it and those it skips. yield runs after each
+// line.
 BackupOutcome writeTableBackup(Database &db, const TableDescription &table, const QString &path,
                                const std::function<void()> &yield = {});

@@ -6,7 +6,30 @@
 #include "data/backup/lineinserter.h"
 #include "data/common/changenotice.h"
 
+#include <QSet>
+
 #include <optional>
+
+namespace {
+
+// The codes the rows of a table (or of the copy that holds its rows) carry, each once by its key.
+std::optional<QSet<QByteArray>> storedCodes(Database &db, const TableDescription &table, const QString &source)
+{
+    QSet<QByteArray> codes;
+    if (table.codeField < 0)
+        return codes;
+    Query rows = db.query(QStringLiteral("select distinct %1 from %2").arg(table.fields.at(table.codeField).column, source));
+    if (!rows.isValid())
+        return std::nullopt;
+    while (rows.next())
+        if (QByteArray key = codeKey(table, rows.utf8(0)); !key.isEmpty())
+            codes.insert(key);
+    if (!rows.ok())
+        return std::nullopt;
+    return codes;
+}
+
+} // namespace
 
 std::optional<qint64> tableRowCount(Database &db, const QString &table)
 {
@@ -17,7 +40,7 @@ std::optional<qint64> tableRowCount(Database &db, const QString &table)
 }
 
 ReplaceOutcome replaceTableRows(Database &db, ChangeNotice &changes, const TableDescription &table, TextFile::LineReader &reader,
-                                const QByteArray &first, qint64 firstLineNumber, std::optional<qint64> heldRows,
+                                const QByteArray &first, qint64 firstLineNumber, const QString &heldIn,
                                 const std::function<void()> &yield)
 {
     auto fail = [&db](ReplaceOutcome::Result result, const QString &error, const QByteArray &line = {}) {
@@ -28,12 +51,16 @@ ReplaceOutcome replaceTableRows(Database &db, ChangeNotice &changes, const Table
         failed.line = line;
         return failed;
     };
+    const QString &source = heldIn.isEmpty() ? table.table : heldIn;
+    const std::optional<qint64> heldRows = tableRowCount(db, source);
     if (!heldRows)
-        heldRows = tableRowCount(db, table.table);
-    if (!heldRows)
+        return fail(ReplaceOutcome::DatabaseFailed, db.errorMessage());
+    std::optional<QSet<QByteArray>> codes = storedCodes(db, table, source);
+    if (!codes)
         return fail(ReplaceOutcome::DatabaseFailed, db.errorMessage());
     ReplaceOutcome outcome;
     outcome.heldRows = *heldRows;
+    outcome.heldCodes = codes->size();
     // The backup of an empty table is a file of no row: loading it into a table that held rows
     // would only lose them.
     if (first.isEmpty() && outcome.heldRows > 0) {
@@ -54,6 +81,7 @@ ReplaceOutcome replaceTableRows(Database &db, ChangeNotice &changes, const Table
     // Whether every line so far is a row of the table this one yields to.
     bool otherTables = table.yieldsTo != nullptr;
     TabText::FieldViews fields;
+    QByteArray scratch;
     {
         LineInserter insert(db.handle(), table);
         if (!insert.isValid())
@@ -61,10 +89,15 @@ ReplaceOutcome replaceTableRows(Database &db, ChangeNotice &changes, const Table
         for (bool haveLine = !line.isEmpty(); haveLine; haveLine = nextLine()) {
             if (holdsNoRow(line))
                 continue;
-            if (otherTables) {
+            // Codes are looked for only while fewer than half of them have been found.
+            const bool lookForCode = outcome.losesCodes();
+            if (otherTables || lookForCode)
                 TabText::splitFields(line, fields);
+            if (otherTables)
                 otherTables = fitsRow(table.yieldsTo(), fields);
-            }
+            if (lookForCode && table.codeField < fields.size()
+                && codes->remove(codeKey(table, TabText::unescapedField(fields.at(table.codeField), scratch))))
+                ++outcome.keptCodes;
             const LineInserter::Result result = insert.insert(line);
             if (outcome.firstUnreadableLine == 0 && insert.unreadableTimes() > 0)
                 outcome.firstUnreadableLine = lineNumber;
@@ -82,8 +115,8 @@ ReplaceOutcome replaceTableRows(Database &db, ChangeNotice &changes, const Table
             return fail(ReplaceOutcome::OtherTable, QString());
         outcome.unreadableTimes = insert.unreadableTimes();
     }
-    if (outcome.fileRows < outcome.heldRows) {
-        outcome.result = ReplaceOutcome::FewerRows;
+    if (outcome.fileRows < outcome.heldRows || outcome.losesCodes()) {
+        outcome.result = outcome.fileRows < outcome.heldRows ? ReplaceOutcome::FewerRows : ReplaceOutcome::FewCodesKept;
         return outcome;
     }
     return settleReplacement(db, changes, table, outcome, true);

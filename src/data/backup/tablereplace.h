@@ -20,9 +20,10 @@ struct ReplaceOutcome
 {
     // EmptyFile: the file holds no row and the table held rows, which it keeps; nothing
     // was done. OtherTable: every line could be a line of the table's yieldsTo, whose file it is
-    // taken to be; everything was rolled back. FewerRows: the file's rows are in the table, pending,
-    // and they are fewer than the rows it held: settleReplacement keeps them or gives the rows back.
-    enum Result { Replaced, DatabaseFailed, LineFailed, ReadFailed, EmptyFile, OtherTable, FewerRows };
+    // taken to be; everything was rolled back. FewerRows, FewCodesKept: the file's rows are in the
+    // table, pending, and they are fewer than the rows it held, or they carry fewer than half of
+    // the codes its rows carried (losesCodes): settleReplacement keeps them or gives the rows back.
+    enum Result { Replaced, DatabaseFailed, LineFailed, ReadFailed, EmptyFile, OtherTable, FewerRows, FewCodesKept };
     Result result = Replaced;
     // DatabaseFailed: the database's reason; LineFailed: the database's reason for refusing the
     // line, "" when the line does not fit the table's rows; ReadFailed: the file's.
@@ -34,28 +35,35 @@ struct ReplaceOutcome
     // The rows the file held (inserted) and the rows the table held before anything was emptied.
     qint64 fileRows = 0;
     qint64 heldRows = 0;
+    // The codes the rows held carried, each counted once (codeKey), and how many of them the file's
+    // rows carry, counted until half of them are found: exact whenever losesCodes.
+    qint64 heldCodes = 0;
+    qint64 keptCodes = 0;
+    bool losesCodes() const { return 2 * keptCodes < heldCodes; }
 };
 
 // Replaces every row of the table with the rows of a backup file, in one transaction with one
 // prepared insert: the table is emptied, each line that holds a row inserted (holdsNoRow), and the
 // whole committed; on any failure everything is rolled back, so the table keeps the rows it had.
-// The guards are keyed by heldRows, the rows the table held before anything was emptied (by
-// default the rows it holds now; re-creation gives the rows it set aside): a file of no row never
-// empties a table that held rows, and a file of fewer rows than it held is not committed but left
-// pending (FewerRows) for the caller to settle once the user has answered. first is the file's
-// first line that holds a row (empty when the file has none) and firstLineNumber its line number,
-// every line counted; reader gives the lines after it, one at a time (as their bytes: each field is
-// stored as the file holds it), so that neither the file nor its lines are held whole. yield runs
-// after each inserted line. Once the rows are committed, changes says that the table's rows were
-// replaced.
+// The guards are keyed by the rows the table held before anything was emptied, which heldIn holds
+// (by default the table itself; re-creation gives the copy it set aside): a file of no row never
+// empties a table that held rows, and a file of fewer rows than it held, or one whose rows carry
+// fewer than half of the codes the rows held carried (a file of another table, say), is not
+// committed but left pending (FewerRows, FewCodesKept) for the caller to settle once the user has
+// answered. The codes are looked up in a hash set of the held ones, as each line goes in. first is
+// the file's first line that holds a row (empty when the file has none) and firstLineNumber its
+// line number, every line counted; reader gives the lines after it, one at a time (as their bytes:
+// each field is stored as the file holds it), so that neither the file nor its lines are held
+// whole. yield runs after each inserted line. Once the rows are committed, changes says that the
+// table's rows were replaced.
 ReplaceOutcome replaceTableRows(Database &db, ChangeNotice &changes, const TableDescription &table, TextFile::LineReader &reader,
-                                const QByteArray &first, qint64 firstLineNumber, std::optional<qint64> heldRows = {},
+                                const QByteArray &first, qint64 firstLineNumber, const QString &heldIn = {},
                                 const std::function<void()> &yield = {});
 
 // How many rows the table holds; none when the look-up failed (the database says why).
 std::optional<qint64> tableRowCount(Database &db, const QString &table);
 
-// Settles a FewerRows replacement: keep commits the file's rows (Replaced, or DatabaseFailed when
+// Settles a FewerRows or FewCodesKept replacement: keep commits the file's rows (Replaced, or DatabaseFailed when
 // the commit fails, everything rolled back); otherwise everything pending is rolled back and the
 // table holds its rows again (the outcome is returned as it was). A commit is announced on changes.
 ReplaceOutcome settleReplacement(Database &db, ChangeNotice &changes, const TableDescription &table,

@@ -1,7 +1,6 @@
 #include "data/utilities/tablerecreation.h"
 
 #include "base/database.h"
-#include "data/backup/tablereplace.h"
 #include "data/common/changenotice.h"
 #include "data/common/schema.h"
 
@@ -54,10 +53,9 @@ RecreationStep setAsideAndDropTable(Database &db, const QString &table)
                         && db.execute(QStringLiteral("create table %1 as select * from %2").arg(kPrevious, table)) && db.commit();
     if (!copied)
         return {false, rolledBack(db)};
-    const std::optional<qint64> rows = tableRowCount(db, kPrevious);
-    if (!rows || !db.execute(QStringLiteral("drop table ") + table))
+    if (!db.execute(QStringLiteral("drop table ") + table))
         return {false, rolledBack(db)};
-    return {true, QString(), *rows};
+    return {true, QString(), kPrevious};
 }
 
 RecreationStep createTableAnew(Database &db, const QString &createStatement)

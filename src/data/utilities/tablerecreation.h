@@ -13,8 +13,8 @@ class Database;
 struct RecreationStep
 {
     bool ok = true;
-    QString error;   // the database's reason when it failed
-    qint64 rows = 0; // setAsideAndDropTable: the rows set aside, which the table's reload is held to
+    QString error;       // the database's reason when it failed
+    QString keptIn = {}; // setAsideAndDropTable: the table holding the rows set aside, which the table's reload is held to
 };
 
 // Copies the table's rows aside (committed in the connection's temporary database, so that a

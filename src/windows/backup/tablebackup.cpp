@@ -5,23 +5,41 @@
 #include "data/backup/backupwrite.h"
 #include "windows/general/appservices.h"
 
+#include <QStringList>
+
 #include <optional>
 
 namespace {
 
-// What the user is told of a backup file that its reload would refuse.
-QString refusedRows(const TableDescription &table, const BackupOutcome &outcome)
+// "and 3 more." after the lines named, when there are more than were named.
+QString moreLines(qint64 count, qsizetype named)
 {
-    const qint64 count = outcome.refusedLines;
-    const QString rows = count == 1 ? QStringLiteral("1 row does not") : QStringLiteral("%1 rows do not").arg(count);
-    QString text = QStringLiteral("The backup file was written, but %1 fit the %2 table as Load %3 reads it back, and "
-                                  "the reload refuses the whole file:")
-                       .arg(rows, table.table, table.word);
-    for (const RefusedLine &line : outcome.firstRefused)
-        text += QStringLiteral("\nline %1: %2").arg(QString::number(line.number), line.named);
-    if (count > outcome.firstRefused.size())
-        text += QStringLiteral("\nand %1 more.").arg(count - outcome.firstRefused.size());
-    return text + QStringLiteral("\n\nCorrect these rows, then back up the table again.");
+    return count > named ? QStringLiteral("\nand %1 more.").arg(count - named) : QString();
+}
+
+// What the user is told of a backup file whose reload would refuse it or give back fewer rows.
+QString unreloadableRows(const TableDescription &table, const BackupOutcome &outcome)
+{
+    QStringList parts;
+    if (const qint64 count = outcome.refusedLines; count > 0) {
+        const QString rows = count == 1 ? QStringLiteral("1 row does not") : QStringLiteral("%1 rows do not").arg(count);
+        QString text = QStringLiteral("%1 fit the %2 table as Load %3 reads it back, and the reload refuses the whole file:")
+                           .arg(rows, table.table, table.word);
+        for (const RefusedLine &line : outcome.firstRefused)
+            text += QStringLiteral("\nline %1: %2").arg(QString::number(line.number), line.named);
+        parts << text + moreLines(count, outcome.firstRefused.size());
+    }
+    if (const qint64 count = outcome.emptyLines; count > 0) {
+        const QString rows = count == 1 ? QStringLiteral("1 row has") : QStringLiteral("%1 rows have").arg(count);
+        QString text = QStringLiteral("%1 every field empty, and Load %2 skips such a line as no row, so that the "
+                                      "reload gives back fewer rows than the %3 table holds:")
+                           .arg(rows, table.word, table.table);
+        for (const qint64 number : outcome.firstEmpty)
+            text += QStringLiteral("\nline %1").arg(number);
+        parts << text + moreLines(count, outcome.firstEmpty.size());
+    }
+    return QStringLiteral("The backup file was written, but ") + parts.join(QStringLiteral("\n\n"))
+           + QStringLiteral("\n\nCorrect these rows, then back up the table again.");
 }
 
 } // namespace
@@ -56,8 +74,8 @@ void backupTable(const TableDescription &table)
     case BackupOutcome::Written:
         break;
     }
-    if (outcome.refusedLines > 0) {
-        prompts.msgBox(table.backupWord + QStringLiteral("\n\n") + refusedRows(table, outcome));
+    if (outcome.refusedLines > 0 || outcome.emptyLines > 0) {
+        prompts.msgBox(table.backupWord + QStringLiteral("\n\n") + unreloadableRows(table, outcome));
         return;
     }
     prompts.msgBox(table.backupWord + QStringLiteral("\n\nTable backup complete."));

@@ -62,11 +62,19 @@ QString rowsText(qint64 count)
     return QLocale().toString(count) + (count == 1 ? QStringLiteral(" row") : QStringLiteral(" rows"));
 }
 
-// Asked when a file holds fewer rows than the table held.
-QString fewerRowsQuestion(const TableDescription &table, const QString &fileName, const ReplaceOutcome &outcome)
+// Asked when a file holds fewer rows than the table held, or carries few of the codes its rows
+// carried: what the file holds, then what would go.
+QString replaceQuestion(const TableDescription &table, const QString &fileName, const ReplaceOutcome &outcome)
 {
-    return QStringLiteral("%1 holds %2; the %3 table holds %4. Replace them?")
-        .arg(fileName, rowsText(outcome.fileRows), table.table, QLocale().toString(outcome.heldRows));
+    QString question = fileName + QStringLiteral(" holds ") + rowsText(outcome.fileRows);
+    if (outcome.fileRows < outcome.heldRows)
+        question += QStringLiteral("; the %1 table holds %2").arg(table.table, QLocale().toString(outcome.heldRows));
+    if (outcome.losesCodes())
+        question += QStringLiteral("; %1 of the %2 %3 stored %4 among them")
+                        .arg(QLocale().toString(outcome.keptCodes), QLocale().toString(outcome.heldCodes),
+                             outcome.heldCodes == 1 ? table.codeWord : table.codeWord + QLatin1Char('s'),
+                             outcome.heldCodes == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+    return question + QStringLiteral(". Replace them?");
 }
 
 const QString kWrongCount = QStringLiteral(" has the wrong number of elements.");
@@ -91,7 +99,7 @@ QString firstLineRefusal(const TableDescription &table, QByteArrayView line, con
     return QString();
 }
 
-bool reloadTable(const TableDescription &table, std::optional<qint64> heldRows)
+bool reloadTable(const TableDescription &table, const QString &heldIn)
 {
     AppServices &app = *App();
     Prompts &prompts = app.prompts();
@@ -148,14 +156,16 @@ bool reloadTable(const TableDescription &table, std::optional<qint64> heldRows)
 
     std::optional<WaitCursor> wait(std::in_place);
     ReplaceOutcome outcome = replaceTableRows(app.database(), app.changes(), table, reader, haveLine ? line : QByteArray(),
-                                              lineNumber, heldRows, [&wait] { wait->yield(); });
+                                              lineNumber, heldIn, [&wait] { wait->yield(); });
     // The pointer comes back first, so that the message is not shown under a busy pointer.
     wait.reset();
-    // Fewer rows than the table held replace them only on an explicit "Yes".
-    if (outcome.result == ReplaceOutcome::FewerRows) {
+    // Fewer rows than the table held, or rows that carry few of its codes, replace them only on an
+    // explicit "Yes".
+    if (outcome.result == ReplaceOutcome::FewerRows || outcome.result == ReplaceOutcome::FewCodesKept) {
+        const ReplaceOutcome::Result pending = outcome.result;
         outcome = settleReplacement(app.database(), app.changes(), table, outcome,
-                                    prompts.confirmDestructive(fewerRowsQuestion(table, file.fileName(), outcome)));
-        if (outcome.result == ReplaceOutcome::FewerRows)
+                                    prompts.confirmDestructive(replaceQuestion(table, file.fileName(), outcome)));
+        if (outcome.result == pending)
             return false;
     }
     switch (outcome.result) {
@@ -176,6 +186,7 @@ bool reloadTable(const TableDescription &table, std::optional<qint64> heldRows)
         prompts.msgBox(refusal(table, file.fileName(), kNotProper));
         return false;
     case ReplaceOutcome::FewerRows:
+    case ReplaceOutcome::FewCodesKept:
     case ReplaceOutcome::Replaced:
         break;
     }

@@ -5,15 +5,14 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 // Replaces a whole table with the rows of a backup file the user picks, after a No/Yes question.
 // Everything is one transaction with one prepared insert: the table ends with either the file's
-// rows or the rows it had before. heldRows is what the table held before anything was emptied (by
-// default what it holds now): a file of no row is refused, and one of fewer rows replaces them only
-// when the user says "Yes" to a question naming both counts. Returns true when the file was loaded
-// and committed.
-bool reloadTable(const TableDescription &table, std::optional<qint64> heldRows = {});
+// rows or the rows it had before. heldIn is the table that holds what the table held before
+// anything was emptied (by default the table itself; re-creation gives the copy it set aside): a
+// file of no row is refused, and one of fewer rows, or one that carries fewer than half of the
+// codes stored, replaces them only when the user says "Yes" to a question naming both counts, or
+// how many of the codes the file keeps. Returns true when the file was loaded and committed.
+bool reloadTable(const TableDescription &table, const QString &heldIn = {});
 
 // The refusal for a file whose first line (UTF-8) does not fit the table ("" when it fits).
 QString firstLineRefusal(const TableDescription &table, QByteArrayView line, const QString &fileName);

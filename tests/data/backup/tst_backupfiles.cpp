@@ -23,7 +23,7 @@ class TestBackupFiles : public DataTest
     // Replaces the table's rows with the file's lines as the reload hands them over: the first
     // line that holds a row (and its number) read already, the reader left after it.
     ReplaceOutcome replace(const TableDescription &table, const QByteArray &bytes, int *yields = nullptr,
-                           std::optional<qint64> heldRows = {})
+                           const QString &heldIn = {})
     {
         writeFile(t->path("in.txt"), bytes);
         TextFile::LineReader reader(t->path("in.txt"));
@@ -35,7 +35,7 @@ class TestBackupFiles : public DataTest
             ++number;
         if (holdsNoRow(first))
             first.clear();
-        return replaceTableRows(t->db(), t->changes, table, reader, first, number, heldRows, [yields] {
+        return replaceTableRows(t->db(), t->changes, table, reader, first, number, heldIn, [yields] {
             if (yields)
                 ++*yields;
         });
@@ -105,9 +105,9 @@ private slots:
     void replaceCommitsTheFilesRows()
     {
         int yields = 0;
-        const ReplaceOutcome outcome = replaceClasses("\nF\tFirst\t\n\nW\tPremium\tnote\n", &yields);
+        const ReplaceOutcome outcome = replaceClasses("\nF\tFirst\t\n\nY\tPremium\tnote\n", &yields);
         QCOMPARE(outcome.result, ReplaceOutcome::Replaced);
-        QCOMPARE(committed("select * from classes order by class"), QStringList({"F|First|", "W|Premium|note"}));
+        QCOMPARE(committed("select * from classes order by class"), QStringList({"F|First|", "Y|Premium|note"}));
         QCOMPARE(yields, 2);
         QVERIFY(!t->db().inTransaction());
     }
@@ -132,25 +132,90 @@ private slots:
     {
         QCOMPARE(replaceClasses("\t\t\n\t\t\r\n\n\t").result, ReplaceOutcome::EmptyFile);
         QCOMPARE(committed("select class from classes order by class"), QStringList({"J", "Y"}));
-        const ReplaceOutcome outcome = replaceClasses("\t\t\nF\tFirst\t\n\t\t\t\r\nW\tPremium\t\n\t\t\n");
+        const ReplaceOutcome outcome = replaceClasses("\t\t\nF\tFirst\t\n\t\t\t\r\nY\tPremium\t\n\t\t\n");
         QCOMPARE(outcome.result, ReplaceOutcome::Replaced);
         QCOMPARE(outcome.fileRows, 2);
-        QCOMPARE(committed("select * from classes order by class"), QStringList({"F|First|", "W|Premium|"}));
+        QCOMPARE(committed("select * from classes order by class"), QStringList({"F|First|", "Y|Premium|"}));
     }
 
     // The guards are keyed by the rows the caller says the table held (re-creation: the rows it set
     // aside), whatever the table holds now.
     void guardsKeyedByTheRowsHeld()
     {
-        alter(t->databasePath(), {"delete from classes"});
-        QCOMPARE(replace(classes, "", nullptr, 6).result, ReplaceOutcome::EmptyFile);
-        QCOMPARE(replace(classes, "\t\t\n", nullptr, 6).result, ReplaceOutcome::EmptyFile);
-        const ReplaceOutcome fewer = replace(classes, "F\tFirst\t\n", nullptr, 6);
+        QStringList held = {"create table held as select * from classes"};
+        for (const char *code : {"A", "B", "C", "D"})
+            held << QString("insert into held values ('%1', '', '')").arg(code);
+        alter(t->databasePath(), held << "delete from classes");
+        QCOMPARE(replace(classes, "", nullptr, "held").result, ReplaceOutcome::EmptyFile);
+        QCOMPARE(replace(classes, "\t\t\n", nullptr, "held").result, ReplaceOutcome::EmptyFile);
+        const ReplaceOutcome fewer = replace(classes, "F\tFirst\t\n", nullptr, "held");
         QCOMPARE(fewer.result, ReplaceOutcome::FewerRows);
         QCOMPARE(fewer.fileRows, 1);
         QCOMPARE(fewer.heldRows, 6);
         QCOMPARE(settleReplacement(t->db(), t->changes, classes, fewer, false).result, ReplaceOutcome::FewerRows);
         QCOMPARE(committed("select count(*) from classes"), QStringList("0"));
+        // The codes too are those of the rows held.
+        const ReplaceOutcome others = replace(classes, "1\t\t\n2\t\t\n3\t\t\n4\t\t\n5\t\t\n6\t\t\nA\t\t\n", nullptr, "held");
+        QCOMPARE(others.result, ReplaceOutcome::FewCodesKept);
+        QCOMPARE(std::pair(others.keptCodes, others.heldCodes), std::pair(qint64(1), qint64(6)));
+        settleReplacement(t->db(), t->changes, classes, others, false);
+        QVERIFY(!t->db().inTransaction());
+    }
+
+    // A file that carries fewer than half of the codes the table's rows carry is loaded but left
+    // pending, however many rows it holds; codes match by the code rule, each counted once, and a
+    // flight is known by the date a backup writes.
+    void fewCodesKeptWaitForTheCaller_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("stored"); // the code column's values
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<int>("heldCodes");
+        const int replaced = ReplaceOutcome::Replaced, fewCodes = ReplaceOutcome::FewCodesKept, fewer = ReplaceOutcome::FewerRows;
+        const QStringList yj = {"Y", "J"};
+        // clang-format off
+        QTest::newRow("own codes, other case") << "classes" << yj << QByteArray("j\t\t\ny\t\t\n") << replaced << 1 << 2;
+        QTest::newRow("none kept, more rows") << "classes" << yj << QByteArray("A\t\t\nB\t\t\nC\t\t\n") << fewCodes << 0 << 2;
+        QTest::newRow("half kept") << "classes" << yj << QByteArray("A\t\t\nB\t\t\nY\t\t\n") << replaced << 1 << 2;
+        QTest::newRow("a code kept twice counts once") << "classes" << QStringList({"Y", "J", "F", "W"}) << QByteArray("Y\t\t\ny\t\t\nA\t\t\nB\t\t\n") << fewCodes << 1 << 4;
+        QTest::newRow("codes stored twice count once") << "classes" << QStringList({"Y", "y", "J"}) << QByteArray("Y\t\t\nA\t\t\nB\t\t\n") << replaced << 1 << 2;
+        QTest::newRow("no code stored") << "classes" << QStringList({"", ""}) << QByteArray("A\t\t\nB\t\t\n") << replaced << 0 << 0;
+        QTest::newRow("fewer rows, none kept") << "classes" << QStringList({"Y", "J", "F"}) << QByteArray("A\t\t\n") << fewer << 0 << 3;
+        QTest::newRow("flight dates cut to 10") << "flightlog" << QStringList({"2024-03-01 10:00", "2024-03-02"}) << QByteArray("2024-03-01\tBA\t1\tLHR\t\t\tJFK\t\t\t\t0\n2024-03-02xx\tBA\t2\tLHR\t\t\tJFK\t\t\t\t0\n") << replaced << 1 << 2;
+        QTest::newRow("airline codes, not names") << "airlines" << yj << QByteArray("Y\t\tBA\t\t\t\t\t\nJ\t\tIB\t\t\t\t\t\n") << fewCodes << 0 << 2;
+        // clang-format on
+    }
+    void fewCodesKeptWaitForTheCaller()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, stored);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, result);
+        QFETCH(int, kept);
+        QFETCH(int, heldCodes);
+        const TableDescription &d = table == "classes"    ? classes
+                                    : table == "airlines" ? BackupTables::airlines()
+                                                          : BackupTables::flightlog();
+        const QString column = d.fields.at(d.codeField).column;
+        QStringList rows = {"delete from " + table};
+        for (const QString &code : stored)
+            rows << QString("insert into %1 (%2) values ('%3')").arg(table, column, code);
+        alter(t->databasePath(), rows);
+
+        const ReplaceOutcome outcome = replace(d, bytes);
+        QCOMPARE(int(outcome.result), result);
+        QCOMPARE(outcome.heldCodes, heldCodes);
+        if (outcome.losesCodes())
+            QCOMPARE(outcome.keptCodes, kept);
+        QCOMPARE(outcome.losesCodes(),
+                 result == ReplaceOutcome::FewCodesKept || (result == ReplaceOutcome::FewerRows && kept == 0));
+        if (result != ReplaceOutcome::Replaced) {
+            QVERIFY(t->db().inTransaction());
+            settleReplacement(t->db(), t->changes, d, outcome, false);
+            QCOMPARE(committed("select count(*) from " + table), QStringList(QString::number(stored.size())));
+        }
         QVERIFY(!t->db().inTransaction());
     }
 
@@ -195,10 +260,11 @@ private slots:
         QFETCH(bool, aircraft);
         QFETCH(bool, classes);
         alter(t->databasePath(), {"insert into aircraft values ('OLD','','','')"});
-        // A file of fewer rows than the table's takes it too, once the user agrees: not asked here.
+        // A file of fewer rows than the table's, or of other codes, takes it too, once the user
+        // agrees: not asked here.
         auto takes = [this, &bytes](const TableDescription &table) {
             const ReplaceOutcome outcome = replace(table, bytes);
-            if (outcome.result == ReplaceOutcome::FewerRows)
+            if (outcome.result == ReplaceOutcome::FewerRows || outcome.result == ReplaceOutcome::FewCodesKept)
                 return settleReplacement(t->db(), t->changes, table, outcome, true).result == ReplaceOutcome::Replaced;
             return outcome.result == ReplaceOutcome::Replaced;
         };
@@ -213,6 +279,7 @@ private slots:
     // spoil no other field of their line.
     void replaceKeepsEachFieldsBytes()
     {
+        alter(t->databasePath(), {"delete from classes"});
         QCOMPARE(replaceClasses("Z\tZ\xC3\xBCrich\tLatin-1 \xFC, cut \xE2\x80\n\xFF\t\xEF\xBB\xBFx\t\n").result,
                  ReplaceOutcome::Replaced);
         QCOMPARE(committed("select hex(class), hex(className), hex(classRemarks), typeof(classRemarks) from classes "

@@ -71,7 +71,8 @@ class TestWriterNotice : public DataTest
                 QVERIFY(db.execute("create trigger refuse before insert on classes when new.class = 'Y' "
                                    "begin select raise(abort, 'refused'); end")
                         && db.commit());
-            const QByteArray first("Z\tZed\t");
+            // The file keeps one of the two codes stored: only the fewer rows wait for an answer.
+            const QByteArray first("A\tZed\t");
             writeFile(t->path("in.txt"), writer == "reload" ? QByteArray("Y\tWhy\t\n") : QByteArray());
             TextFile::LineReader reader(t->path("in.txt"));
             QVERIFY(reader.open());

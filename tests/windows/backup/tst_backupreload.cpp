@@ -389,6 +389,38 @@ private slots:
         }
     }
 
+    // A row whose every field is written empty makes a line that the reload skips as no row, so
+    // that it would give back fewer rows: the backup names such rows instead of saying it is
+    // complete, after the rows that the reload refuses where there are both.
+    void aBackupSaysWhichRowsItsReloadSkips_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("rows"); // inserted
+        QTest::addColumn<QString>("message");
+        const QString skips = "every field empty, and Load %1 skips such a line as no row, so that the reload gives back fewer "
+                              "rows than the %2 table holds:";
+        const QString correct = "\n\nCorrect these rows, then back up the table again.";
+        const QString aerLingus = "insert into airlines (airlineName, iataCode) values ('Aer Lingus', 'EI')";
+        // clang-format off
+        QTest::newRow("airlines, empty texts") << "airlines" << QStringList({aerLingus, "insert into airlines values ('', '', '', '', '', '', '', '')"}) << "Airlines\n\nThe backup file was written, but 1 row has " + skips.arg("Airlines", "airlines") + "\nline 1" + correct;
+        QTest::newRow("airlines, NULLs") << "airlines" << QStringList({aerLingus, "insert into airlines (airlineName) values (NULL)", "insert into airlines (airlineName) values ('')"}) << "Airlines\n\nThe backup file was written, but 2 rows have " + skips.arg("Airlines", "airlines") + "\nline 1\nline 2" + correct;
+        QTest::newRow("classes, with a row refused") << "classes" << QStringList({"insert into classes values ('Y', 'Economy', '')", "insert into classes values ('ABC', 'Long', 'x')", "insert into classes values (NULL, '', NULL)"}) << "Classes\n\nThe backup file was written, but 1 row does not fit the classes table as Load Classes reads it back, and the reload refuses the whole file:\nline 2: ABC Long x\n\n1 row has " + skips.arg("Classes", "classes") + "\nline 1" + correct;
+        // clang-format on
+    }
+    void aBackupSaysWhichRowsItsReloadSkips()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, message);
+        for (const QString &row : rows)
+            QVERIFY2(t->db().execute(row), qPrintable(t->db().errorMessage()));
+        QVERIFY(t->db().commit());
+        const QString path = t->path("backup.txt");
+        backup(table(name), path);
+        QCOMPARE(t->prompts->messages, QStringList(message));
+        QCOMPARE(readFile(path).count('\n'), rows.size());
+    }
+
     // Rows stored by other tools or an older version with codes that a reload refuses (empty, too
     // long) are written, and the backup names them instead of saying it is complete; a backup
     // that says so reloads.

@@ -19,20 +19,22 @@ struct Member
     void (Vexa::*load)();
     QString table;
     QString word;
-    QString firstColumn;
+    // The column the seeded row "OLD" is told apart by: not the table's code, which it leaves
+    // empty, so that the files loaded over it are not asked about the codes they drop.
+    QString markColumn;
 };
 
 Member member(const QString &name)
 {
     if (name == "airports")
-        return {&Vexa::loadAirports, name, "Airports", "airportCode"};
+        return {&Vexa::loadAirports, name, "Airports", "airportName"};
     if (name == "airlines")
         return {&Vexa::loadAirlines, name, "Airlines", "airlineName"};
     if (name == "aircraft")
-        return {&Vexa::loadAircraft, name, "Aircraft", "iataAircraftCode"};
+        return {&Vexa::loadAircraft, name, "Aircraft", "aircraftType"};
     if (name == "classes")
-        return {&Vexa::loadClasses, name, "Classes", "class"};
-    return {&Vexa::loadFlightLog, "flightlog", "Flightlog", "fltDate"};
+        return {&Vexa::loadClasses, name, "Classes", "className"};
+    return {&Vexa::loadFlightLog, "flightlog", "Flightlog", "remarks"};
 }
 
 const QByteArray kFlight =
@@ -55,19 +57,19 @@ private:
         (t->app.get()->*m.load)();
     }
 
-    // Puts one row with the first column "OLD" into every table, committed.
+    // Puts one row holding "OLD" in its mark column into every table, committed.
     void seedOldRows()
     {
         for (const QString &name : QStringList{"airports", "airlines", "aircraft", "classes", "flightlog"}) {
             const Member m = member(name);
-            QVERIFY(t->db().execute(QString("insert into %1 (%2) values ('OLD')").arg(m.table, m.firstColumn)));
+            QVERIFY(t->db().execute(QString("insert into %1 (%2) values ('OLD')").arg(m.table, m.markColumn)));
         }
         QVERIFY(t->db().commit());
     }
 
     void verifyUntouched(const Member &m)
     {
-        QCOMPARE(rows(t->db(), "select " + m.firstColumn + " from " + m.table), QStringList("OLD"));
+        QCOMPARE(rows(t->db(), "select " + m.markColumn + " from " + m.table), QStringList("OLD"));
         QVERIFY(!t->db().inTransaction());
         QVERIFY(!QApplication::overrideCursor());
     }

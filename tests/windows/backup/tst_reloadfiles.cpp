@@ -17,6 +17,9 @@ struct Table
     QString name;
     QString word;
     QString firstColumn;
+    // The column the seeded row "OLD" is told apart by: not the table's code, which it leaves
+    // empty, so that the files loaded over it are not asked about the codes they drop.
+    QString markColumn;
     QString shipped; // file name in the shipped data
     bool namesFile;  // refusals begin with the file's name
     void (Vexa::*load)();
@@ -26,11 +29,13 @@ struct Table
 const QList<Table> &tables()
 {
     static const QList<Table> all = {
-        {"flightlog", "Flightlog", "fltDate", "Flightlog Sample.txt", false, &Vexa::loadFlightLog, &Vexa::backupFlightlog},
-        {"airports", "Airports", "airportCode", "Airports.txt", false, &Vexa::loadAirports, &Vexa::backupAirports},
-        {"airlines", "Airlines", "airlineName", "Airlines.txt", false, &Vexa::loadAirlines, &Vexa::backupAirlines},
-        {"aircraft", "Aircraft", "iataAircraftCode", "Aircraft.txt", true, &Vexa::loadAircraft, &Vexa::backupAircraft},
-        {"classes", "Classes", "class", "Classes.txt", true, &Vexa::loadClasses, &Vexa::backupClasses},
+        {"flightlog", "Flightlog", "fltDate", "remarks", "Flightlog Sample.txt", false, &Vexa::loadFlightLog,
+         &Vexa::backupFlightlog},
+        {"airports", "Airports", "airportCode", "airportName", "Airports.txt", false, &Vexa::loadAirports, &Vexa::backupAirports},
+        {"airlines", "Airlines", "airlineName", "airlineName", "Airlines.txt", false, &Vexa::loadAirlines, &Vexa::backupAirlines},
+        {"aircraft", "Aircraft", "iataAircraftCode", "aircraftType", "Aircraft.txt", true, &Vexa::loadAircraft,
+         &Vexa::backupAircraft},
+        {"classes", "Classes", "class", "className", "Classes.txt", true, &Vexa::loadClasses, &Vexa::backupClasses},
     };
     return all;
 }
@@ -85,13 +90,13 @@ class TestReloadFiles : public AppTest
     void seedOldRow(const Table &tbl)
     {
         QVERIFY(t->db().execute("delete from " + tbl.name));
-        QVERIFY(t->db().execute(QString("insert into %1 (%2) values ('OLD')").arg(tbl.name, tbl.firstColumn)));
+        QVERIFY(t->db().execute(QString("insert into %1 (%2) values ('OLD')").arg(tbl.name, tbl.markColumn)));
         QVERIFY(t->db().commit());
     }
 
     void verifyUntouched(const Table &tbl)
     {
-        QCOMPARE(rows(t->db(), "select " + tbl.firstColumn + " from " + tbl.name), QStringList("OLD"));
+        QCOMPARE(rows(t->db(), "select " + tbl.markColumn + " from " + tbl.name), QStringList("OLD"));
         QVERIFY(!t->db().inTransaction());
         QVERIFY(!QApplication::overrideCursor());
     }

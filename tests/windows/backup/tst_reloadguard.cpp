@@ -1,6 +1,7 @@
-// No reload leaves a table with fewer rows than it held unless the user agreed to a question naming
-// both counts, on the Load Tables page and inside Recreate tables alike: a file of no row (empty,
-// or lines of empty fields alone) is refused and the table keeps its rows, and a refused or
+// No reload leaves a table with fewer rows than it held, nor replaces its rows with rows that carry
+// fewer than half of its codes, unless the user agreed to a question naming both counts or the
+// codes that would go, on the Load Tables page and inside Recreate tables alike: a file of no row
+// (empty, or lines of empty fields alone) is refused and the table keeps its rows, and a refused or
 // declined table is never told as loaded.
 #include "apptest.h"
 #include "controls/windowregistry.h"
@@ -12,14 +13,38 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
 using Table = TableButtons;
+
+// The column a reload counts the codes of, and its field in the table's file: the first, but for
+// the airlines, whose code is the IATA code.
+QString codeColumn(const Table &table)
+{
+    return table.name == "airlines" ? QString("iataCode") : table.columns.first();
+}
+int codeField(const Table &table)
+{
+    return table.name == "airlines" ? 2 : 0;
+}
+QString codeWord(const Table &table)
+{
+    static const QHash<QString, QString> words = {{"airports", "airport code"},
+                                                  {"airlines", "airline code"},
+                                                  {"aircraft", "aircraft code"},
+                                                  {"classes", "class code"},
+                                                  {"flightlog", "flight date"}};
+    return words.value(table.name);
+}
 
 // The lines of a file that hold a row: those with something besides tabs. Line ends are LF, CRLF
 // or CR.
@@ -55,7 +80,9 @@ public:
     // A code mostly within the lengths a reload holds it to, now and then empty or past them.
     QByteArray code(int max) { return below(10) ? text(1, max) : below(2) ? QByteArray() : text(max + 1, max + 2); }
 
-    QByteArray line(const QString &shape)
+    QByteArray line(const QString &shape) { return fields(shape).join('\t'); }
+
+    QList<QByteArray> fields(const QString &shape)
     {
         QList<QByteArray> f;
         if (shape == "airports")
@@ -74,23 +101,33 @@ public:
             f.removeLast(); // an older aircraft backup: three fields
         if (shape == "flightlog" && below(3) == 0)
             f.removeLast(); // the old form: 17 fields
-        return f.join('\t');
+        return f;
     }
 
     QByteArray blankLine() { return QByteArray(below(20), '\t'); }
     QByteArray whitespaceLine() { return below(2) ? QByteArray(1 + below(3), ' ') : " \t \t" + QByteArray(below(4), '\t'); }
 
     // A file of some shape of up to rows + 2 lines, ended as a file may be: mostly the lines of
-    // the table's own backup, else those of another table, blank lines, or a mixture.
-    QByteArray file(const QString &own, int rows)
+    // the table's own backup, else those of another table, blank lines, or a mixture; or lines of
+    // the table's own of up to twice as many as the table's rows, carrying from none to all of the
+    // codes the table's rows carry (S1 to S<rows>, in either case) in its code field.
+    QByteArray file(const Table &own, int rows)
     {
         QList<QByteArray> lines;
-        const int count = 1 + below(rows + 2);
-        const int shape = below(10);
+        int count = 1 + below(rows + 2);
+        const int shape = below(12);
         const QString other = tables().at(below(5)).name;
+        const int withCodes = below(5); // in fourths of the lines
+        if (shape >= 10)
+            count = 1 + below(2 * rows + 3);
         for (int i = 0; i < count; ++i) {
-            if (shape < 4) // the table's own backup, now and then with blank lines among its rows
-                lines << (below(6) == 0 ? blankLine() : line(own));
+            if (shape >= 10) {
+                QList<QByteArray> f = fields(own.name);
+                if (below(4) < withCodes)
+                    f[codeField(own)] = (below(2) ? "S" : "s") + QByteArray::number(1 + below(rows));
+                lines << f.join('\t');
+            } else if (shape < 4) // the table's own backup, now and then with blank lines among its rows
+                lines << (below(6) == 0 ? blankLine() : line(own.name));
             else if (shape == 4)
                 lines << (below(6) == 0 ? blankLine() : line(other));
             else if (shape == 5)
@@ -122,7 +159,7 @@ class TestReloadGuard : public AppTest
     Q_OBJECT
 
     QPointer<DBUtilsWindow> w;
-    QStringList m_replaceQuestions; // the questions about fewer rows, as asked
+    QStringList m_replaceQuestions; // the questions about fewer rows or codes kept, as asked
     QString m_answerFewer;          // the answer they get
 
     void click(const char *button)
@@ -141,12 +178,19 @@ class TestReloadGuard : public AppTest
         return rows(t->db(), "select " + values.join(", ") + " from " + table.name + " order by rowid");
     }
 
-    // The table holds these rows, committed: rows S1 to Sn, their other columns empty.
+    // The table holds these rows, committed: rows S1 to Sn in the first column and the code
+    // column, their other columns empty.
     void seed(const Table &table, int count)
     {
         QStringList statements = {"delete from " + table.name};
+        QStringList columns = {table.columns.first()};
+        if (codeColumn(table) != columns.first())
+            columns << codeColumn(table);
         for (int i = 1; i <= count; ++i)
-            statements << QString("insert into %1 (%2) values ('S%3')").arg(table.name, table.columns.first()).arg(i);
+            statements << QString("insert into %1 (%2) values ('S%3'%4)")
+                              .arg(table.name, columns.join(','))
+                              .arg(i)
+                              .arg(columns.size() > 1 ? QString(", 'S%1'").arg(i) : QString());
         alter(t->databasePath(), statements);
     }
 
@@ -169,13 +213,21 @@ class TestReloadGuard : public AppTest
         };
     }
 
-    QString fewerRows(const QString &path, qsizetype fileRows, const Table &table, qsizetype held)
+    // The question before the file's rows replace the table's: what the file holds, then fewer
+    // rows than the table held, and fewer than half of the codes it held kept, where that is so.
+    QString replaceQuestion(const QString &path, qsizetype fileRows, const Table &table, qsizetype held, qsizetype kept = 0,
+                            qsizetype heldCodes = 0)
     {
-        return QString("%1 holds %2 %3; the %4 table holds %5. Replace them?")
-            .arg(QFileInfo(path).fileName())
-            .arg(fileRows)
-            .arg(fileRows == 1 ? "row" : "rows", table.name)
-            .arg(held);
+        const QLocale locale;
+        QString question =
+            QString("%1 holds %2 %3").arg(QFileInfo(path).fileName(), locale.toString(fileRows), fileRows == 1 ? "row" : "rows");
+        if (fileRows < held)
+            question += QString("; the %1 table holds %2").arg(table.name, locale.toString(held));
+        if (2 * kept < heldCodes)
+            question += QString("; %1 of the %2 %3%4 stored %5 among them")
+                            .arg(locale.toString(kept), locale.toString(heldCodes), codeWord(table), heldCodes == 1 ? "" : "s",
+                                 heldCodes == 1 ? "is" : "are");
+        return question + ". Replace them?";
     }
 
     QString loaded(const Table &table) { return table.word + "\n\nTable load complete."; }
@@ -274,6 +326,10 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, stored);
         const Table &target = table(name);
+        // Rows go into an empty table, which no question guards; no row is refused for a table
+        // that holds some.
+        if (!stored.isEmpty())
+            seed(target, 0);
         const QStringList before = content(target);
         const QString path = t->path("in.txt");
         writeFile(path, bytes);
@@ -291,7 +347,7 @@ private slots:
     }
 
     // A classes backup whose codes the classes window would not store still fits the aircraft
-    // table: Load Aircraft asks before 3 rows replace 5, "No" the default; "No" and Escape leave
+    // table: Load Aircraft asks before 3 rows of none of its codes replace 5, "No" the default; "No" and Escape leave
     // the table as it was, "Yes" loads them.
     void fewerRowsAreAskedFor_data()
     {
@@ -315,7 +371,8 @@ private slots:
 
         QCOMPARE(t->prompts->questions.size(), 2);
         const Question &q = t->prompts->questions.last();
-        QCOMPARE(q.message, QString("ClassesBackup.txt holds 3 rows; the aircraft table holds 5. Replace them?"));
+        QCOMPARE(q.message, QString("ClassesBackup.txt holds 3 rows; the aircraft table holds 5; 0 of the 5 aircraft codes "
+                                    "stored are among them. Replace them?"));
         QCOMPARE(q.actionCaption, QString("No"));
         QCOMPARE(q.alternateCaption, QString("Yes"));
         QCOMPARE(q.escapeCaption, QString("No"));
@@ -359,16 +416,128 @@ private slots:
         writeFile(path, "2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t0\tJ\t\t\t\t\t0\t\n");
         m_answerFewer = "No";
         recreate(flights, path);
-        QCOMPARE(m_replaceQuestions, QStringList(fewerRows(path, 1, flights, 6)));
+        QCOMPARE(m_replaceQuestions, QStringList(replaceQuestion(path, 1, flights, 6, 0, 6)));
         QCOMPARE(t->prompts->messages,
                  QStringList("Finished\n\nThe tables were recreated. No table was loaded; every table kept its previous rows."));
         QCOMPARE(content(flights), before);
     }
 
+    // A file of another table with as many rows as the table or more is asked about when its rows
+    // carry few of the codes stored, naming what would go, "No" the default, through Load Tables
+    // and Recreate tables alike: an older aircraft file of two-letter codes into the shipped
+    // classes, flight rows cut to eight fields into the shipped airlines. "No" and Escape keep the
+    // rows; "Yes" loads the file.
+    void anotherTablesFileIsAskedFor_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("recreation");
+        QTest::addColumn<QString>("answer");
+        for (const char *name : {"classes", "airlines"})
+            for (const bool recreation : {false, true})
+                for (const char *answer : {"No", "", "Yes"})
+                    QTest::addRow("%s, %s, %s", name, recreation ? "Recreate tables" : "Load Tables", *answer ? answer : "Escape")
+                        << QString(name) << recreation << QString(answer);
+    }
+    void anotherTablesFileIsAskedFor()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, recreation);
+        QFETCH(QString, answer);
+        const Table &target = table(name);
+        const bool classes = name == "classes";
+        seed(target, 0);
+        reload(target, QString(VEXA_DATA_DIR) + (classes ? "/Classes.txt" : "/Airlines.txt"));
+        QCOMPARE(t->prompts->messages, QStringList(loaded(target)));
+        const QStringList before = content(target);
+
+        QList<QByteArray> lines;
+        if (classes) {
+            // The shipped aircraft as an older file of two-letter codes and no remarks.
+            const QList<QByteArray> aircraft = readFile(QString(VEXA_DATA_DIR) + "/Aircraft.txt").trimmed().split('\n');
+            for (const QByteArray &line : aircraft.mid(0, 40))
+                lines << line.left(2) + line.mid(line.indexOf('\t'));
+        } else {
+            // The sample flights, forty times over, cut to eight fields.
+            const QList<QByteArray> flights = readFile(QString(VEXA_DATA_DIR) + "/Flightlog Sample.txt").trimmed().split('\n');
+            for (int i = 0; i < 40; ++i)
+                for (const QByteArray &line : flights)
+                    lines << line.split('\t').mid(0, 8).join('\t');
+        }
+        const QString path = t->path(classes ? "AircraftBackup.txt" : "FlightlogBackup.txt");
+        writeFile(path, lines.join('\n') + '\n');
+        t->prompts->messages.clear();
+        m_answerFewer = answer;
+        if (recreation)
+            recreate(target, path);
+        else
+            reload(target, path);
+
+        const QString question =
+            classes ? replaceQuestion(path, 40, target, 26, 0, 26) : replaceQuestion(path, 1280, target, 1184, 0, 950);
+        QVERIFY(question.contains(classes ? "AircraftBackup.txt holds 40 rows; 0 of the 26 class codes stored are among them."
+                                          : "FlightlogBackup.txt holds 1" + QLocale().groupSeparator()
+                                                + "280 rows; 0 of the 950 airline codes stored are among them."));
+        QCOMPARE(m_replaceQuestions, QStringList(question));
+        const auto asked = std::find_if(t->prompts->questions.cbegin(), t->prompts->questions.cend(),
+                                        [&question](const Question &q) { return q.message == question; });
+        QVERIFY(asked != t->prompts->questions.cend());
+        QCOMPARE(asked->actionCaption, QString("No"));
+        QCOMPARE(asked->escapeCaption, QString("No"));
+        if (answer == "Yes") {
+            QVERIFY(t->prompts->messages.contains(loaded(target)));
+            QCOMPARE(rows(t->db(), "select count(*) from " + name), QStringList(QString::number(lines.size())));
+        } else {
+            QVERIFY(!t->prompts->messages.contains(loaded(target)));
+            QCOMPARE(content(target), before);
+        }
+        QVERIFY(!t->db().inTransaction());
+    }
+
+    // A shipped reference file over a table loaded from an older one (here: one of every four lines
+    // left out) is not asked about; the older one over the newer is asked about its fewer rows
+    // alone, as it keeps most of the codes.
+    void updatedReferenceFilesAreNotAsked_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("airports") << "airports"
+                                  << "Airports.txt";
+        QTest::newRow("airlines") << "airlines"
+                                  << "Airlines.txt";
+        QTest::newRow("aircraft") << "aircraft"
+                                  << "Aircraft.txt";
+        QTest::newRow("classes") << "classes"
+                                 << "Classes.txt";
+    }
+    void updatedReferenceFilesAreNotAsked()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        const Table &target = table(name);
+        const QString shipped = QString(VEXA_DATA_DIR) + "/" + file;
+        const QList<QByteArray> lines = readFile(shipped).trimmed().split('\n');
+        QList<QByteArray> older;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (i % 4 != 3)
+                older << lines.at(i);
+        const QString olderPath = t->path("older.txt");
+        writeFile(olderPath, older.join('\n') + '\n');
+
+        seed(target, 0);
+        m_answerFewer = "Yes";
+        reload(target, olderPath);
+        reload(target, shipped);
+        QCOMPARE(m_replaceQuestions, QStringList());
+        reload(target, olderPath);
+        QCOMPARE(m_replaceQuestions, QStringList(replaceQuestion(olderPath, older.size(), target, lines.size())));
+        QCOMPARE(t->prompts->messages, QStringList({loaded(target), loaded(target), loaded(target)}));
+    }
+
     // The property, over generated files of every shape, into each table through its button and
     // through re-creation: the table ends as it was, byte for byte, or holding exactly the file's
-    // rows, and fewer rows than it held only after "Yes" to the question naming both counts. Only a
-    // table that took the file is told as loaded.
+    // rows; fewer rows than it held, or rows that carry fewer than half of its codes, only after
+    // "Yes" to the question naming both counts or the codes kept. Only a table that took the file
+    // is told as loaded.
     void everyFileLeavesTheRowsOrIsAskedFor_data()
     {
         QTest::addColumn<QString>("name");
@@ -384,7 +553,7 @@ private slots:
         QFETCH(bool, recreation);
         const Table &target = table(name);
         const QString path = t->path("picked.txt");
-        int files = 0, tookFile = 0, keptRows = 0, questions = 0;
+        int files = 0, tookFile = 0, keptRows = 0, questions = 0, codeQuestions = 0, unasked = 0;
         // Re-creation runs every table's steps and compacts the file: fewer rounds.
         const quint32 rounds = recreation ? 16 : 40;
         for (quint32 round = 1; round <= rounds; ++round) {
@@ -392,7 +561,7 @@ private slots:
             const int held = 1 + make.below(5);
             seed(target, held);
             const QStringList before = content(target);
-            const QByteArray bytes = make.file(name, held);
+            const QByteArray bytes = make.file(target, held);
             writeFile(path, bytes);
             m_replaceQuestions.clear();
             m_answerFewer = make.below(2) ? "Yes" : "No";
@@ -405,6 +574,15 @@ private slots:
             QVERIFY2(!t->db().inTransaction(), qPrintable(context));
 
             const QList<QByteArray> fileRows = rowLines(bytes);
+            // The seeded codes S1 to S<held> that the file's rows carry, in either case.
+            QSet<QByteArray> heldCodes, keptCodes;
+            for (int i = 1; i <= held; ++i)
+                heldCodes << "S" + QByteArray::number(i);
+            for (const QByteArray &line : fileRows)
+                if (const QByteArray code = line.split('\t').value(codeField(target)).toUpper(); heldCodes.contains(code))
+                    keptCodes.insert(code);
+            const QString question = replaceQuestion(path, fileRows.size(), target, held, keptCodes.size(), held);
+            const bool asks = fileRows.size() < held || 2 * keptCodes.size() < held;
             const QStringList after = content(target);
             const bool told = t->prompts->messages.contains(loaded(target));
             if (after == before) {
@@ -418,16 +596,18 @@ private slots:
                     expected << QString::fromUtf8(line.left(line.indexOf('\t') < 0 ? line.size() : line.indexOf('\t')));
                 QCOMPARE(rows(t->db(), "select " + target.columns.first() + " from " + name + " order by rowid"), expected);
                 QVERIFY2(told, qPrintable(context));
-                if (fileRows.size() < held) {
-                    QCOMPARE(m_replaceQuestions, QStringList(fewerRows(path, fileRows.size(), target, held)));
+                if (asks) {
+                    QCOMPARE(m_replaceQuestions, QStringList(question));
                     QCOMPARE(m_answerFewer, QString("Yes"));
                 } else {
                     QVERIFY2(m_replaceQuestions.isEmpty(), qPrintable(context));
+                    ++unasked;
                 }
             }
-            // A question about fewer rows always names what the file and the table held.
-            for (const QString &question : m_replaceQuestions)
-                QCOMPARE(question, fewerRows(path, fileRows.size(), target, held));
+            // A question always names what the file and the table held.
+            for (const QString &asked : m_replaceQuestions)
+                QCOMPARE(asked, question);
+            codeQuestions += int(m_replaceQuestions.count(question) * (2 * keptCodes.size() < held ? 1 : 0));
             if (recreation) {
                 const QString outcome = after != before ? QString("Loaded from backup files: %1. Kept their previous rows: %2.")
                                                               .arg(target.word, others(target).join(", "))
@@ -437,8 +617,8 @@ private slots:
             ++files;
             questions += int(m_replaceQuestions.size());
         }
-        qInfo("%s: %d files, %d loaded, %d refused or declined, %d asked about fewer rows", qPrintable(name), files, tookFile,
-              keptRows, questions);
+        qInfo("%s: %d files, %d loaded (%d unasked), %d refused or declined, %d asked, %d of them about codes", qPrintable(name),
+              files, tookFile, unasked, keptRows, questions, codeQuestions);
     }
 };
 
