@@ -187,8 +187,12 @@ QString classesWindow::savedName(bool adding) const
     return adding ? code : code + QStringLiteral("' - '") + classNameFld->text();
 }
 
-void classesWindow::saved(bool)
+void classesWindow::saved(bool adding)
 {
+    // Another class changed under its own code: the editor shows that class, and no longer the
+    // loaded one, so the next Save goes by the code again.
+    if (!adding && renaming() == Renaming::Other)
+        forgetRecord();
     // A class added is held as a stored one.
     if (hasRecord()) {
         DeleteRec->setEnabled(true);

@@ -115,17 +115,19 @@ private slots:
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QStringList>("after"); // the column's values of held and typed, by rowid
+        QTest::addColumn<bool>("holds");        // the window holds the row saved
         // clang-format off
-        QTest::newRow("airport code") << "airportWindow" << "airportCodeFld" << "airports" << "airportCode" << "fromCity" << true << "QQA" << "QQB" << "Change the airport code 'QQA' to 'QQB'?" << "Change it" << QStringList{"QQB"};
-        QTest::newRow("airport code respelt") << "airportWindow" << "airportCodeFld" << "airports" << "airportCode" << "fromCity" << false << "qqa" << "QQA" << "Change the airport code 'qqa' to 'QQA'?" << "Change it" << QStringList{"QQA"};
-        QTest::newRow("airline name") << "airlineWindow" << "airlineNameFld" << "airlines" << "airlineName" << "" << false << "Quick Air" << "Slow Air" << "Change the airline name 'Quick Air' to 'Slow Air'?" << "Change it" << QStringList{"Slow Air"};
-        QTest::newRow("aircraft code") << "aircraftWindow" << "iataAircraftCodeFld" << "aircraft" << "iataAircraftCode" << "aircraftCode" << true << "T1X" << "T1Y" << "The aircraft IATA code 'T1X' cannot be changed.\n\nDo you wish to add the aircraft with IATA code\n\n'T1Y' to the database? " << "Add it" << QStringList{"T1X", "T1Y"};
-        QTest::newRow("aircraft code loaded") << "aircraftWindow" << "iataAircraftCodeFld" << "aircraft" << "iataAircraftCode" << "aircraftCode" << false << "T1X" << "T1Y" << "The aircraft IATA code 'T1X' cannot be changed.\n\nDo you wish to add the aircraft with IATA code\n\n'T1Y' to the database? " << "Add it" << QStringList{"T1X", "T1Y"};
-        QTest::newRow("aircraft code respelt") << "aircraftWindow" << "iataAircraftCodeFld" << "aircraft" << "iataAircraftCode" << "aircraftCode" << false << "ab7" << "AB7" << "Change the aircraft IATA code 'ab7' to 'AB7'?" << "Change it" << QStringList{"AB7"};
-        QTest::newRow("class code") << "classesWindow" << "classCodeFld" << "classes" << "class" << "fltClass" << true << "QQ" << "QR" << "The class code 'QQ' cannot be changed.\n\nDo you wish to add class \n\n'QR' to the database? " << "Add it" << QStringList{"QQ", "QR"};
-        QTest::newRow("class code respelt") << "classesWindow" << "classCodeFld" << "classes" << "class" << "fltClass" << false << "qq" << "QQ" << "Change the class code 'qq' to 'QQ'?" << "Change it" << QStringList{"QQ"};
-        QTest::newRow("category") << "categoryWindow" << "categoryFld" << "categories" << "category" << "fltCategory" << true << "Leisure" << "Holiday" << "The category code 'Leisure' cannot be changed.\n\nDo you wish to add category \n\n'Holiday' to the database? " << "Add it" << QStringList{"Leisure", "Holiday"};
-        QTest::newRow("category in other letters") << "categoryWindow" << "categoryFld" << "categories" << "category" << "fltCategory" << false << "leisure" << "Leisure" << "The category code 'leisure' cannot be changed.\n\nDo you wish to add category \n\n'Leisure' to the database? " << "Add it" << QStringList{"leisure", "Leisure"};
+        QTest::newRow("airport code") << "airportWindow" << "airportCodeFld" << "airports" << "airportCode" << "fromCity" << true << "QQA" << "QQB" << "Change the airport code 'QQA' to 'QQB'?" << "Change it" << QStringList{"QQB"} << true;
+        QTest::newRow("airport code respelt") << "airportWindow" << "airportCodeFld" << "airports" << "airportCode" << "fromCity" << false << "qqa" << "QQA" << "Change the airport code 'qqa' to 'QQA'?" << "Change it" << QStringList{"QQA"} << true;
+        QTest::newRow("airline name") << "airlineWindow" << "airlineNameFld" << "airlines" << "airlineName" << "" << false << "Quick Air" << "Slow Air" << "Change the airline name 'Quick Air' to 'Slow Air'?" << "Change it" << QStringList{"Slow Air"} << false;
+        QTest::newRow("aircraft code") << "aircraftWindow" << "iataAircraftCodeFld" << "aircraft" << "iataAircraftCode" << "aircraftCode" << true << "T1X" << "T1Y" << "The aircraft IATA code 'T1X' cannot be changed.\n\nDo you wish to add the aircraft with IATA code\n\n'T1Y' to the database? " << "Add it" << QStringList{"T1X", "T1Y"} << true;
+        QTest::newRow("aircraft code loaded") << "aircraftWindow" << "iataAircraftCodeFld" << "aircraft" << "iataAircraftCode" << "aircraftCode" << false << "T1X" << "T1Y" << "The aircraft IATA code 'T1X' cannot be changed.\n\nDo you wish to add the aircraft with IATA code\n\n'T1Y' to the database? " << "Add it" << QStringList{"T1X", "T1Y"} << true;
+        QTest::newRow("aircraft code respelt") << "aircraftWindow" << "iataAircraftCodeFld" << "aircraft" << "iataAircraftCode" << "aircraftCode" << false << "ab7" << "AB7" << "Change the aircraft IATA code 'ab7' to 'AB7'?" << "Change it" << QStringList{"AB7"} << true;
+        QTest::newRow("class code") << "classesWindow" << "classCodeFld" << "classes" << "class" << "fltClass" << true << "QQ" << "QR" << "The class code 'QQ' cannot be changed.\n\nDo you wish to add class \n\n'QR' to the database? " << "Add it" << QStringList{"QQ", "QR"} << true;
+        QTest::newRow("class code of another class") << "classesWindow" << "classCodeFld" << "classes" << "class" << "fltClass" << true << "QQ" << "F" << "The class code 'QQ' cannot be changed.\n\nChange an existing class\n\n'F' - 'Filler' is already in the database. Do you want to change its entry?" << "Change it" << QStringList{"F", "QQ"} << false;
+        QTest::newRow("class code respelt") << "classesWindow" << "classCodeFld" << "classes" << "class" << "fltClass" << false << "qq" << "QQ" << "Change the class code 'qq' to 'QQ'?" << "Change it" << QStringList{"QQ"} << true;
+        QTest::newRow("category") << "categoryWindow" << "categoryFld" << "categories" << "category" << "fltCategory" << true << "Leisure" << "Holiday" << "The category code 'Leisure' cannot be changed.\n\nDo you wish to add category \n\n'Holiday' to the database? " << "Add it" << QStringList{"Leisure", "Holiday"} << true;
+        QTest::newRow("category in other letters") << "categoryWindow" << "categoryFld" << "categories" << "category" << "fltCategory" << false << "leisure" << "Leisure" << "The category code 'leisure' cannot be changed.\n\nDo you wish to add category \n\n'Leisure' to the database? " << "Add it" << QStringList{"leisure", "Leisure"} << true;
         // clang-format on
     }
 
@@ -142,6 +144,7 @@ private slots:
         QFETCH(QString, question);
         QFETCH(QString, action);
         QFETCH(QStringList, after);
+        QFETCH(bool, holds);
         CodeWindow *w = openCodeWindow(window);
         // The other required columns get a value of their own.
         QList<QPair<QString, QString>> texts = {{column, held}};
@@ -190,11 +193,11 @@ private slots:
             QStringLiteral("select %2 from %1 where %2 in ('%3', '%4') order by rowid").arg(table, column, held, typed);
         QCOMPARE(stored(values), after);
         QVERIFY(!notices.isEmpty());
-        // The window holds the row with the name typed, as stored (the airline window empties its
-        // editor after each save).
-        if (window != "airlineWindow") {
-            QVERIFY(w->hasRecord());
-            QCOMPARE(edit->text(), typed);
+        // The window holds the row with the name typed, as stored. The airline window empties its
+        // editor after each save; a class changed under another code is not held.
+        QCOMPARE(w->hasRecord(), holds);
+        QCOMPARE(edit->text(), holds || window != "airlineWindow" ? typed : QString());
+        if (holds) {
             QCOMPARE(stored(QStringLiteral("select %1 from %2 where rowid = %3").arg(column, table).arg(w->record()->rowid())),
                      QStringList(typed));
         }
