@@ -200,6 +200,10 @@ private slots:
         if (holds) {
             QCOMPARE(stored(QStringLiteral("select %1 from %2 where rowid = %3").arg(column, table).arg(w->record()->rowid())),
                      QStringList(typed));
+            // Held as stored now, the row is found again when the rows are replaced.
+            t->app->changes().replaceAll();
+            QVERIFY(w->hasRecord());
+            QCOMPARE(edit->text(), typed);
         }
         if (!flightColumn.isEmpty())
             QCOMPARE(stored("select " + flightColumn + " from flightlog where fltDate = '2024-05-01'"), QStringList(held));
