@@ -13,6 +13,7 @@
 #include "data/codes/coderecord.h"
 #include "data/common/codecase.h"
 #include "data/common/coderule.h"
+#include "data/common/messagequote.h"
 #include "windows/codes/picktargets.h"
 #include "windows/general/appservices.h"
 #include "windows/general/menubar1.h"
@@ -541,11 +542,12 @@ QPair<QString, QString> CodeWindow::renamingQuestion(const SaveTarget &target) c
     QPair<QString, QString> asked = saveQuestion(target.adding);
     if (renaming() == Renaming::None)
         return asked;
-    const QString held = heldName();
+    // Names (an airline's has no limit) are quoted in part when long.
+    const QString held = MessageQuote::quoted(heldName());
     // The held record takes the name typed: the question names the old and the new one.
     if (!target.adding && target.onLoaded) {
-        asked.first =
-            QStringLiteral("Change the %1 '%2' to '%3'?").arg(m_d.nameWords, held, fieldText(fieldFor(nameColumn().name)));
+        asked.first = QStringLiteral("Change the %1 '%2' to '%3'?")
+                          .arg(m_d.nameWords, held, MessageQuote::quoted(fieldText(fieldFor(nameColumn().name))));
         return asked;
     }
     // The held record keeps its name; Save writes another record, which its question names.
