@@ -46,6 +46,7 @@ CodeWindowDescription aircraftWindow::describe()
     d.buttonNames = {QStringLiteral("addRec"), QStringLiteral("saveRec"), QStringLiteral("deleteRec")};
     d.buttonRects = {QRect(316, 171, 55, 20), QRect(377, 171, 55, 20), QRect(438, 171, 55, 20)};
     d.lookupAtOpen = CodeWindowDescription::Run::WhenCallerEmpty;
+    d.nameWords = QStringLiteral("aircraft IATA code");
     d.servedKeys = {PickKey::AircraftType, PickKey::AircraftQ};
     return d;
 }
@@ -133,7 +134,8 @@ void aircraftWindow::deleteRec_Action()
     d.emptyMessage = QStringLiteral("The Aircraft IATA code field must have a value in order to delete the record. "
                                     "This value is unique for each aircraft.");
     d.stored = hasRecord();
-    d.question = QStringLiteral("Are you sure you want to delete the aircraft with IATA code '") + iataAircraftCodeFld->text()
+    // The question names the record deleted as stored, whatever was typed over it.
+    d.question = QStringLiteral("Are you sure you want to delete the aircraft with IATA code '") + recordText("iataAircraftCode")
                  + QStringLiteral("' from the database? ");
     d.deleted = [this] {
         clearFields();

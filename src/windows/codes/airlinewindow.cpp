@@ -61,6 +61,8 @@ CodeWindowDescription airlineWindow::describe()
                     QStringLiteral("Delete the record")};
     d.lookupAtOpen = CodeWindowDescription::Run::WhenCallerEmpty;
     d.recordWord = QStringLiteral("airline");
+    d.nameColumn = QStringLiteral("airlineName");
+    d.nameWords = QStringLiteral("airline name");
     d.servedKeys = {PickKey::FltAirline, PickKey::AirlinesQ};
     return d;
 }
@@ -169,8 +171,9 @@ void airlineWindow::deleteRec_Action()
     d.keyEmpty = airlineNameFld->text().isEmpty();
     d.emptyMessage = QStringLiteral("You must select an airline in order to delete the record.");
     d.stored = hasRecord();
+    // The question names the record deleted as stored, whatever was typed over it.
     d.question =
-        QStringLiteral("Are you sure you want to delete '") + airlineNameFld->text() + QStringLiteral("' from the database? ");
+        QStringLiteral("Are you sure you want to delete '") + recordText("airlineName") + QStringLiteral("' from the database? ");
     d.deleted = [this] {
         clearFields();
         pushLookup();

@@ -60,6 +60,7 @@ CodeWindowDescription airportWindow::describe()
     d.disableSaveDeleteAtOpen = true;
     d.focusAfterLookup = false;
     d.recordWord = QStringLiteral("airport");
+    d.nameWords = QStringLiteral("airport code");
     d.servedKeys = {PickKey::FromCity,  PickKey::MapFromCity, PickKey::ToCity,
                     PickKey::MapToCity, PickKey::FromCitiesQ, PickKey::ToCitiesQ};
     return d;
@@ -210,8 +211,9 @@ void airportWindow::deleteRec_Action()
     d.keyEmpty = airportCodeFld->text().isEmpty();
     d.emptyMessage = QStringLiteral("The Airport Code field must have a value in order to delete the record.");
     d.stored = hasRecord();
-    d.question = QStringLiteral("Are you sure you want to delete airport '") + airportNameFld->text()
-                 + QStringLiteral("' with code '") + airportCodeFld->text() + QStringLiteral("' from the database? ");
+    // The question names the record deleted as stored, whatever was typed over it.
+    d.question = QStringLiteral("Are you sure you want to delete airport '") + recordText("airportName")
+                 + QStringLiteral("' with code '") + recordText("airportCode") + QStringLiteral("' from the database? ");
     // A failed write leaves the loaded record as it was: the message names its row.
     d.failureMessage = [this](const QString &error) {
         return error + QStringLiteral("\nRowID = ") + QString::number(record() ? record()->rowid() : 0);

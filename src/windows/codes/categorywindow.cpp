@@ -44,6 +44,7 @@ CodeWindowDescription categoryWindow::describe()
     d.buttonTags = {QStringLiteral("Add a new category"), QStringLiteral("Save the category"),
                     QStringLiteral("Delete the category")};
     d.recordWord = QStringLiteral("category");
+    d.nameWords = QStringLiteral("category code");
     d.servedKeys = {PickKey::Category};
     return d;
 }

@@ -45,6 +45,7 @@ CodeWindowDescription classesWindow::describe()
     d.buttonTags = {QStringLiteral("Add a new class to the database"), QStringLiteral("Save the record"),
                     QStringLiteral("Delete the record")};
     d.recordWord = QStringLiteral("class");
+    d.nameWords = QStringLiteral("class code");
     d.servedKeys = {PickKey::FltClass, PickKey::ClassesQ};
     return d;
 }
@@ -152,32 +153,31 @@ bool classesWindow::checkEditor()
 {
     // The loaded class's code typed in other letters respells it, unless another class is stored
     // under that code in yet other letters: codes that differ only in case name one class.
-    const QString code = classCodeFld->text();
-    bool loaded = false;
-    const std::optional<QString> stored = storedClass(code, &loaded);
-    if (!loaded || *stored == code)
+    if (renaming() != Renaming::Respelt)
         return true;
-    const std::optional<QString> other = otherClassSpelling(App()->database(), code, *stored);
+    const QString code = classCodeFld->text();
+    const QString held = heldName();
+    const std::optional<QString> other = otherClassSpelling(App()->database(), code, held);
     if (!other)
         return true;
-    message(QStringLiteral("The class code '") + code + QStringLiteral("' is already in the database as '") + *other
-            + QStringLiteral("'. Codes that differ only in case name the same class."));
+    message(QStringLiteral("The class code '") + held + QStringLiteral("' cannot be changed to '") + code
+            + QStringLiteral("': the class code '") + *other
+            + QStringLiteral("' is already in the database. Codes that differ only in case name the same class."));
     classCodeFld->setFocus();
     return false;
 }
 
 CodeWindow::SaveTarget classesWindow::saveTarget()
 {
-    const QString code = classCodeFld->text();
-    bool loaded = false;
-    const std::optional<QString> stored = storedClass(code, &loaded);
-    // The loaded class typed in other letters is stored in them.
-    if (loaded && *stored != code)
-        return {false, true, *stored};
-    // A stored class shows its code as stored.
+    // The loaded class, as it is or respelt.
+    if (hasRecord() && renaming() != Renaming::Other)
+        return CodeWindow::saveTarget();
+    // Another code: the class stored with it is changed, shown with its code as stored; without
+    // one the class is added. A loaded class keeps its code.
+    const std::optional<QString> stored = storedClassCode(App()->database(), classCodeFld->text());
     if (stored)
         classCodeFld->setText(*stored);
-    return {!stored, loaded};
+    return {!stored, false};
 }
 
 QString classesWindow::savedName(bool adding) const
@@ -187,8 +187,12 @@ QString classesWindow::savedName(bool adding) const
     return adding ? code : code + QStringLiteral("' - '") + classNameFld->text();
 }
 
-void classesWindow::saved(bool)
+void classesWindow::saved(bool adding)
 {
+    // Another class changed under its own code: the editor shows that class, and no longer the
+    // loaded one, so the next Save goes by the code again.
+    if (!adding && renaming() == Renaming::Other)
+        forgetRecord();
     // A class added is held as a stored one.
     if (hasRecord()) {
         DeleteRec->setEnabled(true);

@@ -12,6 +12,8 @@
 #include "data/codes/codelist.h"
 #include "data/codes/coderecord.h"
 #include "data/common/codecase.h"
+#include "data/common/coderule.h"
+#include "data/common/messagequote.h"
 #include "windows/codes/picktargets.h"
 #include "windows/general/appservices.h"
 #include "windows/general/menubar1.h"
@@ -465,7 +467,7 @@ void CodeWindow::saveRecord()
             return;
         }
     }
-    const auto [question, explanation] = saveQuestion(target.adding);
+    const auto [question, explanation] = renamingQuestion(target);
     // Declining keeps what was typed.
     if (!confirm(question, explanation, target.adding ? QStringLiteral("Add it") : QStringLiteral("Change it")))
         return;
@@ -491,6 +493,66 @@ void CodeWindow::saveRecord()
         m_loadedTexts = editorTexts();
     saved(target.adding);
     pushLookup();
+}
+
+const CodeColumn &CodeWindow::nameColumn() const
+{
+    const CodeColumn *column = m_table.column(m_d.nameColumn.isEmpty() ? m_table.codeColumn : m_d.nameColumn);
+    Q_ASSERT(column);
+    return *column;
+}
+
+QString CodeWindow::heldName() const
+{
+    return recordText(nameColumn().name);
+}
+
+CodeWindow::Renaming CodeWindow::renaming() const
+{
+    if (!m_record)
+        return Renaming::None;
+    const CodeColumn &column = nameColumn();
+    const QString typed = fieldText(fieldFor(column.name));
+    const QString held = heldName();
+    if (typed == held)
+        return Renaming::None;
+    return column.code && CodeRule::key(typed) == CodeRule::key(held) ? Renaming::Respelt : Renaming::Other;
+}
+
+CodeWindow::SaveTarget CodeWindow::saveTarget()
+{
+    if (!hasRecord())
+        return {true, false};
+    switch (renaming()) {
+    case Renaming::None:
+        break;
+    case Renaming::Respelt:
+        // The same code in the letters typed: the code column is rewritten with them.
+        return {false, true, nameColumn().name == m_table.codeColumn ? heldName() : QString()};
+    case Renaming::Other:
+        if (!nameColumn().changed)
+            return {true, false};
+        break;
+    }
+    return {false, true};
+}
+
+QPair<QString, QString> CodeWindow::renamingQuestion(const SaveTarget &target) const
+{
+    QPair<QString, QString> asked = saveQuestion(target.adding);
+    if (renaming() == Renaming::None)
+        return asked;
+    // Names (an airline's has no limit) are quoted in part when long.
+    const QString held = MessageQuote::quoted(heldName());
+    // The held record takes the name typed: the question names the old and the new one.
+    if (!target.adding && target.onLoaded) {
+        asked.first = QStringLiteral("Change the %1 '%2' to '%3'?")
+                          .arg(m_d.nameWords, held, MessageQuote::quoted(fieldText(fieldFor(nameColumn().name))));
+        return asked;
+    }
+    // The held record keeps its name; Save writes another record, which its question names.
+    asked.first = QStringLiteral("The %1 '%2' cannot be changed.\n\n").arg(m_d.nameWords, held) + asked.first;
+    return asked;
 }
 
 QPair<QString, QString> CodeWindow::saveQuestion(bool adding) const

@@ -89,6 +89,11 @@ struct CodeWindowDescription
 
     // What Save's questions call a record ("airport").
     QString recordWord;
+    // The column by which Save's questions name a stored record (the table's code column when
+    // empty), and how they call it ("airport code"). Whether a stored record's value of it can be
+    // changed is the column's (CodeColumn::changed).
+    QString nameColumn;
+    QString nameWords;
 
     // The fields whose requests the double-click serves.
     QList<PickKey> servedKeys;
@@ -233,6 +238,14 @@ protected:
     // What a code field does when it is left (its column's letter rule).
     void codeFieldLeft(QLineEdit *field);
 
+    // How the name typed (the description's nameColumn) stands to the one the held record stores:
+    // the same (also without a record), the same code in other letters (a code column's value
+    // respelt under the code rule), or another one.
+    enum class Renaming { None, Respelt, Other };
+    Renaming renaming() const;
+    // The held record's stored name ("" without a record).
+    QString heldName() const;
+
     // Save's steps of each window.
     struct SaveTarget
     {
@@ -245,8 +258,10 @@ protected:
     };
     // After the required fields: false stops Save (the window has said why).
     virtual bool checkEditor() { return true; }
-    // Whether Save adds or changes: by default it changes the loaded record, else adds.
-    virtual SaveTarget saveTarget() { return {!hasRecord(), hasRecord()}; }
+    // Whether Save adds or changes. By default it adds without a held record; with one it changes
+    // it, its name respelt or (where the column can change) replaced by the one typed; a name that
+    // cannot change makes Save add a new record, the held one left as it is.
+    virtual SaveTarget saveTarget();
     // The question before the write: its message and explanation, which name the record by its
     // recordWord and savedName.
     virtual QPair<QString, QString> saveQuestion(bool adding) const;
@@ -287,6 +302,11 @@ protected:
 
 private:
     void buildFrame();
+    const CodeColumn &nameColumn() const;
+    // The question before a write that changes or keeps the held record's name: the change of the
+    // name itself names both, and a name that cannot change is said to stay before the question
+    // for the write Save makes instead.
+    QPair<QString, QString> renamingQuestion(const SaveTarget &target) const;
     // The editor's record becomes that one (none: no record). Each limited field is held to its
     // column's limit, or to the length of the record's value where that is longer.
     void setRecord(std::optional<LoadedRecord> record);

@@ -182,18 +182,17 @@ private slots:
         QVERIFY(buttons(true, true, true));
     }
 
-    // A change rewrites type, ICAO code and remarks; the stored IATA code stays.
+    // A change rewrites type, ICAO code and remarks (a code typed over the IATA code: tst_codesaves).
     void changeAType()
     {
         openAircraft();
         select("320");
-        w->iataAircraftCodeFld->setText("32N");
         w->aircraftTypeFld->setText("Airbus A320neo");
         w->icaoAircraftCodeFld->setText("A20N");
         t->prompts->answer("Change it");
         QTest::mouseClick(w->saveRec, Qt::LeftButton);
         const Question q = t->prompts->questions.last();
-        QCOMPARE(q.message, QString("Change existing aircraft entry\n\nAircraft with IATA code '32N' is already in the "
+        QCOMPARE(q.message, QString("Change existing aircraft entry\n\nAircraft with IATA code '320' is already in the "
                                     "database. Do you want to change its entry?"));
         QCOMPARE(q.explanation, QString("Cancel if you are NOT trying to update an already existing aircraft entry."));
         QCOMPARE(q.alternateCaption, QString("Change it"));

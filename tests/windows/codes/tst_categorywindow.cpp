@@ -159,14 +159,13 @@ private slots:
         // The editor holds the category it added.
         QVERIFY(buttons(true, true, true));
 
-        // Renaming changes the name of the loaded row only; its code stays.
+        // A change sets the name of the loaded row only (a code typed over it: tst_codesaves).
         select("Personal");
-        c->categoryFld->setText("Private");
         c->categoryNameFld->setText("Just me");
         t->prompts->answer("Change it");
         QTest::mouseClick(c->SaveRec, Qt::LeftButton);
         q = t->prompts->questions.last();
-        QCOMPARE(q.message, QString("Change an existing category\n\n'Private' is already in the database. Do you want "
+        QCOMPARE(q.message, QString("Change an existing category\n\n'Personal' is already in the database. Do you want "
                                     "to change its entry?"));
         QCOMPARE(q.explanation, QString("Cancel if you are NOT trying to update an already existing category."));
         QCOMPARE(q.alternateCaption, QString("Change it"));
