@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(categories->categoryFld->text(), QString("Holiday"));
         if (action == "retype") {
             categories->categoryFld->setText("Vacation");
-            t->prompts->answer("Change it");
+            t->prompts->answer("Add it");
             QTest::mouseClick(categories->SaveRec, Qt::LeftButton);
         } else {
             t->prompts->answer(action == "delete" ? "Delete it" : "Cancel");
