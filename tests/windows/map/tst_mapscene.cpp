@@ -5,9 +5,9 @@
 #include "windows/map/mapdrawing.h"
 
 #include "base/database.h"
+#include "data/common/flightfcns.h"
 #include "data/common/schema.h"
-#include "data/flights/flightfcns.h"
-#include "data/flights/flightprojection.h"
+#include "data/map/mapprojection.h"
 
 #include <QImage>
 #include <QLocale>
