@@ -246,4 +246,13 @@ int benchMain(int argc, char *argv[], Measure &&measure, Child &&child)
     return measure(application, flightCounts(args.mid(1)), runCount());
 }
 
+// The text lengths named on the command line of the long-text benchmarks; empty when none is named.
+inline QList<qsizetype> textSizes(const QStringList &args)
+{
+    QList<qsizetype> sizes;
+    for (const QString &a : args)
+        sizes << a.toLongLong();
+    return sizes;
+}
+
 } // namespace Bench
