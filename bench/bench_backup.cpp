@@ -29,18 +29,9 @@ int child(const QString &database, const QString &file)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The measurements in this process, each side in fresh processes.
+int benchmark(Bench::Application &application, const QList<int> &sizes, int runs)
 {
-    Bench::Application application(argc, argv);
-    const QStringList args = application.arguments();
-    if (args.value(1) == QLatin1String("--child"))
-        return child(args.value(2), args.value(3));
-
-    const QList<int> sizes = Bench::flightCounts(args.mid(1));
-    const int runs = Bench::runCount();
-
     std::printf("Flight-log backup, cold process against the sqlite3 shell (.mode tabs, the same SELECT, to a file); "
                 "medians of %d runs\n",
                 runs);
@@ -53,8 +44,7 @@ int main(int argc, char *argv[])
         QVector<double> oursMs, shellMs, stepMs;
         long oursPeak = 0, shellPeak = 0, raise = 0;
         for (int run = 0; run < runs; ++run) {
-            const Bench::ProcessRun mine =
-                Bench::runProcess(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), database, ours});
+            const Bench::ProcessRun mine = Bench::runChild({database, ours});
             double step = 0;
             long before = 0, peak = 0;
             if (mine.status != 0 || std::sscanf(mine.out.constData(), "%lf %ld %ld", &step, &before, &peak) != 3) {
@@ -81,4 +71,11 @@ int main(int argc, char *argv[])
         QFile::remove(theirs);
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return Bench::benchMain(argc, argv, benchmark, [](const QStringList &args) { return child(args.value(0), args.value(1)); });
 }

@@ -84,13 +84,9 @@ bool measure(const char *name, const QString &database, const QString &output, i
     return true;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int benchmark(Bench::Application &application, const QList<int> &sizes, int runs)
 {
-    Bench::Application application(argc, argv);
-    const int flights = Bench::flightCounts(application.arguments().mid(1)).value(0);
-    const int runs = Bench::runCount();
+    const int flights = sizes.value(0);
     const QString database = application.databasePath();
     if (!Bench::makeFlightLog(database, flights))
         return 1;
@@ -111,4 +107,11 @@ int main(int argc, char *argv[])
                     && measure<categoryWindow>("Categories", database, output, runs);
     QFile::remove(output);
     return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return Bench::benchMain(argc, argv, benchmark);
 }

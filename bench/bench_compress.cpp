@@ -26,13 +26,8 @@ bool copyLog(const QString &source, const QString &path)
     return QFile::copy(source, path);
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int benchmark(Bench::Application &application, const QList<int> &sizes, int runs)
 {
-    Bench::Application application(argc, argv);
-    const QList<int> sizes = Bench::flightCounts(application.arguments().mid(1));
-    const int runs = Bench::runCount();
     std::printf("Compress Database against the shell's VACUUM of the same file (medians of %d runs)\n", runs);
     for (int flights : sizes) {
         const QString source = application.path(QStringLiteral("source%1.rbd").arg(flights));
@@ -90,4 +85,11 @@ int main(int argc, char *argv[])
         QFile::remove(application.databasePath());
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return Bench::benchMain(argc, argv, benchmark);
 }

@@ -4,7 +4,7 @@
 
 #include "benchprocess.h"
 
-#include "data/flights/flightfcns.h"
+#include "data/common/flightfcns.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -54,13 +54,8 @@ void print(const char *what, int flights, const ExportRun &run, double shellMs, 
                 bytes / 1048576.0, run.growthKb / 1024.0, bytes > 0 ? run.growthKb * 1024.0 / bytes : 0.0, run.heldKb / 1024.0);
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int benchmark(Bench::Application &application, const QList<int> &sizes, int runs)
 {
-    Bench::Application application(argc, argv);
-    const QList<int> sizes = Bench::flightCounts(application.arguments().mid(1));
-    const int runs = Bench::runCount();
     std::printf("Exports: in-process export vs the shell's timer writing the same rows (median of %d runs)\n", runs);
     for (const int flights : sizes) {
         const QString path = application.path(QStringLiteral("VexaDB-%1.rbd").arg(flights));
@@ -101,4 +96,11 @@ int main(int argc, char *argv[])
         QFile::remove(path);
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return Bench::benchMain(argc, argv, benchmark);
 }

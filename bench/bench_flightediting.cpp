@@ -157,13 +157,8 @@ void shellRound(const QString &path, const QString &output, int flights, int run
         path, QStringLiteral("update flightlog set fltSeat = 'S%1' where rowid = %2;\n").arg(run).arg(run + 1), output);
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int benchmark(Bench::Application &application, const QList<int> &sizes, int runs)
 {
-    Bench::Application application(argc, argv);
-    const QList<int> sizes = Bench::flightCounts(application.arguments().mid(1));
-    const int runs = Bench::runCount();
     std::printf("Flight editing: steps in the window against the same statements' times in the shell "
                 "(medians of %d runs)\n",
                 runs);
@@ -218,4 +213,11 @@ int main(int argc, char *argv[])
         QFile::remove(shellPath);
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return Bench::benchMain(argc, argv, benchmark);
 }

@@ -104,14 +104,9 @@ bool importInWindow(Bench::WindowApp &app, DBUtilsWindow *window, int lines, Win
     return true;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int benchmark(Bench::Application &application, const QList<int> &sizes, int runs)
 {
-    Bench::Application application(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QList<int> sizes = Bench::flightCounts(application.arguments().mid(1));
-    const int runs = Bench::runCount();
     std::printf("Import of a foreign flight log in its window with the flight list's refresh, against the sqlite3 shell's "
                 ".import of the same file (its process less an empty one); medians of %d runs\n",
                 runs);
@@ -164,4 +159,11 @@ int main(int argc, char *argv[])
         QFile::remove(file);
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return Bench::benchMain(argc, argv, benchmark);
 }

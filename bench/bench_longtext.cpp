@@ -88,9 +88,7 @@ Figures measure(reportsWindow *window, const QString &database, const QString &o
 int main(int argc, char *argv[])
 {
     Bench::Application application(argc, argv);
-    QList<qsizetype> sizes;
-    for (const QString &a : application.arguments().mid(1))
-        sizes << a.toLongLong();
+    QList<qsizetype> sizes = Bench::textSizes(application.arguments().mid(1));
     if (sizes.isEmpty())
         sizes = {1'000'000, 2'000'000, 4'000'000, 8'000'000, 10'000'000};
     const QString path = application.path(QStringLiteral("VexaDB-longtext.rbd"));

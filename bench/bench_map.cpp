@@ -89,14 +89,10 @@ double shellLookups(const QString &database, const QStringList &chain)
     return times.isEmpty() ? 0 : sum / times.size();
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int benchmark(Bench::Application &application, const QList<int> &sizes, int runs)
 {
-    Bench::Application application(argc, argv);
-    const int runs = Bench::runCount();
     std::printf("Route map, Plot Route of a chain of shipped airports; medians of %d runs\n", runs);
-    for (int flights : Bench::flightCounts(application.arguments().mid(1))) {
+    for (int flights : sizes) {
         const QString database = application.path(QStringLiteral("VexaDB-%1.rbd").arg(flights));
         if (!Bench::makeFlightLog(database, flights))
             return 1;
@@ -146,4 +142,11 @@ int main(int argc, char *argv[])
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return Bench::benchMain(argc, argv, benchmark);
 }

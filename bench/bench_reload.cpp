@@ -62,8 +62,7 @@ bool measure(const QString &database, const QString &file, const QString &table,
 {
     for (int run = 0; run < runs; ++run) {
         const QString mode = table == QLatin1String("flightlog") ? QStringLiteral("flights") : QStringLiteral("airports");
-        const Bench::ProcessRun mine =
-            Bench::runProcess(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), mode, database, file});
+        const Bench::ProcessRun mine = Bench::runChild({mode, database, file});
         double total = 0, refresh = 0;
         long before = 0, peak = 0, loadPeak = 0;
         if (mine.status != 0
@@ -85,18 +84,9 @@ bool measure(const QString &database, const QString &file, const QString &table,
     return true;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The measurements in this process, each side in fresh processes.
+int benchmark(Bench::Application &application, const QList<int> &sizes, int runs)
 {
-    Bench::Application application(argc, argv);
-    const QStringList args = application.arguments();
-    if (args.value(1) == QLatin1String("--child"))
-        return child(args.value(2), args.value(3), args.value(4));
-
-    const QList<int> sizes = Bench::flightCounts(args.mid(1));
-    const int runs = Bench::runCount();
-
     std::printf("Reloads, cold process against the sqlite3 shell (BEGIN; delete; .import; COMMIT on the same file); "
                 "medians of %d runs\n",
                 runs);
@@ -140,4 +130,12 @@ int main(int argc, char *argv[])
         QFile::remove(file);
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return Bench::benchMain(argc, argv, benchmark,
+                            [](const QStringList &args) { return child(args.value(0), args.value(1), args.value(2)); });
 }

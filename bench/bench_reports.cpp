@@ -63,8 +63,7 @@ struct Figures
 
 bool runOurs(const QString &database, int flights, Figures &f)
 {
-    const Bench::ProcessRun run =
-        Bench::runProcess(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), database});
+    const Bench::ProcessRun run = Bench::runChild({database});
     double first = 0, again = 0;
     long firstKb = 0, againKb = 0;
     long long textBytes = 0;
@@ -85,17 +84,9 @@ bool runOurs(const QString &database, int flights, Figures &f)
     return true;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The measurements in this process, each side in fresh processes.
+int benchmark(Bench::Application &application, const QList<int> &sizes, int runs)
 {
-    Bench::Application application(argc, argv);
-    const QStringList args = application.arguments();
-    if (args.value(1) == QLatin1String("--child"))
-        return child(args.value(2));
-
-    const QList<int> sizes = Bench::flightCounts(args.mid(1));
-    const int runs = Bench::runCount();
     std::printf("Report of every flight: a fresh process's View Report to the list painted against a fresh sqlite3 shell, then "
                 "again in the same process against the shell's timer; medians of %d rounds\n",
                 runs);
@@ -140,4 +131,11 @@ int main(int argc, char *argv[])
     }
     std::printf("load average after: %.1f\n", Bench::loadAverage());
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return Bench::benchMain(argc, argv, benchmark, [](const QStringList &args) { return child(args.value(0)); });
 }

@@ -11,11 +11,10 @@
 #include <QComboBox>
 #include <QTabWidget>
 
-int main(int argc, char *argv[])
+namespace {
+
+int benchmark(Bench::Application &application, const QList<int> &sizes, int runs)
 {
-    Bench::Application application(argc, argv);
-    const QList<int> sizes = Bench::flightCounts(application.arguments().mid(1));
-    const int runs = Bench::runCount();
     std::printf("Statistical reports, popup change to list painted vs the shell's timer (median of %d runs)\n", runs);
     for (const int flights : sizes) {
         const QString path = application.path(QStringLiteral("VexaDB-%1.rbd").arg(flights));
@@ -56,4 +55,11 @@ int main(int argc, char *argv[])
         QFile::remove(path);
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return Bench::benchMain(argc, argv, benchmark);
 }

@@ -76,8 +76,7 @@ struct Figures
 // One cold run of ours; false when it failed or listed other than `rows` rows.
 bool runOurs(const QString &mode, const QString &database, int rows, double &ms, long &growthKb, double &sortMs, long &sortKb)
 {
-    const Bench::ProcessRun run =
-        Bench::runProcess(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), mode, database});
+    const Bench::ProcessRun run = Bench::runChild({mode, database});
     int listed = -1;
     if (run.status != 0 || std::sscanf(run.out.constData(), "%lf %ld %lf %ld %d", &ms, &growthKb, &sortMs, &sortKb, &listed) != 5
         || listed != rows) {
@@ -120,17 +119,9 @@ bool round(const QString &database, const QString &output, int flights, bool our
     return oursFirst || ours();
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The measurements in this process, each side in fresh processes.
+int benchmark(Bench::Application &application, const QList<int> &sizes, int runs)
 {
-    Bench::Application application(argc, argv);
-    const QStringList args = application.arguments();
-    if (args.value(1) == QLatin1String("--child"))
-        return child(args.value(2), args.value(3));
-
-    const QList<int> sizes = Bench::flightCounts(args.mid(1));
-    const int runs = Bench::runCount();
     std::printf("Free query \"%s\" and a 10 MB statement: a fresh process of ours, Run Query to the list painted, against "
                 "a fresh sqlite3 shell process (its rows to a file); medians of %d rounds\n",
                 qPrintable(kStatement), runs);
@@ -171,4 +162,11 @@ int main(int argc, char *argv[])
     }
     std::printf("load average after: %.1f\n", Bench::loadAverage());
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return Bench::benchMain(argc, argv, benchmark, [](const QStringList &args) { return child(args.value(0), args.value(1)); });
 }

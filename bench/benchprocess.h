@@ -216,4 +216,43 @@ inline void printRatio(const char *what, int flights, double ours, double shell)
                 shell > 0 ? ours / shell : 0.0);
 }
 
+// The argument that starts this program again as a child process (runChild).
+inline constexpr char kChildArgument[] = "--child";
+
+// Runs this program again, as runProcess does, with kChildArgument and the child's arguments.
+inline ProcessRun runChild(const QStringList &args, const QByteArray &input = {})
+{
+    return runProcess(QCoreApplication::applicationFilePath(), QStringList{QLatin1String(kChildArgument)} + args, input);
+}
+
+// A benchmark's main: the application, then measure(application, the flight counts on the command
+// line, the runs of each measurement), whose result is the program's status.
+template <class Measure>
+int benchMain(int argc, char *argv[], Measure &&measure)
+{
+    Application application(argc, argv);
+    return measure(application, flightCounts(application.arguments().mid(1)), runCount());
+}
+
+// The same for a benchmark whose side runs in child processes: started by runChild, the program
+// returns child(the arguments given to runChild) instead.
+template <class Measure, class Child>
+int benchMain(int argc, char *argv[], Measure &&measure, Child &&child)
+{
+    Application application(argc, argv);
+    const QStringList args = application.arguments();
+    if (args.value(1) == QLatin1String(kChildArgument))
+        return child(args.mid(2));
+    return measure(application, flightCounts(args.mid(1)), runCount());
+}
+
+// The text lengths named on the command line of the long-text benchmarks; empty when none is named.
+inline QList<qsizetype> textSizes(const QStringList &args)
+{
+    QList<qsizetype> sizes;
+    for (const QString &a : args)
+        sizes << a.toLongLong();
+    return sizes;
+}
+
 } // namespace Bench

@@ -3,7 +3,7 @@
 #include "benchutil.h"
 
 #include "data/backup/backuptables.h"
-#include "data/flights/flightfcns.h"
+#include "data/common/flightfcns.h"
 
 #include <QDate>
 #include <QDir>

@@ -3,9 +3,9 @@
 #include "base/database.h"
 #include "base/valstr.h"
 #include "data/common/coderule.h"
+#include "data/common/flightfcns.h"
 #include "data/common/messagequote.h"
 #include "data/common/sqldatefunctions.h"
-#include "data/flights/flightfcns.h"
 #include "data/flights/milescount.h"
 
 #include <QVarLengthArray>

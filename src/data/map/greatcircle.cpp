@@ -1,7 +1,7 @@
 #include "data/map/greatcircle.h"
 
-#include "data/flights/flightfcns.h"
-#include "data/flights/flightprojection.h"
+#include "data/common/flightfcns.h"
+#include "data/map/mapprojection.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "base/valstr.h"
 #include "data/common/codecase.h"
 #include "data/common/coderule.h"
-#include "data/flights/flightfcns.h"
-#include "data/flights/flightprojection.h"
+#include "data/common/flightfcns.h"
+#include "data/map/mapprojection.h"
 
 #include <QHash>
 

@@ -2,8 +2,8 @@
 
 #include "controls/multilinefield.h"
 #include "data/common/changenotice.h"
+#include "data/common/flightfcns.h"
 #include "data/common/loadedrecord.h"
-#include "data/flights/flightfcns.h"
 #include "data/flights/flightlisting.h"
 #include "data/flights/flightstatements.h"
 

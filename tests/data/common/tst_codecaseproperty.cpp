@@ -4,8 +4,8 @@
 
 #include "base/database.h"
 #include "data/common/coderule.h"
+#include "data/common/flightfcns.h"
 #include "data/common/schema.h"
-#include "data/flights/flightfcns.h"
 #include "data/flights/flightlisting.h"
 #include "data/flights/flightlookups.h"
 #include "data/flights/flightstatements.h"

@@ -2,7 +2,7 @@
 // whole runs with their error log, on a clock in 2009.
 
 #include "base/dateforms.h"
-#include "data/flights/flightfcns.h"
+#include "data/common/flightfcns.h"
 #include "data/import/flightlogimport.h"
 #include "data/import/importdates.h"
 #include "datatest.h"

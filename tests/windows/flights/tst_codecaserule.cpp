@@ -6,7 +6,7 @@
 #include "controls.h"
 #include "controls/listbox.h"
 #include "controls/windowregistry.h"
-#include "data/flights/flightfcns.h"
+#include "data/common/flightfcns.h"
 #include "dbfixtures.h"
 #include "fakeprompts.h"
 #include "windows/flights/vexawindow.h"

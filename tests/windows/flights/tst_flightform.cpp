@@ -6,7 +6,7 @@
 #include "controls/formattededit.h"
 #include "controls/listbox.h"
 #include "controls/namelabel.h"
-#include "data/flights/flightfcns.h"
+#include "data/common/flightfcns.h"
 #include "shownflight.h"
 #include "windows/flights/timefield.h"
 #include "windows/flights/vexawindow.h"

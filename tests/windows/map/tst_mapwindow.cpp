@@ -10,7 +10,7 @@
 #include "controls/formattededit.h"
 #include "controls/listbox.h"
 #include "controls/windowregistry.h"
-#include "data/flights/flightfcns.h"
+#include "data/common/flightfcns.h"
 #include "data/map/mapscene.h"
 #include "dbfixtures.h"
 #include "windows/codes/airportwindow.h"

@@ -1,6 +1,6 @@
 // The shipped world map picture: its size, its projection and that no outline is smeared across it.
 
-#include "data/flights/flightprojection.h"
+#include "data/map/mapprojection.h"
 #include "windows/map/worldmapcanvas.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "data/flights/flightprojection.h"
+#include "data/map/mapprojection.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,7 @@
 #include "data/common/sqldatefunctions.h"
 
 #include "base/dateforms.h"
-#include "testapp.h"
-#include "windows/general/datefield.h"
 
-#include <QLineEdit>
 #include <QLocale>
 #include <QTest>
 
@@ -93,22 +90,6 @@ private slots:
         QFETCH(QString, text);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QVERIFY(!cvtDate(text, QDate(2026, 6, 15)).has_value());
-    }
-
-    // A date field reads two-digit years against today on the application's clock.
-    void dateFieldTakesTodayFromTheClock()
-    {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        TestApp t;
-        QLineEdit field;
-        t.clock->current = QDateTime(QDate(2026, 12, 31), QTime(12, 0));
-        field.setText(QStringLiteral("3/4/41"));
-        QVERIFY(DateField::convert(&field, DateForms::sqlDate));
-        QCOMPARE(field.text(), QStringLiteral("2041-03-04"));
-        t.clock->current = QDateTime(QDate(2025, 1, 1), QTime(12, 0));
-        field.setText(QStringLiteral("3/4/41"));
-        QVERIFY(DateField::convert(&field, DateForms::sqlDate));
-        QCOMPARE(field.text(), QStringLiteral("1941-03-04"));
     }
 
     void sqlStringToDate_data()

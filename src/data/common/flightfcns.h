@@ -9,9 +9,10 @@
 class ChangeNotice;
 class Database;
 
-// The flight log's distance functions: great-circle distances between positions and between
-// airports, with the airports' positions kept for them. (The route map's great-circle lines are
-// in data/map/greatcircle.h.)
+// The distance functions the flight form, the route map and the import share: great-circle
+// distances between positions and between airports, with the airports' positions kept for them.
+// (The route map's projection functions of this namespace are in data/map/mapprojection.h, its
+// great-circle lines in data/map/greatcircle.h.)
 namespace FlightFcns {
 
 // Degrees to radians.

@@ -1,5 +1,5 @@
-#include "data/flights/flightfcns.h"
-#include "data/flights/flightprojection.h"
+#include "data/common/flightfcns.h"
+#include "data/map/mapprojection.h"
 
 #include <QTest>
 
@@ -8,7 +8,7 @@
 
 using namespace FlightFcns;
 
-class TstFlightProjection : public QObject
+class TstMapProjection : public QObject
 {
     Q_OBJECT
 
@@ -73,5 +73,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TstFlightProjection)
-#include "tst_flightprojection.moc"
+QTEST_APPLESS_MAIN(TstMapProjection)
+#include "tst_mapprojection.moc"

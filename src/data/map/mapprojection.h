@@ -1,7 +1,8 @@
 #pragma once
 
 // Positions on the route map: degrees to pixels of a canvas that shows the whole world
-// equirectangularly (longitude -180 at the left edge, latitude 90 at the top).
+// equirectangularly (longitude -180 at the left edge, latitude 90 at the top). Only the map uses
+// them; the distance functions of the namespace are in data/common/flightfcns.h.
 namespace FlightFcns {
 
 // Radians to degrees; undoes rads().

@@ -1,4 +1,4 @@
-#include "data/flights/flightfcns.h"
+#include "data/common/flightfcns.h"
 
 #include "base/database.h"
 #include "base/valstr.h"
