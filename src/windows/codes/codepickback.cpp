@@ -1,4 +1,4 @@
-#include "windows/codes/codelookup.h"
+#include "windows/codes/codepickback.h"
 
 namespace CodePickBack {
 

@@ -3,7 +3,7 @@
 #include "windows/reports/reportswindow.h"
 
 #include "controls/windowregistry.h"
-#include "windows/codes/codelookup.h"
+#include "windows/codes/codepickback.h"
 #include "windows/codes/picktargets.h"
 
 #include <QLineEdit>
