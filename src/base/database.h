@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/changestamp.h"
 #include "base/records.h"
 
 #include <QString>
@@ -56,6 +57,11 @@ public:
     // Whether the bytes stored there are exactly the UTF-8 of text (a text value or a blob alike),
     // compared a piece at a time: no copy of either is made. False when there is no such value.
     bool holdsText(const QString &table, const QString &column, qint64 rowid, QStringView text);
+
+    // The file's state now, as far as this connection can tell (see ChangeStamp). Taken inside a
+    // transaction, it holds for what the transaction wrote only once that is committed. None when
+    // the counts cannot be read. Quiet: error() and lastStatement() are left as they were.
+    std::optional<ChangeStamp> changeStamp() const;
 
     [[nodiscard]] bool commit();
     bool rollback();

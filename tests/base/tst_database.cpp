@@ -258,6 +258,50 @@ private slots:
         QVERIFY(!m_db->holdsText("t", "a", 2, text));
     }
 
+    // Two stamps differ once anything was written to the file in between, here or by another
+    // connection, rows or schema (VACUUM too); a stamp taken in a transaction holds for what its
+    // commit stores.
+    void changeStampMovesOnWithEveryWrite_data()
+    {
+        QTest::addColumn<QStringList>("stamped"); // run here before the first stamp
+        QTest::addColumn<QStringList>("here");    // then here ("commit" commits)
+        QTest::addColumn<QStringList>("elsewhere");
+        QTest::addColumn<bool>("same");
+        const QStringList none;
+        const QString insert = "insert into t values ('x', 1)";
+        // clang-format off
+        QTest::newRow("nothing") << none << none << none << true;
+        QTest::newRow("a read") << none << QStringList{"select * from t"} << none << true;
+        QTest::newRow("a row written here") << none << QStringList{insert, "commit"} << none << false;
+        QTest::newRow("a row written elsewhere") << none << none << QStringList{insert} << false;
+        QTest::newRow("VACUUM here") << QStringList{insert, "commit"} << QStringList{"vacuum"} << none << false;
+        QTest::newRow("a table made here") << none << QStringList{"create table u (a)", "commit"} << none << false;
+        QTest::newRow("stamped before its own commit") << QStringList{insert} << QStringList{"commit"} << none << true;
+        QTest::newRow("stamped before its own commit, then written elsewhere") << QStringList{"update t set b = 2"} << QStringList{"commit"} << QStringList{insert} << false;
+        // clang-format on
+    }
+    void changeStampMovesOnWithEveryWrite()
+    {
+        QFETCH(QStringList, stamped);
+        QFETCH(QStringList, here);
+        QFETCH(QStringList, elsewhere);
+        const auto run = [](Database &db, const QStringList &statements) {
+            for (const QString &sql : statements)
+                QVERIFY2(sql == "commit" ? db.commit() : db.execute(sql), qPrintable(db.errorMessage()));
+        };
+        run(*m_db, stamped);
+        const std::optional<ChangeStamp> first = m_db->changeStamp();
+        run(*m_db, here);
+        Database other;
+        other.setDatabaseFile(m_db->databaseFile());
+        QVERIFY(other.connect());
+        run(other, elsewhere);
+        QVERIFY(other.commit());
+        const std::optional<ChangeStamp> second = m_db->changeStamp();
+        QVERIFY(first && second);
+        QTEST(*first == *second, "same");
+    }
+
     void notADatabaseFailsToConnect()
     {
         const QString path = m_dir.filePath("junk.rbd");

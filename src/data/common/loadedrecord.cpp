@@ -100,6 +100,11 @@ bool LoadedRecord::isUnreadable(const QString &column) const
     return i >= 0 && m_stored.at(i).type == Query::Text && !m_stored.at(i).bound.isNull();
 }
 
+bool LoadedRecord::isCurrent(const Database &db) const
+{
+    return m_stamp && db.changeStamp() == m_stamp;
+}
+
 void LoadedRecord::clear()
 {
     *this = LoadedRecord();
@@ -187,6 +192,7 @@ std::optional<LoadedRecord> LoadedRecord::foundAgain(Database &db, const QString
             return std::nullopt;
         LoadedRecord again = *this;
         again.m_rowid = found->idxField(1).integerValue();
+        again.m_stamp.reset();
         return again;
     };
     // The match compares text as bytes, which no index can serve; an equality that every matching

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/changestamp.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -30,6 +32,13 @@ public:
     // Gives a text column the value its stored bytes decode to exactly (decodesExactly), read apart
     // from the statement the record was made from, which read a stand-in for it.
     void setStoredText(const QString &column, QString text);
+
+    // The file's state when the record was read, or when the write that made it was committed: see
+    // isCurrent. None (the default) where the record may already be out of date.
+    void setStamp(std::optional<ChangeStamp> stamp) { m_stamp = stamp; }
+    // True when the record carries a stamp and nothing has been written to the file since: the row
+    // at its rowid then holds exactly what the record does, and need not be read again.
+    bool isCurrent(const Database &db) const;
 
     bool isEmpty() const { return m_rowid == 0; }
     qint64 rowid() const { return m_rowid; }
@@ -88,4 +97,5 @@ private:
     QStringList m_columns;
     QVariantList m_values;
     QList<Stored> m_stored;
+    std::optional<ChangeStamp> m_stamp;
 };
