@@ -5,9 +5,10 @@
 //   meanwhile (a 5 ms timer stands for it) and the longest wait between two of its turns.
 // - A letter typed at the end of a text of words of 50,000 to 10 million characters, until painted.
 // - The flight window: remarks of one word of 50,000 to 800,000 letters shown (Find All, the
-//   flight selected, until painted; beside a plain QPlainTextEdit set to the word), saved (Save,
-//   until painted) and saved after a letter typed at the end, against the sqlite3 shell's own timer
-//   for the same UPDATE, and for the UPDATE of the typed text with the list's SELECT, in the same run.
+//   flight selected, until painted; beside a plain QPlainTextEdit set to the word, up to 200,000
+//   letters, past which it takes minutes), saved (Save, until painted) and saved after a letter
+//   typed at the end, against the sqlite3 shell's own timer for the same UPDATE, and for the
+//   UPDATE of the typed text with the list's SELECT, in the same run.
 // - Text of lines of 100 characters, 1, 4 and 10 million characters (or the counts given): set,
 //   read back, pasted into the field alone, each beside a plain QPlainTextEdit doing the same; in
 //   the flight window's remarks shown again (beside the plain edit set to the same text), saved
@@ -202,10 +203,15 @@ void remarksInTheFlightWindow(Bench::Application &application)
         const double show = Bench::untilPainted(window->Remarks->viewport(), [&] { showFlight(window, rowid); });
         require(window->Remarks->text().size() == size, "the remarks shown are not whole");
         const QString text = window->Remarks->text();
-        plain.clear();
-        QCoreApplication::processEvents();
-        const double plainShow = Bench::untilPainted(plain.viewport(), [&] { plain.setPlainText(text); });
-        plain.clear();
+        // The plain edit looks for the end of the word once for every line it fills: past 200,000
+        // letters it takes minutes, and is left out.
+        double plainShow = -1;
+        if (size <= 200'000) {
+            plain.clear();
+            QCoreApplication::processEvents();
+            plainShow = Bench::untilPainted(plain.viewport(), [&] { plain.setPlainText(text); });
+            plain.clear();
+        }
         // Save lists the flights again: the list's painting ends it.
         const double save = Bench::untilPainted(window->queryListing->viewport(), [&] { window->SaveRec->click(); });
         const double shell = Bench::shellStatementMs(path, output, update);
@@ -218,9 +224,9 @@ void remarksInTheFlightWindow(Bench::Application &application)
             QStringLiteral("update flightlog set remarks = %1 || 'y' where rowid = %2;\n").arg(word).arg(rowid)
                 + Bench::kFlightListSelect,
             output);
-        std::printf("%10lld %9.1f (%4.2f) %9.1f %9.1f (%4.2f) %9.1f %9.1f (%4.2f) %9.1f\n", static_cast<long long>(size), show,
-                    ratio(show, previousShow), plainShow, save, ratio(save, previousSave), shell, typed,
-                    ratio(typed, previousTyped), shellTyped);
+        std::printf("%10lld %9.1f (%4.2f) %9s %9.1f (%4.2f) %9.1f %9.1f (%4.2f) %9.1f\n", static_cast<long long>(size), show,
+                    ratio(show, previousShow), plainShow < 0 ? "-" : qPrintable(QString::number(plainShow, 'f', 1)), save,
+                    ratio(save, previousSave), shell, typed, ratio(typed, previousTyped), shellTyped);
         previousShow = show;
         previousSave = save;
         previousTyped = typed;
