@@ -657,6 +657,16 @@ bool Database::inTransaction() const
     return m_db && !sqlite3_get_autocommit(m_db);
 }
 
+bool Database::beginWriting()
+{
+    clearError();
+    if (!m_db) {
+        setError(QStringLiteral("the database is not open"));
+        return false;
+    }
+    return m_readOnly || inTransaction() || run("BEGIN IMMEDIATE");
+}
+
 bool Database::commit()
 {
     return endTransaction("COMMIT");

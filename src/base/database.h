@@ -63,6 +63,10 @@ public:
     // the counts cannot be read. Quiet: error() and lastStatement() are left as they were.
     std::optional<ChangeStamp> changeStamp() const;
 
+    // Opens the transaction that pending writes stay in, taking the file's write lock at once, so
+    // that no other connection writes until it ends (reads made in it then see what the writes
+    // will change). Does nothing, and succeeds, with one open or on a read-only connection.
+    [[nodiscard]] bool beginWriting();
     [[nodiscard]] bool commit();
     bool rollback();
     bool inTransaction() const;

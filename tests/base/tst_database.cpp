@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
 class TestDatabase : public QObject
 {
     Q_OBJECT
@@ -300,6 +302,23 @@ private slots:
         const std::optional<ChangeStamp> second = m_db->changeStamp();
         QVERIFY(first && second);
         QTEST(*first == *second, "same");
+    }
+
+    // A transaction begun for writing holds the file's write lock from its start: no other
+    // connection writes until it ends.
+    void beginWritingTakesTheWriteLockAtOnce()
+    {
+        QVERIFY(m_db->beginWriting());
+        QVERIFY(m_db->inTransaction());
+        QVERIFY(m_db->beginWriting()); // one is open: nothing more
+        Database other;
+        other.setDatabaseFile(m_db->databaseFile());
+        QVERIFY(other.connect());
+        sqlite3_busy_timeout(other.handle(), 10);
+        QVERIFY(!other.execute("insert into t values ('x', 1)"));
+        QVERIFY(other.rollback());
+        QVERIFY(m_db->commit());
+        QVERIFY(other.execute("insert into t values ('x', 1)") && other.commit());
     }
 
     void notADatabaseFailsToConnect()

@@ -55,7 +55,8 @@ public:
     // Runs "update <table> set ..." or "delete from <table>" (statement, with its values bound to
     // its "?" in order) limited to this row while it holds what was loaded. Done: the row changed
     // (the change stays pending until commit); Gone: no row holds it any more, nothing changed;
-    // Failed: the database refused the statement (its error() and errorMessage() say why).
+    // Failed: the database refused the statement (its error() and errorMessage() say why). With
+    // long text to match, it opens the write transaction (if none is open) before it compares.
     Write write(Database &db, const QString &statement, QVariantList values = {}) const;
 
     // Whether the row at its rowid still holds what was loaded, found by a read: nothing is
@@ -86,7 +87,7 @@ private:
     static Stored storedFrom(const QVariant &value);
     // The value bound to match column i.
     QVariant bound(qsizetype i) const;
-    // Text at least this long is compared by isHeld in pieces, apart from its statement.
+    // Text at least this long is compared by isHeld and write in pieces, apart from their statement.
     static constexpr qsizetype kLongText = 4096;
     // " and <column> ..." for each column, with the values it binds appended. Given `apart`, the
     // long text columns only have their type matched and their indexes appended there.
