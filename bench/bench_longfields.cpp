@@ -5,12 +5,15 @@
 //   meanwhile (a 5 ms timer stands for it) and the longest wait between two of its turns.
 // - A letter typed at the end of a text of words of 50,000 to 10 million characters, until painted.
 // - The flight window: remarks of one word of 50,000 to 800,000 letters shown (Find All, the
-//   flight selected, until painted) and saved (Save, until painted), against the sqlite3 shell's
-//   own timer for the same UPDATE in the same run.
+//   flight selected, until painted; beside a plain QPlainTextEdit set to the word, up to 200,000
+//   letters, past which it takes minutes), saved (Save, until painted) and saved after a letter
+//   typed at the end, against the sqlite3 shell's own timer for the same UPDATE, and for the
+//   UPDATE of the typed text with the list's SELECT, in the same run.
 // - Text of lines of 100 characters, 1, 4 and 10 million characters (or the counts given): set,
 //   read back, pasted into the field alone, each beside a plain QPlainTextEdit doing the same; in
-//   the flight window's remarks shown again (beside the plain edit set to the same text) and saved
-//   (beside the shell's UPDATE and the list's SELECT). Rounds (VEXA_BENCH_RUNS, 3 by default) run
+//   the flight window's remarks shown again (beside the plain edit set to the same text), saved
+//   and saved after a letter typed at the end (each beside the shell's UPDATE of that text and the
+//   list's SELECT). Rounds (VEXA_BENCH_RUNS, 3 by default) run
 //   every size and both sides in turn; each figure is the median, with its ratio to the previous
 //   size's and the growth of the peak memory against the text's size; "own" is our peak less the
 //   plain edit's for the same step (set, read, paste; show against the plain edit set to the
@@ -154,6 +157,15 @@ RemarksPage openRemarksPage(Bench::Application &application, const QString &path
     return page;
 }
 
+// A "y" typed at the end of the field's text.
+void typeAtTheEnd(MultiLineField *field)
+{
+    field->moveCursor(QTextCursor::End);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y"));
+    QCoreApplication::sendEvent(field, &press);
+    QCoreApplication::processEvents();
+}
+
 // Find All, then the flight selected: the form shows it.
 void showFlight(VexaWindow *window, qint64 rowid)
 {
@@ -171,27 +183,55 @@ void remarksInTheFlightWindow(Bench::Application &application)
     Vexa *app = page.app.get();
     VexaWindow *window = page.window;
     const qint64 rowid = page.rowid;
+    QPlainTextEdit plain;
+    plain.setFont(window->Remarks->font());
+    plain.resize(window->Remarks->size());
+    plain.show();
+    QCoreApplication::processEvents();
 
-    std::printf("\nFlight window, remarks of one word: shown and saved, until painted; the shell's UPDATE\n"
-                "%10s %16s %16s %12s\n",
-                "letters", "show (ratio)", "save (ratio)", "sqlite3");
-    double previousShow = 0, previousSave = 0;
+    std::printf("\nFlight window, remarks of one word: shown (beside a plain edit set to it), saved, and saved after\n"
+                "a letter typed at the end, until painted; the shell's UPDATE of the same text, and of the typed text\n"
+                "with the list's SELECT\n"
+                "%10s %16s %9s %16s %9s %16s %9s\n",
+                "letters", "show (ratio)", "plain", "save (ratio)", "sqlite3", "typed (ratio)", "sqlite3");
+    double previousShow = 0, previousSave = 0, previousTyped = 0;
+    const QString output = application.path(QStringLiteral("shell-output.txt"));
     for (const qsizetype size : {50'000, 200'000, 800'000}) {
-        const QString update =
-            QStringLiteral("update flightlog set remarks = replace(hex(zeroblob(%1)), '0', 'w') where rowid = %2")
-                .arg(size / 2)
-                .arg(rowid);
+        const QString word = QStringLiteral("replace(hex(zeroblob(%1)), '0', 'w')").arg(size / 2);
+        const QString update = QStringLiteral("update flightlog set remarks = %1 where rowid = %2").arg(word).arg(rowid);
         require(app->database().execute(update) && app->database().commit(), "the remarks could not be stored");
         const double show = Bench::untilPainted(window->Remarks->viewport(), [&] { showFlight(window, rowid); });
         require(window->Remarks->text().size() == size, "the remarks shown are not whole");
+        const QString text = window->Remarks->text();
+        // The plain edit looks for the end of the word once for every line it fills: past 200,000
+        // letters it takes minutes, and is left out.
+        double plainShow = -1;
+        if (size <= 200'000) {
+            plain.clear();
+            QCoreApplication::processEvents();
+            plainShow = Bench::untilPainted(plain.viewport(), [&] { plain.setPlainText(text); });
+            plain.clear();
+        }
         // Save lists the flights again: the list's painting ends it.
         const double save = Bench::untilPainted(window->queryListing->viewport(), [&] { window->SaveRec->click(); });
-        const double shell = Bench::shellStatementMs(path, application.path(QStringLiteral("shell-output.txt")), update);
-        std::printf("%10lld %9.1f (%4.2f) %9.1f (%4.2f) %12.1f\n", static_cast<long long>(size), show, ratio(show, previousShow),
-                    save, ratio(save, previousSave), shell);
+        const double shell = Bench::shellStatementMs(path, output, update);
+        typeAtTheEnd(window->Remarks);
+        const double typed = Bench::untilPainted(window->queryListing->viewport(), [&] { window->SaveRec->click(); });
+        require(app->database().holdsText(QStringLiteral("flightlog"), QStringLiteral("remarks"), rowid, text + u'y'),
+                "the remarks typed into are not the text saved");
+        const double shellTyped = Bench::shellStatementMillis(
+            path,
+            QStringLiteral("update flightlog set remarks = %1 || 'y' where rowid = %2;\n").arg(word).arg(rowid)
+                + Bench::kFlightListSelect,
+            output);
+        std::printf("%10lld %9.1f (%4.2f) %9s %9.1f (%4.2f) %9.1f %9.1f (%4.2f) %9.1f\n", static_cast<long long>(size), show,
+                    ratio(show, previousShow), plainShow < 0 ? "-" : qPrintable(QString::number(plainShow, 'f', 1)), save,
+                    ratio(save, previousSave), shell, typed, ratio(typed, previousTyped), shellTyped);
         previousShow = show;
         previousSave = save;
+        previousTyped = typed;
     }
+    std::printf("load average %.2f\n", Bench::loadAverage());
     delete window;
 }
 
@@ -306,6 +346,19 @@ void remarksBesidePlain(Vexa &app, VexaWindow *window, qint64 rowid, QPlainTextE
             QStringLiteral("update flightlog set remarks = %1 where rowid = %2;\n").arg(linesBySql(text.size())).arg(rowid)
                 + Bench::kFlightListSelect,
             output));
+    // One letter typed at the end, then Save: the changed text is written and the flight shown again.
+    typeAtTheEnd(window->Remarks);
+    samples.add("typed save", step(window->queryListing->viewport(), [&] { window->SaveRec->click(); }));
+    require(window->Remarks->text().size() == text.size() + 1
+                && app.database().holdsText(QStringLiteral("flightlog"), QStringLiteral("remarks"), rowid, text + u'y'),
+            "the remarks typed into are not the text saved");
+    samples.addMs("sqlite3 typed", Bench::shellStatementMillis(path,
+                                                               QStringLiteral("update flightlog set remarks = %1 || 'y' "
+                                                                              "where rowid = %2;\n")
+                                                                       .arg(linesBySql(text.size()))
+                                                                       .arg(rowid)
+                                                                   + Bench::kFlightListSelect,
+                                                               output));
 }
 
 void manyLines(Bench::Application &application, const QList<qsizetype> &sizes)
@@ -343,8 +396,9 @@ void manyLines(Bench::Application &application, const QList<qsizetype> &sizes)
     std::printf("load average %.2f\n", Bench::loadAverage());
     std::printf("%11s %-11s %9s %8s %9s %8s %7s %7s %7s %7s\n", "characters", "step", "ours", "(x)", "plain", "(x)", "[x]",
                 "peak", "plain", "own");
-    const std::pair<const char *, const char *> rows[] = {
-        {"set", "plain set"}, {"read", "plain read"}, {"paste", "plain paste"}, {"show", "plain show"}, {"save", "sqlite3"}};
+    const std::pair<const char *, const char *> rows[] = {{"set", "plain set"},     {"read", "plain read"},
+                                                          {"paste", "plain paste"}, {"show", "plain show"},
+                                                          {"save", "sqlite3"},      {"typed save", "sqlite3 typed"}};
     const Samples *previous = nullptr;
     for (const qsizetype size : sizes) {
         Samples &now = samples[size];

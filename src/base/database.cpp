@@ -630,6 +630,22 @@ std::optional<QString> Database::readText(const QString &table, const QString &c
     return text;
 }
 
+std::optional<ChangeStamp> Database::changeStamp() const
+{
+    if (!m_db)
+        return std::nullopt;
+    // data_version moves on with the commits of other connections only, this connection's own
+    // changes being counted by total_changes; the schema version catches what neither counts
+    // (a table dropped or created here, VACUUM).
+    sqlite3_stmt *stmt = nullptr;
+    std::optional<ChangeStamp> stamp;
+    if (sqlite3_prepare_v2(m_db, "select * from pragma_data_version, pragma_schema_version", -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        stamp = ChangeStamp{sqlite3_total_changes64(m_db), sqlite3_column_int64(stmt, 0), sqlite3_column_int64(stmt, 1)};
+    sqlite3_finalize(stmt);
+    return stamp;
+}
+
 PreparedStatement Database::prepare(const QString &sql)
 {
     PreparedStatement statement(this, compile(sql));
@@ -639,6 +655,16 @@ PreparedStatement Database::prepare(const QString &sql)
 bool Database::inTransaction() const
 {
     return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+bool Database::beginWriting()
+{
+    clearError();
+    if (!m_db) {
+        setError(QStringLiteral("the database is not open"));
+        return false;
+    }
+    return m_readOnly || inTransaction() || run("BEGIN IMMEDIATE");
 }
 
 bool Database::commit()

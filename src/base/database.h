@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/changestamp.h"
 #include "base/records.h"
 
 #include <QString>
@@ -57,6 +58,15 @@ public:
     // compared a piece at a time: no copy of either is made. False when there is no such value.
     bool holdsText(const QString &table, const QString &column, qint64 rowid, QStringView text);
 
+    // The file's state now, as far as this connection can tell (see ChangeStamp). Taken inside a
+    // transaction, it holds for what the transaction wrote only once that is committed. None when
+    // the counts cannot be read. Quiet: error() and lastStatement() are left as they were.
+    std::optional<ChangeStamp> changeStamp() const;
+
+    // Opens the transaction that pending writes stay in, taking the file's write lock at once, so
+    // that no other connection writes until it ends (reads made in it then see what the writes
+    // will change). Does nothing, and succeeds, with one open or on a read-only connection.
+    [[nodiscard]] bool beginWriting();
     [[nodiscard]] bool commit();
     bool rollback();
     bool inTransaction() const;

@@ -247,7 +247,11 @@ QString MultiLineField::textBetween(int from, int to) const
 
 QString MultiLineField::text() const
 {
-    return m_givenText ? *m_givenText : textBetween(0, document()->characterCount() - 1);
+    // Kept until the next change: read again, or set again (a flight shown again after Save), the
+    // text costs nothing.
+    if (!m_givenText)
+        m_givenText = textBetween(0, document()->characterCount() - 1);
+    return *m_givenText;
 }
 
 int MultiLineField::textPosition(int documentPosition) const

@@ -24,8 +24,8 @@
 //
 // Each change costs time in proportion to what it changed, however long the text: the field keeps
 // count of the paragraphs that hold a long run, and looks again only at the paragraphs a change
-// touched. Until the text is changed, text() gives back the very string setText() was given,
-// shared rather than copied.
+// touched. Until the text is changed, text() gives back the very string setText() was given (or
+// that text() read from the document), shared rather than copied.
 class MultiLineField : public QPlainTextEdit
 {
     Q_OBJECT
@@ -79,6 +79,6 @@ private:
     // lives, and the document deletes a paragraph's mark with the paragraph.
     std::shared_ptr<int> m_longRuns = std::make_shared<int>(0);
     qint64 m_examined = 0;
-    // The text as setText() was given it, while nothing has changed it since.
-    std::optional<QString> m_givenText;
+    // The text as setText() was given it or text() last read it, while nothing has changed it since.
+    mutable std::optional<QString> m_givenText;
 };

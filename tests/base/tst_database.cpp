@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
 class TestDatabase : public QObject
 {
     Q_OBJECT
@@ -256,6 +258,67 @@ private slots:
         QVERIFY(m_db->execute("insert into t values (?, 1)", {stored}));
         QTEST(m_db->holdsText("t", "a", 1, text), "same");
         QVERIFY(!m_db->holdsText("t", "a", 2, text));
+    }
+
+    // Two stamps differ once anything was written to the file in between, here or by another
+    // connection, rows or schema (VACUUM too); a stamp taken in a transaction holds for what its
+    // commit stores.
+    void changeStampMovesOnWithEveryWrite_data()
+    {
+        QTest::addColumn<QStringList>("stamped"); // run here before the first stamp
+        QTest::addColumn<QStringList>("here");    // then here ("commit" commits)
+        QTest::addColumn<QStringList>("elsewhere");
+        QTest::addColumn<bool>("same");
+        const QStringList none;
+        const QString insert = "insert into t values ('x', 1)";
+        // clang-format off
+        QTest::newRow("nothing") << none << none << none << true;
+        QTest::newRow("a read") << none << QStringList{"select * from t"} << none << true;
+        QTest::newRow("a row written here") << none << QStringList{insert, "commit"} << none << false;
+        QTest::newRow("a row written elsewhere") << none << none << QStringList{insert} << false;
+        QTest::newRow("VACUUM here") << QStringList{insert, "commit"} << QStringList{"vacuum"} << none << false;
+        QTest::newRow("a table made here") << none << QStringList{"create table u (a)", "commit"} << none << false;
+        QTest::newRow("stamped before its own commit") << QStringList{insert} << QStringList{"commit"} << none << true;
+        QTest::newRow("stamped before its own commit, then written elsewhere") << QStringList{"update t set b = 2"} << QStringList{"commit"} << QStringList{insert} << false;
+        // clang-format on
+    }
+    void changeStampMovesOnWithEveryWrite()
+    {
+        QFETCH(QStringList, stamped);
+        QFETCH(QStringList, here);
+        QFETCH(QStringList, elsewhere);
+        const auto run = [](Database &db, const QStringList &statements) {
+            for (const QString &sql : statements)
+                QVERIFY2(sql == "commit" ? db.commit() : db.execute(sql), qPrintable(db.errorMessage()));
+        };
+        run(*m_db, stamped);
+        const std::optional<ChangeStamp> first = m_db->changeStamp();
+        run(*m_db, here);
+        Database other;
+        other.setDatabaseFile(m_db->databaseFile());
+        QVERIFY(other.connect());
+        run(other, elsewhere);
+        QVERIFY(other.commit());
+        const std::optional<ChangeStamp> second = m_db->changeStamp();
+        QVERIFY(first && second);
+        QTEST(*first == *second, "same");
+    }
+
+    // A transaction begun for writing holds the file's write lock from its start: no other
+    // connection writes until it ends.
+    void beginWritingTakesTheWriteLockAtOnce()
+    {
+        QVERIFY(m_db->beginWriting());
+        QVERIFY(m_db->inTransaction());
+        QVERIFY(m_db->beginWriting()); // one is open: nothing more
+        Database other;
+        other.setDatabaseFile(m_db->databaseFile());
+        QVERIFY(other.connect());
+        sqlite3_busy_timeout(other.handle(), 10);
+        QVERIFY(!other.execute("insert into t values ('x', 1)"));
+        QVERIFY(other.rollback());
+        QVERIFY(m_db->commit());
+        QVERIFY(other.execute("insert into t values ('x', 1)") && other.commit());
     }
 
     void notADatabaseFailsToConnect()

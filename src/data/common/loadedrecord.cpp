@@ -100,6 +100,11 @@ bool LoadedRecord::isUnreadable(const QString &column) const
     return i >= 0 && m_stored.at(i).type == Query::Text && !m_stored.at(i).bound.isNull();
 }
 
+bool LoadedRecord::isCurrent(const Database &db) const
+{
+    return m_stamp && db.changeStamp() == m_stamp;
+}
+
 void LoadedRecord::clear()
 {
     *this = LoadedRecord();
@@ -143,10 +148,39 @@ QString LoadedRecord::matchCondition(QVariantList &values, QList<qsizetype> *apa
     return sql;
 }
 
+namespace {
+
+// The table that "update <table> set ..." or "delete from <table>" names; empty for other text.
+QString tableOf(const QString &statement)
+{
+    const QStringList words = statement.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() > 2 && words.at(0).compare(QStringLiteral("update"), Qt::CaseInsensitive) == 0)
+        return words.at(1);
+    if (words.size() > 2 && words.at(0).compare(QStringLiteral("delete"), Qt::CaseInsensitive) == 0)
+        return words.at(2);
+    return QString();
+}
+
+} // namespace
+
 LoadedRecord::Write LoadedRecord::write(Database &db, const QString &statement, QVariantList values) const
 {
     values.append(m_rowid);
-    const QString sql = statement + QStringLiteral(" where rowid = ?") + matchCondition(values);
+    // Long text is compared with what is stored in pieces before the statement runs, rather than
+    // bound whole (a copy in UTF-8) for SQLite to read the stored value whole beside it. The write
+    // transaction begins first and takes the file's write lock, so that no other connection can
+    // change the row between the comparison and the statement.
+    const QString table = tableOf(statement);
+    QList<qsizetype> apart;
+    const QString sql =
+        statement + QStringLiteral(" where rowid = ?") + matchCondition(values, table.isEmpty() ? nullptr : &apart);
+    if (!apart.isEmpty()) {
+        if (!db.beginWriting())
+            return Write::Failed;
+        for (const qsizetype i : apart)
+            if (!db.holdsText(table, m_columns.at(i), m_rowid, m_values.at(i).toString()))
+                return Write::Gone;
+    }
     if (!db.execute(sql, values))
         return Write::Failed;
     return db.changes() > 0 ? Write::Done : Write::Gone;
@@ -187,6 +221,7 @@ std::optional<LoadedRecord> LoadedRecord::foundAgain(Database &db, const QString
             return std::nullopt;
         LoadedRecord again = *this;
         again.m_rowid = found->idxField(1).integerValue();
+        again.m_stamp.reset();
         return again;
     };
     // The match compares text as bytes, which no index can serve; an equality that every matching

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/changestamp.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -31,6 +33,13 @@ public:
     // from the statement the record was made from, which read a stand-in for it.
     void setStoredText(const QString &column, QString text);
 
+    // The file's state when the record was read, or when the write that made it was committed: see
+    // isCurrent. None (the default) where the record may already be out of date.
+    void setStamp(std::optional<ChangeStamp> stamp) { m_stamp = stamp; }
+    // True when the record carries a stamp and nothing has been written to the file since: the row
+    // at its rowid then holds exactly what the record does, and need not be read again.
+    bool isCurrent(const Database &db) const;
+
     bool isEmpty() const { return m_rowid == 0; }
     qint64 rowid() const { return m_rowid; }
     const QStringList &columns() const { return m_columns; }
@@ -46,7 +55,8 @@ public:
     // Runs "update <table> set ..." or "delete from <table>" (statement, with its values bound to
     // its "?" in order) limited to this row while it holds what was loaded. Done: the row changed
     // (the change stays pending until commit); Gone: no row holds it any more, nothing changed;
-    // Failed: the database refused the statement (its error() and errorMessage() say why).
+    // Failed: the database refused the statement (its error() and errorMessage() say why). With
+    // long text to match, it opens the write transaction (if none is open) before it compares.
     Write write(Database &db, const QString &statement, QVariantList values = {}) const;
 
     // Whether the row at its rowid still holds what was loaded, found by a read: nothing is
@@ -77,7 +87,7 @@ private:
     static Stored storedFrom(const QVariant &value);
     // The value bound to match column i.
     QVariant bound(qsizetype i) const;
-    // Text at least this long is compared by isHeld in pieces, apart from its statement.
+    // Text at least this long is compared by isHeld and write in pieces, apart from their statement.
     static constexpr qsizetype kLongText = 4096;
     // " and <column> ..." for each column, with the values it binds appended. Given `apart`, the
     // long text columns only have their type matched and their indexes appended there.
@@ -88,4 +98,5 @@ private:
     QStringList m_columns;
     QVariantList m_values;
     QList<Stored> m_stored;
+    std::optional<ChangeStamp> m_stamp;
 };

@@ -59,7 +59,14 @@ Outcome gone(Database &db)
 
 } // namespace
 
-LoadedRecord loadFlight(Database &db, qint64 rowid, const QString &remarksShown)
+namespace {
+
+// The flight at rowid. Its remarks, which may run to millions of characters, are read from their
+// bytes straight into the string the form shows, with no whole copy made by SQLite first: the
+// statement reads only whether they are text (a stand-in then), and their value when they are not.
+// Remarks stored as text are `written` when given (the text the caller has just stored there):
+// nothing of them is read then.
+LoadedRecord readFlight(Database &db, qint64 rowid, const QString &remarksShown, const QString *written = nullptr)
 {
     const QString remarks = QStringLiteral("remarks");
     const auto select = [&](const QStringList &selected) {
@@ -67,9 +74,6 @@ LoadedRecord loadFlight(Database &db, qint64 rowid, const QString &remarksShown)
                             + QStringLiteral(" from flightlog where rowid = ?"),
                         {rowid});
     };
-    // The remarks, which may run to millions of characters, are read from their bytes straight
-    // into the string the form shows, with no whole copy made by SQLite first: the statement reads
-    // only whether they are text (a stand-in then), and their value when they are not.
     QStringList selected = columns();
     selected[selected.indexOf(remarks)] =
         QStringLiteral("case when typeof(remarks) = 'text' then '' else remarks end as remarks");
@@ -79,8 +83,11 @@ LoadedRecord loadFlight(Database &db, qint64 rowid, const QString &remarksShown)
     LoadedRecord flight(rowid, columns(), q);
     if (q.type(q.columnIndex(remarks)) != Query::Text)
         return flight;
-    // The same remarks shown again (after Save, or when the list is refilled) are compared, not
-    // read again.
+    if (written) {
+        flight.setStoredText(remarks, *written);
+        return flight;
+    }
+    // The same remarks shown again (when the list is refilled) are compared, not read again.
     if (!remarksShown.isEmpty() && db.holdsText(kTable, remarks, rowid, remarksShown)) {
         flight.setStoredText(remarks, remarksShown);
         return flight;
@@ -92,6 +99,28 @@ LoadedRecord loadFlight(Database &db, qint64 rowid, const QString &remarksShown)
     // Bytes that no string gives back exactly: read as the statement gives them.
     q = select(columns());
     return q.isValid() && q.next() ? LoadedRecord(rowid, columns(), q) : LoadedRecord();
+}
+
+} // namespace
+
+LoadedRecord loadFlight(Database &db, qint64 rowid, const QString &remarksShown)
+{
+    // Taken before the read, so that a write after it leaves the stamp behind, never the record.
+    // Pending changes may still be rolled back: a record read among them carries no stamp.
+    const std::optional<ChangeStamp> stamp = db.inTransaction() ? std::nullopt : db.changeStamp();
+    LoadedRecord flight = readFlight(db, rowid, remarksShown);
+    flight.setStamp(stamp);
+    return flight;
+}
+
+LoadedRecord loadFlight(Database &db, qint64 rowid, LoadedRecord shown)
+{
+    if (!shown.isEmpty() && shown.rowid() == rowid && shown.isCurrent(db))
+        return shown;
+    // The record shown is let go before the new one is read; its remarks only lend their text.
+    const QString remarksShown = shown.text(QStringLiteral("remarks"));
+    shown.clear();
+    return loadFlight(db, rowid, remarksShown);
 }
 
 std::optional<LoadedRecord> findFlightAgain(Database &db, const LoadedRecord &flight)
@@ -123,7 +152,7 @@ Outcome storeMiles(Database &db, double miles, const QString &sqlDate, const QSt
     return {};
 }
 
-Outcome updateFlight(Database &db, const LoadedRecord &shown, const FlightForm &form, const FlightForm &loaded, double miles,
+Outcome updateFlight(Database &db, LoadedRecord &shown, const FlightForm &form, const FlightForm &loaded, double miles,
                      const QDate &today)
 {
     const QVariantList values = flightValues(form, miles, today);
@@ -149,16 +178,38 @@ Outcome updateFlight(Database &db, const LoadedRecord &shown, const FlightForm &
     // With nothing to change, the row is not rewritten (which would cost a copy of all of it in
     // SQLite): it is only looked at, to tell whether it still holds the flight.
     if (update.values.isEmpty()) {
+        const std::optional<ChangeStamp> stamp = db.inTransaction() ? std::nullopt : db.changeStamp();
         const std::optional<bool> held = shown.isHeld(db, kTable);
         if (!held)
             return rolledBack(db);
-        return *held ? Outcome() : gone(db);
+        if (!*held)
+            return gone(db);
+        shown.setStamp(stamp);
+        return {};
     }
     const LoadedRecord::Write written = shown.write(db, update.sql, update.values);
     if (written == LoadedRecord::Write::Gone)
         return gone(db);
-    if (written == LoadedRecord::Write::Done)
-        return db.commit() ? Outcome() : rolledBack(db);
+    if (written == LoadedRecord::Write::Done) {
+        // The flight as now stored becomes the one shown, read before the commit while the row is
+        // held by this transaction. Its remarks are not read back: they are the text just written,
+        // or, left alone, the text loaded, which the write found stored. Only text that a load
+        // would not give back as it is (no exact UTF-16, a leading byte order mark) is read.
+        const qsizetype remarksAt = columns().indexOf(QStringLiteral("remarks"));
+        const QString remarks = changes(remarksAt) ? values[remarksAt].toString() : shown.text(QStringLiteral("remarks"));
+        const bool known =
+            (changes(remarksAt) || !unreadable[remarksAt]) && remarks.isValidUtf16() && !remarks.startsWith(QChar::ByteOrderMark);
+        LoadedRecord now = known ? readFlight(db, shown.rowid(), remarks, &remarks) : readFlight(db, shown.rowid(), QString());
+        // Own commits leave the stamp as it is: taken now, it holds for what the commit stores.
+        const std::optional<ChangeStamp> stamp = db.changeStamp();
+        if (!db.commit())
+            return rolledBack(db);
+        if (!now.isEmpty()) {
+            now.setStamp(stamp);
+            shown = std::move(now);
+        }
+        return {};
+    }
 
     // Refused: the columns it changes are written one at a time, in the same transaction, to name
     // those refused for the same reason as the first (every one of them when the log cannot be

@@ -36,6 +36,10 @@ struct Outcome
 // that rowid or the read was refused. remarksShown: the remarks the form shows now, given back
 // (shared, not copied) when the flight's remarks are stored as exactly that text.
 LoadedRecord loadFlight(Database &db, qint64 rowid, const QString &remarksShown = QString());
+// The same, beside the flight the form shows: that is given back, nothing read, while it is the
+// flight at rowid and nothing has been written to the file since it was loaded or saved (see
+// LoadedRecord::isCurrent); otherwise it is let go and its remarks offered as above.
+LoadedRecord loadFlight(Database &db, qint64 rowid, LoadedRecord shown);
 // The flight found again by what it held when loaded (its own rowid preferred): after Compress,
 // a reload or the import it may have another rowid. None when no flight holds that any more.
 std::optional<LoadedRecord> findFlightAgain(Database &db, const LoadedRecord &flight);
@@ -48,11 +52,13 @@ Outcome storeMiles(Database &db, double miles, const QString &sqlDate, const QSt
                    const QString &toCity);
 // Writes the form over the shown flight in one UPDATE of the columns it changes, and commits;
 // loaded is the form as it showed the flight when loaded. Refused, the columns it changes are
-// written one at a time to name those refused, and everything is rolled back. Stored
-// bytes that the form cannot show (text that is not UTF-8) stay as they are unless the user
-// changed the field; the miles stored are always those computed. With no stored value to change, nothing is written and the row is only checked. Gone
-// when the row no longer holds the flight as loaded: nothing changed.
-Outcome updateFlight(Database &db, const LoadedRecord &shown, const FlightStatements::FlightForm &form,
+// written one at a time to name those refused, and everything is rolled back. Stored bytes that
+// the form cannot show (text that is not UTF-8) stay as they are unless the user changed the
+// field; the miles stored are always those computed. With no stored value to change, nothing is
+// written and the row is only checked. Gone when the row no longer holds the flight as loaded:
+// nothing changed. Done, shown becomes the flight as now stored, its remarks the text written
+// (not read back).
+Outcome updateFlight(Database &db, LoadedRecord &shown, const FlightStatements::FlightForm &form,
                      const FlightStatements::FlightForm &loaded, double miles, const QDate &today);
 // Deletes the shown flight and commits; Gone when the row no longer holds it: nothing changed.
 Outcome deleteFlight(Database &db, const LoadedRecord &shown);

@@ -49,14 +49,15 @@ void VexaWindow::getSelectedFlight()
     }
     // The columns that fill the form are the ones the loaded record keeps, each as stored.
     const qint64 rowid = queryListing->rowKey(row);
-    // The flight shown before is let go before the new one is read. Its remarks (which may run to
-    // millions of characters, and which the field shares until it is given new ones) go to the
-    // read: remarks stored as exactly those are given back as they are, not read again, and the
-    // field then need not take them in again.
-    const QString remarksShown = m_shown.text(QStringLiteral("remarks"));
+    // The flight shown goes to the read, which gives it back unread while it is the flight at that
+    // rowid and nothing has been written since it was loaded or saved (after Save, whose write it
+    // holds); otherwise it is let go before the new one is read. Its remarks (which may run to
+    // millions of characters, and which the field shares) then go to the read: remarks stored as
+    // exactly those are given back as they are, and the field need not take them in again.
+    LoadedRecord shown = std::move(m_shown);
     m_shown.clear();
     m_loadedForm = FlightStatements::FlightForm();
-    m_shown = FlightStore::loadFlight(App()->database(), rowid, remarksShown);
+    m_shown = FlightStore::loadFlight(App()->database(), rowid, std::move(shown));
     if (!m_shown.isEmpty()) {
         auto text = [this](const char *column) { return m_shown.text(QString::fromLatin1(column)); };
         fltDate->setText(storedDateText(text("fltDate")));

@@ -33,6 +33,18 @@ FlightForm flightTwo()
     return f;
 }
 
+// The pages the connection has read, from its cache or the file, since it opened.
+qint64 pagesRead(Database &db)
+{
+    qint64 pages = 0;
+    for (const int counter : {SQLITE_DBSTATUS_CACHE_HIT, SQLITE_DBSTATUS_CACHE_MISS}) {
+        int now = 0, highest = 0;
+        sqlite3_db_status(db.handle(), counter, &now, &highest, 0);
+        pages += now;
+    }
+    return pages;
+}
+
 } // namespace
 
 class TestFlightStore : public QObject
@@ -156,7 +168,7 @@ private slots:
     {
         FlightLogDb log;
         const QStringList before = log.committed(kEveryFlight);
-        const LoadedRecord two = FlightStore::loadFlight(log.db, 2);
+        LoadedRecord two = FlightStore::loadFlight(log.db, 2);
         FlightForm changed = flightTwo();
         changed.fltSeat = "12A";
         changed.ffMiles = "6,000";
@@ -185,13 +197,97 @@ private slots:
         QFETCH(QString, typed);
         FlightLogDb log;
         log.elsewhere({"update flightlog set remarks = cast(x'ff41' as text) where rowid = 2"});
-        const LoadedRecord two = FlightStore::loadFlight(log.db, 2);
+        LoadedRecord two = FlightStore::loadFlight(log.db, 2);
         FlightForm loaded = flightTwo();
         loaded.remarks = two.text("remarks");
         FlightForm form = loaded;
         form.remarks = typed;
         QVERIFY(updateFlight(log.db, two, form, loaded, 3440, kToday).done());
         QTEST(log.committed("select hex(remarks) from flightlog where rowid = 2").value(0), "stored");
+    }
+
+    // After Save the record shown is the flight as a load gives it (values, types, bytes that are
+    // not UTF-8), whatever the remarks hold, though the remarks written were not read back.
+    void savedFlightIsTheStoredFlight_data()
+    {
+        QTest::addColumn<QString>("stored"); // the remarks before, in SQL
+        QTest::addColumn<QString>("typed");  // the remarks as saved: "=" as loaded, "+y" a letter typed at the end
+        const QString longText = "replace(hex(zeroblob(100000)), '00', 'aé€🛫' || char(10))";
+        // clang-format off
+        QTest::newRow("a letter typed at the end of long text") << longText << "+y";
+        QTest::newRow("long text left alone") << longText << "=";
+        QTest::newRow("not UTF-8, left alone") << "cast(x'ff41' as text)" << "=";
+        QTest::newRow("not UTF-8, typed over") << "cast(x'ff41' as text)" << "A";
+        QTest::newRow("a byte order mark typed first") << "''" << QString(QChar::ByteOrderMark) + "x";
+        QTest::newRow("half a character typed") << "''" << QString("a") + QChar(0xD800) + "b";
+        QTest::newRow("a number left alone") << "42" << "=";
+        // clang-format on
+    }
+    void savedFlightIsTheStoredFlight()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        FlightLogDb log;
+        log.elsewhere({"update flightlog set remarks = " + stored + " where rowid = 2"});
+        LoadedRecord two = FlightStore::loadFlight(log.db, 2);
+        FlightForm loaded = flightTwo();
+        loaded.remarks = two.text("remarks");
+        FlightForm form = loaded;
+        form.fltSeat = "12A";
+        form.remarks = typed == "=" ? loaded.remarks : typed == "+y" ? loaded.remarks + "y" : typed;
+        QVERIFY(updateFlight(log.db, two, form, loaded, 3451.25, kToday).done());
+        const LoadedRecord asLoaded = FlightStore::loadFlight(log.db, 2);
+        QCOMPARE(two.rowid(), 2);
+        QCOMPARE(two.values(), asLoaded.values());
+        for (const QString &column : columns())
+            QVERIFY2(two.isUnreadable(column) == asLoaded.isUnreadable(column), qPrintable(column));
+        QCOMPARE(two.text("fltSeat"), QString("12A"));
+    }
+
+    // After Save the flight shown again is given back unread, the text written and all, until
+    // something is written to the file: then it is read as stored.
+    void savedFlightIsShownAgainUnread_data()
+    {
+        QTest::addColumn<bool>("typing");
+        QTest::addColumn<QString>("since"); // a write since Save: "here", "elsewhere" or none
+        // clang-format off
+        QTest::newRow("typed, nothing written since") << true << "";
+        QTest::newRow("nothing changed, nothing written since") << false << "";
+        QTest::newRow("typed, written here since") << true << "here";
+        QTest::newRow("typed, written elsewhere since") << true << "elsewhere";
+        QTest::newRow("nothing changed, written elsewhere since") << false << "elsewhere";
+        // clang-format on
+    }
+    void savedFlightIsShownAgainUnread()
+    {
+        QFETCH(bool, typing);
+        QFETCH(QString, since);
+        FlightLogDb log;
+        // Remarks of 200,000 characters fill some fifty pages; the miles are those Save computes.
+        log.elsewhere({"update flightlog set fltMiles = 3451.25, toDate = fltDate, "
+                       "remarks = replace(hex(zeroblob(100000)), '0', 'r') where rowid = 2"});
+        LoadedRecord two = FlightStore::loadFlight(log.db, 2);
+        FlightForm loaded = flightTwo();
+        loaded.remarks = two.text("remarks");
+        FlightForm form = loaded;
+        if (typing)
+            form.remarks += 'y';
+        QVERIFY(updateFlight(log.db, two, form, loaded, 3451.25, kToday).done());
+        QVERIFY(two.text("remarks").constData() == form.remarks.constData());
+        if (since == "here")
+            QVERIFY(log.db.execute("update flightlog set remarks = 'here' where rowid = 2") && log.db.commit());
+        else if (since == "elsewhere")
+            log.elsewhere({"update flightlog set remarks = 'elsewhere' where rowid = 2"});
+        const qint64 before = pagesRead(log.db);
+        const LoadedRecord again = FlightStore::loadFlight(log.db, 2, two);
+        const qint64 pages = pagesRead(log.db) - before;
+        QCOMPARE(again.values(), FlightStore::loadFlight(log.db, 2).values());
+        if (since.isEmpty()) {
+            QVERIFY2(pages <= 2, qPrintable(QString::number(pages)));
+            QVERIFY(again.text("remarks").constData() == form.remarks.constData());
+        } else {
+            QCOMPARE(again.text("remarks"), since);
+        }
     }
 
     // Save runs one UPDATE, of the columns whose stored value it changes (the miles always); long
@@ -231,7 +327,7 @@ private slots:
         QVERIFY(setter.connect());
         QVERIFY(setter.execute("update flightlog set remarks = ? where rowid = 2", {storedRemarks}) && setter.commit());
         log.elsewhere({"delete from written"});
-        const LoadedRecord two = FlightStore::loadFlight(log.db, 2);
+        LoadedRecord two = FlightStore::loadFlight(log.db, 2);
         FlightForm loaded = flightTwo();
         loaded.remarks = storedRemarks;
         FlightForm form = loaded;
@@ -278,7 +374,7 @@ private slots:
         QVERIFY(setter.connect());
         const QString longText = QStringLiteral("Fenêtre côté aile 🛫\n").repeated(5000);
         QVERIFY(setter.execute("update flightlog set remarks = ? where rowid = 2", {longText}) && setter.commit());
-        const LoadedRecord two = FlightStore::loadFlight(log.db, 2);
+        LoadedRecord two = FlightStore::loadFlight(log.db, 2);
         if (!elsewhere.isEmpty())
             log.elsewhere({elsewhere});
         log.elsewhere({"delete from written"});
@@ -307,7 +403,7 @@ private slots:
         FlightLogDb log;
         log.elsewhere({"create trigger no " + trigger + " begin select raise(abort, 'not so'); end"});
         const QStringList before = log.committed(kEveryFlight);
-        const LoadedRecord two = FlightStore::loadFlight(log.db, 2);
+        LoadedRecord two = FlightStore::loadFlight(log.db, 2);
         FlightForm changed = flightTwo();
         changed.fltSeat = "12A";
         changed.remarks = "note";
@@ -347,7 +443,7 @@ private slots:
         QFETCH(QString, elsewhere);
         QFETCH(bool, deleting);
         FlightLogDb log;
-        const LoadedRecord two = FlightStore::loadFlight(log.db, 2);
+        LoadedRecord two = FlightStore::loadFlight(log.db, 2);
         log.elsewhere({elsewhere});
         const QStringList before = log.committed(kEveryFlight);
         FlightForm changed = flightTwo();
@@ -408,7 +504,8 @@ private slots:
             log.elsewhere({refusal});
         }
         const QStringList before = log.committed(kEveryFlight);
-        const LoadedRecord two = FlightStore::loadFlight(*db, 2);
+        LoadedRecord two = FlightStore::loadFlight(*db, 2);
+        const QVariantList shown = two.values();
         FlightForm changed = flightTwo();
         changed.fltSeat = "12A";
         Outcome outcome;
@@ -431,6 +528,7 @@ private slots:
             QCOMPARE(outcome.statement, QString());
         QVERIFY(!db->inTransaction());
         QCOMPARE(log.committed(kEveryFlight), before);
+        QCOMPARE(two.values(), shown); // the flight shown is still the one stored
     }
 };
 

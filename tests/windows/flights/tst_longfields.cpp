@@ -3,6 +3,7 @@
 // the way that takes time linear in its length (bench_longfields has the times) and saves it whole.
 
 #include "apptest.h"
+#include "base/database.h"
 #include "controls/listbox.h"
 #include "controls/multilinefield.h"
 #include "dbfixtures.h"
@@ -13,6 +14,32 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+
+#include <sqlite3.h>
+
+namespace {
+
+// The statements a connection runs, in order, while it lives.
+class StatementLog
+{
+public:
+    explicit StatementLog(Database &db) : m_db(db)
+    {
+        sqlite3_trace_v2(m_db.handle(), SQLITE_TRACE_STMT, &StatementLog::traced, this);
+    }
+    ~StatementLog() { sqlite3_trace_v2(m_db.handle(), 0, nullptr, nullptr); }
+    QStringList statements;
+
+private:
+    static int traced(unsigned, void *self, void *statement, void *)
+    {
+        static_cast<StatementLog *>(self)->statements << QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)));
+        return 0;
+    }
+    Database &m_db;
+};
+
+} // namespace
 
 class TestLongFields : public FlightWindowTest
 {
@@ -80,6 +107,43 @@ private slots:
                                "where rowid = "
                                    + QString::number(shownFlightRowid(w))),
                  QStringList("200000|1"));
+    }
+
+    // A letter typed at the end of long remarks, then Save: the text is written, and the flight
+    // shown again as it is, nothing of it read back after the commit and the box not filled again.
+    // Written elsewhere afterwards, it is shown as stored.
+    void typedRemarksAreNotReadBack()
+    {
+        openWindow();
+        control<QTabWidget>("TabPanel1")->setCurrentIndex(1); // the page with the remarks
+        auto *remarks = control<MultiLineField>("Remarks");
+        changeFirstFlight("remarks = replace(hex(zeroblob(10000)), '00', 'Window seat over the wing' || char(10))");
+        const qint64 rowid = shownFlightRowid(w);
+        const QString text = remarks->text();
+        QCOMPARE(text.size(), 10000 * 26);
+        remarks->moveCursor(QTextCursor::End);
+        QTest::keyClick(remarks, Qt::Key_Y);
+        const qint64 examined = remarks->paragraphsExamined();
+        QStringList statements;
+        {
+            const StatementLog log(t->db());
+            save();
+            statements = log.statements;
+        }
+        QVERIFY(statements.contains("COMMIT"));
+        for (const QString &sql : statements.mid(statements.lastIndexOf("COMMIT") + 1))
+            QVERIFY2(!sql.contains("from flightlog where rowid", Qt::CaseInsensitive), qPrintable(sql));
+        QCOMPARE(remarks->paragraphsExamined(), examined);
+        QCOMPARE(shownFlightRowid(w), rowid);
+        QCOMPARE(remarks->text(), text + u'y');
+        Database other;
+        other.setDatabaseFile(t->databasePath());
+        QVERIFY(other.connect());
+        QVERIFY(other.holdsText("flightlog", "remarks", rowid, text + u'y'));
+
+        alter(t->databasePath(), {"update flightlog set remarks = 'elsewhere' where rowid = " + QString::number(rowid)});
+        w->getSelectedFlight();
+        QCOMPARE(remarks->text(), QString("elsewhere"));
     }
 };
 
