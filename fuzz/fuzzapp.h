@@ -2,29 +2,22 @@
 
 #include "textreaders.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <cstdlib>
 
-// One offscreen application and one database for a whole fuzzing run; a run whose outcome is not
-// sane stops the fuzzer with the reason, so that it keeps the input.
+// One Qt Core application and one database for a whole fuzzing run (the readers need no window);
+// a run whose outcome is not sane stops the fuzzer with the reason, so that it keeps the input.
 inline TextReaders::Services &fuzzApp()
 {
     static int argc = 1;
     static char name[] = "fuzz";
     static char *argv[] = {name, nullptr};
-    static QApplication *qt = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    static TextReaders::Services *app = [] {
-        auto *t = new TextReaders::Services;
-        TextReaders::prepare(*t);
-        return t;
-    }();
+    static QCoreApplication *qt = new QCoreApplication(argc, argv);
+    static TextReaders::Services *database = new TextReaders::Services;
     Q_UNUSED(qt);
-    return *app;
+    return *database;
 }
 
 inline void stopIfInsane(const QString &problem)

@@ -20,7 +20,7 @@ for reader in airports airlines aircraft classes flightlog import; do
   cp "$src"/tests/fixtures/textreaders/"$reader"-*.txt "$corpus"/ 2>/dev/null || true
   head -n 20 "$src/resources/data/${shipped[$reader]}" > "$corpus/shipped.txt"
   echo "== $reader: $seconds s"
-  ( cd "$build" && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "$target" "$corpus" \
+  ( cd "$build" && ASAN_OPTIONS=detect_leaks=0 "$target" "$corpus" \
       -max_total_time="$seconds" -max_len=4096 -timeout=10 -print_final_stats=1 \
       -artifact_prefix="$findings/$reader-" ) > "$build/fuzz-$reader.log" 2>&1
   status=$?

@@ -2,15 +2,11 @@
 
 #include "base/textfile.h"
 #include "data/backup/backuptables.h"
+#include "data/backup/reloadfile.h"
 #include "data/import/flightlogimport.h"
-#include "datatest.h"
 #include "dbfixtures.h"
-#include "windows/backup/tablereload.h"
-#include "windows/general/appservices.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QTest>
 
 namespace {
 
@@ -70,13 +66,7 @@ qsizetype rowCount(Database &db, const QString &table)
 // What every run leaves behind, whatever the file held.
 QString settled(TextReaders::Services &t)
 {
-    if (t.db().inTransaction())
-        return "a transaction was left open";
-    if (QApplication::overrideCursor())
-        return "the busy pointer was left on";
-    if (!t.prompts->allAnswersUsed())
-        return "a scripted answer was not asked for";
-    return QString();
+    return t.db().inTransaction() ? QStringLiteral("a transaction was left open") : QString();
 }
 
 QString untouched(TextReaders::Services &t, const TableDescription &table)
@@ -93,38 +83,9 @@ QString untouched(TextReaders::Services &t, const TableDescription &table)
 
 namespace TextReaders {
 
-Services::Services()
-{
-    auto fakePrompts = std::make_unique<FakePrompts>();
-    auto fixedClock = std::make_unique<FixedClock>();
-    prompts = fakePrompts.get();
-    clock = fixedClock.get();
-    m_services = std::make_unique<AppServices>(dir.path(), std::move(fakePrompts), std::move(fixedClock));
-    TextFile::protectDatabase(databasePath());
-}
-
-Services::~Services()
-{
-    m_services->database().close();
-    m_services.reset();
-    TextFile::unprotectDatabase(databasePath());
-}
-
-Database &Services::db()
-{
-    return m_services->database();
-}
-
 QStringList reloadTables()
 {
     return {"airports", "airlines", "aircraft", "classes", "flightlog"};
-}
-
-void prepare(Services &t)
-{
-    createCurrentDatabase(t.databasePath());
-    t.db().setDatabaseFile(t.databasePath());
-    QVERIFY2(t.db().connect(), qPrintable(t.db().errorMessage()));
 }
 
 QString reload(Services &t, const QString &table, const QByteArray &bytes)
@@ -138,30 +99,25 @@ QString reload(Services &t, const QString &table, const QByteArray &bytes)
     if (!writeBytes(path, bytes))
         return "the file could not be written";
 
-    t.prompts->clear();
-    t.prompts->answer("Yes");
-    t.prompts->chooseFile(path);
-    // A file that carries none of the seeded row's codes is asked about: the answer, taken from the
-    // file, lets both ways be met.
-    const QString replace = bytes.size() % 2 ? QStringLiteral("Yes") : QStringLiteral("No");
-    bool declined = false;
-    t.prompts->whileShown = [&t, &declined, replace](const QString &text) {
-        if (text.endsWith(QLatin1String(" Replace them?"))) {
-            t.prompts->answer(replace);
-            declined = replace == QLatin1String("No");
+    bool loaded = false;
+    {
+        ReloadFile file(*d, path);
+        if (file.status() == ReloadFile::Ready) {
+            TableReplacement replacement = file.replaceRows(t.db(), t.changes);
+            // A file that carries none of the seeded row's codes waits for an answer: the answer,
+            // taken from the file, lets both ways be met. Let go, it rolls back.
+            if (replacement.isPending() && bytes.size() % 2)
+                replacement.keep();
+            loaded = replacement.outcome().result == ReplaceOutcome::Replaced;
+        } else if (file.status() != ReloadFile::WrongCount && file.status() != ReloadFile::NotProper) {
+            return "the picked file was not read: " + file.error();
         }
-    };
-    const bool loaded = reloadTable(*d);
-    t.prompts->whileShown = {};
+    }
 
     if (QString problem = settled(t); !problem.isEmpty())
         return problem;
-    if (t.prompts->messages.isEmpty() && !declined)
-        return "the reload said nothing";
     if (!loaded)
         return untouched(t, *d);
-    if (!t.prompts->messages.last().startsWith(d->word + "\n\nTable load complete."))
-        return "loaded, but the last message was: " + t.prompts->messages.last();
     const qsizetype expected = rowLines(path);
     const qsizetype stored = rowCount(t.db(), d->table);
     if (stored != expected)
@@ -182,12 +138,11 @@ QString import(Services &t, const QByteArray &bytes)
         settings.map.targets[i] = {i, true};
     settings.ignoreHeaderRow = false;
     settings.deleteCurContents = true;
-    settings.runStart = t.clock->now();
+    settings.runStart = QDateTime(QDate(2026, 12, 14), QTime(15, 45));
     settings.logPath = t.path(importLogName(settings.runStart));
     QFile::remove(settings.logPath);
 
-    t.prompts->clear();
-    const ImportOutcome outcome = importFlightlog(t.db(), App()->changes(), settings);
+    const ImportOutcome outcome = importFlightlog(t.db(), t.changes, settings);
 
     if (QString problem = settled(t); !problem.isEmpty())
         return problem;

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -39,9 +40,59 @@ std::optional<qint64> tableRowCount(Database &db, const QString &table)
     return rows.integer(0);
 }
 
-ReplaceOutcome replaceTableRows(Database &db, ChangeNotice &changes, const TableDescription &table, TextFile::LineReader &reader,
-                                const QByteArray &first, qint64 firstLineNumber, const QString &heldIn,
-                                const std::function<void()> &yield)
+TableReplacement::TableReplacement(Database &db, ChangeNotice &changes, const TableDescription &table, ReplaceOutcome outcome)
+    : m_db(&db), m_changes(&changes), m_table(&table), m_outcome(std::move(outcome))
+{
+}
+
+TableReplacement::TableReplacement(TableReplacement &&other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr)), m_changes(other.m_changes), m_table(other.m_table),
+      m_outcome(std::move(other.m_outcome))
+{
+}
+
+TableReplacement &TableReplacement::operator=(TableReplacement &&other) noexcept
+{
+    if (this != &other) {
+        rollBack();
+        m_db = std::exchange(other.m_db, nullptr);
+        m_changes = other.m_changes;
+        m_table = other.m_table;
+        m_outcome = std::move(other.m_outcome);
+    }
+    return *this;
+}
+
+TableReplacement::~TableReplacement()
+{
+    rollBack();
+}
+
+void TableReplacement::rollBack()
+{
+    if (m_db)
+        std::exchange(m_db, nullptr)->rollback();
+}
+
+const ReplaceOutcome &TableReplacement::keep()
+{
+    if (!m_db)
+        return m_outcome;
+    Database &db = *std::exchange(m_db, nullptr);
+    if (db.commit()) {
+        m_outcome.result = ReplaceOutcome::Replaced;
+        m_changes->replaceTable(m_table->table);
+        return m_outcome;
+    }
+    m_outcome.result = ReplaceOutcome::DatabaseFailed;
+    m_outcome.error = db.errorMessage();
+    db.rollback();
+    return m_outcome;
+}
+
+TableReplacement replaceTableRows(Database &db, ChangeNotice &changes, const TableDescription &table,
+                                  TextFile::LineReader &reader, const QByteArray &first, qint64 firstLineNumber,
+                                  const QString &heldIn, const std::function<void()> &yield)
 {
     auto fail = [&db](ReplaceOutcome::Result result, const QString &error, const QByteArray &line = {}) {
         db.rollback();
@@ -49,7 +100,7 @@ ReplaceOutcome replaceTableRows(Database &db, ChangeNotice &changes, const Table
         failed.result = result;
         failed.error = error;
         failed.line = line;
-        return failed;
+        return TableReplacement(std::move(failed));
     };
     const QString &source = heldIn.isEmpty() ? table.table : heldIn;
     const std::optional<qint64> heldRows = tableRowCount(db, source);
@@ -65,7 +116,7 @@ ReplaceOutcome replaceTableRows(Database &db, ChangeNotice &changes, const Table
     // would only lose them.
     if (first.isEmpty() && outcome.heldRows > 0) {
         outcome.result = ReplaceOutcome::EmptyFile;
-        return outcome;
+        return TableReplacement(std::move(outcome));
     }
     if (!db.execute(QStringLiteral("delete from ") + table.table))
         return fail(ReplaceOutcome::DatabaseFailed, db.errorMessage());
@@ -115,28 +166,10 @@ ReplaceOutcome replaceTableRows(Database &db, ChangeNotice &changes, const Table
             return fail(ReplaceOutcome::OtherTable, QString());
         outcome.unreadableTimes = insert.unreadableTimes();
     }
-    if (outcome.fileRows < outcome.heldRows || outcome.losesCodes()) {
+    if (outcome.fileRows < outcome.heldRows || outcome.losesCodes())
         outcome.result = outcome.fileRows < outcome.heldRows ? ReplaceOutcome::FewerRows : ReplaceOutcome::FewCodesKept;
-        return outcome;
-    }
-    return settleReplacement(db, changes, table, outcome, true);
-}
-
-ReplaceOutcome settleReplacement(Database &db, ChangeNotice &changes, const TableDescription &table,
-                                 const ReplaceOutcome &pending, bool keep)
-{
-    ReplaceOutcome settled = pending;
-    if (!keep) {
-        db.rollback();
-        return settled;
-    }
-    if (db.commit()) {
-        settled.result = ReplaceOutcome::Replaced;
-        changes.replaceTable(table.table);
-        return settled;
-    }
-    settled.result = ReplaceOutcome::DatabaseFailed;
-    settled.error = db.errorMessage();
-    db.rollback();
-    return settled;
+    TableReplacement replacement(db, changes, table, std::move(outcome));
+    if (replacement.outcome().result == ReplaceOutcome::Replaced)
+        replacement.keep();
+    return replacement;
 }

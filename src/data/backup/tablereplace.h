@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class ChangeNotice;
 class Database;
@@ -22,7 +23,7 @@ struct ReplaceOutcome
     // was done. OtherTable: every line could be a line of the table's yieldsTo, whose file it is
     // taken to be; everything was rolled back. FewerRows, FewCodesKept: the file's rows are in the
     // table, pending, and they are fewer than the rows it held, or they carry fewer than half of
-    // the codes its rows carried (losesCodes): settleReplacement keeps them or gives the rows back.
+    // the codes its rows carried (losesCodes): TableReplacement keeps them or gives the rows back.
     enum Result { Replaced, DatabaseFailed, LineFailed, ReadFailed, EmptyFile, OtherTable, FewerRows, FewCodesKept };
     Result result = Replaced;
     // DatabaseFailed: the database's reason; LineFailed: the database's reason for refusing the
@@ -42,6 +43,41 @@ struct ReplaceOutcome
     bool losesCodes() const { return 2 * keptCodes < heldCodes; }
 };
 
+// The outcome of replacing a table's rows and, while it is pending (FewerRows, FewCodesKept), the
+// replacement itself: the file's rows are in the table inside the open transaction until keep()
+// commits them. A pending replacement that goes without keep() rolls back, so that the table holds
+// its rows again and no transaction is left open: the caller asks the user, then keeps it or lets
+// it go. One object owns the pending rows: it moves and is never copied.
+class TableReplacement
+{
+public:
+    // A settled replacement (any result but FewerRows and FewCodesKept), nothing left to decide.
+    explicit TableReplacement(ReplaceOutcome outcome) : m_outcome(std::move(outcome)) {}
+    // The pending rows of the table, in the connection's open transaction.
+    TableReplacement(Database &db, ChangeNotice &changes, const TableDescription &table, ReplaceOutcome outcome);
+    TableReplacement(TableReplacement &&other) noexcept;
+    // Rolls back what this one held pending before it takes the other's.
+    TableReplacement &operator=(TableReplacement &&other) noexcept;
+    ~TableReplacement();
+    TableReplacement(const TableReplacement &) = delete;
+    TableReplacement &operator=(const TableReplacement &) = delete;
+
+    const ReplaceOutcome &outcome() const { return m_outcome; }
+    bool isPending() const { return m_db != nullptr; }
+    // Commits the pending rows and says on the change notice that the table's rows were replaced:
+    // Replaced, or DatabaseFailed when the commit fails, everything rolled back. A settled
+    // replacement stays as it is.
+    const ReplaceOutcome &keep();
+
+private:
+    void rollBack();
+
+    Database *m_db = nullptr; // while pending
+    ChangeNotice *m_changes = nullptr;
+    const TableDescription *m_table = nullptr;
+    ReplaceOutcome m_outcome;
+};
+
 // Replaces every row of the table with the rows of a backup file, in one transaction with one
 // prepared insert: the table is emptied, each line that holds a row inserted (holdsNoRow), and the
 // whole committed; on any failure everything is rolled back, so the table keeps the rows it had.
@@ -49,22 +85,16 @@ struct ReplaceOutcome
 // (by default the table itself; re-creation gives the copy it set aside): a file of no row never
 // empties a table that held rows, and a file of fewer rows than it held, or one whose rows carry
 // fewer than half of the codes the rows held carried (a file of another table, say), is not
-// committed but left pending (FewerRows, FewCodesKept) for the caller to settle once the user has
+// committed but left pending (FewerRows, FewCodesKept) for the caller to keep once the user has
 // answered. The codes are looked up in a hash set of the held ones, as each line goes in. first is
 // the file's first line that holds a row (empty when the file has none) and firstLineNumber its
 // line number, every line counted; reader gives the lines after it, one at a time (as their bytes:
 // each field is stored as the file holds it), so that neither the file nor its lines are held
 // whole. yield runs after each inserted line. Once the rows are committed, changes says that the
-// table's rows were replaced.
-ReplaceOutcome replaceTableRows(Database &db, ChangeNotice &changes, const TableDescription &table, TextFile::LineReader &reader,
-                                const QByteArray &first, qint64 firstLineNumber, const QString &heldIn = {},
-                                const std::function<void()> &yield = {});
+// table's rows were replaced. ReloadFile (reloadfile.h) opens and checks a file and hands it over.
+TableReplacement replaceTableRows(Database &db, ChangeNotice &changes, const TableDescription &table,
+                                  TextFile::LineReader &reader, const QByteArray &first, qint64 firstLineNumber,
+                                  const QString &heldIn = {}, const std::function<void()> &yield = {});
 
 // How many rows the table holds; none when the look-up failed (the database says why).
 std::optional<qint64> tableRowCount(Database &db, const QString &table);
-
-// Settles a FewerRows or FewCodesKept replacement: keep commits the file's rows (Replaced, or DatabaseFailed when
-// the commit fails, everything rolled back); otherwise everything pending is rolled back and the
-// table holds its rows again (the outcome is returned as it was). A commit is announced on changes.
-ReplaceOutcome settleReplacement(Database &db, ChangeNotice &changes, const TableDescription &table,
-                                 const ReplaceOutcome &pending, bool keep);

@@ -1,11 +1,9 @@
 #include "windows/backup/tablereload.h"
 
-#include "base/tabtext.h"
-#include "base/textfile.h"
 #include "controls/waitcursor.h"
 #include "data/backup/backupformat.h"
 #include "data/backup/backuprows.h"
-#include "data/backup/tablereplace.h"
+#include "data/backup/reloadfile.h"
 #include "windows/general/appservices.h"
 
 #include <QFileInfo>
@@ -77,27 +75,15 @@ QString replaceQuestion(const TableDescription &table, const QString &fileName, 
     return question + QStringLiteral(". Replace them?");
 }
 
-const QString kWrongCount = QStringLiteral(" has the wrong number of elements.");
-const QString kNotProper = QStringLiteral(" is not of the proper format.");
+// The refusal of a file whose first line that holds a row does not fit the table.
+QString firstLineRefusal(const TableDescription &table, ReloadFile::Status status, const QString &fileName)
+{
+    return refusal(table, fileName,
+                   status == ReloadFile::WrongCount ? QStringLiteral(" has the wrong number of elements.")
+                                                    : QStringLiteral(" is not of the proper format."));
+}
 
 } // namespace
-
-QString firstLineRefusal(const TableDescription &table, QByteArrayView line, const QString &fileName)
-{
-    TabText::FieldViews fields;
-    TabText::splitFields(line, fields);
-    const qsizetype count = fields.size();
-    qsizetype counted = count;
-    if (table.maxIgnoresTrailingEmpty)
-        while (counted > 0 && fields.at(counted - 1).isEmpty())
-            --counted;
-    if (count < table.firstLineMinFields || (table.firstLineMaxFields > 0 && counted > table.firstLineMaxFields))
-        return refusal(table, fileName, kWrongCount);
-
-    if (!fitsRow(table, fields))
-        return refusal(table, fileName, kNotProper);
-    return QString();
-}
 
 bool reloadTable(const TableDescription &table, const QString &heldIn)
 {
@@ -112,62 +98,40 @@ bool reloadTable(const TableDescription &table, const QString &heldIn)
     if (path.isEmpty())
         return false;
     const QFileInfo file(path);
-    if (!file.exists()) {
-        prompts.msgBox(QStringLiteral("File does not exist: ") + file.absoluteFilePath());
-        return false;
-    }
     auto unreadable = [&](const QString &reason) {
         return QStringLiteral("The file could not be read: ") + file.absoluteFilePath() + QStringLiteral("\n\n") + reason;
     };
-    TextFile::LineReader reader(path);
-    QString readError;
-    if (!reader.open(&readError)) {
-        prompts.msgBox(unreadable(readError));
+    ReloadFile reloadFile(table, path);
+    switch (reloadFile.status()) {
+    case ReloadFile::Missing:
+        prompts.msgBox(QStringLiteral("File does not exist: ") + file.absoluteFilePath());
         return false;
-    }
-
-    // Lines of empty fields hold no row; the first line tested is the first that does. A file
-    // of no such line is an empty file.
-    QByteArray line; // as the file holds it: each field is decoded by itself
-    bool haveLine = false;
-    qint64 lineNumber = 0; // of the file, empty lines counted
-    auto nextLine = [&] {
-        if (!reader.readBytes(line))
-            return false;
-        ++lineNumber;
-        return true;
-    };
-    while (!haveLine && nextLine())
-        haveLine = !holdsNoRow(line);
-    if (reader.failed()) {
-        prompts.msgBox(unreadable(reader.errorString()));
+    case ReloadFile::Unreadable:
+        prompts.msgBox(unreadable(reloadFile.error()));
         return false;
+    case ReloadFile::WrongCount:
+    case ReloadFile::NotProper:
+        prompts.msgBox(firstLineRefusal(table, reloadFile.status(), file.fileName()));
+        return false;
+    case ReloadFile::Ready:
+        break;
     }
-    if (haveLine) {
-        const QString refusal = firstLineRefusal(table, line, file.fileName());
-        if (!refusal.isEmpty()) {
-            prompts.msgBox(refusal);
-            return false;
-        }
-        if (table.oldFormFields > 0 && line.count('\t') + 1 == table.oldFormFields)
-            prompts.msgBox(QStringLiteral("Importing from an old backup that doesn't include the arrival date. "
-                                          "The departure date will be assigned as the arrival date for all records."));
-    }
+    if (reloadFile.isOldForm())
+        prompts.msgBox(QStringLiteral("Importing from an old backup that doesn't include the arrival date. "
+                                      "The departure date will be assigned as the arrival date for all records."));
 
     std::optional<WaitCursor> wait(std::in_place);
-    ReplaceOutcome outcome = replaceTableRows(app.database(), app.changes(), table, reader, haveLine ? line : QByteArray(),
-                                              lineNumber, heldIn, [&wait] { wait->yield(); });
+    TableReplacement replacement = reloadFile.replaceRows(app.database(), app.changes(), heldIn, [&wait] { wait->yield(); });
     // The pointer comes back first, so that the message is not shown under a busy pointer.
     wait.reset();
     // Fewer rows than the table held, or rows that carry few of its codes, replace them only on an
-    // explicit "Yes".
-    if (outcome.result == ReplaceOutcome::FewerRows || outcome.result == ReplaceOutcome::FewCodesKept) {
-        const ReplaceOutcome::Result pending = outcome.result;
-        outcome = settleReplacement(app.database(), app.changes(), table, outcome,
-                                    prompts.confirmDestructive(replaceQuestion(table, file.fileName(), outcome)));
-        if (outcome.result == pending)
+    // explicit "Yes"; otherwise they are rolled back as the replacement goes.
+    if (replacement.isPending()) {
+        if (!prompts.confirmDestructive(replaceQuestion(table, file.fileName(), replacement.outcome())))
             return false;
+        replacement.keep();
     }
+    const ReplaceOutcome &outcome = replacement.outcome();
     switch (outcome.result) {
     case ReplaceOutcome::DatabaseFailed:
         prompts.msgBox(databaseFailure(table, outcome.error));
@@ -183,7 +147,7 @@ bool reloadTable(const TableDescription &table, const QString &heldIn)
                                QStringLiteral(" is empty. Loading it would delete every row of the %1 table.").arg(table.table)));
         return false;
     case ReplaceOutcome::OtherTable:
-        prompts.msgBox(refusal(table, file.fileName(), kNotProper));
+        prompts.msgBox(firstLineRefusal(table, ReloadFile::NotProper, file.fileName()));
         return false;
     case ReplaceOutcome::FewerRows:
     case ReplaceOutcome::FewCodesKept:

@@ -3,7 +3,6 @@
 #include "data/backup/backuptables.h"
 
 #include <QString>
-#include <QStringList>
 
 // Replaces a whole table with the rows of a backup file the user picks, after a No/Yes question.
 // Everything is one transaction with one prepared insert: the table ends with either the file's
@@ -13,6 +12,3 @@
 // codes stored, replaces them only when the user says "Yes" to a question naming both counts, or
 // how many of the codes the file keeps. Returns true when the file was loaded and committed.
 bool reloadTable(const TableDescription &table, const QString &heldIn = {});
-
-// The refusal for a file whose first line (UTF-8) does not fit the table ("" when it fits).
-QString firstLineRefusal(const TableDescription &table, QByteArrayView line, const QString &fileName);

@@ -3,12 +3,15 @@
 
 #include "base/textfile.h"
 #include "data/backup/backupwrite.h"
-#include "data/backup/tablereplace.h"
+#include "data/backup/reloadfile.h"
 #include "datatest.h"
 #include "dbfixtures.h"
 #include "testfiles.h"
 
+#include <QSignalSpy>
 #include <QTest>
+
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -22,8 +25,8 @@ class TestBackupFiles : public DataTest
 
     // Replaces the table's rows with the file's lines as the reload hands them over: the first
     // line that holds a row (and its number) read already, the reader left after it.
-    ReplaceOutcome replace(const TableDescription &table, const QByteArray &bytes, int *yields = nullptr,
-                           const QString &heldIn = {})
+    TableReplacement replace(const TableDescription &table, const QByteArray &bytes, int *yields = nullptr,
+                             const QString &heldIn = {})
     {
         writeFile(t->path("in.txt"), bytes);
         TextFile::LineReader reader(t->path("in.txt"));
@@ -40,7 +43,7 @@ class TestBackupFiles : public DataTest
                 ++*yields;
         });
     }
-    ReplaceOutcome replaceClasses(const QByteArray &bytes, int *yields = nullptr) { return replace(classes, bytes, yields); }
+    TableReplacement replaceClasses(const QByteArray &bytes, int *yields = nullptr) { return replace(classes, bytes, yields); }
 
 private slots:
     void init()
@@ -105,7 +108,7 @@ private slots:
     void replaceCommitsTheFilesRows()
     {
         int yields = 0;
-        const ReplaceOutcome outcome = replaceClasses("\nF\tFirst\t\n\nY\tPremium\tnote\n", &yields);
+        const ReplaceOutcome outcome = replaceClasses("\nF\tFirst\t\n\nY\tPremium\tnote\n", &yields).outcome();
         QCOMPARE(outcome.result, ReplaceOutcome::Replaced);
         QCOMPARE(committed("select * from classes order by class"), QStringList({"F|First|", "Y|Premium|note"}));
         QCOMPARE(yields, 2);
@@ -116,12 +119,12 @@ private slots:
     // an empty table it changes nothing.
     void replaceWithNoRowNeverEmptiesATable()
     {
-        QCOMPARE(replaceClasses("").result, ReplaceOutcome::EmptyFile);
+        QCOMPARE(replaceClasses("").outcome().result, ReplaceOutcome::EmptyFile);
         QCOMPARE(committed("select class from classes order by class"), QStringList({"J", "Y"}));
         QVERIFY(!t->db().inTransaction());
 
         alter(t->databasePath(), {"delete from classes"});
-        QCOMPARE(replaceClasses("").result, ReplaceOutcome::Replaced);
+        QCOMPARE(replaceClasses("").outcome().result, ReplaceOutcome::Replaced);
         QCOMPARE(committed("select count(*) from classes"), QStringList("0"));
         QVERIFY(!t->db().inTransaction());
     }
@@ -130,12 +133,62 @@ private slots:
     // and the real rows between them load.
     void linesOfEmptyFieldsHoldNoRow()
     {
-        QCOMPARE(replaceClasses("\t\t\n\t\t\r\n\n\t").result, ReplaceOutcome::EmptyFile);
+        QCOMPARE(replaceClasses("\t\t\n\t\t\r\n\n\t").outcome().result, ReplaceOutcome::EmptyFile);
         QCOMPARE(committed("select class from classes order by class"), QStringList({"J", "Y"}));
-        const ReplaceOutcome outcome = replaceClasses("\t\t\nF\tFirst\t\n\t\t\t\r\nY\tPremium\t\n\t\t\n");
+        const ReplaceOutcome outcome = replaceClasses("\t\t\nF\tFirst\t\n\t\t\t\r\nY\tPremium\t\n\t\t\n").outcome();
         QCOMPARE(outcome.result, ReplaceOutcome::Replaced);
         QCOMPARE(outcome.fileRows, 2);
         QCOMPARE(committed("select * from classes order by class"), QStringList({"F|First|", "Y|Premium|"}));
+    }
+
+    // A picked file is opened and its first line that holds a row checked before anything is
+    // written: lines of no row before it are skipped, and the rows go in from it. A refused file
+    // leaves the table and the connection as they were, even when asked for its rows.
+    void reloadFileChecksItsFirstRow_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QByteArray>("bytes"); // in.txt; "missing" and "folder" name no such file
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("oldForm");
+        QTest::addColumn<QStringList>("stored"); // the code column once the rows are kept
+        const QStringList yj = {"J", "Y"};
+        const QByteArray flight17 = "2024-03-01\tBA\t117\tLHR\t\t\tJFK\t\t\t\t0\tJ\t\t\t\t\t0";
+        // clang-format off
+        QTest::newRow("missing") << "classes" << QByteArray("missing") << int(ReloadFile::Missing) << false << yj;
+        QTest::newRow("folder") << "classes" << QByteArray("folder") << int(ReloadFile::Unreadable) << false << yj;
+        QTest::newRow("no row") << "classes" << QByteArray("\t\t\n\n\t") << int(ReloadFile::Ready) << false << yj;
+        QTest::newRow("wrong count after lines of no row") << "classes" << QByteArray("\n\t\t\nF\tFirst\n") << int(ReloadFile::WrongCount) << false << yj;
+        QTest::newRow("no row of the table") << "classes" << QByteArray("PEY\tPremium\t\n") << int(ReloadFile::NotProper) << false << yj;
+        QTest::newRow("rows after lines of no row") << "classes" << QByteArray("\t\t\n\nF\tFirst\t\nY\tEco\t\n") << int(ReloadFile::Ready) << false << QStringList({"F", "Y"});
+        QTest::newRow("flights, old form") << "flightlog" << flight17 + "\n" << int(ReloadFile::Ready) << true << QStringList("2024-03-01");
+        QTest::newRow("flights, arrival date") << "flightlog" << flight17 + "\t2024-03-02\n" << int(ReloadFile::Ready) << false << QStringList("2024-03-01");
+        // clang-format on
+    }
+    void reloadFileChecksItsFirstRow()
+    {
+        QFETCH(QString, table);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, status);
+        QFETCH(bool, oldForm);
+        QFETCH(QStringList, stored);
+        const TableDescription &d = table == "classes" ? classes : BackupTables::flightlog();
+        QString path = t->path("in.txt");
+        if (bytes == "folder")
+            path = t->dir.path();
+        else if (bytes != "missing")
+            writeFile(path, bytes);
+
+        ReloadFile file(d, path);
+        QCOMPARE(int(file.status()), status);
+        QCOMPARE(file.error().isEmpty(), file.status() != ReloadFile::Unreadable);
+        QCOMPARE(file.isOldForm(), oldForm);
+        const ReplaceOutcome outcome = file.replaceRows(t->db(), t->changes).keep();
+        QCOMPARE(outcome.result == ReplaceOutcome::Replaced, stored != QStringList({"J", "Y"}));
+        QVERIFY(!t->db().inTransaction());
+        const QString column = d.fields.at(d.codeField).column;
+        QCOMPARE(committed(QString("select %1 from %2 order by 1").arg(column, d.table)), stored);
+        // The rows go in once.
+        QCOMPARE(file.replaceRows(t->db(), t->changes).outcome().result, ReplaceOutcome::ReadFailed);
     }
 
     // The guards are keyed by the rows the caller says the table held (re-creation: the rows it set
@@ -146,19 +199,18 @@ private slots:
         for (const char *code : {"A", "B", "C", "D"})
             held << QString("insert into held values ('%1', '', '')").arg(code);
         alter(t->databasePath(), held << "delete from classes");
-        QCOMPARE(replace(classes, "", nullptr, "held").result, ReplaceOutcome::EmptyFile);
-        QCOMPARE(replace(classes, "\t\t\n", nullptr, "held").result, ReplaceOutcome::EmptyFile);
-        const ReplaceOutcome fewer = replace(classes, "F\tFirst\t\n", nullptr, "held");
+        QCOMPARE(replace(classes, "", nullptr, "held").outcome().result, ReplaceOutcome::EmptyFile);
+        QCOMPARE(replace(classes, "\t\t\n", nullptr, "held").outcome().result, ReplaceOutcome::EmptyFile);
+        const ReplaceOutcome fewer = replace(classes, "F\tFirst\t\n", nullptr, "held").outcome();
         QCOMPARE(fewer.result, ReplaceOutcome::FewerRows);
         QCOMPARE(fewer.fileRows, 1);
         QCOMPARE(fewer.heldRows, 6);
-        QCOMPARE(settleReplacement(t->db(), t->changes, classes, fewer, false).result, ReplaceOutcome::FewerRows);
         QCOMPARE(committed("select count(*) from classes"), QStringList("0"));
         // The codes too are those of the rows held.
-        const ReplaceOutcome others = replace(classes, "1\t\t\n2\t\t\n3\t\t\n4\t\t\n5\t\t\n6\t\t\nA\t\t\n", nullptr, "held");
+        const ReplaceOutcome others =
+            replace(classes, "1\t\t\n2\t\t\n3\t\t\n4\t\t\n5\t\t\n6\t\t\nA\t\t\n", nullptr, "held").outcome();
         QCOMPARE(others.result, ReplaceOutcome::FewCodesKept);
         QCOMPARE(std::pair(others.keptCodes, others.heldCodes), std::pair(qint64(1), qint64(6)));
-        settleReplacement(t->db(), t->changes, classes, others, false);
         QVERIFY(!t->db().inTransaction());
     }
 
@@ -204,37 +256,61 @@ private slots:
             rows << QString("insert into %1 (%2) values ('%3')").arg(table, column, code);
         alter(t->databasePath(), rows);
 
-        const ReplaceOutcome outcome = replace(d, bytes);
+        TableReplacement replacement = replace(d, bytes);
+        const ReplaceOutcome &outcome = replacement.outcome();
         QCOMPARE(int(outcome.result), result);
         QCOMPARE(outcome.heldCodes, heldCodes);
         if (outcome.losesCodes())
             QCOMPARE(outcome.keptCodes, kept);
         QCOMPARE(outcome.losesCodes(),
                  result == ReplaceOutcome::FewCodesKept || (result == ReplaceOutcome::FewerRows && kept == 0));
-        if (result != ReplaceOutcome::Replaced) {
-            QVERIFY(t->db().inTransaction());
-            settleReplacement(t->db(), t->changes, d, outcome, false);
+        QCOMPARE(replacement.isPending(), result != ReplaceOutcome::Replaced);
+        QCOMPARE(t->db().inTransaction(), result != ReplaceOutcome::Replaced);
+        if (replacement.isPending())
             QCOMPARE(committed("select count(*) from " + table), QStringList(QString::number(stored.size())));
-        }
-        QVERIFY(!t->db().inTransaction());
     }
 
     // A file of fewer rows than the table holds is loaded but left pending, with both counts, until
-    // it is settled: kept, committed; dropped, rolled back to the table's rows.
+    // it is decided: kept, committed and announced; a replacement that goes without a decision
+    // (dropped, or assigned over) rolls back to the table's rows and leaves no transaction open. A
+    // moved replacement takes the decision with it: the one moved from rolls nothing back.
+    void fewerRowsWaitForTheCaller_data()
+    {
+        QTest::addColumn<QString>("decision");
+        QTest::addColumn<QStringList>("stored");
+        // clang-format off
+        QTest::newRow("kept") << "keep" << QStringList("F");
+        QTest::newRow("dropped") << "drop" << QStringList({"J", "Y"});
+        QTest::newRow("assigned over") << "assign" << QStringList({"J", "Y"});
+        // clang-format on
+    }
     void fewerRowsWaitForTheCaller()
     {
-        for (const bool keep : {false, true}) {
-            const ReplaceOutcome pending = replaceClasses("\nF\tFirst\t\n\t\t\n");
-            QCOMPARE(pending.result, ReplaceOutcome::FewerRows);
-            QCOMPARE(pending.fileRows, 1);
-            QCOMPARE(pending.heldRows, 2);
-            QVERIFY(t->db().inTransaction());
-            QCOMPARE(committed("select class from classes order by class"), QStringList({"J", "Y"}));
-            const ReplaceOutcome settled = settleReplacement(t->db(), t->changes, classes, pending, keep);
-            QCOMPARE(settled.result, keep ? ReplaceOutcome::Replaced : ReplaceOutcome::FewerRows);
-            QVERIFY(!t->db().inTransaction());
-            QCOMPARE(committed("select class from classes order by class"), keep ? QStringList("F") : QStringList({"J", "Y"}));
+        QFETCH(QString, decision);
+        QFETCH(QStringList, stored);
+        QSignalSpy announced(&t->changes, &ChangeNotice::codesReplaced);
+        std::optional<TableReplacement> held;
+        {
+            TableReplacement pending = replaceClasses("\nF\tFirst\t\n\t\t\n");
+            QCOMPARE(pending.outcome().result, ReplaceOutcome::FewerRows);
+            QCOMPARE(pending.outcome().fileRows, 1);
+            QCOMPARE(pending.outcome().heldRows, 2);
+            QVERIFY(pending.isPending());
+            held.emplace(std::move(pending));
+            QVERIFY(!pending.isPending());
         }
+        QVERIFY(held->isPending());
+        QVERIFY(t->db().inTransaction());
+        QCOMPARE(rows(t->db(), "select class from classes"), QStringList("F"));
+        QCOMPARE(committed("select class from classes order by class"), QStringList({"J", "Y"}));
+        if (decision == "keep")
+            QCOMPARE(held->keep().result, ReplaceOutcome::Replaced);
+        else if (decision == "assign")
+            *held = TableReplacement(ReplaceOutcome());
+        held.reset();
+        QVERIFY(!t->db().inTransaction());
+        QCOMPARE(committed("select class from classes order by class"), stored);
+        QCOMPARE(announced.count(), decision == "keep" ? 1 : 0);
     }
 
     // A file every line of which could be a line of a classes backup is a classes file: Load
@@ -263,10 +339,7 @@ private slots:
         // A file of fewer rows than the table's, or of other codes, takes it too, once the user
         // agrees: not asked here.
         auto takes = [this, &bytes](const TableDescription &table) {
-            const ReplaceOutcome outcome = replace(table, bytes);
-            if (outcome.result == ReplaceOutcome::FewerRows || outcome.result == ReplaceOutcome::FewCodesKept)
-                return settleReplacement(t->db(), t->changes, table, outcome, true).result == ReplaceOutcome::Replaced;
-            return outcome.result == ReplaceOutcome::Replaced;
+            return replace(table, bytes).keep().result == ReplaceOutcome::Replaced;
         };
         QCOMPARE(takes(BackupTables::aircraft()), aircraft);
         if (!aircraft)
@@ -280,7 +353,7 @@ private slots:
     void replaceKeepsEachFieldsBytes()
     {
         alter(t->databasePath(), {"delete from classes"});
-        QCOMPARE(replaceClasses("Z\tZ\xC3\xBCrich\tLatin-1 \xFC, cut \xE2\x80\n\xFF\t\xEF\xBB\xBFx\t\n").result,
+        QCOMPARE(replaceClasses("Z\tZ\xC3\xBCrich\tLatin-1 \xFC, cut \xE2\x80\n\xFF\t\xEF\xBB\xBFx\t\n").outcome().result,
                  ReplaceOutcome::Replaced);
         QCOMPARE(committed("select hex(class), hex(className), hex(classRemarks), typeof(classRemarks) from classes "
                            "order by class"),
@@ -314,7 +387,7 @@ private slots:
         QFETCH(QByteArray, line);
         if (!setup.isEmpty())
             alter(t->databasePath(), setup);
-        const ReplaceOutcome outcome = replaceClasses(bytes);
+        const ReplaceOutcome outcome = replaceClasses(bytes).outcome();
         QCOMPARE(int(outcome.result), result);
         QCOMPARE(outcome.error, error);
         QCOMPARE(outcome.line, line);
@@ -330,7 +403,7 @@ private slots:
         QVERIFY(other.connect());
         QVERIFY(other.execute("insert into categories (category) values ('X')"));
         sqlite3_busy_timeout(t->db().handle(), 0);
-        const ReplaceOutcome outcome = replaceClasses("F\tFirst\t\n");
+        const ReplaceOutcome outcome = replaceClasses("F\tFirst\t\n").outcome();
         QVERIFY(other.rollback());
         QCOMPARE(outcome.result, ReplaceOutcome::DatabaseFailed);
         QCOMPARE(outcome.error, QString("database is locked"));
@@ -345,12 +418,9 @@ private slots:
             "2023-01-16\tBA\t902\tLHR\t%1\t07:28:00\tFRA\t09:45:00\t%2\t\t500\tY\t14C\t320\tG-EUYA\t\t1\t2023-01-16";
         writeFile(t->path("in.txt"),
                   ("\n" + row.arg("07:15:00", "09:52:00") + "\n\n" + row.arg("late", "never") + "\n").toUtf8());
-        TextFile::LineReader reader(t->path("in.txt"));
-        QVERIFY(reader.open());
-        QByteArray first;
-        QVERIFY(reader.readLine(first));
-        QVERIFY(reader.readLine(first));
-        const ReplaceOutcome outcome = replaceTableRows(t->db(), t->changes, BackupTables::flightlog(), reader, first, 2);
+        ReloadFile file(BackupTables::flightlog(), t->path("in.txt"));
+        QCOMPARE(file.status(), ReloadFile::Ready);
+        const ReplaceOutcome outcome = file.replaceRows(t->db(), t->changes).outcome();
         QCOMPARE(outcome.result, ReplaceOutcome::Replaced);
         QCOMPARE(outcome.unreadableTimes, 2);
         QCOMPARE(outcome.firstUnreadableLine, 4);

@@ -76,9 +76,9 @@ class TestWriterNotice : public DataTest
             writeFile(t->path("in.txt"), writer == "reload" ? QByteArray("Y\tWhy\t\n") : QByteArray());
             TextFile::LineReader reader(t->path("in.txt"));
             QVERIFY(reader.open());
-            const ReplaceOutcome outcome = replaceTableRows(db, changes, BackupTables::classes(), reader, first, 1);
-            if (outcome.result == ReplaceOutcome::FewerRows)
-                settleReplacement(db, changes, BackupTables::classes(), outcome, !fails);
+            TableReplacement replacement = replaceTableRows(db, changes, BackupTables::classes(), reader, first, 1);
+            if (replacement.isPending() && !fails)
+                replacement.keep();
         } else if (writer == "restore") {
             QVERIFY(setAsideAndDropTable(db, "classes").ok);
             // A reload that rolled back brings the old table back, which is then made anew.

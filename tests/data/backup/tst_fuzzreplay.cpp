@@ -37,7 +37,6 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         TextReaders::Services t;
-        TextReaders::prepare(t);
         const QString problem = reader == "import" ? TextReaders::import(t, bytes) : TextReaders::reload(t, reader, bytes);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }

@@ -1,0 +1,75 @@
+#include "data/backup/reloadfile.h"
+
+#include "base/tabtext.h"
+
+#include <QFileInfo>
+
+FirstLine checkFirstLine(const TableDescription &table, QByteArrayView line)
+{
+    TabText::FieldViews fields;
+    TabText::splitFields(line, fields);
+    const qsizetype count = fields.size();
+    qsizetype counted = count;
+    if (table.maxIgnoresTrailingEmpty)
+        while (counted > 0 && fields.at(counted - 1).isEmpty())
+            --counted;
+    if (count < table.firstLineMinFields || (table.firstLineMaxFields > 0 && counted > table.firstLineMaxFields))
+        return FirstLine::WrongCount;
+    return fitsRow(table, fields) ? FirstLine::Fits : FirstLine::NotProper;
+}
+
+ReloadFile::ReloadFile(const TableDescription &table, const QString &path) : m_table(table), m_reader(path)
+{
+    if (!QFileInfo::exists(path)) {
+        m_status = Missing;
+        return;
+    }
+    if (!m_reader.open(&m_error)) {
+        m_status = Unreadable;
+        return;
+    }
+    // Lines of empty fields hold no row; the first line tested is the first that does.
+    bool found = false;
+    while (!found && m_reader.readBytes(m_first)) {
+        ++m_firstLineNumber;
+        found = !holdsNoRow(m_first);
+    }
+    if (m_reader.failed()) {
+        m_status = Unreadable;
+        m_error = m_reader.errorString();
+        return;
+    }
+    if (!found) {
+        m_first.clear();
+        return;
+    }
+    switch (checkFirstLine(table, m_first)) {
+    case FirstLine::Fits:
+        break;
+    case FirstLine::WrongCount:
+        m_status = WrongCount;
+        break;
+    case FirstLine::NotProper:
+        m_status = NotProper;
+        break;
+    }
+}
+
+bool ReloadFile::isOldForm() const
+{
+    return m_status == Ready && !m_first.isEmpty() && m_table.oldFormFields > 0
+           && m_first.count('\t') + 1 == m_table.oldFormFields;
+}
+
+TableReplacement ReloadFile::replaceRows(Database &db, ChangeNotice &changes, const QString &heldIn,
+                                         const std::function<void()> &yield)
+{
+    if (m_status != Ready || m_replaced) {
+        ReplaceOutcome refused;
+        refused.result = ReplaceOutcome::ReadFailed;
+        refused.error = m_error;
+        return TableReplacement(refused);
+    }
+    m_replaced = true;
+    return replaceTableRows(db, changes, m_table, m_reader, m_first, m_firstLineNumber, heldIn, yield);
+}

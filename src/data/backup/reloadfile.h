@@ -1,0 +1,60 @@
+#pragma once
+
+#include "base/textfile.h"
+#include "data/backup/backuptables.h"
+#include "data/backup/tablereplace.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+
+class ChangeNotice;
+class Database;
+
+// What the first line of a file that holds a row says about the file, by the table's first-line
+// rule, which tells the tables' files apart: its number of fields, then whether they make a row.
+enum class FirstLine { Fits, WrongCount, NotProper };
+FirstLine checkFirstLine(const TableDescription &table, QByteArrayView line);
+
+// A backup file picked for the reload of a table, opened and checked before anything is written:
+// the lines that hold no row before the first that does are skipped, and that first line is held
+// to the table's first-line rule. A Ready file then replaces the table's rows (replaceRows), read
+// on from that line; a file of no row is Ready too, and replaceTableRows decides whether it may
+// empty the table. The file is read line by line as the rows go in, never held whole.
+class ReloadFile
+{
+public:
+    enum Status {
+        Ready,
+        Missing,    // nothing at the path
+        Unreadable, // not a regular file, or reading it failed: error() says why
+        WrongCount, // the first line that holds a row has the wrong number of fields
+        NotProper,  // its fields make no row of the table
+    };
+
+    ReloadFile(const TableDescription &table, const QString &path);
+    ReloadFile(const ReloadFile &) = delete;
+    ReloadFile &operator=(const ReloadFile &) = delete;
+
+    Status status() const { return m_status; }
+    QString error() const { return m_error; }
+    // True when the first line is the table's old form (a flight without its arrival date), which
+    // the user is told about before the rows go in.
+    bool isOldForm() const;
+
+    // Replaces the table's rows with the file's (see replaceTableRows); a file that is not Ready
+    // changes nothing and gives ReadFailed.
+    TableReplacement replaceRows(Database &db, ChangeNotice &changes, const QString &heldIn = {},
+                                 const std::function<void()> &yield = {});
+
+private:
+    const TableDescription &m_table;
+    TextFile::LineReader m_reader;
+    Status m_status = Ready;
+    QString m_error;
+    QByteArray m_first;           // as the file holds it: each field is decoded by itself; empty when no row
+    qint64 m_firstLineNumber = 0; // every line of the file counted
+    bool m_replaced = false;
+};
