@@ -7,6 +7,7 @@
 #include "controls/listbox.h"
 #include "controls/uifonts.h"
 #include "data/codes/codefinds.h"
+#include "windows/codes/codelistrequests.h"
 #include "windows/general/appservices.h"
 
 #include <QLabel>
@@ -79,7 +80,13 @@ categoryWindow::categoryWindow() : CodeWindow(describe())
 
 void categoryWindow::FillCatPoplist()
 {
-    announceChange();
+    refillCodeLists();
+    chooseDefaultCategory();
+}
+
+void categoryWindow::chooseDefaultCategory()
+{
+    CodeListRequests::instance().chooseDefaultCategory();
 }
 
 // Save follows the code field; Delete also needs a stored category in the editor.
@@ -124,6 +131,7 @@ void categoryWindow::AddRec_Action()
 
 void categoryWindow::saved(bool)
 {
+    chooseDefaultCategory();
     AddRec->setEnabled(true);
     // A category added is held as a stored one.
     if (hasRecord())
@@ -153,8 +161,11 @@ void categoryWindow::DeleteRec_Action()
     d.afterwards = [this](bool deleted) {
         pushLookup();
         setButtonsByCode();
-        // The deletion has refilled the flight window's category lists already.
-        if (!deleted)
+        // The deletion's notice has refilled the flight window's category lists already; a
+        // cancelled one stored nothing, and asks for the refill itself.
+        if (deleted)
+            chooseDefaultCategory();
+        else
             FillCatPoplist();
     };
     deleteRecord(d);

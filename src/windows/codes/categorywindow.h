@@ -26,13 +26,14 @@ public:
     QLabel *StaticText4 = nullptr;
 
     void clearFields();
-    // Refills the flight window's category popup and category filter.
+    // Refills the flight window's category popup and category filter, and has a form with no
+    // category chosen take the default one.
     void FillCatPoplist();
 
 public slots:
     void AddRec_Action();
     // A stored category keeps its code: only its name changes. The write refills the flight
-    // window's category lists.
+    // window's category lists (through the change notice), and the default category is chosen.
     void SaveRec_Action() { saveRecord(); }
     void DeleteRec_Action();
     void catListbox_Change();
@@ -45,4 +46,7 @@ protected:
 
 private:
     void setButtonsByCode();
+    // After a committed write, whose notice has refilled the lists: the default category for a
+    // form that has none chosen.
+    static void chooseDefaultCategory();
 };

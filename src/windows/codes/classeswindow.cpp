@@ -77,7 +77,7 @@ classesWindow::classesWindow() : CodeWindow(describe())
 
 void classesWindow::FillClassPoplist()
 {
-    announceChange();
+    refillCodeLists();
 }
 
 QString classesWindow::typedRecordGoneMessage() const
@@ -227,7 +227,8 @@ void classesWindow::DeleteRec_Action()
         const bool hasCode = !classCodeFld->text().isEmpty();
         DeleteRec->setEnabled(hasCode);
         SaveRec->setEnabled(hasCode);
-        // A deletion has refilled the flight window's class list already.
+        // A deletion's notice has refilled the flight window's class list already; a cancelled
+        // one stored nothing, and asks for the refill itself.
         if (!deleted)
             FillClassPoplist();
     };

@@ -14,6 +14,7 @@
 #include "data/common/codecase.h"
 #include "data/common/coderule.h"
 #include "data/common/messagequote.h"
+#include "windows/codes/codelistrequests.h"
 #include "windows/codes/picktargets.h"
 #include "windows/general/appservices.h"
 #include "windows/general/menubar1.h"
@@ -660,9 +661,9 @@ void CodeWindow::setFieldText(QWidget *field, const QString &text)
         box->setText(text);
 }
 
-void CodeWindow::announceChange()
+void CodeWindow::refillCodeLists()
 {
-    App()->changes().replaceCodes(m_d.table, this);
+    CodeListRequests::instance().refill(m_d.table);
 }
 
 bool CodeWindow::loadRecord(qint64 rowid)

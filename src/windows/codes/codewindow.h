@@ -163,13 +163,14 @@ public:
     QWidget *fieldFor(const QString &column) const;
 
     using Outcome = CodeWrite::Outcome;
-    // What follows a write of the window's table (CodeWrite). Done: the loaded record read again
-    // when the write was on it (none when it was deleted), and the change announced to the other
-    // windows. Gone: the user has been told and the window lists its rows again. Failed: error
-    // holds the database's text and commitFailed whether only the commit failed.
+    // What follows a write of the window's table (CodeWrite, which announces a committed change).
+    // Done: the loaded record read again when the write was on it (none when it was deleted).
+    // Gone: the user has been told and the window lists its rows again. Failed: error holds the
+    // database's text and commitFailed whether only the commit failed.
     Outcome afterWrite(const CodeWrite::Result &result, QString *error = nullptr, bool *commitFailed = nullptr);
-    // Tells the other windows that this window's table changed (they list or look up again).
-    void announceChange();
+    // Asks the forms that offer this window's codes in lists to fill them again, whether or not
+    // anything was stored; the other code windows are not told, as nothing changed for them.
+    void refillCodeLists();
 
     // The Delete button's flow, as each window words it: the field that names the record must
     // hold a value and the editor a stored record; the No/Yes question; a refusal checked after

@@ -5,6 +5,7 @@
 
 #include "controls/formattededit.h"
 #include "controls/listbox.h"
+#include "windows/codes/codelistrequests.h"
 #include "windows/flights/timefield.h"
 #include "windows/general/appservices.h"
 #include "windows/general/menubar1.h"
@@ -70,8 +71,10 @@ void VexaWindow::connectHandlers()
         watched->installEventFilter(this);
     connectLookups();
     connect(&App()->changes(), &ChangeNotice::flightsReplaced, this, &VexaWindow::listFlightsAgain);
-    connect(&App()->changes(), &ChangeNotice::codesReplaced, this, &VexaWindow::refillCodePopups);
-    connect(&App()->changes(), &ChangeNotice::timeFormatChanged, this, &VexaWindow::showTimesIn);
+    connect(&App()->changes(), &ChangeNotice::codesReplaced, this, &VexaWindow::refillCodeLists);
+    const CodeListRequests &requests = CodeListRequests::instance();
+    connect(&requests, &CodeListRequests::refillRequested, this, &VexaWindow::refillCodeLists);
+    connect(&requests, &CodeListRequests::defaultCategoryRequested, this, &VexaWindow::chooseDefaultCategory);
 }
 
 void VexaWindow::showTimesIn(const QString &format)

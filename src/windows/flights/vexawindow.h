@@ -52,8 +52,8 @@ public:
     int setCategory(const QString &name) const;
     // Refill the category popup ("Edit..." last) and the category filter ("All" first), and the
     // class list, from their tables; no change handler runs and the flight shown stays as it is.
-    // With chooseDefault (a change made in the category window), a form with no category chosen
-    // takes "Business"; otherwise it keeps having none.
+    // A form with no category chosen keeps having none, unless chooseDefault (then as
+    // chooseDefaultCategory).
     void FillCatPoplist(bool chooseDefault = false);
     void FillClassPoplist();
 
@@ -124,12 +124,16 @@ public:
 
 public slots:
     void Event_Open();
-    // The change notice: flights replaced or renumbered elsewhere are listed again; a changed
-    // category or class table fills its popups again.
+    // The change notice: flights replaced or renumbered elsewhere are listed again.
     void listFlightsAgain();
-    void refillCodePopups(CodeTable table, QObject *source);
-    // Each time field shows its time again on the new clock, so that a time shown on one clock is
-    // never read back on the other.
+    // The lists that offer the table's codes (the category popup and filter, or the class list)
+    // are filled again: on the change notice, and when the code window asks.
+    void refillCodeLists(CodeTable table);
+    // The category window's default: a form that shows no stored flight and has no category
+    // chosen takes "Business" (letter case aside; none while no such category is listed).
+    void chooseDefaultCategory();
+    // Each time field takes the clock format and shows its time again on it, so that a time shown
+    // on one clock is never read back on the other.
     void showTimesIn(const QString &format);
     void Event_EnableMenuItems();
     // What the user is told when the flight typed over was changed or removed elsewhere.
@@ -192,6 +196,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The row of the default category "Business" in the category popup, or -1.
+    int defaultCategoryRow() const;
     // Find All, selecting again the row position given (when it is not the first and still exists).
     void findAllAt(int position);
     // Lists every flight again in the current order and shows the flight with that rowid,

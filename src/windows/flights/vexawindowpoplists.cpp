@@ -1,6 +1,7 @@
 // The selection lists of the form and the filter: the category popup, the category filter and
-// the class list, filled from their code tables when the window opens and again after each change
-// made in the category and class windows.
+// the class list, filled from their code tables when the window opens, again whenever the change
+// notice says their table changed, and when the category or class window asks for it (its Add, a
+// deletion it cancelled).
 //
 // A refill runs none of the lists' change handlers (the popup's would open the category window,
 // the filter's would list the flights again), and it leaves the flight on display as it is: the
@@ -9,8 +10,9 @@
 // When the popup's category is no longer listed, a stored flight goes back to its stored category
 // (no row while that is not listed either, and Save then keeps it), and a new flight or search
 // takes the default "Business": a category the user chose never turns into none. A form with no
-// category chosen takes "Business" only from the category window's refill; the other refills
-// (Compress, re-creation, the import) keep it without one.
+// category chosen takes "Business" only when the category window asks for the default (after its
+// Add, its writes and a deletion it cancelled); a refill alone (Compress, re-creation, the import, a
+// reload) keeps it without one.
 
 #include "windows/flights/vexawindow.h"
 
@@ -35,21 +37,18 @@ void VexaWindow::FillCatPoplist(bool chooseDefault)
         const QSignalBlocker blockPopup(Category);
         Category->clear();
         int kept = -1;
-        int business = -1;
         for (const QString &name : std::as_const(names)) {
             Category->addItem(name);
             if (kept < 0 && chosen && name == chosenName)
                 kept = Category->count() - 1;
-            if (business < 0 && name.compare(QLatin1String("Business"), Qt::CaseInsensitive) == 0)
-                business = Category->count() - 1;
         }
         Category->insertSeparator(Category->count());
         Category->addItem(QStringLiteral("Edit..."));
         if (kept < 0 && !m_shown.isEmpty())
             // The stored category is found as loading the flight finds it (letter case aside).
             kept = setCategory(m_shown.value(QStringLiteral("fltCategory")).toString());
-        else if (kept < 0 && (chosen || chooseDefault))
-            kept = business;
+        else if (kept < 0 && chosen)
+            kept = defaultCategoryRow();
         Category->setCurrentIndex(kept);
     }
 
@@ -68,6 +67,32 @@ void VexaWindow::FillCatPoplist(bool chooseDefault)
             }
         }
     }
+
+    if (chooseDefault)
+        chooseDefaultCategory();
+}
+
+int VexaWindow::defaultCategoryRow() const
+{
+    return setCategory(QStringLiteral("Business"));
+}
+
+void VexaWindow::chooseDefaultCategory()
+{
+    // A stored flight keeps its own category, listed or not, and a chosen category stays.
+    const int row = Category->currentIndex();
+    if (!m_shown.isEmpty() || (row >= 0 && row < Category->count() - 2))
+        return;
+    const QSignalBlocker quiet(Category);
+    Category->setCurrentIndex(defaultCategoryRow());
+}
+
+void VexaWindow::refillCodeLists(CodeTable table)
+{
+    if (table == CodeTable::Categories)
+        FillCatPoplist();
+    else if (table == CodeTable::Classes)
+        FillClassPoplist();
 }
 
 void VexaWindow::FillClassPoplist()

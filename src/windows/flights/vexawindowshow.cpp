@@ -72,16 +72,6 @@ QString VexaWindow::typedFlightGoneMessage()
                           "Cancel to drop it.");
 }
 
-void VexaWindow::refillCodePopups(CodeTable table, QObject *source)
-{
-    // Only a change made in the category window (the one code window writing categories) chooses
-    // the default category; Compress, re-creation and the import leave the form's choice alone.
-    if (table == CodeTable::Categories)
-        FillCatPoplist(source != nullptr);
-    else if (table == CodeTable::Classes)
-        FillClassPoplist();
-}
-
 qint64 VexaWindow::findShownAgain() const
 {
     const std::optional<LoadedRecord> again = FlightStore::findFlightAgain(App()->database(), m_shown);

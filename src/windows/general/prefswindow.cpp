@@ -52,7 +52,7 @@ void prefsWindow::timeFmt_Change()
     AppServices *app = App();
     app->setTimeFormat(timeFmt->currentText());
     // A failure is rolled back: the table keeps its last stored row, this run the new format.
-    if (!TimePrefs::storeTimeFormat(app->database(), app->timeFormat()).stored) {
+    if (!TimePrefs::storeTimeFormat(app->database(), app->changes(), app->timeFormat()).stored) {
         app->prompts().msgBox(QStringLiteral("Time format could not be stored in table timePrefs. Prefs routine.\n\n"
                                              "The time format is ")
                               + app->timeFormat() + QLatin1Char('.'));
@@ -61,10 +61,9 @@ void prefsWindow::timeFmt_Change()
 
 void prefsWindow::Event_Close()
 {
-    // Closing opens the flight window when it is closed; the windows that show times hear of the
-    // clock in force.
-    WindowRegistry::instance<VexaWindow>();
-    App()->changes().changeTimeFormat(App()->timeFormat());
+    // The flight window's time fields take the format in force only now, whatever was stored
+    // meanwhile; closing opens the flight window when it is closed.
+    WindowRegistry::instance<VexaWindow>()->showTimesIn(App()->timeFormat());
 }
 
 void prefsWindow::closeEvent(QCloseEvent *event)

@@ -8,6 +8,7 @@
 #include "data/codes/codewrite.h"
 #include "data/common/changenotice.h"
 #include "data/common/schema.h"
+#include "data/common/timeprefs.h"
 #include "data/import/flightlogimport.h"
 #include "data/import/gmtoffsets.h"
 #include "data/utilities/compressdatabase.h"
@@ -21,10 +22,13 @@
 
 namespace {
 
-// What the notice said: "flights" and the code tables' names, in order, with the source's name.
-QStringList heard(const QSignalSpy &flights, const QSignalSpy &codes)
+// What the notice said: "flights", the code tables' names, in order, with the source's name, and
+// "time" with each time format.
+QStringList heard(const QSignalSpy &flights, const QSignalSpy &codes, const QSignalSpy &times)
 {
     QStringList said;
+    for (const QList<QVariant> &signal : times)
+        said << QStringLiteral("time ") + signal.at(0).toString();
     for (const QList<QVariant> &signal : codes) {
         static const char *const names[] = {"airports", "airlines", "aircraft", "classes", "categories"};
         const auto *source = signal.at(1).value<QObject *>();
@@ -93,6 +97,11 @@ class TestWriterNotice : public DataTest
                 record = readCodeRecord(db, CodeTable::Categories, 1);
             QVERIFY(fails || record);
             CodeWrite::remove(db, changes, CodeTable::Categories, record, source);
+        } else if (writer == "time format") {
+            if (fails)
+                QVERIFY(db.execute("create trigger refuse before insert on timePrefs begin select raise(abort, 'no'); end")
+                        && db.commit());
+            TimePrefs::storeTimeFormat(db, changes, "12");
         } else {
             QFAIL("unknown writer");
         }
@@ -125,6 +134,8 @@ private slots:
         QTest::newRow("code add, refused")    << "code add" << true << none;
         QTest::newRow("code remove")          << "code remove" << false << QStringList{"categories@window"};
         QTest::newRow("code remove, gone")    << "code remove" << true << none;
+        QTest::newRow("time format")          << "time format" << false << QStringList{"time 12"};
+        QTest::newRow("time format, refused") << "time format" << true << none;
         // clang-format on
     }
     void announcesCommittedWrites()
@@ -136,8 +147,9 @@ private slots:
         window.setObjectName("window");
         QSignalSpy flights(&t->changes, &ChangeNotice::flightsReplaced);
         QSignalSpy codes(&t->changes, &ChangeNotice::codesReplaced);
+        QSignalSpy times(&t->changes, &ChangeNotice::timeFormatChanged);
         write(writer, fails, &window);
-        QCOMPARE(heard(flights, codes), said);
+        QCOMPARE(heard(flights, codes, times), said);
         QVERIFY(!t->db().inTransaction() || writer == "compress");
     }
 };

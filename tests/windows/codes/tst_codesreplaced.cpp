@@ -270,32 +270,80 @@ private slots:
         QCOMPARE(stored("select count(*) from airlines where iataCode = 'IB'"), QStringList("0"));
     }
 
-    // A write in one window reaches the other windows that show the table; the writer lists
-    // its own rows once.
-    void ownWritesAreAnnounced()
+    // Only a committed write is announced, once, naming the window that made it. Add, a question
+    // declined and a deletion cancelled, refused (a category in use) or failed store nothing and
+    // announce nothing. The window lists what is stored.
+    void announcesCommittedWritesOnly_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("code"); // the code saved, or the listed row deleted
+        QTest::addColumn<int>("notices");
+        // clang-format off
+        QTest::newRow("class add") << "classesWindow" << "add" << "" << 0;
+        QTest::newRow("class saved") << "classesWindow" << "save" << "W" << 1;
+        QTest::newRow("class save declined") << "classesWindow" << "decline" << "W" << 0;
+        QTest::newRow("class deleted") << "classesWindow" << "delete" << "F" << 1;
+        QTest::newRow("class deletion cancelled") << "classesWindow" << "cancel" << "F" << 0;
+        QTest::newRow("class deletion fails") << "classesWindow" << "fail" << "F" << 0;
+        QTest::newRow("category add") << "categoryWindow" << "add" << "" << 0;
+        QTest::newRow("category saved") << "categoryWindow" << "save" << "Work" << 1;
+        QTest::newRow("category save declined") << "categoryWindow" << "decline" << "Work" << 0;
+        QTest::newRow("category deleted") << "categoryWindow" << "delete" << "Personal" << 1;
+        QTest::newRow("category deletion cancelled") << "categoryWindow" << "cancel" << "Personal" << 0;
+        QTest::newRow("category in use") << "categoryWindow" << "delete" << "Business" << 0;
+        QTest::newRow("category deletion fails") << "categoryWindow" << "fail" << "Personal" << 0;
+        // clang-format on
+    }
+
+    void announcesCommittedWritesOnly()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, action);
+        QFETCH(QString, code);
+        QFETCH(int, notices);
+        startWithDatabase();
+        loadTypeFixture(t->databasePath());
+        const QString table = window == "classesWindow" ? "classes" : "categories";
+        if (action == "fail")
+            alter(t->databasePath(),
+                  {"create trigger refuse before delete on " + table + " begin select raise(abort, 'refused'); end"});
+        CodeWindow *w = openCodeWindow(window);
+        QList<QObject *> sources;
+        connect(&t->app->changes(), &ChangeNotice::codesReplaced, this,
+                [&sources](CodeTable, QObject *source) { sources << source; });
+
+        if (action == "add" || action == "save" || action == "decline") {
+            QTest::mouseClick(w->addButton, Qt::LeftButton);
+            if (action != "add") {
+                qobject_cast<QLineEdit *>(w->fieldFor(w->tableInfo().codeColumn))->setText(code);
+                if (auto *classes = qobject_cast<classesWindow *>(w))
+                    classes->classNameFld->setPlainText("Premium");
+                t->prompts->answer(action == "save" ? "Add it" : "Cancel");
+                QTest::mouseClick(w->saveButton, Qt::LeftButton);
+            }
+        } else {
+            select(w, code);
+            t->prompts->answer(action == "cancel" ? "Cancel" : "Delete it");
+            QTest::mouseClick(w->deleteButton, Qt::LeftButton);
+        }
+        QVERIFY(t->prompts->allAnswersUsed());
+        QCOMPARE(sources.size(), notices);
+        for (QObject *source : std::as_const(sources))
+            QCOMPARE(source, static_cast<QObject *>(w));
+        if (!code.isEmpty()) {
+            const QString storedCode =
+                QString("select count(*) > 0 from %1 where %2 = '%3'").arg(table, w->tableInfo().codeColumn, code);
+            QCOMPARE(listColumn(w->resultList, 0).contains(code), stored(storedCode) == QStringList("1"));
+        }
+    }
+
+    // Another window's notice lists the rows again.
+    void othersNoticeListsAgain()
     {
         startWithDatabase();
         loadTypeFixture(t->databasePath());
         auto *w = WindowRegistry::instance<classesWindow>();
-        int notices = 0;
-        CodeTable noticed = CodeTable::Airports;
-        QObject *source = nullptr;
-        connect(&t->app->changes(), &ChangeNotice::codesReplaced, this, [&](CodeTable table, QObject *from) {
-            ++notices;
-            noticed = table;
-            source = from;
-        });
-        QTest::mouseClick(w->AddRec, Qt::LeftButton);
-        w->classCodeFld->setText("W");
-        w->classNameFld->setPlainText("Premium");
-        t->prompts->answer("Add it");
-        QTest::mouseClick(w->SaveRec, Qt::LeftButton);
-        QCOMPARE(notices, 2); // Add, then the write
-        QCOMPARE(noticed, CodeTable::Classes);
-        QCOMPARE(source, static_cast<QObject *>(w));
-        QVERIFY(listColumn(w->classListbox, 0).contains("W"));
-
-        // Another window's notice lists the rows again.
         alter(t->databasePath(), {"insert into classes values ('Z','Zed','')"});
         t->app->changes().replaceCodes(CodeTable::Classes);
         QVERIFY(listColumn(w->classListbox, 0).contains("Z"));

@@ -8,6 +8,7 @@
 #include "dbfixtures.h"
 #include "shownflight.h"
 #include "windows/codes/categorywindow.h"
+#include "windows/codes/classeswindow.h"
 #include "windows/flights/vexawindow.h"
 #include "windows/general/menubar1.h"
 #include "windows/utilities/dbutilswindow.h"
@@ -142,8 +143,8 @@ private slots:
     }
 
     // A new flight typed without a category keeps having none through the operations that refill
-    // the lists behind it, and Save stores it so; only a change in the category window chooses
-    // the default category.
+    // the lists behind it, and Save stores it so; only the category window's Add, a category
+    // saved or deleted there and a deletion cancelled there choose the default category.
     void newFlightKeepsItsCategory_data()
     {
         QTest::addColumn<QString>("operation");
@@ -153,6 +154,11 @@ private slots:
         QTest::newRow("re-creation") << "recreate" << "";
         QTest::newRow("import") << "import" << "";
         QTest::newRow("category window") << "categories" << "Business";
+        QTest::newRow("category saved") << "category save" << "Business";
+        QTest::newRow("category deleted") << "category delete" << "Business";
+        QTest::newRow("category deletion cancelled") << "category cancel" << "Business";
+        QTest::newRow("category in use") << "category refused" << "";
+        QTest::newRow("class window") << "class add" << "";
         // clang-format on
     }
 
@@ -178,16 +184,89 @@ private slots:
             // What a finished import announces: categories it may have added, then the flights.
             t->app->changes().replaceCodes(CodeTable::Categories);
             t->app->changes().replaceFlights();
+        } else if (operation == "class add") {
+            t->app->CodesReferencesClassCodes_Action();
+            WindowRegistry::existing<classesWindow>()->AddRec->click();
         } else {
+            alter(t->databasePath(), {"insert into categories values ('Holiday','Time off')"});
             t->app->UtilityFlightCategories_Action();
             auto *categories = WindowRegistry::existing<categoryWindow>();
-            categories->AddRec->click();
+            if (operation == "categories") {
+                categories->AddRec->click();
+            } else if (operation == "category save") {
+                categories->AddRec->click();
+                categories->categoryFld->setText("Work");
+                t->prompts->answer("Add it");
+                categories->SaveRec->click();
+            } else {
+                const QString row = operation == "category refused" ? "Border" : "Holiday";
+                categories->catListbox->setListIndex(listColumn(categories->catListbox, 0).indexOf(row));
+                t->prompts->answer(operation == "category cancel" ? "Cancel" : "Delete it");
+                categories->DeleteRec->click();
+            }
+            QVERIFY(t->prompts->allAnswersUsed());
             categories->close();
+            t->prompts->messages.clear();
         }
         QCOMPARE(category->currentText(), stored);
         w->SaveRec->click();
         QCOMPARE(t->prompts->messages, QStringList());
         QCOMPARE(rows(t->db(), "select ifnull(fltCategory, '') from flightlog where fltNum = '555'"), QStringList(stored));
+    }
+
+    // The class and category windows refill the flight form's lists also where they store nothing:
+    // on Add and when a deletion is cancelled; not when a category in use is kept. The rows added
+    // behind the program's back show whether a refill ran.
+    void codeWindowsRefillTheFormLists_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("action"); // "add", or the answer to the deletion of the row
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<bool>("refilled");
+        // clang-format off
+        QTest::newRow("class add") << "classes" << "add" << "" << true;
+        QTest::newRow("class deletion cancelled") << "classes" << "Cancel" << "J" << true;
+        QTest::newRow("category add") << "categories" << "add" << "" << true;
+        QTest::newRow("category deletion cancelled") << "categories" << "Cancel" << "Personal" << true;
+        QTest::newRow("category in use") << "categories" << "Delete it" << "Border" << false;
+        // clang-format on
+    }
+
+    void codeWindowsRefillTheFormLists()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, action);
+        QFETCH(QString, row);
+        QFETCH(bool, refilled);
+        openWindow();
+        showFlight("2023-04-01"); // category Border, class Y
+        alter(t->databasePath(), {"insert into classes values ('W','','')", "insert into categories values ('Family','')"});
+        CodeWindow *codes = nullptr;
+        if (window == "classes") {
+            t->app->CodesReferencesClassCodes_Action();
+            codes = WindowRegistry::existing<classesWindow>();
+        } else {
+            t->app->UtilityFlightCategories_Action();
+            codes = WindowRegistry::existing<categoryWindow>();
+        }
+        QVERIFY(codes);
+        if (action == "add") {
+            codes->addButton->click();
+        } else {
+            codes->resultList->setListIndex(listColumn(codes->resultList, 0).indexOf(row));
+            t->prompts->answer(action);
+            codes->deleteButton->click();
+        }
+        QVERIFY(t->prompts->allAnswersUsed());
+        auto *category = control<QComboBox>("Category");
+        auto *fltClass = control<QComboBox>("fltClass");
+        if (window == "classes")
+            QCOMPARE(comboRows(fltClass).contains("W"), refilled);
+        else
+            QCOMPARE(comboRows(category).contains("Family"), refilled);
+        // The flight shown keeps its category and class.
+        QCOMPARE(category->currentText(), QString("Border"));
+        QCOMPARE(fltClass->currentText(), QString("Y"));
     }
 
     // A category deleted (or its code typed over) in the category window, driven through its

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 class TestPrefsWindow : public FlightWindowTest
@@ -52,10 +53,13 @@ private slots:
         QVERIFY(t->prompts->messages.isEmpty());
     }
 
+    // Each choice is stored and announced at once; closing stores and announces nothing.
     void eachChoiceIsStoredAtOnce()
     {
         openWindow("24", false);
-        QComboBox *timeFmt = openPrefs()->timeFmt;
+        prefsWindow *prefs = openPrefs();
+        QSignalSpy announced(&t->app->changes(), &ChangeNotice::timeFormatChanged);
+        QComboBox *timeFmt = prefs->timeFmt;
         timeFmt->setCurrentText("12");
         QCOMPARE(stored(), QStringList("12"));
         QCOMPARE(t->app->timeFormat(), QString("12"));
@@ -65,6 +69,8 @@ private slots:
         QCOMPARE(stored(), QStringList("12"));
         QCOMPARE(t->app->timeFormat(), QString("12"));
         QVERIFY(t->prompts->messages.isEmpty());
+        prefs->close();
+        QCOMPARE(announced, (QList<QList<QVariant>>{{"12"}, {"24"}, {"12"}}));
     }
 
     // A failed step is rolled back: the table keeps its last stored row, the run keeps the new format.
@@ -82,7 +88,9 @@ private slots:
         QFETCH(QString, trigger);
         openWindow("24", false);
         QVERIFY(t->db().execute(trigger) && t->db().commit());
+        QSignalSpy announced(&t->app->changes(), &ChangeNotice::timeFormatChanged);
         openPrefs()->timeFmt->setCurrentText("12");
+        QCOMPARE(announced.count(), 0);
         QCOMPARE(t->prompts->messages,
                  QStringList("Time format could not be stored in table timePrefs. Prefs routine.\n\nThe time format is 12."));
         QCOMPARE(stored(), QStringList("24"));
@@ -172,7 +180,7 @@ private slots:
         // A second row, as an old log may hold: the store leaves one.
         alter(t->databasePath(),
               QStringList("insert into timePrefs values ('24')") + (trigger.isEmpty() ? QStringList() : QStringList(trigger)));
-        const TimePrefs::Outcome outcome = TimePrefs::storeTimeFormat(t->db(), "12");
+        const TimePrefs::Outcome outcome = TimePrefs::storeTimeFormat(t->db(), t->app->changes(), "12");
         QCOMPARE(outcome.stored, error.isEmpty());
         QCOMPARE(outcome.error, error);
         QVERIFY(!t->db().inTransaction());

@@ -1,0 +1,7 @@
+#include "windows/codes/codelistrequests.h"
+
+CodeListRequests &CodeListRequests::instance()
+{
+    static CodeListRequests requests;
+    return requests;
+}
