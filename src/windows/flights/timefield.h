@@ -149,5 +149,5 @@ private:
     // just took the focus, or whose text setTime or the arrows wrote) starts a new number, as
     // typing over a selected text does, so that it never joins a digit left from before.
     QPointer<QLineEdit> m_typing;
-    int m_settingTime = 0;         // inside setTime: the parts' changes raise no TextChange
+    int m_settingTime = 0; // inside setTime: the parts' changes raise no TextChange
 };
