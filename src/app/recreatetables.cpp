@@ -3,6 +3,7 @@
 // file.
 // A table whose reload is declined or refused keeps its rows in the new structure.
 #include "app/vexa.h"
+#include "controls/waitcursor.h"
 #include "data/backup/backuptables.h"
 #include "data/common/schema.h"
 #include "data/common/timeformat.h"
@@ -10,6 +11,8 @@
 #include "data/utilities/compressdatabase.h"
 #include "data/utilities/tablerecreation.h"
 #include "windows/backup/tablereload.h"
+
+#include <optional>
 
 namespace {
 
@@ -30,6 +33,12 @@ QString joinedWords(const QStringList &words)
 const char *const kWriteAccess = " Make sure you have write access to the folder containing Vexa.";
 const char *const kReport = " Please report this error to the developer.";
 
+// Lets the windows paint while a step runs apart from the connection; no input reaches them.
+void pauseWithoutInput()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace
 
 void Vexa::recreateTables()
@@ -47,8 +56,11 @@ void Vexa::recreateTables()
         Vexa *app;
         ~AfterRecreation()
         {
-            if (!app->m_quitCalled)
-                createLookupIndexes(app->database());
+            if (app->m_quitCalled)
+                return;
+            // Made apart from the connection, so that the windows keep painting without input.
+            const WaitCursor wait;
+            remakeLookupIndexes(app->database(), pauseWithoutInput);
         }
     } after{this};
 
@@ -65,7 +77,9 @@ void Vexa::recreateTables()
     for (const MainTable &table : tables) {
         const QString name = QString::fromLatin1(table.name);
         const QString word = table.backup().word;
-        const RecreationStep setAside = setAsideAndDropTable(database(), name);
+        std::optional<WaitCursor> wait(std::in_place);
+        const RecreationStep setAside = setAsideAndDropTable(database(), name, [&wait] { wait->yield(); });
+        wait.reset();
         if (!setAside.ok) {
             m_prompts->msgBox(QString::fromLatin1(table.dropMessage) + QLatin1Char(' ') + setAside.error);
             return;
@@ -86,7 +100,10 @@ void Vexa::recreateTables()
             continue;
         }
         // Declined or refused: the table is re-created with the rows it had.
-        const PreviousRowsOutcome restored = restorePreviousRows(database(), changes(), name, table.create);
+        wait.emplace();
+        const PreviousRowsOutcome restored =
+            restorePreviousRows(database(), changes(), name, table.create, [&wait] { wait->yield(); });
+        wait.reset();
         switch (restored.result) {
         case PreviousRowsOutcome::Restored:
             break;
@@ -132,7 +149,11 @@ void Vexa::recreateTables()
     }
     // Compaction runs only outside a transaction, so it comes after the commit. The tables are
     // re-created whether it works or not; a failure is only told.
-    const CompressOutcome compressed = compressDatabase(database(), changes());
+    CompressOutcome compressed;
+    {
+        const WaitCursor wait;
+        compressed = compressDatabase(database(), changes(), pauseWithoutInput);
+    }
     const QString compaction =
         compressed.ok ? QString() : QStringLiteral("\n\nThe database could not be compacted. ") + compressed.error;
 

@@ -4,6 +4,9 @@
 #include "data/backup/tablereplace.h"
 #include "data/common/changenotice.h"
 #include "data/common/schema.h"
+#include "data/setup/logschema.h"
+#include "data/utilities/rowidsteps.h"
+#include "data/utilities/workapart.h"
 
 #include <QStringList>
 
@@ -26,16 +29,20 @@ QString quotedNames(const QStringList &names)
     return quoted.join(QLatin1Char(','));
 }
 
-// Puts the kept rows into the re-created table, by column name.
-bool insertPreviousRows(Database &db, const QString &table)
+// Puts the kept rows into the re-created table, by column name, in steps.
+bool insertPreviousRows(Database &db, const QString &table, const std::function<void()> &yield)
 {
     QStringList shared;
     const QStringList previous = columnsOf(db, kPrevious);
     for (const QString &column : columnsOf(db, table))
         if (previous.contains(column, Qt::CaseInsensitive))
             shared << column;
-    const QString names = quotedNames(shared);
-    return shared.isEmpty() || db.execute(QStringLiteral("insert into %1 (%2) select %2 from %3").arg(table, names, kPrevious));
+    const QString insert =
+        QStringLiteral("insert into %1 (%2) select %2 from %3 where ").arg(table, quotedNames(shared), kPrevious);
+    return shared.isEmpty()
+           || inRowidSteps(
+               db, kPrevious, kRecreationRowsPerStep,
+               [&](const QString &range, const QVariantList &values) { return db.execute(insert + range, values); }, yield);
 }
 
 // The database's reason for the last failure, read before the rollback runs on the connection.
@@ -48,10 +55,16 @@ QString rolledBack(Database &db)
 
 } // namespace
 
-RecreationStep setAsideAndDropTable(Database &db, const QString &table)
+RecreationStep setAsideAndDropTable(Database &db, const QString &table, const std::function<void()> &yield)
 {
-    const bool copied = db.execute(QStringLiteral("drop table if exists ") + kPrevious)
-                        && db.execute(QStringLiteral("create table %1 as select * from %2").arg(kPrevious, table)) && db.commit();
+    const QString copy = QStringLiteral("insert into %1 select * from %2 where ").arg(kPrevious, table);
+    const bool copied =
+        db.execute(QStringLiteral("drop table if exists ") + kPrevious)
+        && db.execute(QStringLiteral("create table %1 as select * from %2 where 0").arg(kPrevious, table))
+        && inRowidSteps(
+            db, table, kRecreationRowsPerStep,
+            [&](const QString &range, const QVariantList &values) { return db.execute(copy + range, values); }, yield)
+        && db.commit();
     if (!copied)
         return {false, rolledBack(db)};
     const std::optional<qint64> rows = tableRowCount(db, kPrevious);
@@ -67,7 +80,8 @@ RecreationStep createTableAnew(Database &db, const QString &createStatement)
     return {};
 }
 
-PreviousRowsOutcome restorePreviousRows(Database &db, ChangeNotice &changes, const QString &table, const QString &createStatement)
+PreviousRowsOutcome restorePreviousRows(Database &db, ChangeNotice &changes, const QString &table, const QString &createStatement,
+                                        const std::function<void()> &yield)
 {
     auto fail = [&db](PreviousRowsOutcome::Result result) { return PreviousRowsOutcome{result, rolledBack(db)}; };
     if (!db.inTransaction()) {
@@ -76,7 +90,7 @@ PreviousRowsOutcome restorePreviousRows(Database &db, ChangeNotice &changes, con
         if (!db.execute(createStatement))
             return fail(PreviousRowsOutcome::CreateFailed);
     }
-    if (!insertPreviousRows(db, table) || !db.commit())
+    if (!insertPreviousRows(db, table, yield) || !db.commit())
         return fail(PreviousRowsOutcome::RestoreFailed);
     changes.replaceTable(table);
     return {};
@@ -100,4 +114,19 @@ TimePrefsOutcome recreateTimePrefs(Database &db, const QString &timeFormat)
     if (!db.commit())
         return fail(TimePrefsOutcome::CommitFailed);
     return {};
+}
+
+bool remakeLookupIndexes(Database &db, const std::function<void()> &pause)
+{
+    if (!pause || db.inTransaction() || db.databaseFile().isEmpty())
+        return createLookupIndexes(db);
+    bool made = false;
+    runApart(
+        [&] {
+            Database own;
+            own.setDatabaseFile(db.databaseFile());
+            made = own.connect() && createLookupIndexes(own);
+        },
+        pause);
+    return made;
 }

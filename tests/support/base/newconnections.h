@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+struct sqlite3;
+
+// While it lives, every connection this process opens (on any thread) calls keepGoing with itself
+// every `steps` steps of SQLite's machine, as a progress handler: returning false interrupts the
+// connection's statement. It reaches the connections a step opens for itself, which a test cannot
+// get hold of otherwise. keepGoing may run on another thread than the test's.
+class ProgressOnNewConnections
+{
+public:
+    explicit ProgressOnNewConnections(std::function<bool(sqlite3 *)> keepGoing, int steps = 4000);
+    ~ProgressOnNewConnections();
+    ProgressOnNewConnections(const ProgressOnNewConnections &) = delete;
+    ProgressOnNewConnections &operator=(const ProgressOnNewConnections &) = delete;
+
+private:
+    std::function<bool(sqlite3 *)> m_keepGoing;
+};
+
+// Whether a statement whose text starts with prefix is running on the connection.
+bool runsStatement(sqlite3 *db, const char *prefix);
