@@ -119,7 +119,10 @@ void Vexa::recreateTables()
         }
         kept << word;
     }
-    dropRowsSetAside(database());
+    {
+        WaitCursor wait;
+        dropRowsSetAside(database(), [&wait] { wait.yield(); });
+    }
 
     // The user's 12- or 24-hour setting outlives the table that stores it; only a setting that is
     // neither takes the system's default.

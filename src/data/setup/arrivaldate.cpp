@@ -3,6 +3,7 @@
 #include "base/database.h"
 #include "data/setup/logschema.h"
 #include "data/utilities/rowidsteps.h"
+#include "data/utilities/workapart.h"
 
 #include <sqlite3.h>
 
@@ -74,7 +75,8 @@ ArrivalDateOutcome addArrivalDate(Database &db, const std::function<void()> &yie
         yield);
     if (!filled)
         return fail(ArrivalDateOutcome::FileFailed);
-    if (!db.commit())
+    // The commit writes every page of the flight log: with yield, it runs on a thread of its own.
+    if (!runApartOrHere([&db] { return db.commit(); }, yield))
         return fail(ArrivalDateOutcome::FileFailed);
     return outcome;
 }

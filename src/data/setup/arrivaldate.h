@@ -29,5 +29,6 @@ inline constexpr int kArrivalDateRowsPerStep = 8192;
 // the dates, or none of it does. The rows are filled kArrivalDateRowsPerStep at a time, each step
 // a statement of its own followed by yield, so that a long log leaves the windows room to paint; a
 // step the database refuses is filled row by row (yield after each row then), so that each row
-// that cannot be filled costs only itself.
+// that cannot be filled costs only itself. With yield, the commit runs on a thread of its own while
+// yield is called here every few ms: nothing it lets run may use the connection.
 ArrivalDateOutcome addArrivalDate(Database &db, const std::function<void()> &yield = {});

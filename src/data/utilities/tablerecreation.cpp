@@ -13,7 +13,8 @@
 namespace {
 
 // The copy of a table's rows kept while it is re-created, in the connection's temporary database.
-const QString kPrevious = QStringLiteral("temp.vexa_previous_rows");
+const QString kPreviousName = QStringLiteral("vexa_previous_rows");
+const QString kPrevious = QStringLiteral("temp.") + kPreviousName;
 
 QStringList columnsOf(Database &db, const QString &table)
 {
@@ -45,6 +46,20 @@ bool insertPreviousRows(Database &db, const QString &table, const std::function<
                [&](const QString &range, const QVariantList &values) { return db.execute(insert + range, values); }, yield);
 }
 
+// Drops a table; with yield, on a thread of its own while yield is called here.
+bool dropApart(Database &db, const QString &table, const std::function<void()> &yield)
+{
+    return runApartOrHere([&] { return db.execute(QStringLiteral("drop table ") + table); }, yield);
+}
+
+// Drops the rows set aside, when there are any.
+bool dropPreviousRows(Database &db, const std::function<void()> &yield)
+{
+    const auto there =
+        db.select(QStringLiteral("select count(*) from temp.sqlite_master where type = 'table' and name = ?"), {kPreviousName});
+    return there && (there->idxField(1).integerValue() == 0 || dropApart(db, kPrevious, yield));
+}
+
 // The database's reason for the last failure, read before the rollback runs on the connection.
 QString rolledBack(Database &db)
 {
@@ -59,7 +74,7 @@ RecreationStep setAsideAndDropTable(Database &db, const QString &table, const st
 {
     const QString copy = QStringLiteral("insert into %1 select * from %2 where ").arg(kPrevious, table);
     const bool copied =
-        db.execute(QStringLiteral("drop table if exists ") + kPrevious)
+        dropPreviousRows(db, yield)
         && db.execute(QStringLiteral("create table %1 as select * from %2 where 0").arg(kPrevious, table))
         && inRowidSteps(
             db, table, kRecreationRowsPerStep,
@@ -68,7 +83,7 @@ RecreationStep setAsideAndDropTable(Database &db, const QString &table, const st
     if (!copied)
         return {false, rolledBack(db)};
     const std::optional<qint64> rows = tableRowCount(db, kPrevious);
-    if (!rows || !db.execute(QStringLiteral("drop table ") + table))
+    if (!rows || !dropApart(db, table, yield))
         return {false, rolledBack(db)};
     return {true, QString(), *rows};
 }
@@ -85,20 +100,20 @@ PreviousRowsOutcome restorePreviousRows(Database &db, ChangeNotice &changes, con
 {
     auto fail = [&db](PreviousRowsOutcome::Result result) { return PreviousRowsOutcome{result, rolledBack(db)}; };
     if (!db.inTransaction()) {
-        if (!db.execute(QStringLiteral("drop table ") + table))
+        if (!dropApart(db, table, yield))
             return fail(PreviousRowsOutcome::DropFailed);
         if (!db.execute(createStatement))
             return fail(PreviousRowsOutcome::CreateFailed);
     }
-    if (!insertPreviousRows(db, table, yield) || !db.commit())
+    if (!insertPreviousRows(db, table, yield) || !runApartOrHere([&db] { return db.commit(); }, yield))
         return fail(PreviousRowsOutcome::RestoreFailed);
     changes.replaceTable(table);
     return {};
 }
 
-void dropRowsSetAside(Database &db)
+void dropRowsSetAside(Database &db, const std::function<void()> &yield)
 {
-    if (!db.execute(QStringLiteral("drop table if exists ") + kPrevious) || !db.commit())
+    if (!dropPreviousRows(db, yield) || !db.commit())
         db.rollback();
 }
 

@@ -25,3 +25,12 @@ void runApart(const std::function<void()> &work, const std::function<void()> &pa
     }
     worker.join();
 }
+
+bool runApartOrHere(const std::function<bool()> &work, const std::function<void()> &pause)
+{
+    if (!pause)
+        return work();
+    bool ok = false;
+    runApart([&] { ok = work(); }, pause);
+    return ok;
+}

@@ -7,3 +7,9 @@
 // returned. Work must touch nothing that pause lets run: in particular no connection the windows
 // use, and what pause lets run must touch nothing work uses.
 void runApart(const std::function<void()> &work, const std::function<void()> &pause);
+
+// The same for work that succeeds or fails, as it returns; without pause, work runs here. Work may
+// use the caller's own connection when nothing pause lets run touches it (the windows take no input
+// and run no statement meanwhile): for a statement that cannot be cut into steps, such as a commit
+// that writes a whole table, or dropping one.
+bool runApartOrHere(const std::function<bool()> &work, const std::function<void()> &pause);

@@ -200,8 +200,9 @@ private slots:
         QVERIFY(!db.inTransaction());
     }
 
-    // A long log is filled a step of rows at a time, yielding after each step: every row, from the
-    // least rowid there can be to the greatest, over gaps, all in one transaction.
+    // A long log is filled a step of rows at a time, yielding after each step and while the whole
+    // commits: every row, from the least rowid there can be to the greatest, over gaps, all in one
+    // transaction.
     void arrivalDateFilledInSteps()
     {
         const int steps = 3;
@@ -215,11 +216,12 @@ private slots:
         int yields = 0;
         bool pending = true;
         const ArrivalDateOutcome outcome = addArrivalDate(db, [&] {
-            ++yields;
-            pending = pending && db.inTransaction();
+            // The steps' yields come first; the connection is the commit's after them.
+            if (++yields <= steps)
+                pending = pending && db.inTransaction();
         });
         QCOMPARE(int(outcome.result), int(ArrivalDateOutcome::Added));
-        QCOMPARE(yields, steps);
+        QVERIFY(yields > steps); // after each step, and while it commits
         QVERIFY(pending);
         QCOMPARE(committed("select count(*), count(toDate = fltDate or null) from flightlog"),
                  QStringList(QString("%1|%1").arg(steps * kArrivalDateRowsPerStep)));
@@ -235,7 +237,7 @@ private slots:
         const ArrivalDateOutcome outcome = addArrivalDate(db, [&yields] { ++yields; });
         QCOMPARE(int(outcome.result), int(ArrivalDateOutcome::Added));
         QCOMPARE(outcome.rowErrors, QStringList("not this one"));
-        QCOMPARE(yields, 3 + 1); // after each row, then after the step
+        QVERIFY(yields > 3 + 1); // after each row, after the step, and while it commits
         QCOMPARE(committed("select fltDate, toDate from flightlog order by rowid"),
                  QStringList({"2001-05-06|2001-05-06", "2010-01-02|<NULL>", "2012-03-04|2012-03-04"}));
     }
