@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QBrush>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -620,12 +621,19 @@ void ListBox::sortByColumn(int column, Qt::SortOrder order, const std::function<
         return;
     // Each cell is read once. A column the list formats is sorted by its cells as shown, gathered
     // apart for the sort; the others by the stored text. A sort on a thread of its own reads its
-    // own copy of the column, as the list's rows are read here meanwhile, to be painted.
+    // own copy of the column, as the list's rows are read here meanwhile, to be painted; the copy
+    // is gathered here, with a pause every few tens of milliseconds.
     ListRows shown;
     const bool formatted = formatsColumn(column);
     if (formatted || pause) {
         ListRows::CellViews cells;
+        QElapsedTimer sincePause;
+        sincePause.start();
         for (int r = 0; r < count; ++r) {
+            if (pause && r % 1024 == 0 && sincePause.elapsed() >= 40) {
+                pause();
+                sincePause.start();
+            }
             shown.addRow();
             if (formatted) {
                 shown.addCell(QStringView(cell(r, column)));
