@@ -74,11 +74,15 @@ void Vexa::recreateTables()
         {"aircraft", Schema::aircraft, "Aircraft table could not be dropped.", kReport, &BackupTables::aircraft},
     };
     QStringList loaded, kept;
+    // The windows paint every few tens of milliseconds all through, also over the short steps of
+    // the small tables.
+    PeriodicYield turns;
+    const auto yield = [&turns] { turns.yield(); };
     for (const MainTable &table : tables) {
         const QString name = QString::fromLatin1(table.name);
         const QString word = table.backup().word;
         std::optional<WaitCursor> wait(std::in_place);
-        const RecreationStep setAside = setAsideAndDropTable(database(), name, [&wait] { wait->yield(); });
+        const RecreationStep setAside = setAsideAndDropTable(database(), name, yield);
         wait.reset();
         if (!setAside.ok) {
             m_prompts->msgBox(QString::fromLatin1(table.dropMessage) + QLatin1Char(' ') + setAside.error);
@@ -101,8 +105,7 @@ void Vexa::recreateTables()
         }
         // Declined or refused: the table is re-created with the rows it had.
         wait.emplace();
-        const PreviousRowsOutcome restored =
-            restorePreviousRows(database(), changes(), name, table.create, [&wait] { wait->yield(); });
+        const PreviousRowsOutcome restored = restorePreviousRows(database(), changes(), name, table.create, yield);
         wait.reset();
         switch (restored.result) {
         case PreviousRowsOutcome::Restored:
@@ -120,8 +123,8 @@ void Vexa::recreateTables()
         kept << word;
     }
     {
-        WaitCursor wait;
-        dropRowsSetAside(database(), [&wait] { wait.yield(); });
+        const WaitCursor wait;
+        dropRowsSetAside(database(), yield);
     }
 
     // The user's 12- or 24-hour setting outlives the table that stores it; only a setting that is
