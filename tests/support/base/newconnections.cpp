@@ -17,6 +17,23 @@ int step(void *db)
     return keepGoing && !(*keepGoing)(static_cast<sqlite3 *>(db)) ? 1 : 0;
 }
 
+// The prefix counted, lower case, and the count.
+QByteArray countedPrefix;
+std::atomic<int> counted = 0;
+
+int traced(unsigned, void *, void *statement, void *)
+{
+    if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt *>(statement))).toLower().startsWith(countedPrefix))
+        ++counted;
+    return 0;
+}
+
+int tracing(sqlite3 *db, const char **, const sqlite3_api_routines *)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &traced, nullptr);
+    return SQLITE_OK;
+}
+
 int opened(sqlite3 *db, const char **, const sqlite3_api_routines *)
 {
     sqlite3_progress_handler(db, everySteps, &step, db);
@@ -37,6 +54,23 @@ ProgressOnNewConnections::~ProgressOnNewConnections()
 {
     sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&opened));
     current = nullptr;
+}
+
+StatementsOnNewConnections::StatementsOnNewConnections(const QString &prefix)
+{
+    countedPrefix = prefix.toUtf8().toLower();
+    counted = 0;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&tracing));
+}
+
+StatementsOnNewConnections::~StatementsOnNewConnections()
+{
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&tracing));
+}
+
+int StatementsOnNewConnections::count() const
+{
+    return counted;
 }
 
 bool runsStatement(sqlite3 *db, const char *prefix)

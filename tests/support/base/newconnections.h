@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 struct sqlite3;
@@ -18,6 +20,19 @@ public:
 
 private:
     std::function<bool(sqlite3 *)> m_keepGoing;
+};
+
+// Counts the statements whose text begins with a prefix (case ignored) that the connections this
+// process opens while it lives run, on any thread: the connections a step opens for itself, as
+// StatementCounter counts those of one connection.
+class StatementsOnNewConnections
+{
+public:
+    explicit StatementsOnNewConnections(const QString &prefix);
+    ~StatementsOnNewConnections();
+    StatementsOnNewConnections(const StatementsOnNewConnections &) = delete;
+    StatementsOnNewConnections &operator=(const StatementsOnNewConnections &) = delete;
+    int count() const;
 };
 
 // Whether a statement whose text starts with prefix is running on the connection.
