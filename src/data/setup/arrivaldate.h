@@ -30,5 +30,6 @@ inline constexpr int kArrivalDateRowsPerStep = 8192;
 // a statement of its own followed by yield, so that a long log leaves the windows room to paint; a
 // step the database refuses is filled row by row (yield after each row then), so that each row
 // that cannot be filled costs only itself. With yield, the commit runs on a thread of its own while
-// yield is called here every few ms: nothing it lets run may use the connection.
+// yield is called here every few ms: nothing it lets run may use the connection (at the start-up,
+// the splash alone).
 ArrivalDateOutcome addArrivalDate(Database &db, const std::function<void()> &yield = {});

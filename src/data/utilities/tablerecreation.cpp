@@ -46,10 +46,16 @@ bool insertPreviousRows(Database &db, const QString &table, const std::function<
                [&](const QString &range, const QVariantList &values) { return db.execute(insert + range, values); }, yield);
 }
 
-// Drops a table; with yield, on a thread of its own while yield is called here.
-bool dropApart(Database &db, const QString &table, const std::function<void()> &yield)
+// Drops a table. With yield, its rows are first deleted in steps with yield after each: dropping a
+// long table in one statement holds the windows as long as its pages take to free.
+bool dropInSteps(Database &db, const QString &table, const std::function<void()> &yield)
 {
-    return runApartOrHere([&] { return db.execute(QStringLiteral("drop table ") + table); }, yield);
+    const QString remove = QStringLiteral("delete from %1 where ").arg(table);
+    return (!yield
+            || inRowidSteps(
+                db, table, kRecreationRowsPerStep,
+                [&](const QString &range, const QVariantList &values) { return db.execute(remove + range, values); }, yield))
+           && db.execute(QStringLiteral("drop table ") + table);
 }
 
 // Drops the rows set aside, when there are any.
@@ -57,7 +63,7 @@ bool dropPreviousRows(Database &db, const std::function<void()> &yield)
 {
     const auto there =
         db.select(QStringLiteral("select count(*) from temp.sqlite_master where type = 'table' and name = ?"), {kPreviousName});
-    return there && (there->idxField(1).integerValue() == 0 || dropApart(db, kPrevious, yield));
+    return there && (there->idxField(1).integerValue() == 0 || dropInSteps(db, kPrevious, yield));
 }
 
 // The database's reason for the last failure, read before the rollback runs on the connection.
@@ -83,7 +89,7 @@ RecreationStep setAsideAndDropTable(Database &db, const QString &table, const st
     if (!copied)
         return {false, rolledBack(db)};
     const std::optional<qint64> rows = tableRowCount(db, kPrevious);
-    if (!rows || !dropApart(db, table, yield))
+    if (!rows || !dropInSteps(db, table, yield))
         return {false, rolledBack(db)};
     return {true, QString(), *rows};
 }
@@ -100,12 +106,12 @@ PreviousRowsOutcome restorePreviousRows(Database &db, ChangeNotice &changes, con
 {
     auto fail = [&db](PreviousRowsOutcome::Result result) { return PreviousRowsOutcome{result, rolledBack(db)}; };
     if (!db.inTransaction()) {
-        if (!dropApart(db, table, yield))
+        if (!dropInSteps(db, table, yield))
             return fail(PreviousRowsOutcome::DropFailed);
         if (!db.execute(createStatement))
             return fail(PreviousRowsOutcome::CreateFailed);
     }
-    if (!insertPreviousRows(db, table, yield) || !runApartOrHere([&db] { return db.commit(); }, yield))
+    if (!insertPreviousRows(db, table, yield) || !db.commit())
         return fail(PreviousRowsOutcome::RestoreFailed);
     changes.replaceTable(table);
     return {};

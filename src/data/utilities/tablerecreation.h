@@ -26,8 +26,7 @@ inline constexpr int kRecreationRowsPerStep = 8192;
 // reload which is declined, refused or rolled back costs none of them), then drops the table,
 // pending. On a failure everything pending is rolled back. The rows are copied
 // kRecreationRowsPerStep at a time, each step a statement of its own followed by yield; with
-// yield, the table is dropped on a thread of its own while yield is called here every few ms (the
-// windows must take no input and run no statement meanwhile).
+// yield, the table's rows are deleted so too before it is dropped.
 RecreationStep setAsideAndDropTable(Database &db, const QString &table, const std::function<void()> &yield = {});
 
 // Creates a table by its create statement, pending. On a failure everything pending is rolled back.
@@ -48,8 +47,8 @@ struct PreviousRowsOutcome
 // not have are left out, new ones stay empty), and commits. A table still pending from its drop
 // and create is filled as it is; one that a rolled-back reload has brought back is dropped and
 // created anew first. The rows may be renumbered: once they are committed, changes says so. The
-// rows are put back in steps as they were set aside, with yield after each; the drop and the
-// commit run as setAsideAndDropTable's drop does.
+// rows are put back in steps as they were set aside, with yield after each; a table dropped first
+// is dropped as setAsideAndDropTable drops it.
 PreviousRowsOutcome restorePreviousRows(Database &db, ChangeNotice &changes, const QString &table, const QString &createStatement,
                                         const std::function<void()> &yield = {});
 

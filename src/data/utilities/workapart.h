@@ -9,7 +9,8 @@
 void runApart(const std::function<void()> &work, const std::function<void()> &pause);
 
 // The same for work that succeeds or fails, as it returns; without pause, work runs here. Work may
-// use the caller's own connection when nothing pause lets run touches it (the windows take no input
-// and run no statement meanwhile): for a statement that cannot be cut into steps, such as a commit
-// that writes a whole table, or dropping one.
+// use the caller's own connection only where nothing pause lets run can touch it: while the splash
+// is the only window, for a statement that cannot be cut into steps (the start-up's commit of an
+// upgrade). Once other windows are open it cannot: window events (an activation, say) reach them
+// even without input, and some run statements.
 bool runApartOrHere(const std::function<bool()> &work, const std::function<void()> &pause);

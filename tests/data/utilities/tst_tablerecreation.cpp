@@ -85,8 +85,8 @@ private slots:
         QVERIFY(!db.inTransaction());
     }
 
-    // A long table is set aside and given back a step of rows at a time, yielding after each step
-    // and while it is dropped and committed: every row, in its order, over gaps between rowids.
+    // A long table is set aside, deleted before its drop and given back a step of rows at a time,
+    // yielding after each step: every row, in its order, over gaps between rowids.
     void longTableGoesInSteps()
     {
         const int steps = 3;
@@ -97,13 +97,13 @@ private slots:
         const QString inOrder = "select count(*) from classes where class = 'c' || rowid";
         int yields = 0;
         QVERIFY(setAsideAndDropTable(db, "classes", [&yields] { ++yields; }).ok);
-        QVERIFY(yields > steps); // after each step copied, and while the table is dropped
+        QCOMPARE(yields, 2 * steps); // copied, then deleted before the drop
         QVERIFY(createTableAnew(db, Schema::classes).ok);
         yields = 0;
         const PreviousRowsOutcome restored =
             restorePreviousRows(db, changes, "classes", Schema::classes, [&yields] { ++yields; });
         QCOMPARE(int(restored.result), int(PreviousRowsOutcome::Restored));
-        QVERIFY(yields > steps); // after each step put back, and while it commits
+        QCOMPARE(yields, steps);
         QCOMPARE(committed("select count(*) from classes"), QStringList(QString::number(steps * kRecreationRowsPerStep)));
         QCOMPARE(committed("select class, className from classes where rowid in (1, 2)"), QStringList({"F|First", "Y|Economy"}));
         QCOMPARE(committed(inOrder), QStringList(QString::number(steps * kRecreationRowsPerStep - 2)));
