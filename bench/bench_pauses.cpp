@@ -1,15 +1,19 @@
-// The longest time the window goes without a paint during each step a user takes in the flight
-// window, Compress Database and View Report, and during the program's first start on a log that
-// lacks its indexes (an older version's), at 100,000 flights (or the counts given as
-// arguments). Something asks the list to repaint at every turn of the event loop, as a window
-// dragged over it would; the longest gap between its paints, from the step's start to the first
-// paint after it, is printed beside the step's whole time and the limit of 250 ms.
+// The longest time the windows go without a paint during each step a user takes in the flight
+// window, Compress Database, Recreate Tables, View Report and the query page (a heading sort of
+// every flight, a statement of ten million characters), and during the program's first start on
+// a log of an older version (no arrival dates, no indexes), at 100,000 flights (or the counts
+// given as arguments, e.g. 100000 500000), each with the flights stored in date order and in an
+// order that does not follow the dates. Something asks a window to repaint at every turn of the
+// event loop, as a window dragged over it would; the longest gap between its paints, from the
+// step's start to the first paint after it, is printed beside the step's whole time and the limit
+// of 250 ms, with the machine's load average.
 // VEXA_BENCH_RUNS sets the runs (default 3); the largest gap and the median time are printed.
 
 #include "benchreports.h"
 #include "benchwindow.h"
 
 #include "base/dateforms.h"
+#include "controls/multilinefield.h"
 #include "windows/utilities/dbutilswindow.h"
 
 #include <QFile>
@@ -28,11 +32,16 @@ struct Figure
     QVector<double> gaps, times;
 };
 
+// The storage order of the flights in the log being measured, printed with each step.
+const char *g_order = "";
+
 void print(const char *what, int flights, const Figure &f)
 {
     const double longest = *std::max_element(f.gaps.begin(), f.gaps.end());
-    std::printf("%-30s %7d flights  longest without a paint %7.1f ms (limit %.0f ms) %s   step %8.1f ms\n", what, flights,
-                longest, kLimitMs, longest <= kLimitMs ? "ok" : "OVER", Bench::median(f.times));
+    std::printf("%-36s %7d flights %-8s longest without a paint %7.1f ms (limit %.0f ms) %s   step %8.1f ms   load %.1f\n", what,
+                flights, g_order, longest, kLimitMs, longest <= kLimitMs ? "ok" : "OVER", Bench::median(f.times),
+                Bench::loadAverage());
+    std::fflush(stdout);
 }
 
 // Runs the step `runs` times, `before` first each time (not measured).
@@ -63,8 +72,26 @@ bool requireStatus(VexaWindow *w, const QString &expected)
     return false;
 }
 
-// The program's own start-up on a log without its indexes, watched through a window of this
-// process: the start-up makes the indexes before it shows the flight window.
+// Makes the log one of an older version: no arrival date (toDate) and none of the indexes the
+// start-up adds.
+bool makeOlderVersion(const QString &path)
+{
+    Database db;
+    db.setDatabaseFile(path);
+    if (!db.connect())
+        return false;
+    QStringList indexes;
+    if (auto rs = db.select(QStringLiteral("select name from sqlite_master where type = 'index' and sql is not null")))
+        for (int r = 0; r < rs->recordCount(); ++r)
+            indexes << rs->value(r, 0).toString();
+    for (const QString &name : std::as_const(indexes))
+        if (!db.execute(QStringLiteral("drop index \"%1\"").arg(name)))
+            return false;
+    return db.execute(QStringLiteral("alter table flightlog drop column toDate")) && db.commit();
+}
+
+// The program's own start-up, watched through a window of this process: on a log of an older
+// version it adds the arrival dates and the indexes before it shows the flight window.
 bool startUp(Bench::WindowApp &app, const QString &folder, Figure &f)
 {
     auto prompts = std::make_unique<Bench::TimedPrompts>();
@@ -84,6 +111,132 @@ bool startUp(Bench::WindowApp &app, const QString &folder, Figure &f)
     return opened && app.flights->isVisible();
 }
 
+// The steps of one log, from its first start; false when a step failed.
+bool measureLog(Bench::Application &application, int flights, bool shuffled, int runs)
+{
+    g_order = shuffled ? "shuffled" : "dated";
+    const QString path = application.databasePath();
+    // Each log starts anew.
+    QFile::remove(path);
+    if (!Bench::makeFlightLog(path, flights, shuffled))
+        return false;
+    // A tenth of the flights deleted, so that Compress has space to give back and renumbers rows.
+    {
+        Database db;
+        db.setDatabaseFile(path);
+        if (!db.connect() || !db.execute(QStringLiteral("delete from flightlog where rowid % 10 = 0")) || !db.commit())
+            return false;
+    }
+    if (!makeOlderVersion(path)) {
+        std::fprintf(stderr, "cannot make the log an older version\n");
+        return false;
+    }
+    const int listed = flights - flights / 10;
+    Bench::WindowApp app;
+    Figure start;
+    if (!startUp(app, application.dir.path(), start)) {
+        std::fprintf(stderr, "the program did not start\n");
+        return false;
+    }
+    print("first start of an older log", flights, start);
+    VexaWindow *w = app.flights;
+    QWidget *list = w->queryListing->viewport();
+    const auto middle = [&] { w->queryListing->setListIndex(w->queryListing->listCount() / 2); };
+
+    print("Find All", flights, measure(list, runs, middle, [&] { w->FindAll_Action(); }));
+    print("heading sort (Airline)", flights, measure(list, runs, {}, [&] { emit w->queryListing->headerPressed(1, false); }));
+    print("heading sort (Date, newest first)", flights,
+          measure(list, runs, {}, [&] { emit w->queryListing->headerPressed(0, true); }));
+    print("next flight", flights, measure(list, runs, middle, [&] { w->FlightNextFlight_Action(); }));
+    print("previous flight", flights, measure(list, runs, middle, [&] { w->FlightPreviousFlight_Action(); }));
+    QString airline;
+    print("Find (an airline)", flights,
+          measure(
+              list, runs,
+              [&] {
+                  middle();
+                  airline = w->fltAirline->text();
+                  w->findRecs_Action();
+                  w->fltAirline->setText(airline);
+              },
+              [&] { w->doFind_Action(); }));
+    w->FindAll_Action();
+    int saved = 0;
+    print("Save of a changed flight", flights,
+          measure(
+              list, runs,
+              [&] {
+                  middle();
+                  w->fltNum->setText(QStringLiteral("P%1").arg(++saved));
+              },
+              [&] { w->SaveRec_Action(); }));
+    if (!requireStatus(w, QStringLiteral("records found")))
+        return false;
+    print("Save of a new flight", flights,
+          measure(
+              list, runs,
+              [&] {
+                  w->AddRec_Action();
+                  w->fltAirline->setText(QStringLiteral("BA"));
+                  w->FromCity->setText(QStringLiteral("LHR"));
+                  w->ToCity->setText(QStringLiteral("JFK"));
+              },
+              [&] { w->SaveRec_Action(); }));
+    if (!requireStatus(w, QStringLiteral("records found")))
+        return false;
+    app.prompts->answer = QStringLiteral("Delete it");
+    print("Delete", flights, measure(list, runs, middle, [&] { w->DeleteRec_Action(); }));
+    if (!requireStatus(w, QStringLiteral("Records found")))
+        return false;
+    app.prompts->answer = QStringLiteral("Yes");
+
+    DBUtilsWindow *utilities = WindowRegistry::instance<DBUtilsWindow>();
+    utilities->show();
+    utilities->TabPanel1->setCurrentIndex(3);
+    print("Compress (with the list)", flights, measure(list, runs, middle, [&] { utilities->PushButton14->click(); }));
+    if (app.prompts->lastMessage != QLatin1String("Database compression complete.")) {
+        std::fprintf(stderr, "Compress failed: %s\n", qPrintable(app.prompts->lastMessage));
+        return false;
+    }
+    // Every reload declined (no file chosen): each table keeps its rows in the new structure.
+    print("Recreate Tables (with the list)", flights, measure(list, runs, middle, [&] { app.vexa->recreateTables(); }));
+    if (!app.prompts->lastMessage.startsWith(QLatin1String("Finished")) || w->queryListing->listCount() < listed) {
+        std::fprintf(stderr, "the re-creation failed: %s\n", qPrintable(app.prompts->lastMessage));
+        return false;
+    }
+    utilities->close();
+
+    reportsWindow *reports = WindowRegistry::instance<reportsWindow>();
+    reports->show();
+    Bench::chooseReportColumns(reports);
+    reports->TabPanel1->setCurrentIndex(0);
+    print("View Report (every flight)", flights,
+          measure(
+              reports->reportList->viewport(), runs, [&] { reports->reportList->deleteAllRows(); },
+              [&] { reports->viewReport->click(); }));
+    if (reports->reportList->listCount() < listed) {
+        std::fprintf(stderr, "the report listed %d rows\n", reports->reportList->listCount());
+        return false;
+    }
+
+    // The query page: every flight listed, then sorted by a heading.
+    reports->TabPanel1->setCurrentIndex(2);
+    reports->userQueryFld->setText(QStringLiteral("select * from flightlog"));
+    reports->runUserQuery->click();
+    if (reports->userdefList->listCount() < listed) {
+        std::fprintf(stderr, "the query listed %d rows\n", reports->userdefList->listCount());
+        return false;
+    }
+    QWidget *queryList = reports->userdefList->viewport();
+    print("query heading sort (fltAirline)", flights,
+          measure(queryList, runs, {}, [&] { emit reports->userdefList->headerPressed(1, false); }));
+    reports->userQueryFld->setText(QStringLiteral("select length('%1')").arg(QString(10'000'000, QLatin1Char('x'))));
+    print("query of ten million characters", flights, measure(queryList, 1, {}, [&] { reports->runUserQuery->click(); }));
+    reports->close();
+    QCoreApplication::processEvents();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -94,103 +247,12 @@ int main(int argc, char *argv[])
         args << QStringLiteral("100000");
     const QList<int> sizes = Bench::flightCounts(args);
     const int runs = Bench::runCount();
-    std::printf("Pauses without a paint (the largest of %d runs; step times are medians)\n", runs);
-    for (int flights : sizes) {
-        const QString path = application.databasePath();
-        // Each size starts from a new log.
-        QFile::remove(path);
-        if (!Bench::makeFlightLog(path, flights))
-            return 1;
-        // A tenth of the flights deleted, so that Compress has space to give back and renumbers rows.
-        {
-            Database db;
-            db.setDatabaseFile(path);
-            if (!db.connect() || !db.execute(QStringLiteral("delete from flightlog where rowid % 10 = 0")) || !db.commit())
+    std::printf("Pauses without a paint (the largest of %d runs; step times are medians; load: the machine's load "
+                "average)\n",
+                runs);
+    for (int flights : sizes)
+        for (bool shuffled : {false, true})
+            if (!measureLog(application, flights, shuffled, runs))
                 return 1;
-        }
-        const int listed = flights - flights / 10;
-        Bench::WindowApp app;
-        Figure start;
-        if (!startUp(app, application.dir.path(), start)) {
-            std::fprintf(stderr, "the program did not start\n");
-            return 1;
-        }
-        print("first start (adds the indexes)", flights, start);
-        VexaWindow *w = app.flights;
-        QWidget *list = w->queryListing->viewport();
-        const auto middle = [&] { w->queryListing->setListIndex(w->queryListing->listCount() / 2); };
-
-        print("Find All", flights, measure(list, runs, middle, [&] { w->FindAll_Action(); }));
-        print("heading sort (Airline)", flights, measure(list, runs, {}, [&] { emit w->queryListing->headerPressed(1, false); }));
-        print("heading sort (Date, newest first)", flights,
-              measure(list, runs, {}, [&] { emit w->queryListing->headerPressed(0, true); }));
-        print("next flight", flights, measure(list, runs, middle, [&] { w->FlightNextFlight_Action(); }));
-        print("previous flight", flights, measure(list, runs, middle, [&] { w->FlightPreviousFlight_Action(); }));
-        QString airline;
-        print("Find (an airline)", flights,
-              measure(
-                  list, runs,
-                  [&] {
-                      middle();
-                      airline = w->fltAirline->text();
-                      w->findRecs_Action();
-                      w->fltAirline->setText(airline);
-                  },
-                  [&] { w->doFind_Action(); }));
-        w->FindAll_Action();
-        int saved = 0;
-        print("Save of a changed flight", flights,
-              measure(
-                  list, runs,
-                  [&] {
-                      middle();
-                      w->fltNum->setText(QStringLiteral("P%1").arg(++saved));
-                  },
-                  [&] { w->SaveRec_Action(); }));
-        if (!requireStatus(w, QStringLiteral("records found")))
-            return 1;
-        print("Save of a new flight", flights,
-              measure(
-                  list, runs,
-                  [&] {
-                      w->AddRec_Action();
-                      w->fltAirline->setText(QStringLiteral("BA"));
-                      w->FromCity->setText(QStringLiteral("LHR"));
-                      w->ToCity->setText(QStringLiteral("JFK"));
-                  },
-                  [&] { w->SaveRec_Action(); }));
-        if (!requireStatus(w, QStringLiteral("records found")))
-            return 1;
-        app.prompts->answer = QStringLiteral("Delete it");
-        print("Delete", flights, measure(list, runs, middle, [&] { w->DeleteRec_Action(); }));
-        if (!requireStatus(w, QStringLiteral("Records found")))
-            return 1;
-        app.prompts->answer = QStringLiteral("Yes");
-
-        DBUtilsWindow *utilities = WindowRegistry::instance<DBUtilsWindow>();
-        utilities->show();
-        utilities->TabPanel1->setCurrentIndex(3);
-        print("Compress (with the list)", flights, measure(list, runs, middle, [&] { utilities->PushButton14->click(); }));
-        if (app.prompts->lastMessage != QLatin1String("Database compression complete.")) {
-            std::fprintf(stderr, "Compress failed: %s\n", qPrintable(app.prompts->lastMessage));
-            return 1;
-        }
-        utilities->close();
-
-        reportsWindow *reports = WindowRegistry::instance<reportsWindow>();
-        reports->show();
-        Bench::chooseReportColumns(reports);
-        reports->TabPanel1->setCurrentIndex(0);
-        print("View Report (every flight)", flights,
-              measure(
-                  reports->reportList->viewport(), runs, [&] { reports->reportList->deleteAllRows(); },
-                  [&] { reports->viewReport->click(); }));
-        if (reports->reportList->listCount() < listed) {
-            std::fprintf(stderr, "the report listed %d rows\n", reports->reportList->listCount());
-            return 1;
-        }
-        reports->close();
-        QCoreApplication::processEvents();
-    }
     return 0;
 }

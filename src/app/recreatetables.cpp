@@ -3,6 +3,7 @@
 // file.
 // A table whose reload is declined or refused keeps its rows in the new structure.
 #include "app/vexa.h"
+#include "controls/waitcursor.h"
 #include "data/backup/backuptables.h"
 #include "data/common/schema.h"
 #include "data/common/timeformat.h"
@@ -10,6 +11,8 @@
 #include "data/utilities/compressdatabase.h"
 #include "data/utilities/tablerecreation.h"
 #include "windows/backup/tablereload.h"
+
+#include <optional>
 
 namespace {
 
@@ -30,6 +33,12 @@ QString joinedWords(const QStringList &words)
 const char *const kWriteAccess = " Make sure you have write access to the folder containing Vexa.";
 const char *const kReport = " Please report this error to the developer.";
 
+// Lets the windows paint while a step runs apart from the connection; no input reaches them.
+void pauseWithoutInput()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace
 
 void Vexa::recreateTables()
@@ -47,8 +56,11 @@ void Vexa::recreateTables()
         Vexa *app;
         ~AfterRecreation()
         {
-            if (!app->m_quitCalled)
-                createLookupIndexes(app->database());
+            if (app->m_quitCalled)
+                return;
+            // Made apart from the connection, so that the windows keep painting without input.
+            const WaitCursor wait;
+            remakeLookupIndexes(app->database(), pauseWithoutInput);
         }
     } after{this};
 
@@ -62,10 +74,16 @@ void Vexa::recreateTables()
         {"aircraft", Schema::aircraft, "Aircraft table could not be dropped.", kReport, &BackupTables::aircraft},
     };
     QStringList loaded, kept;
+    // The windows paint every few tens of milliseconds all through, also over the short steps of
+    // the small tables.
+    PeriodicYield turns;
+    const auto yield = [&turns] { turns.yield(); };
     for (const MainTable &table : tables) {
         const QString name = QString::fromLatin1(table.name);
         const QString word = table.backup().word;
-        const RecreationStep setAside = setAsideAndDropTable(database(), name);
+        std::optional<WaitCursor> wait(std::in_place);
+        const RecreationStep setAside = setAsideAndDropTable(database(), name, yield);
+        wait.reset();
         if (!setAside.ok) {
             m_prompts->msgBox(QString::fromLatin1(table.dropMessage) + QLatin1Char(' ') + setAside.error);
             return;
@@ -86,7 +104,9 @@ void Vexa::recreateTables()
             continue;
         }
         // Declined or refused: the table is re-created with the rows it had.
-        const PreviousRowsOutcome restored = restorePreviousRows(database(), changes(), name, table.create);
+        wait.emplace();
+        const PreviousRowsOutcome restored = restorePreviousRows(database(), changes(), name, table.create, yield);
+        wait.reset();
         switch (restored.result) {
         case PreviousRowsOutcome::Restored:
             break;
@@ -102,7 +122,10 @@ void Vexa::recreateTables()
         }
         kept << word;
     }
-    dropRowsSetAside(database());
+    {
+        const WaitCursor wait;
+        dropRowsSetAside(database(), yield);
+    }
 
     // The user's 12- or 24-hour setting outlives the table that stores it; only a setting that is
     // neither takes the system's default.
@@ -132,7 +155,11 @@ void Vexa::recreateTables()
     }
     // Compaction runs only outside a transaction, so it comes after the commit. The tables are
     // re-created whether it works or not; a failure is only told.
-    const CompressOutcome compressed = compressDatabase(database(), changes());
+    CompressOutcome compressed;
+    {
+        const WaitCursor wait;
+        compressed = compressDatabase(database(), changes(), pauseWithoutInput);
+    }
     const QString compaction =
         compressed.ok ? QString() : QStringLiteral("\n\nThe database could not be compacted. ") + compressed.error;
 

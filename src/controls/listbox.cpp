@@ -1,9 +1,11 @@
 #include "controls/listbox.h"
 
 #include "base/listrows.h"
+#include "data/utilities/workapart.h"
 
 #include <QAbstractTableModel>
 #include <QBrush>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -579,25 +581,11 @@ int compareTexts(const SortKey &x, const SortKey &y)
     return std::memcmp(x.text, y.text, n);
 }
 
-} // namespace
-
-void ListBox::sortByColumn(int column, Qt::SortOrder order)
+// The order that sorts the rows by the cell at `at` of each row of source: order[i] is the row
+// that goes to i.
+std::vector<int> sortedOrder(const ListRows &source, int at, Qt::SortOrder order)
 {
-    const int count = listCount();
-    if (column < 0 || count < 2)
-        return;
-    // Each cell is read once. A column the list formats is sorted by its cells as shown, gathered
-    // apart for the sort; the others by the stored text.
-    ListRows shown;
-    const bool formatted = formatsColumn(column);
-    if (formatted) {
-        for (int r = 0; r < count; ++r) {
-            shown.addRow();
-            shown.addCell(QStringView(cell(r, column)));
-        }
-    }
-    const ListRows &source = formatted ? shown : m_model->rows;
-    const int at = formatted ? 0 : column;
+    const int count = int(source.size());
     PlainArray<SortKey> keys;
     keys.reserve(size_t(count));
     ListRows::CellViews cells;
@@ -605,8 +593,8 @@ void ListBox::sortByColumn(int column, Qt::SortOrder order)
         source.cellViews(r, cells);
         keys.push_back(sortKey(at < cells.size() ? cells.at(at) : QByteArrayView()));
     }
-    std::vector<int> order_(count);
-    std::iota(order_.begin(), order_.end(), 0);
+    std::vector<int> sorted(count);
+    std::iota(sorted.begin(), sorted.end(), 0);
     const auto less = [&](int a, int b) {
         const SortKey &x = keys[size_t(a)];
         const SortKey &y = keys[size_t(b)];
@@ -618,12 +606,52 @@ void ListBox::sortByColumn(int column, Qt::SortOrder order)
         return compareTexts(x, y) < 0;
     };
     if (order == Qt::AscendingOrder)
-        std::stable_sort(order_.begin(), order_.end(), less);
+        std::stable_sort(sorted.begin(), sorted.end(), less);
     else
-        std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) { return less(b, a); });
-    keys = {};
+        std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) { return less(b, a); });
+    return sorted;
+}
+
+} // namespace
+
+void ListBox::sortByColumn(int column, Qt::SortOrder order, const std::function<void()> &pause)
+{
+    const int count = listCount();
+    if (column < 0 || count < 2)
+        return;
+    // Each cell is read once. A column the list formats is sorted by its cells as shown, gathered
+    // apart for the sort; the others by the stored text. A sort on a thread of its own reads its
+    // own copy of the column, as the list's rows are read here meanwhile, to be painted; the copy
+    // is gathered here, with a pause every few tens of milliseconds.
+    ListRows shown;
+    const bool formatted = formatsColumn(column);
+    if (formatted || pause) {
+        ListRows::CellViews cells;
+        QElapsedTimer sincePause;
+        sincePause.start();
+        for (int r = 0; r < count; ++r) {
+            if (pause && r % 1024 == 0 && sincePause.elapsed() >= 40) {
+                pause();
+                sincePause.start();
+            }
+            shown.addRow();
+            if (formatted) {
+                shown.addCell(QStringView(cell(r, column)));
+            } else {
+                m_model->rows.cellViews(r, cells);
+                shown.addCell(column < cells.size() ? cells.at(column) : QByteArrayView());
+            }
+        }
+    }
+    const ListRows &source = formatted || pause ? shown : m_model->rows;
+    const int at = formatted || pause ? 0 : column;
+    std::vector<int> sorted;
+    if (pause)
+        runApart([&] { sorted = sortedOrder(source, at, order); }, pause);
+    else
+        sorted = sortedOrder(source, at, order);
     shown.clear();
-    m_model->reorder(order_);
+    m_model->reorder(sorted);
     // The same row is still selected, wherever it now stands.
     m_lastIndex = listIndex();
 }

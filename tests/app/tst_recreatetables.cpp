@@ -4,8 +4,11 @@
 #include "controls/windowregistry.h"
 #include "data/common/schema.h"
 #include "dbfixtures.h"
+#include "newconnections.h"
+#include "turncounter.h"
 #include "windows/flights/vexawindow.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTest>
@@ -155,23 +158,38 @@ private slots:
     // A compaction that fails is told after the outcome; the tables are re-created all the same.
     void failedCompactionIsTold()
     {
-        sqlite3 *handle = t->db().handle();
-        t->db().setProgress([handle] {
-            for (sqlite3_stmt *s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s))
-                if (sqlite3_stmt_busy(s) && QByteArray(sqlite3_sql(s)).startsWith("vacuum"))
-                    return false;
-            return true;
-        });
+        const ProgressOnNewConnections interrupt([](sqlite3 *db) { return !runsStatement(db, "vacuum"); });
         t->prompts->answer("Yes");
         for (int i = 0; i < 5; ++i)
             t->prompts->answer("No");
         t->app->recreateTables();
-        t->db().setProgress({});
 
         QCOMPARE(t->prompts->messages, QStringList(kNoneLoaded + "\n\nThe database could not be compacted. interrupted"));
         QCOMPARE(committed("select count(*) from flightlog"), QStringList("2000"));
         QCOMPARE(committed("select timeFormat from timePrefs"), QStringList("24"));
         QVERIFY(!t->db().inTransaction());
+    }
+
+    // The compaction and the look-up indexes are made apart from the application's connection:
+    // the windows get turns of the event loop, under the wait cursor, while the file is compacted
+    // (before the outcome is told) and while the indexes are made (after it).
+    void compactionAndIndexesLetTheWindowsPaint()
+    {
+        int beforeOutcome = 0, afterOutcome = 0;
+        TurnCounter turns([&](int) { ++(t->prompts->messages.isEmpty() ? beforeOutcome : afterOutcome); });
+        t->prompts->answer("Yes");
+        for (int i = 0; i < 5; ++i)
+            t->prompts->answer("No");
+        t->app->recreateTables();
+        turns.stop();
+
+        QCOMPARE(t->prompts->messages, QStringList(kNoneLoaded));
+        QVERIFY2(beforeOutcome >= 1 && afterOutcome >= 1, qPrintable(QString("%1, %2").arg(beforeOutcome).arg(afterOutcome)));
+        QVERIFY(turns.waitCursor);
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(committed("select name from sqlite_master where type = 'index' order by name"), kIndexes);
+        QCOMPARE(committed("pragma freelist_count"), QStringList("0"));
+        QCOMPARE(committed("select count(*) from flightlog"), QStringList("2000"));
     }
 
     // An open flight window lists what the table holds afterwards, never flights that are gone;

@@ -2,7 +2,9 @@
 
 #include "base/database.h"
 #include "data/common/databasefieldextensions.h"
+#include "data/common/readconnection.h"
 #include "data/flights/flightcolumns.h"
+#include "data/utilities/workapart.h"
 
 #include <algorithm>
 #include <charconv>
@@ -88,6 +90,30 @@ Rows::Rows(Database &db, const Request &request)
 {
     const FlightStatements::Statement list = statement(request);
     m_query = db.query(list.sql, list.values);
+}
+
+Rows Rows::apart(Database &db, const Request &request)
+{
+    if (db.inTransaction() || db.databaseFile().isEmpty())
+        return Rows(db, request);
+    auto own = std::make_unique<Database>();
+    if (!ReadConnection::open(*own, db.databaseFile(), ReadConnection::Use::Query))
+        return Rows(db, request);
+    Rows rows(*own, request);
+    rows.m_own = std::move(own);
+    return rows;
+}
+
+Rows::~Rows() = default;
+Rows::Rows(Rows &&) noexcept = default;
+
+Rows::Part Rows::read(ListRows &rows, int count, const std::function<void()> &pause)
+{
+    if (!m_own)
+        return read(rows, count);
+    Part part = Failed;
+    runApart([&] { part = read(rows, count); }, pause);
+    return part;
 }
 
 Rows::Part Rows::read(ListRows &rows, int count)

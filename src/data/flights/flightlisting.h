@@ -9,6 +9,8 @@
 #include <QVariantList>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 
 // The flight list's statements and rows: the window asks for flights by what it wants (a category,
@@ -68,18 +70,35 @@ public:
     static constexpr int kFirstRows = 1024;
     static constexpr int kRowsBetweenPauses = 4096;
 
+    // The statement on db itself.
     Rows(Database &db, const Request &request);
+    // The statement on a read-only connection of its own to db's file (ReadConnection::Use::Query),
+    // so that its rows can be read on another thread (see read with a pause); on db itself when db
+    // holds pending changes (the other connection would not see them), is no file, or the other
+    // connection cannot be opened.
+    static Rows apart(Database &db, const Request &request);
+    ~Rows();
+    Rows(Rows &&) noexcept;
+    Rows &operator=(Rows &&) = delete;
 
     // False when the statement could not be compiled or bound (the database says why).
     bool isValid() const { return m_query.isValid(); }
+    // Whether the statement runs on a connection of its own.
+    bool isApart() const { return m_own != nullptr; }
     // More: `count` rows were added at the end of `rows`, and more may follow at the next call.
     // Done: the last rows were added. Failed: the statement failed (the database says why).
     enum Part { More, Done, Failed };
     Part read(ListRows &rows, int count);
+    // The same, read on a thread of its own while pause is called on this thread every few ms (at
+    // least once): SQLite sorts every row before the first one comes back, which can take long.
+    // Only apart: on db itself the rows are read here, with no pause.
+    Part read(ListRows &rows, int count, const std::function<void()> &pause);
     // Every row of the statement; none when it failed part-way.
     std::optional<ListRows> read();
 
 private:
+    // The connection of its own, when apart: declared first, so that it outlives the statement.
+    std::unique_ptr<Database> m_own;
     Query m_query;
     // The list's columns in the statement, found at the first read.
     std::array<int, FlightColumns::kListOrder.size()> m_columns{};

@@ -2,6 +2,8 @@
 
 #include "base/database.h"
 #include "data/setup/logschema.h"
+#include "data/utilities/rowidsteps.h"
+#include "data/utilities/workapart.h"
 
 #include <sqlite3.h>
 
@@ -25,12 +27,13 @@ bool failureOfTheWholeFile(Database &db)
     }
 }
 
-// Fills the rows one by one, each under a savepoint of its own; false when a failure of the whole
-// file stopped it.
-bool fillRowByRow(Database &db, QStringList &rowErrors, const std::function<void()> &yield)
+// Fills the rows of the range one by one, each under a savepoint of its own; false when a failure
+// of the whole file stopped it.
+bool fillRowByRow(Database &db, const QString &range, const QVariantList &values, QStringList &rowErrors,
+                  const std::function<void()> &yield)
 {
     QVector<qint64> rowids;
-    for (Query rows = db.query(QStringLiteral("select rowid from flightlog")); rows.next();)
+    for (Query rows = db.query(QStringLiteral("select rowid from flightlog where ") + range, values); rows.next();)
         rowids << rows.integer(0);
     PreparedStatement savepoint = db.prepare(QStringLiteral("savepoint arrivalDate"));
     PreparedStatement release = db.prepare(QStringLiteral("release arrivalDate"));
@@ -62,10 +65,18 @@ ArrivalDateOutcome addArrivalDate(Database &db, const std::function<void()> &yie
     auto fail = [&db](ArrivalDateOutcome::Result result) { return failedWith<ArrivalDateOutcome>(db, result); };
     if (!db.execute(QStringLiteral("alter table flightlog add column toDate date")))
         return fail(ArrivalDateOutcome::AlterFailed);
-    if (!db.execute(QStringLiteral("update flightlog set toDate = fltDate"))
-        && (failureOfTheWholeFile(db) || !fillRowByRow(db, outcome.rowErrors, yield)))
+    // A step the database refuses is filled row by row.
+    const bool filled = inRowidSteps(
+        db, QStringLiteral("flightlog"), kArrivalDateRowsPerStep,
+        [&](const QString &range, const QVariantList &values) {
+            return db.execute(QStringLiteral("update flightlog set toDate = fltDate where ") + range, values)
+                   || (!failureOfTheWholeFile(db) && fillRowByRow(db, range, values, outcome.rowErrors, yield));
+        },
+        yield);
+    if (!filled)
         return fail(ArrivalDateOutcome::FileFailed);
-    if (!db.commit())
+    // The commit writes every page of the flight log: with yield, it runs on a thread of its own.
+    if (!runApartOrHere([&db] { return db.commit(); }, yield))
         return fail(ArrivalDateOutcome::FileFailed);
     return outcome;
 }

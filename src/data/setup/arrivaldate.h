@@ -21,8 +21,15 @@ struct ArrivalDateOutcome
     QStringList rowErrors;
 };
 
+// The rows the upgrade fills in one statement: at 500,000 flights a step takes a few tens of ms.
+inline constexpr int kArrivalDateRowsPerStep = 8192;
+
 // Adds the arrival date (toDate) to the flight log and fills it with each flight's departure date.
 // Whatever was pending before (the time format stored by the start-up) commits with the column and
-// the dates, or none of it does. Every row is filled at once; only when that fails on a row, row by
-// row, so that each row that cannot be filled costs only itself. yield runs after each row then.
+// the dates, or none of it does. The rows are filled kArrivalDateRowsPerStep at a time, each step
+// a statement of its own followed by yield, so that a long log leaves the windows room to paint; a
+// step the database refuses is filled row by row (yield after each row then), so that each row
+// that cannot be filled costs only itself. With yield, the commit runs on a thread of its own while
+// yield is called here every few ms: nothing it lets run may use the connection (at the start-up,
+// the splash alone).
 ArrivalDateOutcome addArrivalDate(Database &db, const std::function<void()> &yield = {});

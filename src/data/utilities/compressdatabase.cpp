@@ -2,10 +2,7 @@
 
 #include "base/database.h"
 #include "data/common/changenotice.h"
-
-#include <atomic>
-#include <chrono>
-#include <thread>
+#include "data/utilities/workapart.h"
 
 namespace {
 
@@ -26,19 +23,14 @@ CompressOutcome compact(Database &db, const std::function<void()> &pause)
     // can let the windows paint all along, also while the rewritten file is copied back and synced;
     // this connection stays idle meanwhile.
     CompressOutcome outcome;
-    std::atomic<bool> finished = false;
-    std::thread worker([&] {
-        Database own;
-        own.setDatabaseFile(db.databaseFile());
-        outcome = own.connect() ? vacuum(own) : CompressOutcome{false, own.errorMessage()};
-        own.close();
-        finished = true;
-    });
-    do {
-        pause();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (!finished);
-    worker.join();
+    runApart(
+        [&] {
+            Database own;
+            own.setDatabaseFile(db.databaseFile());
+            outcome = own.connect() ? vacuum(own) : CompressOutcome{false, own.errorMessage()};
+            own.close();
+        },
+        pause);
     return outcome;
 }
 

@@ -266,6 +266,8 @@ private:
     FlightListing::Order m_order = FlightListing::newestFirst();
     // The last listing that filled the list, run again when a later one fails part-way.
     std::optional<FlightListing::Request> m_listed;
+    // The listings started: a listing that lets the windows paint stops once a later one started.
+    int m_listings = 0;
     // The stored flight shown in the form, as loaded; Save and Delete change it only while the
     // row still holds it.
     LoadedRecord m_shown;

@@ -18,8 +18,9 @@
 namespace {
 
 // How a fill ended. Kept: the listing failed before its first rows, and the list still shows what
-// it showed. Failed: it failed later, and the list is empty.
-enum class Fill { Filled, Kept, Failed };
+// it showed. Failed: it failed later, and the list is empty. Superseded: a later listing, started
+// while this one let the windows paint, has filled the list; this one touched nothing after it.
+enum class Fill { Filled, Kept, Failed, Superseded };
 
 // The rows read between two looks at the clock, and the time after which a fill lets the windows
 // paint: within 50 ms of the last time, whatever the rows cost to read.
@@ -28,30 +29,44 @@ constexpr qint64 kPauseAfterMs = 40;
 
 // Fills the list with the listing's rows, with no change signal. The old rows stay shown until the
 // listing's first rows replace them all at once, so that the list never shows an empty list in
-// between nor old rows mixed with new ones. A long listing shows its first rows at once, then reads
-// the rest and lets the windows paint every few tens of milliseconds, under the wait cursor and
-// without user input, so that no other operation starts meanwhile; the window stays open until the
-// list is filled.
-Fill fillQuietly(ListBox &list, FlightListing::Rows &listing)
+// between nor old rows mixed with new ones. The first rows, which SQLite gives only once it has
+// sorted them all, are read on a thread of their own while the windows paint; then the rest are
+// read here, letting the windows paint every few tens of milliseconds. Meanwhile the wait cursor
+// shows, no user input reaches the windows, so that no other operation starts, and the window
+// stays open. `latest` counts the listings started: one started meanwhile supersedes this one.
+Fill fillQuietly(ListBox &list, FlightListing::Rows &listing, const int &latest)
 {
     using FlightListing::Rows;
     const QSignalBlocker quiet(&list);
-    ListRows first;
-    Rows::Part part = listing.read(first, Rows::kFirstRows);
-    if (part == Rows::Failed)
-        return Fill::Kept;
-    list.beginFill(std::move(first));
+    const int mine = latest;
     std::optional<WaitCursor> wait;
     std::optional<KeepOpen> keepOpen;
     QElapsedTimer sincePause;
-    while (part == Rows::More) {
+    const auto pause = [&] {
         if (!wait) {
             wait.emplace();
             keepOpen.emplace(list.window());
         }
+        // A listing started meanwhile (by a change notice, say) tells the window of its rows.
+        const bool blocked = list.blockSignals(false);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        list.blockSignals(blocked);
+        sincePause.start();
+    };
+    ListRows first;
+    Rows::Part part = listing.read(first, Rows::kFirstRows, pause);
+    if (latest != mine)
+        return Fill::Superseded;
+    if (part == Rows::Failed)
+        return Fill::Kept;
+    list.beginFill(std::move(first));
+    // The first rows are painted at once, before the rest are read.
+    sincePause.invalidate();
+    while (part == Rows::More) {
         if (!sincePause.isValid() || sincePause.elapsed() >= kPauseAfterMs) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            sincePause.start();
+            pause();
+            if (latest != mine)
+                return Fill::Superseded;
         }
         part = listing.read(list.fillRows(), kRowsBetweenLooks);
     }
@@ -66,11 +81,14 @@ Fill fillQuietly(ListBox &list, FlightListing::Rows &listing)
 
 void VexaWindow::listFlights(const FlightListing::Request &request)
 {
-    FlightListing::Rows listing(App()->database(), request);
+    const int mine = ++m_listings;
+    FlightListing::Rows listing = FlightListing::Rows::apart(App()->database(), request);
     if (listing.isValid()) {
         const int selected = queryListing->listIndex();
         const int scrolled = queryListing->scrollPosition();
-        const Fill fill = fillQuietly(*queryListing, listing);
+        const Fill fill = fillQuietly(*queryListing, listing, m_listings);
+        if (fill == Fill::Superseded)
+            return;
         if (fill == Fill::Filled) {
             m_listed = request;
             // The listing holds every matching flight, so its size is their count: no second query.
@@ -82,8 +100,11 @@ void VexaWindow::listFlights(const FlightListing::Request &request)
                 emit queryListing->change(); // the selected row went with the old rows
             return;
         }
-        if (fill == Fill::Failed)
+        if (fill == Fill::Failed) {
             restoreListing(selected, scrolled);
+            if (m_listings != mine)
+                return;
+        }
     }
     if (const std::optional<QString> counted = FlightListing::countFlights(App()->database(), request)) {
         // A refused listing keeps its rows; the count of the matching flights still shows.
@@ -96,12 +117,16 @@ void VexaWindow::listFlights(const FlightListing::Request &request)
 
 void VexaWindow::restoreListing(int selected, int scrolled)
 {
-    bool restored = false;
+    // Part of the listing that failed: a later one started meanwhile supersedes both.
+    Fill fill = Fill::Kept;
     if (m_listed) {
-        FlightListing::Rows again(App()->database(), *m_listed);
-        restored = again.isValid() && fillQuietly(*queryListing, again) == Fill::Filled;
+        FlightListing::Rows again = FlightListing::Rows::apart(App()->database(), *m_listed);
+        if (again.isValid())
+            fill = fillQuietly(*queryListing, again, m_listings);
     }
-    if (restored) {
+    if (fill == Fill::Superseded)
+        return;
+    if (fill == Fill::Filled) {
         const QSignalBlocker quiet(queryListing);
         queryListing->setListIndex(selected);
         queryListing->setScrollPosition(scrolled);

@@ -10,6 +10,7 @@
 #include "data/reports/schemanames.h"
 #include "data/reports/userquery.h"
 #include "windows/general/appservices.h"
+#include "windows/general/keepopen.h"
 #include "windows/reports/querystopper.h"
 
 #include <QComboBox>
@@ -199,5 +200,9 @@ void reportsWindow::userdefList_HeaderPressed(int column)
 {
     m_sortOrder = column == m_sortColumn && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     m_sortColumn = column;
-    userdefList->sortByColumn(column, m_sortOrder);
+    // A long result is sorted on a thread of its own: the windows keep painting, under the wait
+    // cursor, and take no input meanwhile.
+    const WaitCursor wait;
+    const KeepOpen keepOpen(this);
+    userdefList->sortByColumn(column, m_sortOrder, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
 }

@@ -191,18 +191,43 @@ private slots:
     {
         open(kOldFlightlog + QStringList(Schema::timePrefs));
         QVERIFY(db.execute(Schema::insertTimeFormat("12")));
-        int yields = 0;
-        const ArrivalDateOutcome outcome = addArrivalDate(db, [&yields] { ++yields; });
+        const ArrivalDateOutcome outcome = addArrivalDate(db);
         QCOMPARE(int(outcome.result), int(ArrivalDateOutcome::Added));
         QCOMPARE(outcome.rowErrors, QStringList());
-        QCOMPARE(yields, 0); // filled at once
         QCOMPARE(committed("select fltDate, toDate from flightlog order by rowid"),
                  QStringList({"2001-05-06|2001-05-06", "2010-01-02|2010-01-02", "2012-03-04|2012-03-04"}));
         QCOMPARE(committed("select timeFormat from timePrefs"), QStringList("12"));
         QVERIFY(!db.inTransaction());
     }
 
-    // A row the database refuses costs only itself: the others are filled row by row.
+    // A long log is filled a step of rows at a time, yielding after each step and while the whole
+    // commits: every row, from the least rowid there can be to the greatest, over gaps, all in one
+    // transaction.
+    void arrivalDateFilledInSteps()
+    {
+        const int steps = 3;
+        open({"create table flightlog (fltDate date, fltAirline VarChar)"});
+        QVERIFY(db.execute("insert into flightlog (rowid, fltDate) values (-9223372036854775808, '1999-01-01'), "
+                           "(9223372036854775807, '1999-12-31')"));
+        QVERIFY(db.execute(QString("insert into flightlog (rowid, fltDate) with recursive n(i) as (select 1 union all "
+                                   "select i + 1 from n where i < %1) select i * 1000, date('2000-01-01', i || ' days') from n")
+                               .arg(steps * kArrivalDateRowsPerStep - 2)));
+        QVERIFY(db.commit());
+        int yields = 0;
+        bool pending = true;
+        const ArrivalDateOutcome outcome = addArrivalDate(db, [&] {
+            // The steps' yields come first; the connection is the commit's after them.
+            if (++yields <= steps)
+                pending = pending && db.inTransaction();
+        });
+        QCOMPARE(int(outcome.result), int(ArrivalDateOutcome::Added));
+        QVERIFY(yields > steps); // after each step, and while it commits
+        QVERIFY(pending);
+        QCOMPARE(committed("select count(*), count(toDate = fltDate or null) from flightlog"),
+                 QStringList(QString("%1|%1").arg(steps * kArrivalDateRowsPerStep)));
+    }
+
+    // A row the database refuses costs only itself: the others of its step are filled row by row.
     void refusedRowIsNamedAndTheOthersFilled()
     {
         open(kOldFlightlog
@@ -212,7 +237,7 @@ private slots:
         const ArrivalDateOutcome outcome = addArrivalDate(db, [&yields] { ++yields; });
         QCOMPARE(int(outcome.result), int(ArrivalDateOutcome::Added));
         QCOMPARE(outcome.rowErrors, QStringList("not this one"));
-        QCOMPARE(yields, 3);
+        QVERIFY(yields > 3 + 1); // after each row, after the step, and while it commits
         QCOMPARE(committed("select fltDate, toDate from flightlog order by rowid"),
                  QStringList({"2001-05-06|2001-05-06", "2010-01-02|<NULL>", "2012-03-04|2012-03-04"}));
     }

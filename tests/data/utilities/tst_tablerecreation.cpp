@@ -85,6 +85,30 @@ private slots:
         QVERIFY(!db.inTransaction());
     }
 
+    // A long table is set aside, deleted before its drop and given back a step of rows at a time,
+    // yielding after each step: every row, in its order, over gaps between rowids.
+    void longTableGoesInSteps()
+    {
+        const int steps = 3;
+        QVERIFY(db.execute(QString("insert into classes (rowid, class) with recursive n(i) as (select 3 union all "
+                                   "select i + 1 from n where i < %1) select 3 * i, 'c' || i from n")
+                               .arg(steps * kRecreationRowsPerStep)));
+        QVERIFY(db.commit());
+        const QString inOrder = "select count(*) from classes where class = 'c' || rowid";
+        int yields = 0;
+        QVERIFY(setAsideAndDropTable(db, "classes", [&yields] { ++yields; }).ok);
+        QCOMPARE(yields, 2 * steps); // copied, then deleted before the drop
+        QVERIFY(createTableAnew(db, Schema::classes).ok);
+        yields = 0;
+        const PreviousRowsOutcome restored =
+            restorePreviousRows(db, changes, "classes", Schema::classes, [&yields] { ++yields; });
+        QCOMPARE(int(restored.result), int(PreviousRowsOutcome::Restored));
+        QCOMPARE(yields, steps);
+        QCOMPARE(committed("select count(*) from classes"), QStringList(QString::number(steps * kRecreationRowsPerStep)));
+        QCOMPARE(committed("select class, className from classes where rowid in (1, 2)"), QStringList({"F|First", "Y|Economy"}));
+        QCOMPARE(committed(inOrder), QStringList(QString::number(steps * kRecreationRowsPerStep - 2)));
+    }
+
     // A reload that rolled back has brought the old table back: it is dropped and created anew.
     void rolledBackReloadKeepsTheRows()
     {

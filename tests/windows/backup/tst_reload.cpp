@@ -2,6 +2,7 @@
 #include "controls/listbox.h"
 #include "controls/windowregistry.h"
 #include "dbfixtures.h"
+#include "newconnections.h"
 #include "shownflight.h"
 #include "testfiles.h"
 #include "windows/flights/vexawindow.h"
@@ -564,17 +565,20 @@ private slots:
 
         // Each reload lists the flights once, whether it opens the window or finds it open.
         const QString listing = "select fltDate,fltAirline,fltNum,fromCity,toCity";
+        // The list reads on a connection of its own when the log's has nothing pending.
         {
-            StatementCounter listings(t->db(), listing);
+            StatementCounter onLog(t->db(), listing);
+            StatementsOnNewConnections apart(listing);
             t->prompts->answer("Yes"); // one flight for three
             reload(member("flightlog"), kFlight);
-            QCOMPARE(listings.count(), 1);
+            QCOMPARE(onLog.count() + apart.count(), 1);
         }
         delete window;
         {
-            StatementCounter listings(t->db(), listing);
+            StatementCounter onLog(t->db(), listing);
+            StatementsOnNewConnections apart(listing);
             reload(member("flightlog"), kFlight);
-            QCOMPARE(listings.count(), 1);
+            QCOMPARE(onLog.count() + apart.count(), 1);
         }
         window = WindowRegistry::existing<VexaWindow>();
 

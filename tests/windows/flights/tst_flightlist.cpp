@@ -6,7 +6,9 @@
 #include "controls.h"
 #include "controls/listbox.h"
 #include "data/flights/flightlisting.h"
+#include "newconnections.h"
 #include "shownflight.h"
+#include "turncounter.h"
 #include "windows/flights/vexawindow.h"
 #include "windows/general/menubar1.h"
 
@@ -21,6 +23,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <sqlite3.h>
 
 namespace {
@@ -155,11 +158,25 @@ private slots:
         Interrupt counting;
         sqlite3_progress_handler(t->db().handle(), 1, &Interrupt::step, &counting);
         QVERIFY(FlightListing::Rows(t->db(), oldestFirst).read());
-        Interrupt halfWay{counting.steps / 2};
-        sqlite3_progress_handler(t->db().handle(), 1, &Interrupt::step, &halfWay);
-        w->queryListing_HeaderPressed(0, false);
         sqlite3_progress_handler(t->db().handle(), 0, nullptr, nullptr);
-        QVERIFY(halfWay.at > 0 && halfWay.steps >= halfWay.at);
+        // The press lists on a connection of its own: the first one opened is interrupted, the
+        // one that lists the rows again runs on. Only the listing's own steps count.
+        const int halfWay = counting.steps / 2;
+        std::atomic<int> steps = 0;
+        std::atomic<sqlite3 *> listing = nullptr;
+        {
+            const ProgressOnNewConnections interrupt(
+                [&](sqlite3 *db) {
+                    if (!runsStatement(db, "select fltDate"))
+                        return true;
+                    sqlite3 *none = nullptr;
+                    listing.compare_exchange_strong(none, db);
+                    return listing != db || ++steps != halfWay;
+                },
+                1);
+            w->queryListing_HeaderPressed(0, false);
+        }
+        QVERIFY(halfWay > 0 && steps >= halfWay);
         QCOMPARE(listColumn(list, 2), before);
         QCOMPARE(list->listCount(), kNewestFirst.size() + added);
     }
@@ -347,6 +364,51 @@ private slots:
         QCOMPARE(listColumn(list, 3), (QStringList{"ORD", "LHR", "LHR", "JFK", "FRA", "FRA"}));
     }
 
+    // A heading press lists on a connection of its own and lets the windows paint, under the wait
+    // cursor, before the first rows come back (SQLite sorts them all first); the old rows stay
+    // meanwhile. A press or a category choice in one of those turns lists instead: the list ends
+    // with its rows alone, complete, the first selected and shown in the form.
+    void headingSortLetsTheWindowsPaint_data()
+    {
+        QTest::addColumn<QString>("meanwhile"); // "", "heading" (flight number, descending) or "category" (Border)
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("cells");
+        // clang-format off
+        QTest::newRow("alone") << "" << 1 << QStringList{"BA", "BA", "BA", "BA", "LH", "LH"};
+        QTest::newRow("second press meanwhile") << "heading" << 2 << QStringList{"903", "902", "7", "431", "430", "117"};
+        QTest::newRow("category chosen meanwhile") << "category" << 2 << QStringList{"431"};
+        // clang-format on
+    }
+    void headingSortLetsTheWindowsPaint()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(int, column);
+        QFETCH(QStringList, cells);
+        openWindow();
+        const QStringList before = listColumn(list, 2);
+        bool oldRowsShown = false;
+        TurnCounter turns([&](int turn) {
+            if (turn > 1)
+                return;
+            oldRowsShown = listColumn(list, 2) == before;
+            if (meanwhile == "heading")
+                w->queryListing_HeaderPressed(2, true);
+            else if (meanwhile == "category")
+                catList->setListIndex(listColumn(catList, 0).indexOf("Border"));
+        });
+        clickHeading(list, 1);
+        turns.stop();
+        QVERIFY(turns.turns >= 1);
+        QVERIFY(oldRowsShown);
+        QVERIFY(turns.waitCursor);
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(listColumn(list, column), cells);
+        QCOMPARE(status->text(), QString("%1 records found").arg(cells.size()));
+        QCOMPARE(list->listIndex(), 0);
+        QCOMPARE(shownFlightRowid(w), list->rowKey(0));
+        QCOMPARE(formText("fltNum"), list->cell(0, 2));
+    }
+
     void headingPressKeepsTheCategory()
     {
         openWindow();
@@ -492,14 +554,15 @@ private slots:
         bool closed = true;
         QTimer::singleShot(0, w, [this, &closed] { closed = w->close(); });
         // Once the first rows are shown, each step of reading the rest waits a little.
-        t->db().setProgress([this] {
-            if (list->listCount() == FlightListing::Rows::kFirstRows)
-                QThread::msleep(20);
-            return true;
-        });
-        // Oldest first: the fixture's flight of 2022 leads.
-        w->queryListing_HeaderPressed(0, false);
-        t->db().setProgress({});
+        {
+            const ProgressOnNewConnections slow([this](sqlite3 *) {
+                if (list->listCount() == FlightListing::Rows::kFirstRows)
+                    QThread::msleep(20);
+                return true;
+            });
+            // Oldest first: the fixture's flight of 2022 leads.
+            w->queryListing_HeaderPressed(0, false);
+        }
         repaint.stop();
         QVERIFY(w && w->isVisible());
         QVERIFY(!closed);

@@ -9,6 +9,7 @@
 #include "dbfixtures.h"
 #include "peakmemory.h"
 #include "testfiles.h"
+#include "turncounter.h"
 #include "windows/reports/reportswindow.h"
 #include "windows/utilities/dbutilswindow.h"
 
@@ -362,6 +363,23 @@ private slots:
         for (int row = 0; row < 5; ++row)
             QCOMPARE(w->userdefList->model()->index(row, 1).data(Qt::BackgroundRole).value<QBrush>().color(),
                      row % 2 == 0 ? shade : QColor(Qt::white));
+    }
+
+    // A heading press sorts on a thread of its own: the windows get turns meanwhile, under the wait
+    // cursor, and the selected row stays selected where it lands.
+    void sortLetsTheWindowsPaint()
+    {
+        openPage();
+        run(QStringLiteral("select fltNum, fltDate from flightlog"));
+        w->userdefList->setListIndex(listColumn(w->userdefList, 0).indexOf("430"));
+        TurnCounter turns;
+        emit w->userdefList->headerPressed(1, false);
+        turns.stop();
+        QVERIFY(turns.turns >= 1);
+        QVERIFY(turns.waitCursor);
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(listColumn(w->userdefList, 0), (QStringList{"7", "902", "117", "430", "431", "903"}));
+        QCOMPARE(w->userdefList->listIndex(), 3);
     }
 
     void exportsWhatTheFieldHolds()
