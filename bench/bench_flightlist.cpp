@@ -3,9 +3,10 @@
 // - Start-up: the whole program as a cold process, from its start until the flight list has been
 //   painted with rows (the program says so on its standard output), and until it has been painted
 //   after the start-up, its list complete (VEXA_EXIT_AFTER_PAINT makes it quit then); against the
-//   sqlite3 shell as a cold process running every statement the program's start-up runs (traced
-//   from a start-up of this build on the same log), the rows written to a file. The program on an
-//   empty log shows the fixed cost of Qt and the window, which the shell does not pay.
+//   sqlite3 shell as a cold process running the list's statement (traced from a start-up of this
+//   build on the same log), the rows written to a file: for the first rows with the limit of the
+//   list's first read, for the whole list without one. The program on an empty log shows the fixed
+//   cost of Qt and the window, which the shell does not pay.
 // - Memory: the program's peak resident memory with the log open, against the database file's
 //   size plus the program's resident memory on an empty log, plus 50 %.
 // - Heading sort, Shift-heading sort, category filter and Find All in the open window: steps
@@ -22,10 +23,12 @@
 // runs (default 3); the medians are printed, with the machine's load average before each size.
 
 #include "benchprocess.h"
+#include "benchreports.h"
 #include "benchwindow.h"
 
 #include "controls/listbox.h"
 #include "controls/windowregistry.h"
+#include "data/flights/flightlisting.h"
 #include "windows/flights/vexawindow.h"
 
 #include <QDir>
@@ -219,13 +222,16 @@ std::optional<Startup> startProgram(const QString &folder)
     return Startup{r.rowsPaintedMs < 0 ? r.ms : r.rowsPaintedMs, r.ms, r.peakKb};
 }
 
-double loadAverage()
+// The list's statement among the traced ones: the last that reads the list's columns; empty when
+// none does.
+QString listStatement(const QStringList &statements)
 {
-    double load = 0;
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (file.open(QIODevice::ReadOnly))
-        load = file.readAll().split(' ').value(0).toDouble();
-    return load;
+    const QString sql = FlightListing::statement(FlightListing::everyFlight()).sql;
+    const QString select = sql.left(sql.indexOf(QLatin1String(" order by ")));
+    for (qsizetype i = statements.size() - 1; i >= 0; --i)
+        if (statements[i].startsWith(select, Qt::CaseInsensitive))
+            return statements[i];
+    return {};
 }
 
 // The start-up and the list operations on one log; false when something failed.
@@ -238,7 +244,7 @@ bool measureLog(const Bench::Application &application, int flights, bool shuffle
     const char *order = shuffled ? "shuffled" : "in date order";
     const QString database = QDir(folder).filePath(QStringLiteral("VexaDB.rbd"));
     const QString output = application.path(QStringLiteral("shell.txt"));
-    std::printf("-- %d flights stored %s; load average %.1f\n", flights, order, loadAverage());
+    std::printf("-- %d flights stored %s; load average %.1f\n", flights, order, Bench::loadAverage());
 
     // The first start makes what the start-up adds to a log (its indexes): timed apart.
     const double before = QFileInfo(database).size() / 1048576.0;
@@ -249,20 +255,23 @@ bool measureLog(const Bench::Application &application, int flights, bool shuffle
     std::printf("%-34s %7d flights  %8.1f ms; the file %.1f MB -> %.1f MB\n", "first start-up (adds the indexes)", flights,
                 first->doneMs, before, databaseMb);
 
-    // The shell runs what the start-up runs, as the start-up runs it now.
+    // The shell runs the list's statement as the start-up runs it now: with the limit of the list's
+    // first read for the first rows, and every row for the whole list.
     qunsetenv("VEXA_EXIT_AFTER_PAINT");
-    const Bench::ProcessRun traceRun =
-        Bench::runProcess(QCoreApplication::applicationFilePath(), {QStringLiteral("--operations"), folder, QStringLiteral("0")});
+    const Bench::ProcessRun traceRun = Bench::runChild({folder, QStringLiteral("0")});
     qputenv("VEXA_EXIT_AFTER_PAINT", "queryListing");
-    const QStringList startup = statementsAfter(traceRun.out, "startup");
-    if (traceRun.status != 0 || startup.isEmpty()) {
-        std::fprintf(stderr, "the start-up's statements could not be traced\n");
+    const QString listing = listStatement(statementsAfter(traceRun.out, "startup"));
+    if (traceRun.status != 0 || listing.isEmpty()) {
+        std::fprintf(stderr, "the start-up's list statement could not be traced\n");
         return false;
     }
-    const QString startupScript = QStringLiteral(".output '%1'\n").arg(output) + shellScript(startup);
+    const QString toFile = QStringLiteral(".output '%1'\n").arg(output);
+    const QString firstRowsScript =
+        toFile + shellScript({listing + QStringLiteral(" limit %1").arg(FlightListing::Rows::kFirstRows)});
+    const QString wholeListScript = toFile + shellScript({listing});
 
     // Start-up against the shell, the runs interleaved so that both meet the same load.
-    QVector<double> rows, done, shell;
+    QVector<double> rows, done, shellFirst, shellWhole;
     long peak = 0;
     for (int run = 0; run < runs; ++run) {
         const std::optional<Startup> s = startProgram(folder);
@@ -271,14 +280,15 @@ bool measureLog(const Bench::Application &application, int flights, bool shuffle
         rows << s->rowsMs;
         done << s->doneMs;
         peak = std::max(peak, s->peakKb);
-        shell << Bench::runShell(database, startupScript).ms;
+        shellFirst << Bench::runShell(database, firstRowsScript).ms;
+        shellWhole << Bench::runShell(database, wholeListScript).ms;
     }
-    const double shellStartMs = Bench::median(shell);
-    Bench::printRatio("start-up to first rows painted", flights, Bench::median(rows), shellStartMs);
-    Bench::printRatio("start-up to the whole list painted", flights, Bench::median(done), shellStartMs);
-    std::printf("%-34s %7d flights  first rows less the empty log's start-up: %.1f ms against the shell's %.1f ms; "
-                "%d statements\n",
-                "", flights, Bench::median(rows) - emptyMs, shellStartMs, int(startup.size()));
+    const double shellFirstMs = Bench::median(shellFirst);
+    Bench::printRatio("start-up to first rows painted", flights, Bench::median(rows), shellFirstMs);
+    Bench::printRatio("start-up to the whole list painted", flights, Bench::median(done), Bench::median(shellWhole));
+    std::printf("%-34s %7d flights  first rows less the empty log's start-up: %.1f ms against the shell's %.1f ms "
+                "(limit %d)\n",
+                "", flights, Bench::median(rows) - emptyMs, shellFirstMs, FlightListing::Rows::kFirstRows);
     const double limitMb = (databaseMb + emptyPeak / 1024.0) * 1.5;
     std::printf("%-34s %7d flights  peak RSS %.1f MB; limit (database %.1f MB + empty log %.1f MB) x 1.5 = %.1f MB  %s\n",
                 "memory with the log open", flights, peak / 1024.0, databaseMb, emptyPeak / 1024.0, limitMb,
@@ -288,7 +298,7 @@ bool measureLog(const Bench::Application &application, int flights, bool shuffle
     // SQLite's, so that both meet the same load.
     QProcess child;
     qunsetenv("VEXA_EXIT_AFTER_PAINT");
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--operations"), folder, QString::number(runs)});
+    child.start(QCoreApplication::applicationFilePath(), {QLatin1String(Bench::kChildArgument), folder, QString::number(runs)});
     qputenv("VEXA_EXIT_AFTER_PAINT", "queryListing");
     QByteArray childOut;
     QVector<double> shellMs[4], stepMs[4];
@@ -350,17 +360,8 @@ bool measureLog(const Bench::Application &application, int flights, bool shuffle
     return true;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int benchmark(Bench::Application &application, const QList<int> &sizes, int runs)
 {
-    Bench::Application application(argc, argv);
-    const QStringList args = application.arguments();
-    if (args.value(1) == QLatin1String("--operations"))
-        return operationsChild(args.value(2), args.value(3).toInt());
-
-    const QList<int> sizes = Bench::flightCounts(args.mid(1));
-    const int runs = Bench::runCount();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("VEXA_EXIT_AFTER_PAINT", "queryListing");
 
@@ -383,8 +384,7 @@ int main(int argc, char *argv[])
                 emptyPeak / 1024);
     // The process that runs the list operations, on the empty log: its memory is the baseline.
     qunsetenv("VEXA_EXIT_AFTER_PAINT");
-    const Bench::ProcessRun emptyChild = Bench::runProcess(QCoreApplication::applicationFilePath(),
-                                                           {QStringLiteral("--operations"), emptyFolder, QStringLiteral("1")});
+    const Bench::ProcessRun emptyChild = Bench::runChild({emptyFolder, QStringLiteral("1")});
     qputenv("VEXA_EXIT_AFTER_PAINT", "queryListing");
     const ChildMemory emptyMemory = memoryOf(emptyChild.out);
     if (emptyChild.status != 0 || emptyMemory.peakKb == 0) {
@@ -397,4 +397,12 @@ int main(int argc, char *argv[])
             if (!measureLog(application, flights, shuffled, runs, emptyMs, emptyPeak, emptyMemory))
                 return 1;
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return Bench::benchMain(argc, argv, benchmark,
+                            [](const QStringList &args) { return operationsChild(args.value(0), args.value(1).toInt()); });
 }
