@@ -3,6 +3,7 @@
 #include "base/database.h"
 #include "data/common/readconnection.h"
 #include "data/reports/reportresults.h"
+#include "data/utilities/workapart.h"
 
 #include <QSet>
 
@@ -148,9 +149,31 @@ bool reportingPragma(const QString &text)
     return (isMark(w.at(at + 1), '(') || isMark(w.at(at + 1), '=')) && kReadsWithArgument.contains(name);
 }
 
-UserQueryResult run(const QString &databaseFile, const QString &text, std::function<bool()> keepGoing)
+void Stop::request()
+{
+    m_requested = true;
+    const std::lock_guard lock(m_mutex);
+    if (m_db)
+        sqlite3_interrupt(m_db);
+}
+
+void Stop::watch(sqlite3 *db)
+{
+    const std::lock_guard lock(m_mutex);
+    m_db = db;
+}
+
+UserQueryResult run(const QString &databaseFile, const QString &text, Stop *stop)
 {
     UserQueryResult result;
+    const auto stopped = [stop] { return stop && stop->requested(); };
+    // Rows read before a stop are dropped at once, so that their memory goes back with the rest.
+    const auto stoppedResult = [&result] {
+        result = UserQueryResult();
+        result.outcome = UserQueryResult::Stopped;
+        result.message = kStopped;
+        return result;
+    };
     const QString statement = withoutSpaceAround(text);
     const bool pragma = statement.startsWith(QLatin1String("pragma"), Qt::CaseInsensitive);
     if (!accepted(text) || (pragma && !reportingPragma(statement))) {
@@ -162,18 +185,37 @@ UserQueryResult run(const QString &databaseFile, const QString &text, std::funct
     {
         ~GiveBack() { ReportResults::giveBackFreeMemory(); }
     } giveBack;
+    if (stopped())
+        return stoppedResult();
     Database db;
     if (!ReadConnection::open(db, databaseFile, ReadConnection::Use::Query)) {
         result.outcome = UserQueryResult::Failed;
         result.message = db.errorMessage();
         return result;
     }
-    bool stopped = false;
-    if (keepGoing)
-        db.setProgress([&] { return !(stopped = stopped || !keepGoing()); });
+    // The connection is watched until it closes: request() may interrupt it from another thread.
+    struct Watched
+    {
+        Stop *stop;
+        Database &db;
+        ~Watched()
+        {
+            if (stop)
+                stop->watch(nullptr);
+            db.close();
+        }
+    } watched{stop, db};
+    if (stop) {
+        stop->watch(db.handle());
+        // An interruption asked for before the statement's first step is forgotten by SQLite at
+        // that step: the progress handler reads the request itself.
+        db.setProgress([stop] { return !stop->requested(); });
+    }
     // Compiled once: asked whether it writes, then stepped. A pragma's form was checked above: a
     // reading one may still count as writing (journal_mode), but the connection cannot write.
     Query query = db.query(statement);
+    if (stopped())
+        return stoppedResult();
     if (!pragma && query.writes()) {
         result.message = kRefused;
         return result;
@@ -186,12 +228,8 @@ UserQueryResult run(const QString &databaseFile, const QString &text, std::funct
         if (!result.rows.isEmpty())
             result.headings = headings;
     }
-    if (stopped) {
-        result = UserQueryResult();
-        result.outcome = UserQueryResult::Stopped;
-        result.message = kStopped;
-        return result;
-    }
+    if (stopped())
+        return stoppedResult();
     if (!query.ok()) {
         result = UserQueryResult();
         result.outcome = UserQueryResult::Failed;
@@ -202,9 +240,14 @@ UserQueryResult run(const QString &databaseFile, const QString &text, std::funct
     return result;
 }
 
-UserQueryResult run(const Database &log, const QString &text, std::function<bool()> keepGoing)
+UserQueryResult run(const Database &log, const QString &text, Stop *stop, const std::function<void()> &pause)
 {
-    return run(log.databaseFile(), text, std::move(keepGoing));
+    const QString databaseFile = log.databaseFile();
+    if (!pause)
+        return run(databaseFile, text, stop);
+    UserQueryResult result;
+    runApart([&] { result = run(databaseFile, text, stop); }, pause);
+    return result;
 }
 
 } // namespace UserQuery

@@ -5,9 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 
 class Database;
+struct sqlite3;
 
 // A statement typed on the query page, run on a connection of its own that cannot write.
 struct UserQueryResult
@@ -20,6 +23,26 @@ struct UserQueryResult
 };
 
 namespace UserQuery {
+
+// Stops a run from another thread than the one running it: the run's progress handler reads the
+// flag, and the statement on the run's connection is interrupted at once, also while it is being
+// compiled, which calls no progress handler. Meant for one run.
+class Stop
+{
+public:
+    // From any thread, any number of times; a run asked to stop before it starts does not start.
+    void request();
+    bool requested() const { return m_requested.load(); }
+
+    // The run's own: the connection it compiles and steps on, from its opening to its closing
+    // (null), so that request() can interrupt it and never touches it once closed.
+    void watch(sqlite3 *db);
+
+private:
+    std::atomic<bool> m_requested = false;
+    std::mutex m_mutex;
+    sqlite3 *m_db = nullptr;
+};
 
 inline const QString kRefused = QStringLiteral("Please issue only select statements.");
 inline const QString kStopped = QStringLiteral("The query was stopped.");
@@ -38,11 +61,14 @@ bool reportingPragma(const QString &text);
 // Runs the text, trimmed of white space, once on a read-only connection to the database file,
 // opened for the run and closed after it. The statement is compiled once: a select that would
 // write (sqlite3_stmt_readonly false) is refused before it runs, and so is a pragma in any but a
-// reporting form, which its text tells. keepGoing, when given, is called every few thousand steps
-// of the statement; once it returns false the statement is interrupted and the outcome is Stopped.
-// A statement that makes or reads a value longer than the connection allows fails with kTooLong.
-UserQueryResult run(const QString &databaseFile, const QString &text, std::function<bool()> keepGoing = {});
-// The same on the file of an open connection, which the run itself leaves alone.
-UserQueryResult run(const Database &log, const QString &text, std::function<bool()> keepGoing = {});
+// reporting form, which its text tells. Once stop, when given, is requested the statement is
+// interrupted and the outcome is Stopped, whatever the statement had done by then. A statement
+// that makes or reads a value longer than the connection allows fails with kTooLong.
+UserQueryResult run(const QString &databaseFile, const QString &text, Stop *stop = nullptr);
+// The same on the file of an open connection, which the run itself leaves alone. With pause, the
+// whole run (the opening, the compiling, the steps and the reading of the rows) goes on a thread
+// of its own while pause is called here every few ms, so that the caller can let the windows paint
+// and take a request to stop meanwhile.
+UserQueryResult run(const Database &log, const QString &text, Stop *stop = nullptr, const std::function<void()> &pause = {});
 
 } // namespace UserQuery

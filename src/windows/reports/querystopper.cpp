@@ -6,7 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
-QueryStopper::QueryStopper(QWidget *window, QAbstractButton *stopButton) : m_window(window), m_stopButton(stopButton)
+QueryStopper::QueryStopper(QWidget *window, QAbstractButton *stopButton, std::function<void()> onStop)
+    : m_window(window), m_stopButton(stopButton), m_onStop(std::move(onStop))
 {
     m_sinceEvents.start();
     QCoreApplication::instance()->installEventFilter(this);
@@ -21,6 +22,20 @@ QueryStopper::~QueryStopper()
 bool QueryStopper::closesOwnWindow(QObject *watched) const
 {
     return m_window && (watched == m_window || watched == m_window->windowHandle());
+}
+
+void QueryStopper::stop()
+{
+    if (m_stopRequested)
+        return;
+    m_stopRequested = true;
+    if (m_onStop)
+        m_onStop();
+}
+
+void QueryStopper::pause()
+{
+    QCoreApplication::processEvents();
 }
 
 bool QueryStopper::keepGoing()

@@ -4,23 +4,29 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QAbstractButton;
 class QWidget;
 
-// Keeps the windows painting while a statement runs and lets the user stop it. Its keepGoing() is
-// given to Database::setProgress: every 30 ms it lets the event loop run, during which the user's
-// input reaches only the stop button (when there is one); Escape, or trying to close the window
-// that runs the statement, asks the statement to stop. Other windows close as usual (the splash
-// closes itself on a timer). Meant for one run: made before it, destroyed after.
+// Keeps the windows painting while a statement runs and lets the user stop it. Either its
+// keepGoing() is given to Database::setProgress, and every 30 ms it lets the event loop run, or its
+// pause() is called while the statement runs on a thread of its own. Meanwhile the user's input
+// reaches only the stop button (when there is one); Escape, or trying to close the window that runs
+// the statement, asks the statement to stop, and so does stop(); onStop, when given, is called then
+// (once), to pass the request on to a statement running on another thread. Other windows close as
+// usual (the splash closes itself on a timer). Meant for one run: made before it, destroyed after.
 class QueryStopper : public QObject
 {
 public:
-    explicit QueryStopper(QWidget *window, QAbstractButton *stopButton = nullptr);
+    explicit QueryStopper(QWidget *window, QAbstractButton *stopButton = nullptr, std::function<void()> onStop = {});
     ~QueryStopper() override;
 
     // False once a stop was asked for: the statement is then interrupted.
     bool keepGoing();
-    void stop() { m_stopRequested = true; }
+    // Lets the event loop run once, its input filtered as above.
+    void pause();
+    void stop();
     bool stopRequested() const { return m_stopRequested; }
 
 protected:
@@ -31,6 +37,7 @@ private:
 
     QPointer<QWidget> m_window;
     QPointer<QAbstractButton> m_stopButton;
+    std::function<void()> m_onStop;
     QElapsedTimer m_sinceEvents;
     bool m_stopRequested = false;
 };

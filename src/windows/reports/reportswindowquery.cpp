@@ -131,7 +131,8 @@ bool reportsWindow::userQueryFld_MouseDown(const QPoint &globalPos)
     return true;
 }
 
-// While a query runs the button stops it, as Escape does; the window keeps painting meanwhile.
+// While a query runs the button stops it, as Escape does. The query runs on a thread of its own,
+// from the opening of its connection to its last row, while the windows keep painting here.
 void reportsWindow::runUserQuery_Action()
 {
     if (m_stopper) {
@@ -146,11 +147,12 @@ void reportsWindow::runUserQuery_Action()
     UserQueryResult result;
     {
         WaitCursor wait;
-        QueryStopper stopper(this, runUserQuery);
+        UserQuery::Stop stop;
+        QueryStopper stopper(this, runUserQuery, [&stop] { stop.request(); });
         m_stopper = &stopper;
         const QString caption = runUserQuery->text();
         runUserQuery->setText(QStringLiteral("Stop"));
-        result = UserQuery::run(App()->database(), text, [&stopper] { return stopper.keepGoing(); });
+        result = UserQuery::run(App()->database(), text, &stop, [&stopper] { stopper.pause(); });
         runUserQuery->setText(caption);
         m_stopper = nullptr;
     }

@@ -1,11 +1,14 @@
 // Free queries: the acceptance test and the run on a read-only connection, which no statement can
 // use to change the file or the application's own connection.
 
+#include "compilehook.h"
 #include "data/reports/userquery.h"
 #include "datatest.h"
 #include "dbfixtures.h"
 
+#include <QCoreApplication>
 #include <QTest>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -246,6 +249,54 @@ private slots:
         const QStringList row = result.rows.cells(0);
         QCOMPARE(row.at(0), QStringLiteral("117"));
         QVERIFY(row.at(1) == remarks);
+    }
+
+    // A run asked to stop ends as Stopped whenever the request comes: before it starts (it opens
+    // nothing), while its statement compiles, or while it steps. With a pause the whole run goes on
+    // a thread of its own, pause called here meanwhile.
+    void stops_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("before the run") << "before";
+        QTest::newRow("while compiling") << "compiling";
+        QTest::newRow("while stepping, from the pausing thread") << "stepping";
+    }
+
+    void stops()
+    {
+        QFETCH(QString, when);
+        start();
+        // Counts for ever: only a stop ends it.
+        const QString endless = QStringLiteral("select hex(x) from (with recursive c(x) as (select 1 union all select x + 1 "
+                                               "from c) select x from c)");
+        UserQuery::Stop stop;
+        QThread *compiledOn = nullptr;
+        const CompileHookOnNewConnections hook("hex", [&] {
+            compiledOn = QThread::currentThread();
+            if (when == QLatin1String("compiling"))
+                stop.request();
+        });
+        int pauses = 0;
+        const auto pause = [&] {
+            QCOMPARE(QThread::currentThread(), QCoreApplication::instance()->thread());
+            if (++pauses == 3 && when == QLatin1String("stepping"))
+                stop.request();
+        };
+        if (when == QLatin1String("before"))
+            stop.request();
+        Database log;
+        log.setDatabaseFile(when == QLatin1String("before") ? t->path(QStringLiteral("missing.rbd")) : t->databasePath());
+        const UserQueryResult result = UserQuery::run(log, endless, &stop, pause);
+        QCOMPARE(result.outcome, UserQueryResult::Stopped);
+        QCOMPARE(result.message, UserQuery::kStopped);
+        QVERIFY(result.rows.isEmpty());
+        QVERIFY(pauses >= 1);
+        if (when == QLatin1String("before")) {
+            QVERIFY(!compiledOn);
+            QVERIFY(!QFile::exists(log.databaseFile()));
+        } else {
+            QVERIFY(compiledOn && compiledOn != QCoreApplication::instance()->thread());
+        }
     }
 
     void failures()

@@ -2,6 +2,7 @@
 // menu, the insertion of names, sorting and shading, and the export of a real result.
 
 #include "apptest.h"
+#include "compilehook.h"
 #include "controls.h"
 #include "controls/listbox.h"
 #include "controls/windowregistry.h"
@@ -15,6 +16,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,6 +25,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 class TestQueryPage : public AppTest
 {
@@ -89,6 +94,37 @@ class TestQueryPage : public AppTest
         QTextCursor cursor = w->userQueryFld->textCursor();
         cursor.movePosition(QTextCursor::End);
         w->userQueryFld->setTextCursor(cursor);
+    }
+
+    // The page shown with a small result listed: a stopped query must leave these as they are.
+    QStringList m_rowsBefore, m_historyBefore;
+    void openShownPageWithAResult()
+    {
+        openPage();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        run(QStringLiteral("select iataCode from airlines order by iataCode"));
+        m_rowsBefore = listColumn(w->userdefList, 0);
+        m_historyBefore = history();
+    }
+
+    // The user stops a running query by the button, captioned "Stop" meanwhile, or by Escape.
+    void stopQuery(bool escape)
+    {
+        const QString caption = w->runUserQuery->text();
+        if (escape)
+            QTest::keyClick(w->userQueryFld, Qt::Key_Escape);
+        else
+            QTest::mouseClick(w->runUserQuery, Qt::LeftButton);
+        QCOMPARE(caption, QStringLiteral("Stop"));
+    }
+
+    void checkStoppedAndLeftAsItWas()
+    {
+        QCOMPARE(t->prompts->messages, QStringList{"The query was stopped."});
+        QCOMPARE(w->runUserQuery->text(), QStringLiteral("Run Query"));
+        QCOMPARE(listColumn(w->userdefList, 0), m_rowsBefore);
+        QCOMPARE(history(), m_historyBefore);
     }
 
 private slots:
@@ -415,12 +451,7 @@ private slots:
     {
         QFETCH(QString, statement);
         QFETCH(bool, escape);
-        openPage();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        run(QStringLiteral("select iataCode from airlines order by iataCode"));
-        const QStringList before = listColumn(w->userdefList, 0);
-        const QStringList historyBefore = history();
+        openShownPageWithAResult();
 
         struct PaintCounter : QObject
         {
@@ -432,26 +463,65 @@ private slots:
             }
         } counter;
         w->userdefList->viewport()->installEventFilter(&counter);
-        QString caption;
         QTimer::singleShot(100, w, [this] { w->userdefList->viewport()->update(); });
-        QTimer::singleShot(400, w, [&] {
-            caption = w->runUserQuery->text();
-            if (escape)
-                QTest::keyClick(w->userQueryFld, Qt::Key_Escape);
-            else
-                QTest::mouseClick(w->runUserQuery, Qt::LeftButton);
-        });
+        QTimer::singleShot(400, w, [&] { stopQuery(escape); });
         run(statement);
-        QCOMPARE(caption, QStringLiteral("Stop"));
         QVERIFY(counter.paints > 0);
-        QCOMPARE(t->prompts->messages, QStringList{"The query was stopped."});
-        QCOMPARE(w->runUserQuery->text(), QStringLiteral("Run Query"));
-        QCOMPARE(listColumn(w->userdefList, 0), before);
-        QCOMPARE(history(), historyBefore);
+        checkStoppedAndLeftAsItWas();
 
         run(QStringLiteral("select 'after'"));
         QCOMPARE(listColumn(w->userdefList, 0), QStringList{"after"});
         QCOMPARE(t->prompts->messages.size(), 1);
+    }
+
+    // A long statement is compiled away from the windows: while SQLite compiles it (held there until
+    // the windows have turned a few times), the windows turn under the wait cursor, and the button
+    // or Escape stops it there; left alone, it runs to its result.
+    void compilesWhileTheWindowsPaint_data()
+    {
+        QTest::addColumn<bool>("stops");
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("left to run") << false << false;
+        QTest::newRow("Stop") << true << false;
+        QTest::newRow("Escape") << true << true;
+    }
+
+    void compilesWhileTheWindowsPaint()
+    {
+        QFETCH(bool, stops);
+        QFETCH(bool, escape);
+        openShownPageWithAResult();
+
+        w->userQueryFld->setText("select length(hex('" + QString(1'000'000, u'x') + "'))");
+        std::atomic<bool> compiling = false;
+        std::atomic<bool> released = false;
+        // Held for at most a few seconds: a compile that holds the windows still ends, and the
+        // test fails on the turns it did not see.
+        const CompileHookOnNewConnections hook("hex", [&] {
+            compiling = true;
+            const QDeadlineTimer deadline(5000);
+            while (!released && !deadline.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        int turnsWhileCompiling = 0;
+        TurnCounter turns([&](int) {
+            if (!compiling || released || ++turnsWhileCompiling < 3)
+                return;
+            if (stops)
+                stopQuery(escape);
+            released = true;
+        });
+        w->runUserQuery->click();
+        turns.stop();
+        QCOMPARE(turnsWhileCompiling, 3);
+        QVERIFY(turns.waitCursor);
+        if (stops) {
+            checkStoppedAndLeftAsItWas();
+        } else {
+            QVERIFY2(t->prompts->messages.isEmpty(), qPrintable(t->prompts->messages.join('\n')));
+            QCOMPARE(listColumn(w->userdefList, 0), QStringList{"2000000"});
+            QCOMPARE(history().size(), m_historyBefore.size() + 1);
+        }
     }
 
     // A query that would make a gigabyte value says so at once and shows nothing; the page runs the
