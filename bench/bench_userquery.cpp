@@ -6,10 +6,14 @@
 // same process: the growth of the peak memory during the run over the page's memory before it,
 // and at the peak of a heading sort of the result, against the size of the rows' text. Then a
 // statement of ten million characters, "select length('xx…x')", the same way. The rounds take the
-// sizes in turn, ours and the shell's alternating first; medians, with the machine's load.
+// sizes in turn, ours and the shell's alternating first; medians, with the machine's load. Each
+// statement is then run once more in the same process with something asking the list to repaint at
+// every turn of the event loop, as a window dragged over it would: the longest the windows went
+// without a paint during that run (the largest over the rounds) is printed beside the limit of 250 ms.
 // Arguments: the flight counts; VEXA_BENCH_RUNS the rounds.
 
 #include "benchreports.h"
+#include "benchwindow.h"
 
 #include "controls/listbox.h"
 #include "controls/multilinefield.h"
@@ -31,7 +35,8 @@ QString longStatement()
 
 // The child: the page open on the log with the statement typed, then one Run Query; prints the
 // time to the list painted, the growth of the peak memory over the memory before the run, the
-// heading sort's time and the memory at its peak over the same start, and the rows listed.
+// heading sort's time and the memory at its peak over the same start, the rows listed, and the
+// longest the windows went without a paint during a second run.
 int child(const QString &mode, const QString &database)
 {
     Bench::Painted painted;
@@ -61,7 +66,9 @@ int child(const QString &mode, const QString &database)
         std::fprintf(stderr, "the long statement did not run whole\n");
         return 1;
     }
-    std::printf("%.3f %ld %.3f %ld %d\n", ms, growthKb, sortMs, sortKb, window->userdefList->listCount());
+    const int listed = window->userdefList->listCount();
+    const double gapMs = Bench::longestUnpaintedMs(window->userdefList->viewport(), [&] { window->runUserQuery->click(); });
+    std::printf("%.3f %ld %.3f %ld %d %.3f\n", ms, growthKb, sortMs, sortKb, listed, gapMs);
     delete window;
     return 0;
 }
@@ -70,15 +77,18 @@ struct Figures
 {
     QVector<double> ours, shell, shellTimer, sort, longOurs, longShell, longShellTimer;
     long growthKb = 0, sortKb = 0, longGrowthKb = 0, shellPeakKb = 0;
+    double gapMs = 0, longGapMs = 0;
     qint64 textBytes = 0;
 };
 
 // One cold run of ours; false when it failed or listed other than `rows` rows.
-bool runOurs(const QString &mode, const QString &database, int rows, double &ms, long &growthKb, double &sortMs, long &sortKb)
+bool runOurs(const QString &mode, const QString &database, int rows, double &ms, long &growthKb, double &sortMs, long &sortKb,
+             double &gapMs)
 {
     const Bench::ProcessRun run = Bench::runChild({mode, database});
     int listed = -1;
-    if (run.status != 0 || std::sscanf(run.out.constData(), "%lf %ld %lf %ld %d", &ms, &growthKb, &sortMs, &sortKb, &listed) != 5
+    if (run.status != 0
+        || std::sscanf(run.out.constData(), "%lf %ld %lf %ld %d %lf", &ms, &growthKb, &sortMs, &sortKb, &listed, &gapMs) != 6
         || listed != rows) {
         std::fprintf(stderr, "our %s run failed (%d rows listed of %d)\n", qPrintable(mode), listed, rows);
         return false;
@@ -91,11 +101,13 @@ bool runOurs(const QString &mode, const QString &database, int rows, double &ms,
 bool round(const QString &database, const QString &output, int flights, bool oursFirst, Figures &f)
 {
     const auto ours = [&] {
-        double ms = 0, sortMs = 0, longMs = 0, noSortMs = 0;
+        double ms = 0, sortMs = 0, longMs = 0, noSortMs = 0, gapMs = 0, longGapMs = 0;
         long growthKb = 0, sortKb = 0, longGrowthKb = 0, noSortKb = 0;
-        if (!runOurs(QStringLiteral("flights"), database, flights, ms, growthKb, sortMs, sortKb)
-            || !runOurs(QStringLiteral("long"), database, 1, longMs, longGrowthKb, noSortMs, noSortKb))
+        if (!runOurs(QStringLiteral("flights"), database, flights, ms, growthKb, sortMs, sortKb, gapMs)
+            || !runOurs(QStringLiteral("long"), database, 1, longMs, longGrowthKb, noSortMs, noSortKb, longGapMs))
             return false;
+        f.gapMs = qMax(f.gapMs, gapMs);
+        f.longGapMs = qMax(f.longGapMs, longGapMs);
         f.ours << ms;
         f.sort << sortMs;
         f.growthKb = qMax(f.growthKb, growthKb);
@@ -151,6 +163,7 @@ int benchmark(Bench::Application &application, const QList<int> &sizes, int runs
                     Bench::median(f.shellTimer), f.shellPeakKb / 1024.0);
         std::printf("%-34s %7d flights  peak growth %.1f MB  text %.1f MB  ratio %.2f\n", "memory", flights, f.growthKb / 1024.0,
                     f.textBytes / 1048576.0, ofText(f.growthKb));
+        std::printf("%-34s %7d flights  longest without a paint %.1f ms (limit 250 ms)\n", "", flights, f.gapMs);
         std::printf("%-34s %7d flights  %.1f ms  memory at its peak %.1f MB  ratio %.2f\n", "heading sort", flights,
                     Bench::median(f.sort), f.sortKb / 1024.0, ofText(f.sortKb));
         Bench::printRatio("10 MB statement", flights, Bench::median(f.longOurs), Bench::median(f.longShell));
@@ -158,6 +171,7 @@ int benchmark(Bench::Application &application, const QList<int> &sizes, int runs
                     "ratio %.2f\n",
                     "", flights, Bench::median(f.longShellTimer), f.longGrowthKb / 1024.0, kLongLiteral / 1048576.0,
                     f.longGrowthKb * 1024.0 / kLongLiteral);
+        std::printf("%-34s %7d flights  longest without a paint %.1f ms (limit 250 ms)\n", "", flights, f.longGapMs);
         QFile::remove(application.path(QStringLiteral("VexaDB-%1.rbd").arg(flights)));
     }
     std::printf("load average after: %.1f\n", Bench::loadAverage());
