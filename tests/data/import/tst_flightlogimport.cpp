@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -672,6 +673,75 @@ private slots:
     }
 
     // Nothing changes until the file is read and the log is open.
+    // Given a yield, a run goes on a connection of its own: the caller's connection holds nothing
+    // pending at any yield, and sees the run's outcome, all of it or none, once it has ended; the
+    // notice follows a commit only, on the caller's thread.
+    void runsApartWhileTheCallerYields_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("flights");
+        QTest::addColumn<QString>("messageStart");
+        QTest::addColumn<QString>("lastLogLine");
+        // clang-format off
+        QTest::newRow("imported") << QByteArray("Date\n2009-03-01\tBA\t1\n2009-03-02\tBA\t2\n") << QStringList({"1", "2"}) << "Flightlog imported" << closingLine();
+        QTest::newRow("nothing imported") << QByteArray("Date\nbaddate\tBA\t1\n") << QStringList("old") << "No flight was imported" << closingLine();
+        QTest::newRow("insert refused") << QByteArray("Date\n2009-03-01\tBA\t1\n2009-03-02\tBA\tBAD\n") << QStringList("old") << "Row 3 : refused" << "3  : Insert into database failed for query ";
+        // clang-format on
+    }
+    void runsApartWhileTheCallerYields()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, flights);
+        QFETCH(QString, messageStart);
+        QFETCH(QString, lastLogLine);
+        alter(
+            t->databasePath(),
+            {"insert into flightlog (fltNum) values ('old')",
+             "create trigger refuse before insert on flightlog when new.fltNum = 'BAD' begin select raise(abort, 'refused'); end"});
+        int yields = 0, pendingAtYield = 0, notices = 0;
+        bool noticedHere = true;
+        connect(&t->changes, &ChangeNotice::flightsReplaced, this, [&] {
+            ++notices;
+            noticedHere = noticedHere && QThread::currentThread() == thread();
+        });
+        ImportSettings s = settings(bytes);
+        s.deleteCurContents = true;
+        const ImportOutcome outcome = importFlightlog(t->db(), t->changes, s, [&] {
+            ++yields;
+            pendingAtYield += t->db().inTransaction();
+        });
+        disconnect(&t->changes, nullptr, this, nullptr);
+        QVERIFY2(outcome.message.startsWith(messageStart), qPrintable(outcome.message));
+        QVERIFY(yields >= 1);
+        QCOMPARE(pendingAtYield, 0);
+        QVERIFY(!t->db().inTransaction());
+        QCOMPARE(notices, outcome.imported ? 1 : 0);
+        QVERIFY(noticedHere);
+        // The caller's own connection reads the outcome.
+        const auto rows = t->db().select("select fltNum from flightlog order by rowid");
+        QVERIFY(rows);
+        QStringList stored;
+        for (int r = 0; r < rows->recordCount(); ++r)
+            stored << rows->value(r, 0).toString();
+        QCOMPARE(stored, flights);
+        QVERIFY2(logLines().last().startsWith(lastLogLine), qPrintable(logLines().last()));
+    }
+
+    // Changes pending on the caller's connection would lock a connection of its own out: the run
+    // joins them there instead, yielding after each stored line, and commits them with its flights.
+    void pendingChangesKeepTheRunWithThem()
+    {
+        QVERIFY(t->db().execute("insert into flightlog (fltNum) values ('pending')"));
+        int yields = 0;
+        const ImportOutcome outcome =
+            importFlightlog(t->db(), t->changes, settings("Date\n2009-03-01\tBA\t1\nbaddate\n2009-03-02\tBA\t2\n"),
+                            [&] { yields += t->db().inTransaction(); });
+        QVERIFY(outcome.imported);
+        QCOMPARE(yields, 2);
+        QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog order by rowid"),
+                 QStringList({"pending", "1", "2"}));
+    }
+
     void unreadableFileOrLogLeavesTheFlightLog_data()
     {
         QTest::addColumn<bool>("missingFile");

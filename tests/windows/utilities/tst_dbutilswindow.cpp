@@ -11,6 +11,7 @@
 #include "data/common/changenotice.h"
 #include "dbfixtures.h"
 #include "testfiles.h"
+#include "turncounter.h"
 #include "windows/flights/vexawindow.h"
 #include "windows/general/menubar1.h"
 #include "windows/reports/reportswindow.h"
@@ -630,6 +631,37 @@ private slots:
         QCOMPARE(t->prompts->shown, QStringList(importedMessage("1 flight imported, 0 lines not imported.")));
         QVERIFY(listColumn(flights->CatList, 0).contains("Holiday"));
         QVERIFY(flights->Category->findText("Holiday") >= 0);
+    }
+
+    // The import runs on a connection of its own while the windows paint: the flight window,
+    // open, keeps listing the flights as they were, and the application's connection holds nothing
+    // pending at any turn of the event loop, up to the end of the commit.
+    void importLetsTheWindowsPaint()
+    {
+        openWindow();
+        t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
+        alter(t->databasePath(), {"insert into flightlog (fltDate, fltNum) values ('2009-01-01', 'old')"});
+        auto *flights = WindowRegistry::instance<VexaWindow>();
+        flights->show();
+        w->TabPanel1->setCurrentIndex(2);
+        // Enough lines that the windows get turns (at most every 50 ms) however fast the machine is.
+        QByteArray bytes = "Date\tAirline\tFlight\n";
+        for (int i = 0; i < 100000; ++i)
+            bytes += "2009-03-01\tBA\t" + QByteArray::number(i) + "\n";
+        select(bytes);
+        int pending = 0, oldList = 0;
+        TurnCounter turns([&](int) {
+            pending += t->db().inTransaction();
+            oldList += flights->queryListing->listCount() == 1;
+        });
+        w->ImportFlightlog->click();
+        turns.stop();
+        QCOMPARE(t->prompts->shown, QStringList(importedMessage("100000 flights imported, 0 lines not imported.")));
+        QVERIFY2(turns.turns >= 1, qPrintable(QString::number(turns.turns)));
+        QCOMPARE(pending, 0);
+        QVERIFY(oldList >= 1);
+        QCOMPARE(flights->queryListing->listCount(), 100001);
+        QCOMPARE(w->ImportFlightlog->cursor().shape(), Qt::ArrowCursor);
     }
 
     // Events that reach the window while an import yields neither close it nor start a second run.
