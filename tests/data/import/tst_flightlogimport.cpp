@@ -299,13 +299,17 @@ private slots:
                 {QStringLiteral("  : Invalid time format. Could not convert '%1'. Time assigned as NULL")
                      .arg(QLatin1String(unreadable))});
         row("class code", tFltClass, "Y", "Y");
-        row("class by name", tFltClass, "Economy", "Y");
+        // A class or an aircraft found by its name is named in the log, as an airport found by its name is.
+        row("class by name", tFltClass, "Economy", "Y", {"  : Class 'Economy' read as Y, Economy (found by class name)"});
+        row("class by part of its name", tFltClass, "premium", "W",
+            {"  : Class 'premium' read as W, Premium Economy (found by class name)"});
         row("two classes by name", tFltClass, "Business", "?", {"  : Class code not found for 'Business'. Assigned as '?'"});
         row("aircraft code", tAircraftCode, "744", "744");
         row("aircraft by ICAO code", tAircraftCode, "B738", "738");
         row("unknown ICAO code", tAircraftCode, "B999", "B??",
             {"  : IATA airline code not found for 'B999' from ICAO code. Assigned as 'B?\?'"});
-        row("aircraft by type", tAircraftCode, "Boeing 747", "744");
+        row("aircraft by type", tAircraftCode, "Boeing 747", "744",
+            {"  : Aircraft 'Boeing 747' read as 744, Boeing 747-400 (found by aircraft type)"});
         row("two aircraft by type", tAircraftCode, "Boeing", "B??",
             {"  : IATA airline code not found for 'Boeing' from aircraft type. Assigned as 'B?\?'"});
         row("aircraft starting with an apostrophe", tAircraftCode, "'Jumbo", "'??",

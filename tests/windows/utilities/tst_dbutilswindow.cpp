@@ -522,6 +522,30 @@ private slots:
                  QStringList({"ORD|SFO", "SFO|HND"}));
     }
 
+    // A class or an aircraft type given by its name is read as the code it names, and the log says
+    // so, as it does for an airport found by its name; a code is taken as it is.
+    void namesReadAsCodesAreNoted()
+    {
+        openWindow();
+        t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
+        alter(t->databasePath(), {"insert into classes values ('Y','Economy','')",
+                                  "insert into aircraft values ('744','B744','Boeing 747-400','')"});
+        w->TabPanel1->setCurrentIndex(2);
+        // Each field stands beside its own target.
+        select("Date\t\t\t\t\t\t\t\t\tClass\t\tAircraft\n"
+               "2009-03-01\t\t\t\t\t\t\t\t\tEconomy\t\tBoeing 747\n"
+               "2009-03-02\t\t\t\t\t\t\t\t\tY\t\tB744\n");
+        w->ImportFlightlog->click();
+        QCOMPARE(t->prompts->shown, QStringList(importedMessage("2 flights imported, 0 lines not imported.")));
+        // The two notes, then the closing line.
+        QCOMPARE(logLines().size(), 3);
+        QCOMPARE(logLines().mid(0, 2),
+                 QStringList({"2  : Class 'Economy' read as Y, Economy (found by class name)",
+                              "2  : Aircraft 'Boeing 747' read as 744, Boeing 747-400 (found by aircraft type)"}));
+        QCOMPARE(committedRows(t->databasePath(), "select fltClass, aircraftCode from flightlog order by fltDate"),
+                 QStringList({"Y|744", "Y|744"}));
+    }
+
     // A file of US dates read in a locale whose dates are written otherwise: no line is a flight, and
     // the message says so, counts the lines and names the log; nothing changes and the flight window
     // is not brought up.
