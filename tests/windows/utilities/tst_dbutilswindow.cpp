@@ -673,17 +673,24 @@ private slots:
         for (int i = 0; i < 100000; ++i)
             bytes += "2009-03-01\tBA\t" + QByteArray::number(i) + "\n";
         select(bytes);
-        int pending = 0, oldList = 0;
+        // The turns up to the run's first notice are the run's.
+        bool noticed = false;
+        int runTurns = 0, pending = 0, oldList = 0;
+        connect(&t->app->changes(), &ChangeNotice::codesReplaced, w, [&] { noticed = true; });
+        connect(&t->app->changes(), &ChangeNotice::flightsReplaced, w, [&] { noticed = true; });
         TurnCounter turns([&](int) {
+            if (noticed)
+                return;
+            ++runTurns;
             pending += t->db().inTransaction();
             oldList += flights->queryListing->listCount() == 1;
         });
         w->ImportFlightlog->click();
         turns.stop();
         QCOMPARE(t->prompts->shown, QStringList(importedMessage("100000 flights imported, 0 lines not imported.")));
-        QVERIFY2(turns.turns >= 1, qPrintable(QString::number(turns.turns)));
+        QVERIFY2(runTurns >= 1, qPrintable(QString::number(runTurns)));
         QCOMPARE(pending, 0);
-        QVERIFY(oldList >= 1);
+        QCOMPARE(oldList, runTurns);
         QCOMPARE(flights->queryListing->listCount(), 100001);
         QCOMPARE(w->ImportFlightlog->cursor().shape(), Qt::ArrowCursor);
     }
