@@ -1,6 +1,7 @@
 // The longest time the windows go without a paint during each step a user takes in the flight
-// window, Compress Database, Recreate Tables, View Report and the query page (a heading sort of
-// every flight, a statement of ten million characters), and during the program's first start on
+// window, Compress Database, Recreate Tables, View Report, the query page (a heading sort of
+// every flight, a statement of ten million characters) and Import Flight Log (files of 10,000 and
+// 100,000 lines added to the log), and during the program's first start on
 // a log of an older version (no arrival dates, no indexes), at 100,000 flights (or the counts
 // given as arguments, e.g. 100000 500000), each with the flights stored in date order and in an
 // order that does not follow the dates. Something asks a window to repaint at every turn of the
@@ -11,6 +12,7 @@
 
 #include "benchreports.h"
 #include "benchwindow.h"
+#include "importfile.h"
 
 #include "base/dateforms.h"
 #include "controls/multilinefield.h"
@@ -18,6 +20,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -109,6 +112,46 @@ bool startUp(Bench::WindowApp &app, const QString &folder, Figure &f)
     f.times << clock.nsecsElapsed() / 1e6;
     app.flights = WindowRegistry::instance<VexaWindow>();
     return opened && app.flights->isVisible();
+}
+
+// Import Flight Log in the utilities window, with the flight window open: files of 10,000 and
+// 100,000 lines (US dates) added to the log, the file chosen anew before each run as the user does.
+bool importSteps(Bench::WindowApp &app, int flights, int runs)
+{
+    const QLocale locale;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    DBUtilsWindow *utilities = WindowRegistry::instance<DBUtilsWindow>();
+    utilities->show();
+    utilities->TabPanel1->setCurrentIndex(2);
+    QWidget *list = app.flights->queryListing->viewport();
+    bool ok = true;
+    for (int lines : {10'000, 100'000}) {
+        const QString file = app.vexa->appFile(QStringLiteral("foreign log %1.txt").arg(lines));
+        if (!Bench::writeImportFile(file, lines)) {
+            std::fprintf(stderr, "cannot write the import file\n");
+            ok = false;
+            break;
+        }
+        const QByteArray what = QStringLiteral("Import Flight Log (%1 lines)").arg(lines).toUtf8();
+        print(what.constData(), flights,
+              measure(
+                  list, runs,
+                  [&] {
+                      app.prompts->file = file;
+                      utilities->selectDatafile->click();
+                      app.prompts->file.clear();
+                  },
+                  [&] { utilities->ImportFlightlog->click(); }));
+        QFile::remove(file);
+        if (!app.prompts->lastMessage.startsWith(QLatin1String("Flightlog imported"))) {
+            std::fprintf(stderr, "the import failed: %s\n", qPrintable(app.prompts->lastMessage));
+            ok = false;
+            break;
+        }
+    }
+    utilities->close();
+    QLocale::setDefault(locale);
+    return ok;
 }
 
 // The steps of one log, from its first start; false when a step failed.
@@ -234,7 +277,8 @@ bool measureLog(Bench::Application &application, int flights, bool shuffled, int
     print("query of ten million characters", flights, measure(queryList, 1, {}, [&] { reports->runUserQuery->click(); }));
     reports->close();
     QCoreApplication::processEvents();
-    return true;
+    // Last, as each run adds its flights to the log.
+    return importSteps(app, flights, runs);
 }
 
 } // namespace

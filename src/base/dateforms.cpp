@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <mutex>
 
 namespace DateForms {
 
@@ -156,10 +157,13 @@ QString rewriteUncached(const QString &format, int how)
     return joinTokens(tokens);
 }
 
-// The same, remembered: a bulk import reads thousands of dates in one locale's few formats.
+// The same, remembered: a bulk import reads thousands of dates in one locale's few formats. The
+// import reads them on a thread of its own while the windows may format dates.
 QString rewrite(const QString &format, int how)
 {
     static QHash<QPair<QString, int>, QString> rewritten;
+    static std::mutex guard;
+    const std::lock_guard lock(guard);
     const QPair<QString, int> key(format, how);
     auto found = rewritten.constFind(key);
     if (found == rewritten.constEnd())

@@ -5,6 +5,7 @@
 #include "base/textfile.h"
 #include "data/common/changenotice.h"
 #include "data/import/importinsert.h"
+#include "data/utilities/workapart.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,8 +64,10 @@ QString readFailure(const QString &path, const TextFile::LineReader &reader)
            + reader.errorString();
 }
 
-ImportOutcome importFlightlog(Database &db, ChangeNotice &changes, const ImportSettings &settings,
-                              const std::function<void()> &yield)
+namespace {
+
+// The run itself, on the connection given; yield, when given, runs after each stored line.
+ImportOutcome runImport(Database &db, const ImportSettings &settings, const std::function<void()> &yield)
 {
     ImportOutcome outcome;
     TextFile::LineReader reader(settings.filePath);
@@ -143,13 +146,36 @@ ImportOutcome importFlightlog(Database &db, ChangeNotice &changes, const ImportS
         if (!db.commit())
             return fail(db.errorMessage());
         outcome.imported = true;
-        changes.replaceCodes(CodeTable::Categories);
-        changes.replaceFlights();
     }
 
     log.writeLine(QStringLiteral("-------------- End of Error Log File ") + DateForms::longDate(settings.runStart.date())
                   + QLatin1Char(' ') + DateForms::shortTime(settings.runStart.time()) + QStringLiteral(" --------------"));
     const bool logWritten = log.commit(&error);
     outcome.message = importSummary(outcome.rows, outcome.skipped, settings.logPath, logWritten ? QString() : logFailure());
+    return outcome;
+}
+
+} // namespace
+
+ImportOutcome importFlightlog(Database &db, ChangeNotice &changes, const ImportSettings &settings,
+                              const std::function<void()> &yield)
+{
+    ImportOutcome outcome;
+    // With the windows to keep painted, the run (its look-ups, inserts and commit, which at a
+    // large log can hold the thread for a long time) goes on a connection of its own in a thread
+    // of its own, and yield runs every few ms meanwhile; the caller's connection stays idle, and
+    // sees the new flights once they are committed. Pending changes on the caller's connection
+    // would lock the other one out: the run then stays here, inside them, yielding between lines.
+    Database own;
+    own.setDatabaseFile(db.databaseFile());
+    if (yield && !db.inTransaction() && !db.databaseFile().isEmpty() && own.connect())
+        runApart([&] { outcome = runImport(own, settings, {}); }, yield);
+    else
+        outcome = runImport(db, settings, yield);
+    own.close();
+    if (outcome.imported) {
+        changes.replaceCodes(CodeTable::Categories);
+        changes.replaceFlights();
+    }
     return outcome;
 }

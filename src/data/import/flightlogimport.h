@@ -51,7 +51,10 @@ QString importSummary(int rows, int skipped, const QString &logPath, const QStri
 // transaction with one prepared insert, empties the flight log when asked and adds one flight per
 // line, logging every line skipped or changed. A database failure rolls all of it back, and so
 // does a file that adds no flight (the flight log stays as it was, emptied or not). The log is
-// written on every way out; yield runs after each stored line. Once the flights are committed,
-// changes says that the flights and the categories (a run may add categories) changed.
+// written on every way out. Given yield, the run goes on a connection of its own in a thread of its
+// own while yield runs every few ms on this one; where db holds pending changes (which the run then
+// joins) or has no file, it runs on db here, yield running after each stored line. Once the
+// flights are committed, changes says that the flights and the categories (a run may add
+// categories) changed.
 ImportOutcome importFlightlog(Database &db, ChangeNotice &changes, const ImportSettings &settings,
                               const std::function<void()> &yield = {});

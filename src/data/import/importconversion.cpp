@@ -46,6 +46,15 @@ QString quoted(const QString &s)
     return QLatin1Char('\'') + MessageQuote::quoted(s) + QLatin1Char('\'');
 }
 
+// The note for a text read as a code found by a name: what the text was read as, so that the
+// user can check the guess.
+QString foundByName(const QString &field, const QString &s, const QString &code, const QString &name, const char *how)
+{
+    return QStringLiteral("  : ") + field + QLatin1Char(' ') + quoted(s) + QStringLiteral(" read as ")
+           + MessageQuote::quoted(code) + QStringLiteral(", ") + MessageQuote::quoted(name) + QStringLiteral(" (found by ")
+           + QLatin1String(how) + QLatin1Char(')');
+}
+
 ImportValue text(QByteArrayView utf8)
 {
     return ImportValue{ImportValue::Kind::Text, utf8, 0};
@@ -210,11 +219,7 @@ ImportLineConverter::Converted ImportLineConverter::airport(const QString &s, in
         lookupOnce(m_byAirportName,
                    QStringLiteral("select airportCode, airportName from airports where airportName like ? limit 2"), s, true);
     if (!byName.code.isEmpty())
-        return {byName.code.toUtf8(),
-                QStringLiteral("  : ") + field + QLatin1Char(' ') + quoted(s) + QStringLiteral(" read as ")
-                    + MessageQuote::quoted(byName.code) + QStringLiteral(", ") + MessageQuote::quoted(byName.name)
-                    + QStringLiteral(" (found by airport name)"),
-                positionOf(byName.code)};
+        return {byName.code.toUtf8(), foundByName(field, s, byName.code, byName.name, "airport name"), positionOf(byName.code)};
     const QString unknown = QStringLiteral("???");
     const QString what = target == tFromCity ? QStringLiteral("  : fromCity airport code not found for ")
                                              : QStringLiteral("  : ToCity field IATA airport code not found for ");
@@ -237,11 +242,12 @@ ImportLineConverter::Converted ImportLineConverter::seatClass(const QString &s)
 {
     if (s.isEmpty() || s.size() == 1)
         return {s.toUtf8(), {}, -1};
-    QString code =
-        lookupOnce(m_byClassName, QStringLiteral("select class from classes where className like ? limit 2"), s, true).code;
-    if (!code.isEmpty())
-        return {code.toUtf8(), {}, -1};
-    code = QStringLiteral("?");
+    // A longer text is a class's name, read as that class's code: the log names the class found.
+    const Found byName =
+        lookupOnce(m_byClassName, QStringLiteral("select class, className from classes where className like ? limit 2"), s, true);
+    if (!byName.code.isEmpty())
+        return {byName.code.toUtf8(), foundByName(QStringLiteral("Class"), s, byName.code, byName.name, "class name"), -1};
+    const QString code = QStringLiteral("?");
     return {code.toUtf8(),
             QStringLiteral("  : Class code not found for ") + quoted(s) + QStringLiteral(". Assigned as ") + quoted(code), -1};
 }
@@ -251,18 +257,20 @@ ImportLineConverter::Converted ImportLineConverter::aircraft(const QString &s)
     if (s.isEmpty() || s.size() == 3)
         return {s.toUtf8(), {}, -1};
     const bool icao = s.size() == 4;
-    QString code =
+    // A text of another length is an aircraft type, read as that aircraft's code: the log names
+    // the aircraft found. An ICAO code is a code, found as it is.
+    const Found found =
         icao ? lookupOnce(m_byIcao,
                           QStringLiteral("select iataAircraftCode from aircraft where ")
                               + CodeRule::equal(QStringLiteral("icaoAircraftCode")) + QStringLiteral(" limit 2"),
                           s, false)
-                   .code
-             : lookupOnce(m_byType, QStringLiteral("select iataAircraftCode from aircraft where aircraftType like ? limit 2"), s,
-                          true)
-                   .code;
-    if (!code.isEmpty())
-        return {code.toUtf8(), {}, -1};
-    code = s.left(1) + QStringLiteral("??");
+             : lookupOnce(m_byType,
+                          QStringLiteral("select iataAircraftCode, aircraftType from aircraft where aircraftType like ? limit 2"),
+                          s, true);
+    if (!found.code.isEmpty())
+        return {found.code.toUtf8(),
+                icao ? QString() : foundByName(QStringLiteral("Aircraft"), s, found.code, found.name, "aircraft type"), -1};
+    const QString code = s.left(1) + QStringLiteral("??");
     return {code.toUtf8(),
             QStringLiteral("  : IATA airline code not found for ") + quoted(s)
                 + (icao ? QStringLiteral(" from ICAO code. Assigned as ") : QStringLiteral(" from aircraft type. Assigned as "))

@@ -115,7 +115,7 @@ private:
     Converted seatClass(const QString &s);
     Converted aircraft(const QString &s);
     // What a look-up finds: the code of its one row, and the row's second column when the statement
-    // reads one (an airport's name); an empty code when it finds no row or several.
+    // reads one (the name it was found by); an empty code when it finds no row or several.
     struct Found
     {
         QString code;

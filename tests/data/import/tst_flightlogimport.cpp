@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -298,13 +299,17 @@ private slots:
                 {QStringLiteral("  : Invalid time format. Could not convert '%1'. Time assigned as NULL")
                      .arg(QLatin1String(unreadable))});
         row("class code", tFltClass, "Y", "Y");
-        row("class by name", tFltClass, "Economy", "Y");
+        // A class or an aircraft found by its name is named in the log, as an airport found by its name is.
+        row("class by name", tFltClass, "Economy", "Y", {"  : Class 'Economy' read as Y, Economy (found by class name)"});
+        row("class by part of its name", tFltClass, "premium", "W",
+            {"  : Class 'premium' read as W, Premium Economy (found by class name)"});
         row("two classes by name", tFltClass, "Business", "?", {"  : Class code not found for 'Business'. Assigned as '?'"});
         row("aircraft code", tAircraftCode, "744", "744");
         row("aircraft by ICAO code", tAircraftCode, "B738", "738");
         row("unknown ICAO code", tAircraftCode, "B999", "B??",
             {"  : IATA airline code not found for 'B999' from ICAO code. Assigned as 'B?\?'"});
-        row("aircraft by type", tAircraftCode, "Boeing 747", "744");
+        row("aircraft by type", tAircraftCode, "Boeing 747", "744",
+            {"  : Aircraft 'Boeing 747' read as 744, Boeing 747-400 (found by aircraft type)"});
         row("two aircraft by type", tAircraftCode, "Boeing", "B??",
             {"  : IATA airline code not found for 'Boeing' from aircraft type. Assigned as 'B?\?'"});
         row("aircraft starting with an apostrophe", tAircraftCode, "'Jumbo", "'??",
@@ -672,6 +677,75 @@ private slots:
     }
 
     // Nothing changes until the file is read and the log is open.
+    // Given a yield, a run goes on a connection of its own: the caller's connection holds nothing
+    // pending at any yield, and sees the run's outcome, all of it or none, once it has ended; the
+    // notice follows a commit only, on the caller's thread.
+    void runsApartWhileTheCallerYields_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("flights");
+        QTest::addColumn<QString>("messageStart");
+        QTest::addColumn<QString>("lastLogLine");
+        // clang-format off
+        QTest::newRow("imported") << QByteArray("Date\n2009-03-01\tBA\t1\n2009-03-02\tBA\t2\n") << QStringList({"1", "2"}) << "Flightlog imported" << closingLine();
+        QTest::newRow("nothing imported") << QByteArray("Date\nbaddate\tBA\t1\n") << QStringList("old") << "No flight was imported" << closingLine();
+        QTest::newRow("insert refused") << QByteArray("Date\n2009-03-01\tBA\t1\n2009-03-02\tBA\tBAD\n") << QStringList("old") << "Row 3 : refused" << "3  : Insert into database failed for query ";
+        // clang-format on
+    }
+    void runsApartWhileTheCallerYields()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, flights);
+        QFETCH(QString, messageStart);
+        QFETCH(QString, lastLogLine);
+        alter(
+            t->databasePath(),
+            {"insert into flightlog (fltNum) values ('old')",
+             "create trigger refuse before insert on flightlog when new.fltNum = 'BAD' begin select raise(abort, 'refused'); end"});
+        int yields = 0, pendingAtYield = 0, notices = 0;
+        bool noticedHere = true;
+        connect(&t->changes, &ChangeNotice::flightsReplaced, this, [&] {
+            ++notices;
+            noticedHere = noticedHere && QThread::currentThread() == thread();
+        });
+        ImportSettings s = settings(bytes);
+        s.deleteCurContents = true;
+        const ImportOutcome outcome = importFlightlog(t->db(), t->changes, s, [&] {
+            ++yields;
+            pendingAtYield += t->db().inTransaction();
+        });
+        disconnect(&t->changes, nullptr, this, nullptr);
+        QVERIFY2(outcome.message.startsWith(messageStart), qPrintable(outcome.message));
+        QVERIFY(yields >= 1);
+        QCOMPARE(pendingAtYield, 0);
+        QVERIFY(!t->db().inTransaction());
+        QCOMPARE(notices, outcome.imported ? 1 : 0);
+        QVERIFY(noticedHere);
+        // The caller's own connection reads the outcome.
+        const auto rows = t->db().select("select fltNum from flightlog order by rowid");
+        QVERIFY(rows);
+        QStringList stored;
+        for (int r = 0; r < rows->recordCount(); ++r)
+            stored << rows->value(r, 0).toString();
+        QCOMPARE(stored, flights);
+        QVERIFY2(logLines().last().startsWith(lastLogLine), qPrintable(logLines().last()));
+    }
+
+    // Changes pending on the caller's connection would lock a connection of its own out: the run
+    // joins them there instead, yielding after each stored line, and commits them with its flights.
+    void pendingChangesKeepTheRunWithThem()
+    {
+        QVERIFY(t->db().execute("insert into flightlog (fltNum) values ('pending')"));
+        int yields = 0;
+        const ImportOutcome outcome =
+            importFlightlog(t->db(), t->changes, settings("Date\n2009-03-01\tBA\t1\nbaddate\n2009-03-02\tBA\t2\n"),
+                            [&] { yields += t->db().inTransaction(); });
+        QVERIFY(outcome.imported);
+        QCOMPARE(yields, 2);
+        QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog order by rowid"),
+                 QStringList({"pending", "1", "2"}));
+    }
+
     void unreadableFileOrLogLeavesTheFlightLog_data()
     {
         QTest::addColumn<bool>("missingFile");

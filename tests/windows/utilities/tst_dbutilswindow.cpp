@@ -11,6 +11,7 @@
 #include "data/common/changenotice.h"
 #include "dbfixtures.h"
 #include "testfiles.h"
+#include "turncounter.h"
 #include "windows/flights/vexawindow.h"
 #include "windows/general/menubar1.h"
 #include "windows/reports/reportswindow.h"
@@ -521,6 +522,30 @@ private slots:
                  QStringList({"ORD|SFO", "SFO|HND"}));
     }
 
+    // A class or an aircraft type given by its name is read as the code it names, and the log says
+    // so, as it does for an airport found by its name; a code is taken as it is.
+    void namesReadAsCodesAreNoted()
+    {
+        openWindow();
+        t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
+        alter(t->databasePath(), {"insert into classes values ('Y','Economy','')",
+                                  "insert into aircraft values ('744','B744','Boeing 747-400','')"});
+        w->TabPanel1->setCurrentIndex(2);
+        // Each field stands beside its own target.
+        select("Date\t\t\t\t\t\t\t\t\tClass\t\tAircraft\n"
+               "2009-03-01\t\t\t\t\t\t\t\t\tEconomy\t\tBoeing 747\n"
+               "2009-03-02\t\t\t\t\t\t\t\t\tY\t\tB744\n");
+        w->ImportFlightlog->click();
+        QCOMPARE(t->prompts->shown, QStringList(importedMessage("2 flights imported, 0 lines not imported.")));
+        // The two notes, then the closing line.
+        QCOMPARE(logLines().size(), 3);
+        QCOMPARE(logLines().mid(0, 2),
+                 QStringList({"2  : Class 'Economy' read as Y, Economy (found by class name)",
+                              "2  : Aircraft 'Boeing 747' read as 744, Boeing 747-400 (found by aircraft type)"}));
+        QCOMPARE(committedRows(t->databasePath(), "select fltClass, aircraftCode from flightlog order by fltDate"),
+                 QStringList({"Y|744", "Y|744"}));
+    }
+
     // A file of US dates read in a locale whose dates are written otherwise: no line is a flight, and
     // the message says so, counts the lines and names the log; nothing changes and the flight window
     // is not brought up.
@@ -630,6 +655,44 @@ private slots:
         QCOMPARE(t->prompts->shown, QStringList(importedMessage("1 flight imported, 0 lines not imported.")));
         QVERIFY(listColumn(flights->CatList, 0).contains("Holiday"));
         QVERIFY(flights->Category->findText("Holiday") >= 0);
+    }
+
+    // The import runs on a connection of its own while the windows paint: the flight window,
+    // open, keeps listing the flights as they were, and the application's connection holds nothing
+    // pending at any turn of the event loop, up to the end of the commit.
+    void importLetsTheWindowsPaint()
+    {
+        openWindow();
+        t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
+        alter(t->databasePath(), {"insert into flightlog (fltDate, fltNum) values ('2009-01-01', 'old')"});
+        auto *flights = WindowRegistry::instance<VexaWindow>();
+        flights->show();
+        w->TabPanel1->setCurrentIndex(2);
+        // Enough lines that the windows get turns (at most every 50 ms) however fast the machine is.
+        QByteArray bytes = "Date\tAirline\tFlight\n";
+        for (int i = 0; i < 100000; ++i)
+            bytes += "2009-03-01\tBA\t" + QByteArray::number(i) + "\n";
+        select(bytes);
+        // The turns up to the run's first notice are the run's.
+        bool noticed = false;
+        int runTurns = 0, pending = 0, oldList = 0;
+        connect(&t->app->changes(), &ChangeNotice::codesReplaced, w, [&] { noticed = true; });
+        connect(&t->app->changes(), &ChangeNotice::flightsReplaced, w, [&] { noticed = true; });
+        TurnCounter turns([&](int) {
+            if (noticed)
+                return;
+            ++runTurns;
+            pending += t->db().inTransaction();
+            oldList += flights->queryListing->listCount() == 1;
+        });
+        w->ImportFlightlog->click();
+        turns.stop();
+        QCOMPARE(t->prompts->shown, QStringList(importedMessage("100000 flights imported, 0 lines not imported.")));
+        QVERIFY2(runTurns >= 1, qPrintable(QString::number(runTurns)));
+        QCOMPARE(pending, 0);
+        QCOMPARE(oldList, runTurns);
+        QCOMPARE(flights->queryListing->listCount(), 100001);
+        QCOMPARE(w->ImportFlightlog->cursor().shape(), Qt::ArrowCursor);
     }
 
     // Events that reach the window while an import yields neither close it nor start a second run.
