@@ -10,7 +10,10 @@
 #include "data/setup/logschema.h"
 #include "data/utilities/compressdatabase.h"
 #include "data/utilities/tablerecreation.h"
+#include "data/utilities/writtenpages.h"
 #include "windows/backup/tablereload.h"
+
+#include <QTimer>
 
 #include <optional>
 
@@ -78,6 +81,19 @@ void Vexa::recreateTables()
     // the small tables.
     PeriodicYield turns;
     const auto yield = [&turns] { turns.yield(); };
+    // What the reloads and the rows put back write goes to the disk at the turns between their
+    // steps, so that each commit of a whole table has only its last pages left to write.
+    WrittenPages written(database());
+    QTimer syncing;
+    syncing.setInterval(20);
+    QObject::connect(&syncing, &QTimer::timeout, [&written] { written.sync(); });
+    syncing.start();
+    // Once a table's new rows are committed, the rows set aside go, apart from this connection. Rows
+    // that stay (they could not be dropped) give way at the next re-creation.
+    const auto dropSetAside = [&](const QString &table) {
+        const WaitCursor wait;
+        dropRowsSetAside(database(), table, yield);
+    };
     for (const MainTable &table : tables) {
         const QString name = QString::fromLatin1(table.name);
         const QString word = table.backup().word;
@@ -101,6 +117,7 @@ void Vexa::recreateTables()
             if (table.backup().refreshesFlightWindow)
                 showMainWindow();
             loaded << word;
+            dropSetAside(name);
             continue;
         }
         // Declined or refused: the table is re-created with the rows it had.
@@ -121,11 +138,9 @@ void Vexa::recreateTables()
             return;
         }
         kept << word;
+        dropSetAside(name);
     }
-    {
-        const WaitCursor wait;
-        dropRowsSetAside(database(), yield);
-    }
+    syncing.stop();
 
     // The user's 12- or 24-hour setting outlives the table that stores it; only a setting that is
     // neither takes the system's default.
