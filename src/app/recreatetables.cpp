@@ -80,10 +80,14 @@ void Vexa::recreateTables()
     // The windows paint every few tens of milliseconds all through, also over the short steps of
     // the small tables.
     PeriodicYield turns;
-    const auto yield = [&turns] { turns.yield(); };
-    // What the reloads and the rows put back write goes to the disk at the turns between their
-    // steps, so that each commit of a whole table has only its last pages left to write.
+    // What the rows put back and the reloads write goes to the disk between their steps, so that the
+    // commit of a whole table has only its last pages left to write: after each step of the rows put
+    // back, and at the turns of the event loop that the reloads give.
     WrittenPages written(database());
+    const auto yield = [&turns, &written] {
+        written.sync();
+        turns.yield();
+    };
     QTimer syncing;
     syncing.setInterval(20);
     QObject::connect(&syncing, &QTimer::timeout, [&written] { written.sync(); });

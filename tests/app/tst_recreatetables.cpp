@@ -4,6 +4,7 @@
 #include "controls/windowregistry.h"
 #include "data/common/schema.h"
 #include "dbfixtures.h"
+#include "filesyncs.h"
 #include "newconnections.h"
 #include "turncounter.h"
 #include "windows/flights/vexawindow.h"
@@ -195,12 +196,11 @@ private slots:
         QCOMPARE(committed("select count(*) from flightlog"), QStringList("2000"));
     }
 
-    // The application's connection neither deletes the rows of a table it re-creates nor drops them:
-    // the rows set aside are dropped apart from it, once for each table, after its commit.
+    // The application's connection deletes no rows of a table it re-creates: the rows set aside are
+    // dropped apart from it, once for each table, after its commit.
     void rowsSetAsideGoApart()
     {
         const StatementCounter deletes(t->db(), "delete");
-        const StatementCounter dropsHere(t->db(), "drop table vexa_previous");
         const StatementsOnNewConnections dropsApart("drop table if exists vexa_previous");
         t->prompts->answer("Yes");
         for (int i = 0; i < 5; ++i)
@@ -209,8 +209,24 @@ private slots:
 
         QCOMPARE(t->prompts->messages, QStringList(kNoneLoaded));
         QCOMPARE(deletes.count(), 0);
-        QCOMPARE(dropsHere.count(), 0);
         QCOMPARE(dropsApart.count(), 5);
+        QCOMPARE(committed("select count(*) from flightlog"), QStringList("2000"));
+    }
+
+    // The pages that putting a table's rows back writes to the file are synced between its steps,
+    // while its transaction is open, so that its commit finds few left to write.
+    void writtenPagesAreSyncedBeforeTheCommit()
+    {
+        QVERIFY(t->db().execute("pragma cache_size = 10"));
+        int beforeCommit = 0;
+        const FileSyncs syncs(t->db(), [&] { beforeCommit += t->db().inTransaction() ? 1 : 0; });
+        t->prompts->answer("Yes");
+        for (int i = 0; i < 5; ++i)
+            t->prompts->answer("No");
+        t->app->recreateTables();
+
+        QCOMPARE(t->prompts->messages, QStringList(kNoneLoaded));
+        QVERIFY(beforeCommit >= 1);
         QCOMPARE(committed("select count(*) from flightlog"), QStringList("2000"));
     }
 

@@ -7,6 +7,7 @@
 #include "data/utilities/tablerecreation.h"
 #include "data/utilities/writtenpages.h"
 #include "dbfixtures.h"
+#include "filesyncs.h"
 #include "newconnections.h"
 
 #include <QTemporaryDir>
@@ -161,14 +162,24 @@ private slots:
     {
         QVERIFY(db.execute("pragma cache_size = 10"));
         WrittenPages written(db);
-        QVERIFY(!written.sync());
-        QVERIFY(db.execute("insert into classes (class, className) with recursive n(i) as (select 1 union all select i + 1 "
-                           "from n where i < 20000) select i, printf('%.100c', 'x') from n"));
-        QVERIFY(written.sync());
-        QVERIFY(!written.sync());
-        QVERIFY(db.commit());
-        QVERIFY(written.sync());
-        QVERIFY(!written.sync());
+        int syncs = 0;
+        // The file is synced by sync() alone, and by the commit.
+        auto synced = [&](bool expected, int count) {
+            const int before = syncs;
+            return written.sync() == expected && syncs - before == count;
+        };
+        {
+            const FileSyncs counted(db, [&syncs] { ++syncs; });
+            QVERIFY(synced(false, 0));
+            QVERIFY(db.execute("insert into classes (class, className) with recursive n(i) as (select 1 union all select i + 1 "
+                               "from n where i < 20000) select i, printf('%.100c', 'x') from n"));
+            QVERIFY(synced(true, 1));
+            QVERIFY(synced(false, 0));
+            QVERIFY(db.commit());
+            QVERIFY(syncs >= 2);
+            QVERIFY(synced(true, 1));
+            QVERIFY(synced(false, 0));
+        }
         db.close();
         QVERIFY(!written.sync());
     }
