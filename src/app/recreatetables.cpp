@@ -83,14 +83,16 @@ void Vexa::recreateTables()
     // What the rows put back and the reloads write goes to the disk between their steps, so that the
     // commit of a whole table has only its last pages left to write: after each step of the rows put
     // back, and at the turns of the event loop that the reloads give.
+    // The windows paint while the disk is waited for.
     WrittenPages written(database());
-    const auto yield = [&turns, &written] {
-        written.sync();
+    const auto paint = [&turns] { turns.yield(); };
+    const auto yield = [&] {
+        written.sync(paint);
         turns.yield();
     };
     QTimer syncing;
     syncing.setInterval(20);
-    QObject::connect(&syncing, &QTimer::timeout, [&written] { written.sync(); });
+    QObject::connect(&syncing, &QTimer::timeout, [&] { written.sync(paint); });
     syncing.start();
     // Once a table's new rows are committed, the rows set aside go, apart from this connection. Rows
     // that stay (they could not be dropped) give way at the next re-creation.

@@ -1,13 +1,14 @@
 #include "data/utilities/writtenpages.h"
 
 #include "base/database.h"
+#include "data/utilities/workapart.h"
 
 #include <sqlite3.h>
 
-bool WrittenPages::sync()
+bool WrittenPages::sync(const std::function<void()> &pause)
 {
     sqlite3 *handle = m_db.handle();
-    if (!handle)
+    if (!handle || m_syncing)
         return false;
     int written = 0;
     int highest = 0;
@@ -19,5 +20,9 @@ bool WrittenPages::sync()
     sqlite3_file *file = nullptr;
     if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
         return false;
-    return file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) == SQLITE_OK;
+    const auto synced = [file] { return file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) == SQLITE_OK; };
+    m_syncing = true;
+    const bool ok = runApartOrHere(synced, pause);
+    m_syncing = false;
+    return ok;
 }

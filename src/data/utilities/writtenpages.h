@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class Database;
 
 // Makes what a long transaction has already written to the database file durable while it runs, a
@@ -14,10 +16,15 @@ public:
     explicit WrittenPages(Database &db) : m_db(db) {}
 
     // Syncs the database file when the connection has written pages to it since the last call (its
-    // page cache spilled, or it committed). True when it synced; a closed connection is left alone.
-    bool sync();
+    // page cache spilled, or it committed). True when it synced; a closed connection is left alone,
+    // and so is a call made while a sync is under way (from pause). With pause, the sync waits for
+    // the disk on a thread of its own while pause is called here every few ms (runApart): it uses
+    // only the file's descriptor, none of the connection's own state, so that a statement that pause
+    // lets a window run on the connection meanwhile is not disturbed.
+    bool sync(const std::function<void()> &pause = {});
 
 private:
     Database &m_db;
     int m_written = 0;
+    bool m_syncing = false;
 };

@@ -177,7 +177,17 @@ private slots:
             QVERIFY(synced(false, 0));
             QVERIFY(db.commit());
             QVERIFY(syncs >= 2);
-            QVERIFY(synced(true, 1));
+            // With pause, the sync runs while pause does; a sync asked for from pause is left alone.
+            int pauses = 0;
+            bool nestedRefused = true;
+            const int before = syncs;
+            QVERIFY(written.sync([&] {
+                ++pauses;
+                nestedRefused = nestedRefused && !written.sync();
+            }));
+            QVERIFY(pauses >= 1);
+            QVERIFY(nestedRefused);
+            QCOMPARE(syncs - before, 1);
             QVERIFY(synced(false, 0));
         }
         db.close();
