@@ -80,12 +80,12 @@ void Vexa::recreateTables()
     // The windows paint every few tens of milliseconds all through, also over the short steps of
     // the small tables.
     PeriodicYield turns;
+    const auto paint = [&turns] { turns.yield(); };
     // What the rows put back and the reloads write goes to the disk between their steps, so that the
     // commit of a whole table has only its last pages left to write: after each step of the rows put
-    // back, and at the turns of the event loop that the reloads give.
-    // The windows paint while the disk is waited for.
+    // back, and at the turns of the event loop that the reloads give. The windows paint while the
+    // disk is waited for.
     WrittenPages written(database());
-    const auto paint = [&turns] { turns.yield(); };
     const auto yield = [&] {
         written.sync(paint);
         turns.yield();
@@ -98,13 +98,13 @@ void Vexa::recreateTables()
     // that stay (they could not be dropped) give way at the next re-creation.
     const auto dropSetAside = [&](const QString &table) {
         const WaitCursor wait;
-        dropRowsSetAside(database(), table, yield);
+        dropRowsSetAside(database(), table, paint);
     };
     for (const MainTable &table : tables) {
         const QString name = QString::fromLatin1(table.name);
         const QString word = table.backup().word;
         std::optional<WaitCursor> wait(std::in_place);
-        const RecreationStep setAside = setAsideAndDropTable(database(), name, yield);
+        const RecreationStep setAside = setAsideAndDropTable(database(), name, paint);
         wait.reset();
         if (!setAside.ok) {
             m_prompts->msgBox(QString::fromLatin1(table.dropMessage) + QLatin1Char(' ') + setAside.error);
