@@ -10,7 +10,10 @@
 #include "data/setup/logschema.h"
 #include "data/utilities/compressdatabase.h"
 #include "data/utilities/tablerecreation.h"
+#include "data/utilities/writtenpages.h"
 #include "windows/backup/tablereload.h"
+
+#include <QTimer>
 
 #include <optional>
 
@@ -77,12 +80,31 @@ void Vexa::recreateTables()
     // The windows paint every few tens of milliseconds all through, also over the short steps of
     // the small tables.
     PeriodicYield turns;
-    const auto yield = [&turns] { turns.yield(); };
+    const auto paint = [&turns] { turns.yield(); };
+    // What the rows put back and the reloads write goes to the disk between their steps, so that the
+    // commit of a whole table has only its last pages left to write: after each step of the rows put
+    // back, and at the turns of the event loop that the reloads give. The windows paint while the
+    // disk is waited for.
+    WrittenPages written(database());
+    const auto yield = [&] {
+        written.sync(paint);
+        turns.yield();
+    };
+    QTimer syncing;
+    syncing.setInterval(20);
+    QObject::connect(&syncing, &QTimer::timeout, [&] { written.sync(paint); });
+    syncing.start();
+    // Once a table's new rows are committed, the rows set aside go, apart from this connection. Rows
+    // that stay (they could not be dropped) give way at the next re-creation.
+    const auto dropSetAside = [&](const QString &table) {
+        const WaitCursor wait;
+        dropRowsSetAside(database(), table, paint);
+    };
     for (const MainTable &table : tables) {
         const QString name = QString::fromLatin1(table.name);
         const QString word = table.backup().word;
         std::optional<WaitCursor> wait(std::in_place);
-        const RecreationStep setAside = setAsideAndDropTable(database(), name, yield);
+        const RecreationStep setAside = setAsideAndDropTable(database(), name, paint);
         wait.reset();
         if (!setAside.ok) {
             m_prompts->msgBox(QString::fromLatin1(table.dropMessage) + QLatin1Char(' ') + setAside.error);
@@ -101,6 +123,7 @@ void Vexa::recreateTables()
             if (table.backup().refreshesFlightWindow)
                 showMainWindow();
             loaded << word;
+            dropSetAside(name);
             continue;
         }
         // Declined or refused: the table is re-created with the rows it had.
@@ -121,11 +144,9 @@ void Vexa::recreateTables()
             return;
         }
         kept << word;
+        dropSetAside(name);
     }
-    {
-        const WaitCursor wait;
-        dropRowsSetAside(database(), yield);
-    }
+    syncing.stop();
 
     // The user's 12- or 24-hour setting outlives the table that stores it; only a setting that is
     // neither takes the system's default.

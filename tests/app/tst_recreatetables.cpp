@@ -4,6 +4,7 @@
 #include "controls/windowregistry.h"
 #include "data/common/schema.h"
 #include "dbfixtures.h"
+#include "filesyncs.h"
 #include "newconnections.h"
 #include "turncounter.h"
 #include "windows/flights/vexawindow.h"
@@ -20,6 +21,9 @@ namespace {
 const QStringList kMainTables = {"flightlog", "classes", "airports", "airlines", "aircraft"};
 const QString kFinished = "Finished\n\nTable recreation and load complete.";
 const QString kNoneLoaded = "Finished\n\nThe tables were recreated. No table was loaded; every table kept its previous rows.";
+const QString kTables = "select name from sqlite_master where type = 'table' order by name";
+// Every table of the log, with no rows left set aside.
+const QStringList kTableNames = {"aircraft", "airlines", "airports", "categories", "classes", "flightlog", "timePrefs"};
 const QStringList kIndexes = {"aircraft_iataAircraftCode_nocase",
                               "aircraft_icaoAircraftCode_nocase",
                               "airlines_iataCode_nocase",
@@ -146,7 +150,7 @@ private slots:
         QCOMPARE(committed("select airlineName from airlines"), QStringList("Old Air"));
         QCOMPARE(committed("select iataAircraftCode from aircraft"), QStringList("OLD"));
         QCOMPARE(committed("select class from classes"), QStringList("O"));
-        QCOMPARE(committed("select count(*) from sqlite_temp_master"), QStringList("0"));
+        QCOMPARE(committed(kTables), kTableNames);
         QCOMPARE(committed("select * from categories order by rowid"), QStringList({"Business|Business", "Personal|Personal"}));
         QCOMPARE(committed("select timeFormat from timePrefs"), QStringList(format));
         QCOMPARE(t->app->timeFormat(), format);
@@ -190,6 +194,59 @@ private slots:
         QCOMPARE(committed("select name from sqlite_master where type = 'index' order by name"), kIndexes);
         QCOMPARE(committed("pragma freelist_count"), QStringList("0"));
         QCOMPARE(committed("select count(*) from flightlog"), QStringList("2000"));
+    }
+
+    // The application's connection deletes no rows of a table it re-creates: the rows set aside are
+    // dropped apart from it, once for each table, after its commit.
+    void rowsSetAsideGoApart()
+    {
+        const StatementCounter deletes(t->db(), "delete");
+        const StatementsOnNewConnections dropsApart("drop table if exists vexa_previous");
+        t->prompts->answer("Yes");
+        for (int i = 0; i < 5; ++i)
+            t->prompts->answer("No");
+        t->app->recreateTables();
+
+        QCOMPARE(t->prompts->messages, QStringList(kNoneLoaded));
+        QCOMPARE(deletes.count(), 0);
+        QCOMPARE(dropsApart.count(), 5);
+        QCOMPARE(committed("select count(*) from flightlog"), QStringList("2000"));
+    }
+
+    // The pages that putting a table's rows back writes to the file are synced between its steps,
+    // while its transaction is open, so that its commit finds few left to write.
+    void writtenPagesAreSyncedBeforeTheCommit()
+    {
+        QVERIFY(t->db().execute("pragma cache_size = 10"));
+        int beforeCommit = 0;
+        const FileSyncs syncs(t->db(), [&] { beforeCommit += t->db().inTransaction() ? 1 : 0; });
+        t->prompts->answer("Yes");
+        for (int i = 0; i < 5; ++i)
+            t->prompts->answer("No");
+        t->app->recreateTables();
+
+        QCOMPARE(t->prompts->messages, QStringList(kNoneLoaded));
+        QVERIFY(beforeCommit >= 1);
+        QCOMPARE(committed("select count(*) from flightlog"), QStringList("2000"));
+    }
+
+    // A re-creation broken off after a table's commit (the program killed) leaves the rows it set
+    // aside in the file, with the indexes they had; the next re-creation drops them, and the new
+    // table gets its indexes.
+    void rowsLeftSetAsideGiveWay()
+    {
+        alter(t->databasePath(), {"alter table flightlog rename to vexa_previous_flightlog", Schema::flightlog,
+                                  "insert into flightlog (fltDate, fltAirline) values ('2024-03-01', 'NEW')"});
+        t->prompts->answer("Yes");
+        for (int i = 0; i < 5; ++i)
+            t->prompts->answer("No");
+        t->app->recreateTables();
+
+        QCOMPARE(t->prompts->messages, QStringList(kNoneLoaded));
+        QCOMPARE(committed("select fltAirline from flightlog"), QStringList("NEW"));
+        QCOMPARE(committed(kTables), kTableNames);
+        QCOMPARE(committed("select name from sqlite_master where type = 'index' and tbl_name = 'flightlog' order by name"),
+                 QStringList({"flightlog_fltDate", "flightlog_list"}));
     }
 
     // An open flight window lists what the table holds afterwards, never flights that are gone;

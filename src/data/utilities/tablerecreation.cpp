@@ -11,10 +11,6 @@
 
 namespace {
 
-// The copy of a table's rows kept while it is re-created, in the connection's temporary database.
-const QString kPreviousName = QStringLiteral("vexa_previous_rows");
-const QString kPrevious = QStringLiteral("temp.") + kPreviousName;
-
 QStringList columnsOf(Database &db, const QString &table)
 {
     auto rs = db.select(QStringLiteral("select * from %1 where 0").arg(table));
@@ -32,37 +28,52 @@ QString quotedNames(const QStringList &names)
 // Puts the kept rows into the re-created table, by column name, in steps.
 bool insertPreviousRows(Database &db, const QString &table, const std::function<void()> &yield)
 {
+    const QString kept = rowsSetAsideIn(table);
     QStringList shared;
-    const QStringList previous = columnsOf(db, kPrevious);
+    const QStringList previous = columnsOf(db, kept);
     for (const QString &column : columnsOf(db, table))
         if (previous.contains(column, Qt::CaseInsensitive))
             shared << column;
-    const QString insert =
-        QStringLiteral("insert into %1 (%2) select %2 from %3 where ").arg(table, quotedNames(shared), kPrevious);
+    const QString insert = QStringLiteral("insert into %1 (%2) select %2 from %3 where ").arg(table, quotedNames(shared), kept);
     return shared.isEmpty()
            || inRowidSteps(
-               db, kPrevious, kRecreationRowsPerStep,
+               db, kept, kRecreationRowsPerStep,
                [&](const QString &range, const QVariantList &values) { return db.execute(insert + range, values); }, yield);
 }
 
-// Drops a table. With yield, its rows are first deleted in steps with yield after each: dropping a
-// long table in one statement holds the windows as long as its pages take to free.
-bool dropInSteps(Database &db, const QString &table, const std::function<void()> &yield)
+// Renames the table to the name that keeps its rows aside, pending: nothing is copied or freed.
+bool setAside(Database &db, const QString &table)
 {
-    const QString remove = QStringLiteral("delete from %1 where ").arg(table);
-    return (!yield
-            || inRowidSteps(
-                db, table, kRecreationRowsPerStep,
-                [&](const QString &range, const QVariantList &values) { return db.execute(remove + range, values); }, yield))
-           && db.execute(QStringLiteral("drop table ") + table);
+    return db.execute(QStringLiteral("alter table %1 rename to %2").arg(table, rowsSetAsideIn(table)));
 }
 
-// Drops the rows set aside, when there are any.
-bool dropPreviousRows(Database &db, const std::function<void()> &yield)
+bool keptTableExists(Database &db, const QString &kept)
 {
-    const auto there =
-        db.select(QStringLiteral("select count(*) from temp.sqlite_master where type = 'table' and name = ?"), {kPreviousName});
-    return there && (there->idxField(1).integerValue() == 0 || dropInSteps(db, kPrevious, yield));
+    const auto there = db.select(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"), {kept});
+    return there && there->idxField(1).integerValue() > 0;
+}
+
+bool dropAndCommit(Database &db, const QString &kept)
+{
+    if (db.execute(QStringLiteral("drop table if exists ") + kept) && db.commit())
+        return true;
+    db.rollback();
+    return false;
+}
+
+// Runs work on a connection of its own to the same file, in a thread of its own, while pause is
+// called here every few ms; false when that connection could not be opened or work failed.
+bool onOwnConnection(Database &db, const std::function<bool(Database &own)> &work, const std::function<void()> &pause)
+{
+    bool done = false;
+    runApart(
+        [&] {
+            Database own;
+            own.setDatabaseFile(db.databaseFile());
+            done = own.connect() && work(own);
+        },
+        pause);
+    return done;
 }
 
 // The database's reason for the last failure, read before the rollback runs on the connection.
@@ -75,21 +86,20 @@ QString rolledBack(Database &db)
 
 } // namespace
 
-RecreationStep setAsideAndDropTable(Database &db, const QString &table, const std::function<void()> &yield)
+QString rowsSetAsideIn(const QString &table)
 {
-    const QString copy = QStringLiteral("insert into %1 select * from %2 where ").arg(kPrevious, table);
-    const bool copied =
-        dropPreviousRows(db, yield)
-        && db.execute(QStringLiteral("create table %1 as select * from %2 where 0").arg(kPrevious, table))
-        && inRowidSteps(
-            db, table, kRecreationRowsPerStep,
-            [&](const QString &range, const QVariantList &values) { return db.execute(copy + range, values); }, yield)
-        && db.commit();
-    if (!copied)
+    return QStringLiteral("vexa_previous_") + table;
+}
+
+RecreationStep setAsideAndDropTable(Database &db, const QString &table, const std::function<void()> &pause)
+{
+    // Rows a broken-off re-creation left set aside are the table's no longer: they give way.
+    const QString kept = rowsSetAsideIn(table);
+    if (keptTableExists(db, kept) && !dropRowsSetAside(db, table, pause))
         return {false, rolledBack(db)};
-    if (!dropInSteps(db, table, yield))
+    if (!setAside(db, table))
         return {false, rolledBack(db)};
-    return {true, QString(), kPrevious};
+    return {true, QString(), kept};
 }
 
 RecreationStep createTableAnew(Database &db, const QString &createStatement)
@@ -104,7 +114,7 @@ PreviousRowsOutcome restorePreviousRows(Database &db, ChangeNotice &changes, con
 {
     auto fail = [&db](PreviousRowsOutcome::Result result) { return PreviousRowsOutcome{result, rolledBack(db)}; };
     if (!db.inTransaction()) {
-        if (!dropInSteps(db, table, yield))
+        if (!setAside(db, table))
             return fail(PreviousRowsOutcome::DropFailed);
         if (!db.execute(createStatement))
             return fail(PreviousRowsOutcome::CreateFailed);
@@ -115,10 +125,25 @@ PreviousRowsOutcome restorePreviousRows(Database &db, ChangeNotice &changes, con
     return {};
 }
 
-void dropRowsSetAside(Database &db, const std::function<void()> &yield)
+bool dropRowsSetAside(Database &db, const QString &table, const std::function<void()> &pause)
 {
-    if (!dropPreviousRows(db, yield) || !db.commit())
-        db.rollback();
+    const QString kept = rowsSetAsideIn(table);
+    if (db.inTransaction())
+        return false;
+    if (!keptTableExists(db, kept))
+        return true;
+    // Dropping a long table frees every page it holds, which takes as long as reading them: on a
+    // connection of its own it holds neither the windows nor this connection.
+    if (pause && !db.databaseFile().isEmpty()) {
+        const bool dropped = onOwnConnection(
+            db, [&kept](Database &own) { return dropAndCommit(own, kept); }, pause);
+        // Read through this connection, which also learns that the table is gone: a statement
+        // prepared on the schema it knew would still find the table.
+        if (dropped && !keptTableExists(db, kept))
+            return true;
+    }
+    // Here when no other connection can reach the file (or none could drop it): in one statement.
+    return dropAndCommit(db, kept);
 }
 
 TimePrefsOutcome recreateTimePrefs(Database &db, const QString &timeFormat)
@@ -139,13 +164,6 @@ bool remakeLookupIndexes(Database &db, const std::function<void()> &pause)
 {
     if (!pause || db.inTransaction() || db.databaseFile().isEmpty())
         return createLookupIndexes(db);
-    bool made = false;
-    runApart(
-        [&] {
-            Database own;
-            own.setDatabaseFile(db.databaseFile());
-            made = own.connect() && createLookupIndexes(own);
-        },
-        pause);
-    return made;
+    return onOwnConnection(
+        db, [](Database &own) { return createLookupIndexes(own); }, pause);
 }

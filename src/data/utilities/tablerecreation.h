@@ -10,7 +10,7 @@ class Database;
 // The statements of the main tables' re-creation. A table is re-created in steps between which the
 // user reloads it from a backup: its rows are set aside and it is dropped, created anew (both
 // pending, settled by the reload's commit or rollback), and, when no reload replaced its rows, it
-// gets back the rows set aside.
+// gets back the rows set aside. Once its new rows are committed, the rows set aside are dropped.
 
 struct RecreationStep
 {
@@ -19,15 +19,18 @@ struct RecreationStep
     QString keptIn = {}; // setAsideAndDropTable: the table holding the rows set aside, which the table's reload is held to
 };
 
-// The rows each statement of the copies below takes: at 500,000 flights a step takes a few tens of ms.
+// The rows each statement of the copy back below takes: at 500,000 flights a step takes a few tens of ms.
 inline constexpr int kRecreationRowsPerStep = 8192;
 
-// Copies the table's rows aside (committed in the connection's temporary database, so that a
-// reload which is declined, refused or rolled back costs none of them), then drops the table,
-// pending. On a failure everything pending is rolled back. The rows are copied
-// kRecreationRowsPerStep at a time, each step a statement of its own followed by yield; with
-// yield, the table's rows are deleted so too before it is dropped.
-RecreationStep setAsideAndDropTable(Database &db, const QString &table, const std::function<void()> &yield = {});
+// The table that holds a table's rows while it is re-created, in the database file itself.
+QString rowsSetAsideIn(const QString &table);
+
+// Sets the table's rows aside by renaming the table to rowsSetAsideIn(table), which drops it under
+// its own name: pending, and as quick at 500,000 flights as at ten, as nothing is copied or freed.
+// A reload that is declined, refused or rolled back costs none of the rows. Rows a broken-off
+// re-creation left set aside are dropped first, as dropRowsSetAside drops them (with pause). On a
+// failure everything pending is rolled back.
+RecreationStep setAsideAndDropTable(Database &db, const QString &table, const std::function<void()> &pause = {});
 
 // Creates a table by its create statement, pending. On a failure everything pending is rolled back.
 RecreationStep createTableAnew(Database &db, const QString &createStatement);
@@ -36,8 +39,8 @@ RecreationStep createTableAnew(Database &db, const QString &createStatement);
 struct PreviousRowsOutcome
 {
     // DropFailed, CreateFailed: a reload that rolled back had brought the old table back, which
-    // could not be dropped or created anew. RestoreFailed: the rows could not be put back or
-    // committed. Each failure rolls everything pending back.
+    // could not be set aside again or created anew. RestoreFailed: the rows could not be put back
+    // or committed. Each failure rolls everything pending back.
     enum Result { Restored, DropFailed, CreateFailed, RestoreFailed };
     Result result = Restored;
     QString error;
@@ -45,16 +48,19 @@ struct PreviousRowsOutcome
 
 // Gives the re-created table the rows set aside, by column name (columns the new structure does
 // not have are left out, new ones stay empty), and commits. A table still pending from its drop
-// and create is filled as it is; one that a rolled-back reload has brought back is dropped and
+// and create is filled as it is; one that a rolled-back reload has brought back is set aside and
 // created anew first. The rows may be renumbered: once they are committed, changes says so. The
-// rows are put back in steps as they were set aside, with yield after each; a table dropped first
-// is dropped as setAsideAndDropTable drops it.
+// rows are put back kRecreationRowsPerStep at a time, each step a statement of its own followed by
+// yield.
 PreviousRowsOutcome restorePreviousRows(Database &db, ChangeNotice &changes, const QString &table, const QString &createStatement,
                                         const std::function<void()> &yield = {});
 
-// Drops the rows set aside, as setAsideAndDropTable drops its table. They live in the temporary
-// database, which goes with the connection: a failure here costs nothing and is rolled back.
-void dropRowsSetAside(Database &db, const std::function<void()> &yield = {});
+// Drops the rows set aside for the table, once nothing is pending on this connection, and commits;
+// true when they are gone (or there were none). Dropping a long table frees every page it held: with
+// pause, it is dropped on a connection of its own in a thread of its own while pause is called here
+// every few ms, as Compress does, this connection staying idle; where that connection cannot drop
+// it, and without pause, it is dropped here.
+bool dropRowsSetAside(Database &db, const QString &table, const std::function<void()> &pause = {});
 
 // How timePrefs was re-created.
 struct TimePrefsOutcome

@@ -5,7 +5,10 @@
 #include "data/common/changenotice.h"
 #include "data/common/schema.h"
 #include "data/utilities/tablerecreation.h"
+#include "data/utilities/writtenpages.h"
 #include "dbfixtures.h"
+#include "filesyncs.h"
+#include "newconnections.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,7 +18,7 @@
 namespace {
 
 const QString kTables = "select name from sqlite_master where type = 'table' order by name";
-const QString kSetAside = "select count(*) from sqlite_temp_master";
+const QString kSetAside = "select count(*) from sqlite_master where name = 'vexa_previous_classes'";
 
 } // namespace
 
@@ -67,9 +70,11 @@ private slots:
     // The steps of a table whose reload was declined: its rows come back in the new structure.
     void declinedReloadKeepsTheRows()
     {
-        QVERIFY(setAsideAndDropTable(db, "classes").ok);
+        const RecreationStep setAside = setAsideAndDropTable(db, "classes");
+        QVERIFY(setAside.ok);
+        QCOMPARE(setAside.keptIn, QString("vexa_previous_classes"));
         QVERIFY(db.inTransaction());
-        QCOMPARE(rows(db, kTables), QStringList("timePrefs"));
+        QCOMPARE(rows(db, kTables), QStringList({"timePrefs", "vexa_previous_classes"}));
         QCOMPARE(committed(kTables), QStringList({"classes", "timePrefs"}));
         QVERIFY(createTableAnew(db, Schema::classes).ok);
         const PreviousRowsOutcome restored = restorePreviousRows(db, changes, "classes", Schema::classes);
@@ -79,14 +84,14 @@ private slots:
                  QStringList(Schema::classes.toLower()));
         QCOMPARE(committed("select * from classes order by rowid"), QStringList({"F|First|<NULL>", "Y|Economy|<NULL>"}));
 
-        QCOMPARE(rows(db, kSetAside), QStringList("1"));
-        dropRowsSetAside(db);
-        QCOMPARE(rows(db, kSetAside), QStringList("0"));
+        QCOMPARE(committed(kSetAside), QStringList("1"));
+        QVERIFY(dropRowsSetAside(db, "classes"));
+        QCOMPARE(committed(kSetAside), QStringList("0"));
         QVERIFY(!db.inTransaction());
     }
 
-    // A long table is set aside, deleted before its drop and given back a step of rows at a time,
-    // yielding after each step: every row, in its order, over gaps between rowids.
+    // A long table is set aside at once and given back a step of rows at a time, yielding after
+    // each step: every row, in its order, over gaps between rowids.
     void longTableGoesInSteps()
     {
         const int steps = 3;
@@ -97,7 +102,7 @@ private slots:
         const QString inOrder = "select count(*) from classes where class = 'c' || rowid";
         int yields = 0;
         QVERIFY(setAsideAndDropTable(db, "classes", [&yields] { ++yields; }).ok);
-        QCOMPARE(yields, 2 * steps); // copied, then deleted before the drop
+        QCOMPARE(yields, 0);
         QVERIFY(createTableAnew(db, Schema::classes).ok);
         yields = 0;
         const PreviousRowsOutcome restored =
@@ -107,6 +112,86 @@ private slots:
         QCOMPARE(committed("select count(*) from classes"), QStringList(QString::number(steps * kRecreationRowsPerStep)));
         QCOMPARE(committed("select class, className from classes where rowid in (1, 2)"), QStringList({"F|First", "Y|Economy"}));
         QCOMPARE(committed(inOrder), QStringList(QString::number(steps * kRecreationRowsPerStep - 2)));
+    }
+
+    // The rows set aside are dropped on a connection of their own while the caller's pause runs, this
+    // connection running no statement that frees them; where that connection cannot drop them, they
+    // are dropped here.
+    void rowsSetAsideGoApart_data()
+    {
+        QTest::addColumn<bool>("apartFails");
+        QTest::newRow("apart") << false;
+        QTest::newRow("refused apart") << true;
+    }
+    void rowsSetAsideGoApart()
+    {
+        QFETCH(bool, apartFails);
+        QVERIFY(setAsideAndDropTable(db, "classes").ok);
+        QVERIFY(createTableAnew(db, Schema::classes).ok);
+        QCOMPARE(int(restorePreviousRows(db, changes, "classes", Schema::classes).result), int(PreviousRowsOutcome::Restored));
+        const StatementCounter dropsHere(db, "drop");
+        const StatementsOnNewConnections dropsApart("drop");
+        const ProgressOnNewConnections refuse(
+            [apartFails](sqlite3 *other) { return !apartFails || !runsStatement(other, "drop"); }, 1);
+        int pauses = 0;
+        QVERIFY(dropRowsSetAside(db, "classes", [&pauses] { ++pauses; }));
+        QVERIFY(pauses >= 1);
+        QCOMPARE(dropsApart.count(), 1);
+        QCOMPARE(dropsHere.count(), apartFails ? 1 : 0);
+        QCOMPARE(committed(kSetAside), QStringList("0"));
+        QCOMPARE(committed("select * from classes order by rowid"), QStringList({"F|First|<NULL>", "Y|Economy|<NULL>"}));
+        QVERIFY(!db.inTransaction());
+    }
+
+    // Rows a broken-off re-creation left set aside give way: the reload is held to the rows the
+    // table holds now.
+    void rowsLeftSetAsideGiveWay()
+    {
+        alter(path, {"create table vexa_previous_classes (class VarChar)", "insert into vexa_previous_classes values ('old')"});
+        const RecreationStep setAside = setAsideAndDropTable(db, "classes", [] {});
+        QVERIFY(setAside.ok);
+        QCOMPARE(rows(db, "select class from " + setAside.keptIn + " order by rowid"), QStringList({"F", "Y"}));
+        QVERIFY(createTableAnew(db, Schema::classes).ok);
+        QCOMPARE(int(restorePreviousRows(db, changes, "classes", Schema::classes).result), int(PreviousRowsOutcome::Restored));
+        QCOMPARE(committed("select class from classes order by rowid"), QStringList({"F", "Y"}));
+    }
+
+    // Pages a pending transaction wrote to the file (its cache spilled) are synced, and so are those
+    // of a commit; with nothing written since, nothing is.
+    void writtenPagesAreSynced()
+    {
+        QVERIFY(db.execute("pragma cache_size = 10"));
+        WrittenPages written(db);
+        int syncs = 0;
+        // The file is synced by sync() alone, and by the commit.
+        auto synced = [&](bool expected, int count) {
+            const int before = syncs;
+            return written.sync() == expected && syncs - before == count;
+        };
+        {
+            const FileSyncs counted(db, [&syncs] { ++syncs; });
+            QVERIFY(synced(false, 0));
+            QVERIFY(db.execute("insert into classes (class, className) with recursive n(i) as (select 1 union all select i + 1 "
+                               "from n where i < 20000) select i, printf('%.100c', 'x') from n"));
+            QVERIFY(synced(true, 1));
+            QVERIFY(synced(false, 0));
+            QVERIFY(db.commit());
+            QVERIFY(syncs >= 2);
+            // With pause, the sync runs while pause does; a sync asked for from pause is left alone.
+            int pauses = 0;
+            bool nestedRefused = true;
+            const int before = syncs;
+            QVERIFY(written.sync([&] {
+                ++pauses;
+                nestedRefused = nestedRefused && !written.sync();
+            }));
+            QVERIFY(pauses >= 1);
+            QVERIFY(nestedRefused);
+            QCOMPARE(syncs - before, 1);
+            QVERIFY(synced(false, 0));
+        }
+        db.close();
+        QVERIFY(!written.sync());
     }
 
     // A reload that rolled back has brought the old table back: it is dropped and created anew.
