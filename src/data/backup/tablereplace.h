@@ -82,7 +82,7 @@ private:
 // prepared insert: the table is emptied, each line that holds a row inserted (holdsNoRow), and the
 // whole committed; on any failure everything is rolled back, so the table keeps the rows it had.
 // The guards are keyed by the rows the table held before anything was emptied, which heldIn holds
-// (by default the table itself; re-creation gives the copy it set aside): a file of no row never
+// (by default the table itself; re-creation gives the table it set aside): a file of no row never
 // empties a table that held rows, and a file of fewer rows than it held, or one whose rows carry
 // fewer than half of the codes the rows held carried (a file of another table, say), is not
 // committed but left pending (FewerRows, FewCodesKept) for the caller to keep once the user has
