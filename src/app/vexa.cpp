@@ -7,6 +7,7 @@
 #include "controls/waitcursor.h"
 #include "controls/windowregistry.h"
 #include "data/setup/logschema.h"
+#include "data/utilities/tablerecreation.h"
 #include "windows/codes/aircraftwindow.h"
 #include "windows/codes/airlinewindow.h"
 #include "windows/codes/airportwindow.h"
@@ -98,7 +99,12 @@ bool Vexa::Event_Open()
         // The first start of a long log from an older version makes its indexes: the splash keeps
         // painting meanwhile. It is the only window yet, and runs no statement.
         WaitCursor wait;
-        createLookupIndexes(database(), [&wait] { wait.yield(); });
+        const auto paint = [&wait] { wait.yield(); };
+        // Rows a re-creation stopped after a table's commit left set aside go first: they hold the
+        // names of the indexes the re-created table is to get.
+        for (const char *table : {"flightlog", "classes", "airports", "airlines", "aircraft"})
+            dropRowsSetAside(database(), QString::fromLatin1(table), paint);
+        createLookupIndexes(database(), paint);
     }
 
     // 10. Main window.

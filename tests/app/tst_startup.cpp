@@ -440,28 +440,34 @@ private slots:
 
     // The look-ups' indexes are added to a file that lacks them, old version or current, and a
     // report's airline join uses them; the tables' rows are untouched. The flight list's index
-    // comes with them; a flight log that lacks one of its columns keeps the others.
+    // comes with them; a flight log that lacks one of its columns keeps the others. Rows a
+    // re-creation broken off after its commit left set aside, with the indexes' names, are dropped
+    // first, so that the re-created table gets its indexes.
     void startUpAddsTheLookupIndexes_data()
     {
-        QTest::addColumn<bool>("oldVersion");
+        QTest::addColumn<QStringList>("statements");
         QTest::addColumn<QStringList>("flightlogIndexes");
+        const QStringList bothIndexes = {"flightlog_fltDate flightlog", "flightlog_list flightlog"};
         // clang-format off
-        QTest::newRow("current") << false << QStringList({"flightlog_fltDate flightlog", "flightlog_list flightlog"});
-        QTest::newRow("old version of two columns") << true << QStringList({"flightlog_fltDate flightlog"});
+        QTest::newRow("current") << QStringList() << bothIndexes;
+        QTest::newRow("old version of two columns") << QStringList({"drop table flightlog", "create table flightlog (fltDate date, fltAirline VarChar)"}) << QStringList({"flightlog_fltDate flightlog"});
+        QTest::newRow("rows left set aside") << QStringList({"create index flightlog_fltDate on flightlog (fltDate)", "alter table flightlog rename to vexa_previous_flightlog", Schema::flightlog, "alter table classes rename to vexa_previous_classes", Schema::classes}) << bothIndexes;
         // clang-format on
     }
 
     void startUpAddsTheLookupIndexes()
     {
-        QFETCH(bool, oldVersion);
+        QFETCH(QStringList, statements);
         QFETCH(QStringList, flightlogIndexes);
         TestApp t;
         t.createCurrentDatabase();
         alter(t.databasePath(), {"insert into airlines (airlineName, iataCode, icaoCode) values ('British Airways', 'BA', 'BAW')",
                                  "insert into airports (airportCode, cityName) values ('LHR', 'London')"});
-        if (oldVersion)
-            alter(t.databasePath(), {"drop table flightlog", "create table flightlog (fltDate date, fltAirline VarChar)"});
+        if (!statements.isEmpty())
+            alter(t.databasePath(), statements);
         QVERIFY(t.open());
+        QCOMPARE(committedRows(t.databasePath(), "select count(*) from sqlite_master where name like 'vexa_previous_%'"),
+                 QStringList("0"));
         QCOMPARE(committedRows(t.databasePath(),
                                "select name || ' ' || tbl_name from sqlite_master where type = 'index' order by name"),
                  QStringList({"aircraft_iataAircraftCode_nocase aircraft", "aircraft_icaoAircraftCode_nocase aircraft",
