@@ -233,7 +233,8 @@ Rows::Part Rows::read(ListRows &rows, int count)
                                                           : q.value(m_rowidColumn).toLongLong();
         for (size_t c = 0; c < kCells; ++c) {
             const int column = m_columns[c];
-            const Query::Type type = column < 0 ? Query::Null : q.type(column);
+            QByteArrayView text;
+            const Query::Type type = column < 0 ? Query::Null : q.typeAndBytes(column, text);
             if (type == Query::Null) {
                 cells[c] = QByteArrayView();
                 continue;
@@ -246,7 +247,6 @@ Rows::Part Rows::read(ListRows &rows, int count)
                 cells[c] = made[c];
                 continue;
             }
-            QByteArrayView text = q.utf8(column);
             if (time) {
                 // The first five characters: the first five bytes while they are plain ASCII.
                 const QByteArrayView head = text.first(std::min<qsizetype>(5, text.size()));
