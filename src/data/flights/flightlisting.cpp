@@ -190,7 +190,8 @@ Rows::Part Rows::read(ListRows &rows, const std::function<void(ListRows first)> 
             const std::lock_guard lock(r.mutex);
             if (r.finished)
                 break;
-            if (!handedOver)
+            // A listing stopped shows nothing more.
+            if (!handedOver && !r.stop)
                 first.swap(r.first);
         }
         if (first) {

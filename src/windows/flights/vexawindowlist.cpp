@@ -44,6 +44,7 @@ Fill fillQuietly(ListBox &list, FlightListing::Rows &listing, const int &latest,
     std::optional<WaitCursor> wait;
     std::optional<KeepOpen> keepOpen;
     QElapsedTimer sincePause;
+    bool firstShown = false;
     const auto pause = [&] {
         if (sincePause.isValid() && sincePause.elapsed() < kPauseAfterMs)
             return true;
@@ -56,7 +57,7 @@ Fill fillQuietly(ListBox &list, FlightListing::Rows &listing, const int &latest,
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         list.blockSignals(blocked);
         sincePause.start();
-        if (selectFirst && list.listCount() > 0 && latest == mine) {
+        if (selectFirst && firstShown && latest == mine) {
             selectFirst = false;
             list.blockSignals(false);
             list.setListIndex(0);
@@ -68,7 +69,6 @@ Fill fillQuietly(ListBox &list, FlightListing::Rows &listing, const int &latest,
         }
         return latest == mine;
     };
-    bool firstShown = false;
     const auto showFirst = [&](ListRows first) {
         list.beginFill(std::move(first));
         firstShown = true;

@@ -614,8 +614,9 @@ private slots:
 
     // A search whose matches lie far apart among many flights steps over many rows for each: the
     // rows after the first ones are read on a thread of their own too, while the windows paint at
-    // many turns (each row read is slowed here). The list ends complete and in order, the first
-    // flight selected and shown in the form.
+    // many turns (each row read is slowed here). Once the first rows are painted, the first of them
+    // is selected and its flight loads into the form meanwhile. The list ends complete and in
+    // order, the first flight selected and shown in the form.
     void sparseSearchReadsApart()
     {
         openWindow();
@@ -626,11 +627,17 @@ private slots:
         QVERIFY(t->db().commit());
         std::atomic<bool> shown = false;
         int turnsWhileFilling = 0;
+        // Turns while the first rows show at which the first row is selected and the form shows
+        // its flight, and at which the form shows another flight than the selected row's.
+        int firstInTheForm = 0, formAstray = 0;
         TurnCounter turns([&](int) {
-            if (list->listCount() == FlightListing::Rows::kFirstRows) {
-                shown = true;
-                ++turnsWhileFilling;
-            }
+            if (list->listCount() != FlightListing::Rows::kFirstRows)
+                return;
+            shown = true;
+            ++turnsWhileFilling;
+            const int selected = list->listIndex();
+            firstInTheForm += selected == 0 && formText("fltNum") == list->cell(0, 2);
+            formAstray += selected >= 0 && formText("fltNum") != list->cell(selected, 2);
         });
         {
             const SlowRest slow(shown, 1, 2);
@@ -641,6 +648,8 @@ private slots:
         }
         turns.stop();
         QVERIFY2(turnsWhileFilling >= 4, qPrintable(QString::number(turnsWhileFilling)));
+        QVERIFY(firstInTheForm >= 1);
+        QCOMPARE(formAstray, 0);
         QVERIFY(turns.waitCursor || turnsWhileFilling == 0);
         QCOMPARE(list->listCount(), 1250);
         QStringList numbers;
