@@ -113,6 +113,7 @@ struct Rows::Reader
 {
     std::thread thread;
     std::mutex mutex;
+    // Told when the first rows are read and when the thread ends.
     std::condition_variable ended;
     // Under the lock: the first rows, until they are taken; whether the thread has ended.
     std::optional<ListRows> first;
@@ -142,6 +143,7 @@ void Rows::start()
             ListRows copy = r.rows;
             const std::lock_guard lock(r.mutex);
             r.first = std::move(copy);
+            r.ended.notify_one();
         }
         while (part == More && !r.stop.load(std::memory_order_relaxed))
             part = read(r.rows, kRowsBetweenPauses);
@@ -201,8 +203,9 @@ Rows::Part Rows::read(ListRows &rows, const std::function<void(ListRows first)> 
         if (!pause())
             interrupt();
         std::unique_lock lock(r.mutex);
-        // Woken as soon as the reading ends, so that a short listing costs no idle wait.
-        r.ended.wait_for(lock, std::chrono::milliseconds(5), [&r] { return r.finished; });
+        // Woken as soon as the first rows are read or the reading ends, so that neither waits idle.
+        r.ended.wait_for(lock, std::chrono::milliseconds(5),
+                         [&r, handedOver] { return r.finished || (!handedOver && r.first && !r.stop); });
     }
     r.thread.join();
     const Part part = r.stop ? Failed : r.part;
