@@ -5,8 +5,9 @@
 //   after the start-up, its list complete (VEXA_EXIT_AFTER_PAINT makes it quit then); against the
 //   sqlite3 shell as a cold process running the list's statement (traced from a start-up of this
 //   build on the same log), the rows written to a file: for the first rows with the limit of the
-//   list's first read, for the whole list without one. The program on an empty log shows the fixed
-//   cost of Qt and the window, which the shell does not pay.
+//   list's first read, for the whole list without one. The program on an empty log, started in the
+//   same rounds, shows the fixed cost of Qt and the window, which the shell does not pay: the whole
+//   list less that cost is what the rows cost.
 // - Memory: the program's peak resident memory with the log open, against the database file's
 //   size plus the program's resident memory on an empty log, plus 50 %.
 // - Heading sort, Shift-heading sort, category filter and Find All in the open window: steps
@@ -21,6 +22,8 @@
 //   log).
 // Arguments: the flight counts (default 20000 100000 500000); VEXA_BENCH_RUNS sets the number of
 // runs (default 3); the medians are printed, with the machine's load average before each size.
+// VEXA_BENCH_BEFORE names a folder holding the Vexa and bench_flightlist of an earlier build: its
+// figures, marked "before", are measured in the same rounds.
 
 #include "benchprocess.h"
 #include "benchreports.h"
@@ -38,6 +41,7 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -49,15 +53,27 @@ const char *const kOperations[] = {"heading sort (Airline)", "Shift-heading sort
 constexpr char kRoundEnd[] = "round done";
 
 // Every statement that connections of this process run, as the shell would run it (bound values
-// written in), while `traced` is set.
+// written in), while `traced` is set. The listings run their statements on threads of their own:
+// the list and the pointer to it are used under the lock.
+std::mutex tracedLock;
 std::vector<QByteArray> *traced = nullptr;
+
+// Starts noting the statements run in `statements`, or stops with none.
+void traceInto(std::vector<QByteArray> *statements)
+{
+    const std::lock_guard lock(tracedLock);
+    traced = statements;
+}
 
 int traceStatement(unsigned type, void *, void *statement, void *text)
 {
-    if (type != SQLITE_TRACE_STMT || !traced)
+    if (type != SQLITE_TRACE_STMT)
         return 0;
     // A trigger's program is reported as a comment: it is part of its statement.
     if (std::strncmp(static_cast<const char *>(text), "--", 2) == 0)
+        return 0;
+    const std::lock_guard lock(tracedLock);
+    if (!traced)
         return 0;
     char *expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
     traced->push_back(expanded ? QByteArray(expanded) : QByteArray(static_cast<const char *>(text)));
@@ -109,14 +125,14 @@ QString shellScript(const QStringList &statements)
 int operationsChild(const QString &folder, int runs)
 {
     std::vector<QByteArray> statements;
-    traced = &statements;
+    traceInto(&statements);
     traceConnections();
     auto prompts = std::make_unique<Bench::QuietPrompts>();
     prompts->echo = true;
     Vexa vexa(folder, std::move(prompts), std::make_unique<Clock>());
     if (!vexa.Event_Open())
         return 1;
-    traced = nullptr;
+    traceInto(nullptr);
     printStatements("startup", statements);
     VexaWindow *window = WindowRegistry::existing<VexaWindow>();
     if (!window)
@@ -156,9 +172,9 @@ int operationsChild(const QString &folder, int runs)
         };
         for (int i = 0; i < 4; ++i) {
             statements.clear();
-            traced = &statements;
+            traceInto(&statements);
             const Bench::ListShown shown = Bench::untilListShown(window->queryListing, steps[i]);
-            traced = nullptr;
+            traceInto(nullptr);
             std::printf("%d %.3f %.3f %d\n", i, shown.firstMs, shown.doneMs, window->queryListing->listCount());
             if (run == 0)
                 printStatements(QByteArray::number(i).prepend("sql").constData(), statements);
@@ -188,15 +204,43 @@ ChildMemory memoryOf(const QByteArray &out)
     return m;
 }
 
-// A folder holding a copy of the program and a log of `flights` flights named VexaDB.rbd, stored in
-// date order or shuffled.
+// A program measured: the one of this build, or one of an earlier build named by
+// VEXA_BENCH_BEFORE (a folder holding its Vexa and bench_flightlist), whose lines are marked
+// "before", so that one run compares both under the same load.
+struct Program
+{
+    QString file;   // the program's name in the log's folder
+    QString source; // where it is copied from
+    QString child;  // the benchmark that runs its list operations
+    QByteArray mark;
+};
+
+QList<Program> programs()
+{
+    QList<Program> list{{QStringLiteral("Vexa"), QStringLiteral(VEXA_PROGRAM), QCoreApplication::applicationFilePath(), {}}};
+    const QString before = qEnvironmentVariable("VEXA_BENCH_BEFORE");
+    if (!before.isEmpty())
+        list.prepend({QStringLiteral("Vexa-before"), QDir(before).filePath(QStringLiteral("Vexa")),
+                      QDir(before).filePath(QStringLiteral("bench_flightlist")), QByteArrayLiteral("before: ")});
+    return list;
+}
+
+QByteArray marked(const Program &program, const char *what)
+{
+    return program.mark + what;
+}
+
+// A folder holding a copy of each program and a log of `flights` flights named VexaDB.rbd, stored
+// in date order or shuffled.
 QString programFolder(const Bench::Application &application, int flights, bool shuffled)
 {
     const QString folder = application.path(QStringLiteral("app%1%2").arg(flights).arg(shuffled ? "s" : ""));
     QDir().mkpath(folder);
-    const QString program = QDir(folder).filePath(QStringLiteral("Vexa"));
-    if (!QFile::exists(program) && !QFile::copy(QStringLiteral(VEXA_PROGRAM), program))
-        return {};
+    for (const Program &program : programs()) {
+        const QString copy = QDir(folder).filePath(program.file);
+        if (!QFile::exists(copy) && !QFile::copy(program.source, copy))
+            return {};
+    }
     const QString database = QDir(folder).filePath(QStringLiteral("VexaDB.rbd"));
     if (!QFile::exists(database) && !Bench::makeFlightLog(database, flights, shuffled))
         return {};
@@ -212,9 +256,9 @@ struct Startup
     long peakKb = 0;
 };
 
-std::optional<Startup> startProgram(const QString &folder)
+std::optional<Startup> startProgram(const QString &folder, const QString &file = QStringLiteral("Vexa"))
 {
-    const Bench::ProcessRun r = Bench::runProcess(QDir(folder).filePath(QStringLiteral("Vexa")), {});
+    const Bench::ProcessRun r = Bench::runProcess(QDir(folder).filePath(file), {});
     if (r.status != 0) {
         std::fprintf(stderr, "the program failed on %s\n", qPrintable(folder));
         return std::nullopt;
@@ -234,71 +278,15 @@ QString listStatement(const QStringList &statements)
     return {};
 }
 
-// The start-up and the list operations on one log; false when something failed.
-bool measureLog(const Bench::Application &application, int flights, bool shuffled, int runs, double emptyMs, long emptyPeak,
-                const ChildMemory &emptyMemory)
+// The list operations of one program in its open window, each round of them followed by the
+// shell's and SQLite's, so that both meet the same load; false when something failed.
+bool measureOperations(const Program &program, const QString &folder, const QString &output, int flights, int runs,
+                       double databaseMb, const ChildMemory &emptyMemory)
 {
-    const QString folder = programFolder(application, flights, shuffled);
-    if (folder.isEmpty())
-        return false;
-    const char *order = shuffled ? "shuffled" : "in date order";
     const QString database = QDir(folder).filePath(QStringLiteral("VexaDB.rbd"));
-    const QString output = application.path(QStringLiteral("shell.txt"));
-    std::printf("-- %d flights stored %s; load average %.1f\n", flights, order, Bench::loadAverage());
-
-    // The first start makes what the start-up adds to a log (its indexes): timed apart.
-    const double before = QFileInfo(database).size() / 1048576.0;
-    const std::optional<Startup> first = startProgram(folder);
-    if (!first)
-        return false;
-    const double databaseMb = QFileInfo(database).size() / 1048576.0;
-    std::printf("%-34s %7d flights  %8.1f ms; the file %.1f MB -> %.1f MB\n", "first start-up (adds the indexes)", flights,
-                first->doneMs, before, databaseMb);
-
-    // The shell runs the list's statement as the start-up runs it now: with the limit of the list's
-    // first read for the first rows, and every row for the whole list.
-    qunsetenv("VEXA_EXIT_AFTER_PAINT");
-    const Bench::ProcessRun traceRun = Bench::runChild({folder, QStringLiteral("0")});
-    qputenv("VEXA_EXIT_AFTER_PAINT", "queryListing");
-    const QString listing = listStatement(statementsAfter(traceRun.out, "startup"));
-    if (traceRun.status != 0 || listing.isEmpty()) {
-        std::fprintf(stderr, "the start-up's list statement could not be traced\n");
-        return false;
-    }
-    const QString toFile = QStringLiteral(".output '%1'\n").arg(output);
-    const QString firstRowsScript =
-        toFile + shellScript({listing + QStringLiteral(" limit %1").arg(FlightListing::Rows::kFirstRows)});
-    const QString wholeListScript = toFile + shellScript({listing});
-
-    // Start-up against the shell, the runs interleaved so that both meet the same load.
-    QVector<double> rows, done, shellFirst, shellWhole;
-    long peak = 0;
-    for (int run = 0; run < runs; ++run) {
-        const std::optional<Startup> s = startProgram(folder);
-        if (!s)
-            return false;
-        rows << s->rowsMs;
-        done << s->doneMs;
-        peak = std::max(peak, s->peakKb);
-        shellFirst << Bench::runShell(database, firstRowsScript).ms;
-        shellWhole << Bench::runShell(database, wholeListScript).ms;
-    }
-    const double shellFirstMs = Bench::median(shellFirst);
-    Bench::printRatio("start-up to first rows painted", flights, Bench::median(rows), shellFirstMs);
-    Bench::printRatio("start-up to the whole list painted", flights, Bench::median(done), Bench::median(shellWhole));
-    std::printf("%-34s %7d flights  first rows less the empty log's start-up: %.1f ms against the shell's %.1f ms "
-                "(limit %d)\n",
-                "", flights, Bench::median(rows) - emptyMs, shellFirstMs, FlightListing::Rows::kFirstRows);
-    const double limitMb = (databaseMb + emptyPeak / 1024.0) * 1.5;
-    std::printf("%-34s %7d flights  peak RSS %.1f MB; limit (database %.1f MB + empty log %.1f MB) x 1.5 = %.1f MB  %s\n",
-                "memory with the log open", flights, peak / 1024.0, databaseMb, emptyPeak / 1024.0, limitMb,
-                peak / 1024.0 <= limitMb ? "ok" : "OVER");
-
-    // The list operations in the open window, each round of them followed by the shell's and
-    // SQLite's, so that both meet the same load.
     QProcess child;
     qunsetenv("VEXA_EXIT_AFTER_PAINT");
-    child.start(QCoreApplication::applicationFilePath(), {QLatin1String(Bench::kChildArgument), folder, QString::number(runs)});
+    child.start(program.child, {QLatin1String(Bench::kChildArgument), folder, QString::number(runs)});
     qputenv("VEXA_EXIT_AFTER_PAINT", "queryListing");
     QByteArray childOut;
     QVector<double> shellMs[4], stepMs[4];
@@ -341,8 +329,8 @@ bool measureLog(const Bench::Application &application, int flights, bool shuffle
         }
     }
     for (int i = 0; i < 4; ++i) {
-        const QByteArray first = QByteArray(kOperations[i]) + ", first rows";
-        const QByteArray whole = QByteArray(kOperations[i]) + ", done";
+        const QByteArray first = program.mark + kOperations[i] + ", first rows";
+        const QByteArray whole = program.mark + kOperations[i] + ", done";
         Bench::printRatio(first.constData(), flights, Bench::median(firstMs[i]), Bench::median(shellMs[i]));
         Bench::printRatio(whole.constData(), flights, Bench::median(doneMs[i]), Bench::median(shellMs[i]));
         std::printf("%-34s %7d flights  the same %d statement(s) stepped in-process by SQLite %.1f ms: ratio %.2f; %d rows "
@@ -354,8 +342,92 @@ bool measureLog(const Bench::Application &application, int flights, bool shuffle
     const double afterLimitMb = (databaseMb + emptyMemory.peakKb / 1024.0) * 1.5;
     std::printf("%-34s %7d flights  RSS %.1f MB, peak %.1f MB; limit (database %.1f MB + empty log %.1f MB) x 1.5 = %.1f MB  "
                 "%s\n",
-                "memory after the list operations", flights, after.rssKb / 1024.0, after.peakKb / 1024.0, databaseMb,
-                emptyMemory.peakKb / 1024.0, afterLimitMb, after.peakKb / 1024.0 <= afterLimitMb ? "ok" : "OVER");
+                marked(program, "memory after the list operations").constData(), flights, after.rssKb / 1024.0,
+                after.peakKb / 1024.0, databaseMb, emptyMemory.peakKb / 1024.0, afterLimitMb,
+                after.peakKb / 1024.0 <= afterLimitMb ? "ok" : "OVER");
+    return true;
+}
+
+// The start-up and the list operations on one log; false when something failed.
+bool measureLog(const Bench::Application &application, int flights, bool shuffled, int runs, const QString &emptyFolder,
+                long emptyPeak, const ChildMemory &emptyMemory)
+{
+    const QString folder = programFolder(application, flights, shuffled);
+    if (folder.isEmpty())
+        return false;
+    const char *order = shuffled ? "shuffled" : "in date order";
+    const QString database = QDir(folder).filePath(QStringLiteral("VexaDB.rbd"));
+    const QString output = application.path(QStringLiteral("shell.txt"));
+    std::printf("-- %d flights stored %s; load average %.1f\n", flights, order, Bench::loadAverage());
+
+    // The first start makes what the start-up adds to a log (its indexes): timed apart.
+    const double before = QFileInfo(database).size() / 1048576.0;
+    const std::optional<Startup> first = startProgram(folder);
+    if (!first)
+        return false;
+    const double databaseMb = QFileInfo(database).size() / 1048576.0;
+    std::printf("%-34s %7d flights  %8.1f ms; the file %.1f MB -> %.1f MB\n", "first start-up (adds the indexes)", flights,
+                first->doneMs, before, databaseMb);
+
+    // The shell runs the list's statement as the start-up runs it now: with the limit of the list's
+    // first read for the first rows, and every row for the whole list.
+    qunsetenv("VEXA_EXIT_AFTER_PAINT");
+    const Bench::ProcessRun traceRun = Bench::runChild({folder, QStringLiteral("0")});
+    qputenv("VEXA_EXIT_AFTER_PAINT", "queryListing");
+    const QString listing = listStatement(statementsAfter(traceRun.out, "startup"));
+    if (traceRun.status != 0 || listing.isEmpty()) {
+        std::fprintf(stderr, "the start-up's list statement could not be traced\n");
+        return false;
+    }
+    const QString toFile = QStringLiteral(".output '%1'\n").arg(output);
+    const QString firstRowsScript =
+        toFile + shellScript({listing + QStringLiteral(" limit %1").arg(FlightListing::Rows::kFirstRows)});
+    const QString wholeListScript = toFile + shellScript({listing});
+
+    // Start-up against the shell, the runs interleaved so that all meet the same load. The program
+    // on the empty log runs in the same rounds: its start-up, until it quits after painting its
+    // list, is what every start-up costs before any row.
+    const QList<Program> measured = programs();
+    struct Figures
+    {
+        QVector<double> rows, done, empty;
+        long peak = 0;
+    };
+    QVector<Figures> figures(measured.size());
+    QVector<double> shellFirst, shellWhole;
+    for (int run = 0; run < runs; ++run) {
+        for (qsizetype p = 0; p < measured.size(); ++p) {
+            const std::optional<Startup> s = startProgram(folder, measured[p].file);
+            const std::optional<Startup> e = startProgram(emptyFolder, measured[p].file);
+            if (!s || !e)
+                return false;
+            figures[p].rows << s->rowsMs;
+            figures[p].done << s->doneMs;
+            figures[p].empty << e->doneMs;
+            figures[p].peak = std::max(figures[p].peak, s->peakKb);
+        }
+        shellFirst << Bench::runShell(database, firstRowsScript).ms;
+        shellWhole << Bench::runShell(database, wholeListScript).ms;
+    }
+    for (qsizetype p = 0; p < measured.size(); ++p) {
+        const Figures &f = figures[p];
+        Bench::printRatio(marked(measured[p], "start-up to first rows painted").constData(), flights, Bench::median(f.rows),
+                          Bench::median(shellFirst));
+        Bench::printRatio(marked(measured[p], "start-up to the whole list painted").constData(), flights, Bench::median(f.done),
+                          Bench::median(shellWhole));
+        std::printf("%-34s %7d flights  the whole list less the empty log's start-up (%.1f ms in the same rounds): %.1f ms "
+                    "against the shell's %.1f ms\n",
+                    "", flights, Bench::median(f.empty), Bench::median(f.done) - Bench::median(f.empty),
+                    Bench::median(shellWhole));
+        const double limitMb = (databaseMb + emptyPeak / 1024.0) * 1.5;
+        std::printf("%-34s %7d flights  peak RSS %.1f MB; limit (database %.1f MB + empty log %.1f MB) x 1.5 = %.1f MB  %s\n",
+                    marked(measured[p], "memory with the log open").constData(), flights, f.peak / 1024.0, databaseMb,
+                    emptyPeak / 1024.0, limitMb, f.peak / 1024.0 <= limitMb ? "ok" : "OVER");
+    }
+
+    for (const Program &program : measured)
+        if (!measureOperations(program, folder, output, flights, runs, databaseMb, emptyMemory))
+            return false;
     QFile::remove(output);
     return true;
 }
@@ -378,10 +450,9 @@ int benchmark(Bench::Application &application, const QList<int> &sizes, int runs
     }
     if (emptyTimes.isEmpty())
         return 1;
-    const double emptyMs = Bench::median(emptyTimes);
     std::printf("Flight list: medians of %d runs; the program runs offscreen\n", runs);
-    std::printf("%-34s %7d flights  ours %8.1f ms  peak RSS %ld MB\n", "start-up, empty log (process)", 0, emptyMs,
-                emptyPeak / 1024);
+    std::printf("%-34s %7d flights  ours %8.1f ms  peak RSS %ld MB\n", "start-up, empty log (process)", 0,
+                Bench::median(emptyTimes), emptyPeak / 1024);
     // The process that runs the list operations, on the empty log: its memory is the baseline.
     qunsetenv("VEXA_EXIT_AFTER_PAINT");
     const Bench::ProcessRun emptyChild = Bench::runChild({emptyFolder, QStringLiteral("1")});
@@ -394,7 +465,7 @@ int benchmark(Bench::Application &application, const QList<int> &sizes, int runs
 
     for (int flights : sizes)
         for (bool shuffled : {false, true})
-            if (!measureLog(application, flights, shuffled, runs, emptyMs, emptyPeak, emptyMemory))
+            if (!measureLog(application, flights, shuffled, runs, emptyFolder, emptyPeak, emptyMemory))
                 return 1;
     return 0;
 }

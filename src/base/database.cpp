@@ -537,6 +537,16 @@ QByteArrayView Query::utf8(int column) const
     return QByteArrayView(static_cast<const char *>(bytes), sqlite3_column_bytes(m_stmt, column));
 }
 
+Query::Type Query::typeAndBytes(int column, QByteArrayView &bytes) const
+{
+    // One look-up of the column's value; the value is read on this connection's thread only.
+    sqlite3_value *value = sqlite3_column_value(m_stmt, column);
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_TEXT || type == SQLITE_BLOB)
+        bytes = QByteArrayView(static_cast<const char *>(sqlite3_value_blob(value)), sqlite3_value_bytes(value));
+    return Type(type);
+}
+
 qint64 Query::integer(int column) const
 {
     return sqlite3_column_int64(m_stmt, column);

@@ -119,6 +119,29 @@ void ListRows::addRow(qint64 key)
     appendLength(0);
 }
 
+void ListRows::addRow(qint64 key, const QByteArrayView *cells, qsizetype count)
+{
+    count = std::min<qsizetype>(count, kMaxCells);
+    // The row is laid out apart, then copied to the end of the buffer at once.
+    QVarLengthArray<char, 1024> row;
+    const auto length = [&row](size_t value) {
+        while (value >= 0x80) {
+            row.append(char((value & 0x7F) | 0x80));
+            value >>= 7;
+        }
+        row.append(char(value));
+    };
+    length(size_t(count));
+    for (qsizetype c = 0; c < count; ++c) {
+        length(size_t(cells[c].size()));
+        row.append(cells[c].data(), cells[c].size());
+    }
+    m_building = m_bytes.size();
+    appendPlace(m_building);
+    m_keys.set(size_t(size()) - 1, key);
+    m_bytes.append(row.constData(), size_t(row.size()));
+}
+
 void ListRows::appendText(QByteArrayView utf8)
 {
     appendLength(size_t(utf8.size()));

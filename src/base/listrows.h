@@ -37,6 +37,9 @@ public:
     void addRow(qint64 key = 0);
     void addCell(QByteArrayView utf8);
     void addCell(QStringView text);
+    // A whole row at the end, from its cells' UTF-8 text: the same as addRow() and addCell() for
+    // each cell, written in one go.
+    void addRow(qint64 key, const QByteArrayView *cells, qsizetype count);
     void reserve(qsizetype rows, qsizetype bytes);
 
     qsizetype size() const { return qsizetype(m_inPlace ? m_count : m_rows.size()); }

@@ -141,6 +141,9 @@ public:
     int columnType(int column) const;
     // The bytes of a text or blob value (the text of another value as SQLite writes it).
     QByteArrayView utf8(int column) const;
+    // The value's type, and for text or a blob its bytes as utf8() gives them, taken together: for
+    // a reader of many cells, with fewer calls into SQLite than type() and utf8().
+    Type typeAndBytes(int column, QByteArrayView &bytes) const;
     qint64 integer(int column) const;
     // The value as a record set holds it (integer, double, text, byte array or null).
     QVariant value(int column) const;

@@ -447,6 +447,14 @@ ListRows &ListBox::fillRows()
     return m_model->rows;
 }
 
+void ListBox::endFill(ListRows rows)
+{
+    // The view reads only the rows it was shown, which the new rows hold alike.
+    Q_ASSERT(rows.size() >= m_model->shownRows());
+    m_model->rows = std::move(rows);
+    endFill();
+}
+
 void ListBox::endFill()
 {
     m_model->showEveryRow();

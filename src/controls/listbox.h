@@ -63,6 +63,9 @@ public:
     void beginFill(ListRows firstRows);
     ListRows &fillRows();
     void endFill();
+    // Ends a fill with rows read apart, which begin with the rows shown since beginFill: they take
+    // the place of the list's rows, and every row is shown.
+    void endFill(ListRows rows);
     int listCount() const;
     // The cell as shown: its stored text, through the cell formatter when there is one.
     QString cell(int row, int column) const;

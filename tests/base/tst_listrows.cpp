@@ -62,6 +62,20 @@ private slots:
         QCOMPARE(rows.cells(0), QStringList{"before"});
         QCOMPARE(rows.cells(2), QStringList{"after"});
         QCOMPARE(rows.key(1), qint64(2));
+        // The same rows written whole, each in one go, hold the same.
+        QList<QByteArray> texts;
+        for (int c = 0; c < added; ++c)
+            texts << QByteArray::number(c);
+        const std::vector<QByteArrayView> cells(texts.cbegin(), texts.cend());
+        const QByteArrayView before("before"), after("after");
+        ListRows whole;
+        whole.addRow(1, &before, 1);
+        whole.addRow(2, cells.data(), qsizetype(cells.size()));
+        whole.addRow(3, &after, 1);
+        for (qsizetype r = 0; r < 3; ++r) {
+            QCOMPARE(whole.cells(r), rows.cells(r));
+            QCOMPARE(whole.key(r), rows.key(r));
+        }
     }
 
     // Rows only added at the end are found by stepping from their group's first row: any order

@@ -4,10 +4,14 @@
 #include "data/common/databasefieldextensions.h"
 #include "data/common/readconnection.h"
 #include "data/flights/flightcolumns.h"
-#include "data/utilities/workapart.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <condition_variable>
+#include <mutex>
+#include <sqlite3.h>
+#include <thread>
 
 namespace FlightListing {
 
@@ -104,16 +108,110 @@ Rows Rows::apart(Database &db, const Request &request)
     return rows;
 }
 
-Rows::~Rows() = default;
-Rows::Rows(Rows &&) noexcept = default;
-
-Rows::Part Rows::read(ListRows &rows, int count, const std::function<void()> &pause)
+// What the reading thread and the thread that started it share.
+struct Rows::Reader
 {
-    if (!m_own)
-        return read(rows, count);
+    std::thread thread;
+    std::mutex mutex;
+    // Told when the first rows are read and when the thread ends.
+    std::condition_variable ended;
+    // Under the lock: the first rows, until they are taken; whether the thread has ended.
+    std::optional<ListRows> first;
+    bool finished = false;
+    std::atomic<bool> stop = false;
+    // The thread's own until it has ended.
+    ListRows rows;
     Part part = Failed;
-    runApart([&] { part = read(rows, count); }, pause);
-    return part;
+};
+
+Rows::~Rows()
+{
+    stopReading();
+}
+
+Rows::Rows(Rows &&other) noexcept = default;
+
+void Rows::start()
+{
+    if (!m_own || m_reader)
+        return;
+    m_reader = std::make_unique<Reader>();
+    Reader &r = *m_reader;
+    r.thread = std::thread([this, &r] {
+        Part part = read(r.rows, kFirstRows);
+        if (part == More) {
+            ListRows copy = r.rows;
+            const std::lock_guard lock(r.mutex);
+            r.first = std::move(copy);
+            r.ended.notify_one();
+        }
+        while (part == More && !r.stop.load(std::memory_order_relaxed))
+            part = read(r.rows, kRowsBetweenPauses);
+        const std::lock_guard lock(r.mutex);
+        r.part = part;
+        r.finished = true;
+        r.ended.notify_one();
+    });
+}
+
+void Rows::stopReading()
+{
+    if (!m_reader)
+        return;
+    interrupt();
+    m_reader->thread.join();
+    m_reader.reset();
+}
+
+void Rows::interrupt()
+{
+    m_reader->stop = true;
+    // A long step of SQLite's (a sort, a sparse search) stops too.
+    sqlite3_interrupt(m_own->handle());
+}
+
+Rows::Part Rows::read(ListRows &rows, const std::function<void(ListRows first)> &firstRows, const std::function<bool()> &pause)
+{
+    if (!m_own) {
+        Part part = read(rows, kFirstRows);
+        if (part == More)
+            firstRows(rows);
+        while (part == More) {
+            if (!pause())
+                return Failed;
+            part = read(rows, kRowsBetweenLooks);
+        }
+        return part;
+    }
+    start();
+    Reader &r = *m_reader;
+    bool handedOver = false;
+    for (;;) {
+        std::optional<ListRows> first;
+        {
+            const std::lock_guard lock(r.mutex);
+            if (r.finished)
+                break;
+            // A listing stopped shows nothing more.
+            if (!handedOver && !r.stop)
+                first.swap(r.first);
+        }
+        if (first) {
+            handedOver = true;
+            firstRows(std::move(*first));
+        }
+        if (!pause())
+            interrupt();
+        std::unique_lock lock(r.mutex);
+        // Woken as soon as the first rows are read or the reading ends, so that neither waits idle.
+        r.ended.wait_for(lock, std::chrono::milliseconds(5),
+                         [&r, handedOver] { return r.finished || (!handedOver && r.first && !r.stop); });
+    }
+    r.thread.join();
+    const Part part = r.stop ? Failed : r.part;
+    rows = std::move(r.rows);
+    m_reader.reset();
+    return part == More ? Failed : part;
 }
 
 Rows::Part Rows::read(ListRows &rows, int count)
@@ -125,42 +223,49 @@ Rows::Part Rows::read(ListRows &rows, int count)
         m_rowidColumn = q.columnIndex(QStringLiteral("rowid"));
         m_columnsFound = true;
     }
+    // A row's cells: views of the statement's own text where it can be shown as it is, else of
+    // the text made for the cell in `made`; the rowid last.
+    constexpr size_t kCells = FlightColumns::kListOrder.size();
+    std::array<QByteArrayView, kCells + 1> cells;
+    std::array<QByteArray, kCells> made;
+    char digits[24];
     for (int read = 0; read < count; ++read) {
         if (!q.next())
             return q.ok() ? Done : Failed;
         const qint64 rowid = m_rowidColumn < 0            ? 0
                              : q.isInteger(m_rowidColumn) ? q.integer(m_rowidColumn)
                                                           : q.value(m_rowidColumn).toLongLong();
-        rows.addRow(rowid);
-        for (size_t c = 0; c < m_columns.size(); ++c) {
+        for (size_t c = 0; c < kCells; ++c) {
             const int column = m_columns[c];
-            const Query::Type type = column < 0 ? Query::Null : q.type(column);
+            QByteArrayView text;
+            const Query::Type type = column < 0 ? Query::Null : q.typeAndBytes(column, text);
             if (type == Query::Null) {
-                rows.addCell(QByteArrayView());
+                cells[c] = QByteArrayView();
                 continue;
             }
             const bool time = FlightColumns::kListOrder[c] == FlightColumns::fromActual
                               || FlightColumns::kListOrder[c] == FlightColumns::toActual;
             if (type != Query::Text && type != Query::Blob) {
                 const QVariant value = q.value(column);
-                rows.addCell(time ? databaseFieldExtensions::timeFormatted(DatabaseField(value)) : value.toString());
+                made[c] = (time ? databaseFieldExtensions::timeFormatted(DatabaseField(value)) : value.toString()).toUtf8();
+                cells[c] = made[c];
                 continue;
             }
-            QByteArrayView text = q.utf8(column);
             if (time) {
                 // The first five characters: the first five bytes while they are plain ASCII.
                 const QByteArrayView head = text.first(std::min<qsizetype>(5, text.size()));
                 if (std::any_of(head.begin(), head.end(), [](char b) { return b & 0x80; })) {
-                    rows.addCell(QString::fromUtf8(text).left(5));
-                    continue;
+                    made[c] = QString::fromUtf8(text).left(5).toUtf8();
+                    text = made[c];
+                } else {
+                    text = head;
                 }
-                text = head;
             }
-            rows.addCell(text);
+            cells[c] = text;
         }
-        char digits[24];
         const auto written = std::to_chars(digits, digits + sizeof digits, rowid);
-        rows.addCell(QByteArrayView(digits, written.ptr - digits));
+        cells[kCells] = QByteArrayView(digits, written.ptr - digits);
+        rows.addRow(rowid, cells.data(), qsizetype(cells.size()));
     }
     return More;
 }
@@ -173,6 +278,21 @@ std::optional<ListRows> Rows::read()
         part = read(rows, kRowsBetweenPauses);
     if (part == Failed)
         return std::nullopt;
+    return rows;
+}
+
+ReadAhead::ReadAhead(Database &db, Order order)
+    : m_rows(std::make_unique<Rows>(Rows::apart(db, everyFlight(order)))), m_order(order), m_stamp(db.changeStamp())
+{
+    m_rows->start();
+}
+
+std::unique_ptr<Rows> ReadAhead::take(Database &db, const Request &request)
+{
+    std::unique_ptr<Rows> rows = std::move(m_rows);
+    const bool same = !request.search && request.category.isEmpty() && request.order == m_order;
+    if (!rows || !rows->isValid() || !same || !m_stamp || db.changeStamp() != m_stamp)
+        return nullptr;
     return rows;
 }
 

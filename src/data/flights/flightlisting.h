@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/changestamp.h"
 #include "base/listrows.h"
 #include "base/records.h"
 #include "data/flights/flightcolumns.h"
@@ -69,6 +70,8 @@ public:
     // The rows a list shows before it reads the rest, and the rows read() takes at a time.
     static constexpr int kFirstRows = 1024;
     static constexpr int kRowsBetweenPauses = 4096;
+    // The rows read on db itself between two calls of a pause.
+    static constexpr int kRowsBetweenLooks = 256;
 
     // The statement on db itself.
     Rows(Database &db, const Request &request);
@@ -89,14 +92,25 @@ public:
     // Done: the last rows were added. Failed: the statement failed (the database says why).
     enum Part { More, Done, Failed };
     Part read(ListRows &rows, int count);
-    // The same, read on a thread of its own while pause is called on this thread every few ms (at
-    // least once): SQLite sorts every row before the first one comes back, which can take long.
-    // Only apart: on db itself the rows are read here, with no pause.
-    Part read(ListRows &rows, int count, const std::function<void()> &pause);
     // Every row of the statement; none when it failed part-way.
     std::optional<ListRows> read();
+    // Every row into rows, so that a list can show its first rows while the rest are read: apart,
+    // on a thread of its own while pause is called on this thread every few ms; on db itself, here,
+    // in parts of a few hundred rows with pause called between them. Once the first kFirstRows rows
+    // are read, firstRows is called on this thread, before the next pause, with a copy of them; it
+    // is not called when every row was read by then. pause returning false stops the reading (a
+    // long step of SQLite's too), which then fails.
+    Part read(ListRows &rows, const std::function<void(ListRows first)> &firstRows, const std::function<bool()> &pause);
+    // Apart, starts that reading on its thread ahead of the call of read above, which takes over
+    // what was read meanwhile; nothing on db itself. Once started, the rows must not be moved;
+    // dropped, they stop reading.
+    void start();
 
 private:
+    struct Reader;
+    void stopReading();
+    void interrupt();
+
     // The connection of its own, when apart: declared first, so that it outlives the statement.
     std::unique_ptr<Database> m_own;
     Query m_query;
@@ -104,6 +118,24 @@ private:
     std::array<int, FlightColumns::kListOrder.size()> m_columns{};
     int m_rowidColumn = -1;
     bool m_columnsFound = false;
+    // The thread that reads the rows apart, while it runs.
+    std::unique_ptr<Reader> m_reader;
+};
+
+// Every flight in an order, read apart ahead of the listing that will show them (while a window
+// is built, say).
+class ReadAhead
+{
+public:
+    ReadAhead(Database &db, Order order);
+    // The rows read ahead, when the request lists every flight in their order and nothing was
+    // written to db since they were started; else none, and the reading stops.
+    std::unique_ptr<Rows> take(Database &db, const Request &request);
+
+private:
+    std::unique_ptr<Rows> m_rows;
+    Order m_order;
+    std::optional<ChangeStamp> m_stamp;
 };
 
 } // namespace FlightListing

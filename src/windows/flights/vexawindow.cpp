@@ -23,6 +23,8 @@
 VexaWindow::VexaWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("VexaWindow"));
+    // The list's rows are read while the window is built.
+    m_readAhead.emplace(App()->database(), m_order);
     setMenuBar(MenuBar1::shared()->createFor(this));
     setWindowTitle(QStringLiteral("Vexa"));
     buildLayout();

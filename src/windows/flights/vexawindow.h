@@ -268,6 +268,8 @@ private:
     std::optional<FlightListing::Request> m_listed;
     // The listings started: a listing that lets the windows paint stops once a later one started.
     int m_listings = 0;
+    // Every flight in the list's order, read while the window is built, until the first listing.
+    std::optional<FlightListing::ReadAhead> m_readAhead;
     // The stored flight shown in the form, as loaded; Save and Delete change it only while the
     // row still holds it.
     LoadedRecord m_shown;

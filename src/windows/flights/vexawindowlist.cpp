@@ -22,19 +22,21 @@ namespace {
 // while this one let the windows paint, has filled the list; this one touched nothing after it.
 enum class Fill { Filled, Kept, Failed, Superseded };
 
-// The rows read between two looks at the clock, and the time after which a fill lets the windows
-// paint: within 50 ms of the last time, whatever the rows cost to read.
-constexpr int kRowsBetweenLooks = 256;
+// The time after which a fill lets the windows paint: within 50 ms of the last time.
 constexpr qint64 kPauseAfterMs = 40;
 
 // Fills the list with the listing's rows, with no change signal. The old rows stay shown until the
 // listing's first rows replace them all at once, so that the list never shows an empty list in
-// between nor old rows mixed with new ones. The first rows, which SQLite gives only once it has
-// sorted them all, are read on a thread of their own while the windows paint; then the rest are
-// read here, letting the windows paint every few tens of milliseconds. Meanwhile the wait cursor
-// shows, no user input reaches the windows, so that no other operation starts, and the window
-// stays open. `latest` counts the listings started: one started meanwhile supersedes this one.
-Fill fillQuietly(ListBox &list, FlightListing::Rows &listing, const int &latest)
+// between nor old rows mixed with new ones. The rows are read on a thread of its own (SQLite gives
+// the first one only once it has sorted them all, and a sparse listing steps over many rows for
+// each) while the windows paint every few tens of milliseconds; the first rows are painted as soon
+// as they are read. Meanwhile the wait cursor shows, no user input reaches the windows, so that no
+// other operation starts, and the window stays open. `latest` counts the listings started: one
+// started meanwhile supersedes this one, whose reading stops. With selectFirst, the first row is
+// selected, with the change signal, once the first rows have been painted, so that the form loads
+// its flight while the rest are read; firstSelected tells whether it was.
+Fill fillQuietly(ListBox &list, FlightListing::Rows &listing, const int &latest, bool selectFirst = false,
+                 bool *firstSelected = nullptr)
 {
     using FlightListing::Rows;
     const QSignalBlocker quiet(&list);
@@ -42,7 +44,10 @@ Fill fillQuietly(ListBox &list, FlightListing::Rows &listing, const int &latest)
     std::optional<WaitCursor> wait;
     std::optional<KeepOpen> keepOpen;
     QElapsedTimer sincePause;
+    bool firstShown = false;
     const auto pause = [&] {
+        if (sincePause.isValid() && sincePause.elapsed() < kPauseAfterMs)
+            return true;
         if (!wait) {
             wait.emplace();
             keepOpen.emplace(list.window());
@@ -52,27 +57,38 @@ Fill fillQuietly(ListBox &list, FlightListing::Rows &listing, const int &latest)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         list.blockSignals(blocked);
         sincePause.start();
+        if (selectFirst && firstShown && latest == mine) {
+            selectFirst = false;
+            list.blockSignals(false);
+            list.setListIndex(0);
+            list.blockSignals(blocked);
+            if (firstSelected)
+                *firstSelected = true;
+            // The form is painted at the next pause.
+            sincePause.invalidate();
+        }
+        return latest == mine;
     };
-    ListRows first;
-    Rows::Part part = listing.read(first, Rows::kFirstRows, pause);
+    const auto showFirst = [&](ListRows first) {
+        list.beginFill(std::move(first));
+        firstShown = true;
+        // The first rows are painted at once.
+        sincePause.invalidate();
+    };
+    ListRows rows;
+    const Rows::Part part = listing.read(rows, showFirst, pause);
     if (latest != mine)
         return Fill::Superseded;
-    if (part == Rows::Failed)
-        return Fill::Kept;
-    list.beginFill(std::move(first));
-    // The first rows are painted at once, before the rest are read.
-    sincePause.invalidate();
-    while (part == Rows::More) {
-        if (!sincePause.isValid() || sincePause.elapsed() >= kPauseAfterMs) {
-            pause();
-            if (latest != mine)
-                return Fill::Superseded;
-        }
-        part = listing.read(list.fillRows(), kRowsBetweenLooks);
-    }
-    list.endFill();
-    if (part == Rows::Done)
+    if (part == Rows::Done) {
+        if (firstShown)
+            list.endFill(std::move(rows));
+        else
+            list.setRows(std::move(rows));
         return Fill::Filled;
+    }
+    if (!firstShown)
+        return Fill::Kept;
+    list.endFill();
     list.deleteAllRows(); // no part of a listing is shown as if it were all of it
     return Fill::Failed;
 }
@@ -82,11 +98,21 @@ Fill fillQuietly(ListBox &list, FlightListing::Rows &listing, const int &latest)
 void VexaWindow::listFlights(const FlightListing::Request &request)
 {
     const int mine = ++m_listings;
-    FlightListing::Rows listing = FlightListing::Rows::apart(App()->database(), request);
+    // The rows read ahead, when they are the ones asked for; the reading ahead ends here anyway.
+    std::unique_ptr<FlightListing::Rows> ahead;
+    if (m_readAhead) {
+        ahead = m_readAhead->take(App()->database(), request);
+        m_readAhead.reset();
+    }
+    if (!ahead)
+        ahead = std::make_unique<FlightListing::Rows>(FlightListing::Rows::apart(App()->database(), request));
+    FlightListing::Rows &listing = *ahead;
     if (listing.isValid()) {
         const int selected = queryListing->listIndex();
         const int scrolled = queryListing->scrollPosition();
-        const Fill fill = fillQuietly(*queryListing, listing, m_listings);
+        // A quiet listing (its caller blocks the list's signals) loads no flight.
+        bool firstSelected = false;
+        const Fill fill = fillQuietly(*queryListing, listing, m_listings, !queryListing->signalsBlocked(), &firstSelected);
         if (fill == Fill::Superseded)
             return;
         if (fill == Fill::Filled) {
@@ -104,6 +130,9 @@ void VexaWindow::listFlights(const FlightListing::Request &request)
             restoreListing(selected, scrolled);
             if (m_listings != mine)
                 return;
+            // The form took the failed listing's first flight: it takes the selected one again.
+            if (firstSelected)
+                emit queryListing->change();
         }
     }
     if (const std::optional<QString> counted = FlightListing::countFlights(App()->database(), request)) {

@@ -183,6 +183,47 @@ private slots:
         QCOMPARE(rows.cells(1), Rows(log.db, everyFlight()).read()->cells(1));
     }
 
+    // Rows read ahead serve a listing of every flight in their order, as a listing started then
+    // would give them; another request, or a write since they were started, gets none.
+    void readAheadServesOnlyItsListing_data()
+    {
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<bool>("oldestFirst");
+        QTest::addColumn<bool>("served");
+        // clang-format off
+        QTest::newRow("the same listing") << false << "" << false << true;
+        QTest::newRow("a write since") << true << "" << false << false;
+        QTest::newRow("a category") << false << "Business" << false << false;
+        QTest::newRow("another order") << false << "" << true << false;
+        // clang-format on
+    }
+    void readAheadServesOnlyItsListing()
+    {
+        QFETCH(bool, written);
+        QFETCH(QString, category);
+        QFETCH(bool, oldestFirst);
+        QFETCH(bool, served);
+        FlightLogDb log;
+        ReadAhead ahead(log.db, newestFirst());
+        if (written) {
+            QVERIFY(log.db.execute("delete from flightlog where rowid = 6"));
+            QVERIFY(log.db.commit());
+        }
+        const Order order = oldestFirst ? *headingOrder(0, false) : newestFirst();
+        std::unique_ptr<Rows> rows = ahead.take(log.db, FlightListing::categoryFlights(category, order));
+        QCOMPARE(bool(rows), served);
+        if (!rows)
+            return;
+        ListRows read;
+        int firstRows = 0;
+        const auto countFirst = [&](ListRows) { ++firstRows; };
+        QCOMPARE(int(rows->read(read, countFirst, [] { return true; })), int(Rows::Done));
+        QCOMPARE(firstRows, 0); // fewer rows than the first rows
+        QCOMPARE(read.cells(2), Rows(log.db, everyFlight()).read()->cells(2));
+        QCOMPARE(read.size(), 6);
+    }
+
     // A listing that fails part-way says so at the part that meets the failure; read whole, it
     // gives no rows.
     void failingPartWay()

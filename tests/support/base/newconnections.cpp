@@ -34,6 +34,22 @@ int tracing(sqlite3 *db, const char **, const sqlite3_api_routines *)
     return SQLITE_OK;
 }
 
+// The row handler in force; connections that outlive it find none.
+std::atomic<const std::function<void(sqlite3_stmt *)> *> rowHandler = nullptr;
+
+int rowGiven(unsigned, void *, void *statement, void *)
+{
+    if (const std::function<void(sqlite3_stmt *)> *each = rowHandler.load())
+        (*each)(static_cast<sqlite3_stmt *>(statement));
+    return 0;
+}
+
+int tracingRows(sqlite3 *db, const char **, const sqlite3_api_routines *)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_ROW, &rowGiven, nullptr);
+    return SQLITE_OK;
+}
+
 int opened(sqlite3 *db, const char **, const sqlite3_api_routines *)
 {
     sqlite3_progress_handler(db, everySteps, &step, db);
@@ -54,6 +70,18 @@ ProgressOnNewConnections::~ProgressOnNewConnections()
 {
     sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&opened));
     current = nullptr;
+}
+
+RowsOnNewConnections::RowsOnNewConnections(std::function<void(sqlite3_stmt *)> eachRow) : m_eachRow(std::move(eachRow))
+{
+    rowHandler = &m_eachRow;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&tracingRows));
+}
+
+RowsOnNewConnections::~RowsOnNewConnections()
+{
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&tracingRows));
+    rowHandler = nullptr;
 }
 
 StatementsOnNewConnections::StatementsOnNewConnections(const QString &prefix)

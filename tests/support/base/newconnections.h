@@ -5,6 +5,7 @@
 #include <functional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // While it lives, every connection this process opens (on any thread) calls keepGoing with itself
 // every `steps` steps of SQLite's machine, as a progress handler: returning false interrupts the
@@ -33,6 +34,20 @@ public:
     StatementsOnNewConnections(const StatementsOnNewConnections &) = delete;
     StatementsOnNewConnections &operator=(const StatementsOnNewConnections &) = delete;
     int count() const;
+};
+
+// While it lives, every connection this process opens (on any thread) calls eachRow with the
+// statement each time one of its statements gives a row, on the thread that steps it.
+class RowsOnNewConnections
+{
+public:
+    explicit RowsOnNewConnections(std::function<void(sqlite3_stmt *)> eachRow);
+    ~RowsOnNewConnections();
+    RowsOnNewConnections(const RowsOnNewConnections &) = delete;
+    RowsOnNewConnections &operator=(const RowsOnNewConnections &) = delete;
+
+private:
+    std::function<void(sqlite3_stmt *)> m_eachRow;
 };
 
 // Whether a statement whose text starts with prefix is running on the connection.

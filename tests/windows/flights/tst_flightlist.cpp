@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -42,6 +43,37 @@ struct Interrupt
         auto *interrupt = static_cast<Interrupt *>(self);
         return ++interrupt->steps == interrupt->at ? 1 : 0;
     }
+};
+
+// Slows the rows of a listing after its first rows (those of statements beginning with "select
+// fltDate" on the connections opened meanwhile): the first of them waits until shown is set (at
+// most a few seconds), then every `every`th sleeps `ms`. Notes whether any of them was read on the
+// application's thread.
+class SlowRest
+{
+public:
+    SlowRest(const std::atomic<bool> &shown, int every, int ms)
+        : m_rows([this, &shown, every, ms](sqlite3_stmt *statement) {
+              const char *sql = sqlite3_sql(statement);
+              if (!sql || std::strncmp(sql, "select fltDate", 14) != 0)
+                  return;
+              const int row = ++m_read;
+              if (row <= FlightListing::Rows::kFirstRows)
+                  return;
+              if (QThread::currentThread() == qApp->thread())
+                  onAppThread = true;
+              for (int wait = 0; !shown && wait < 500; ++wait)
+                  QThread::msleep(10);
+              if (row % every == 0)
+                  QThread::msleep(ms);
+          })
+    {
+    }
+    std::atomic<bool> onAppThread = false;
+
+private:
+    std::atomic<int> m_read = 0;
+    RowsOnNewConnections m_rows;
 };
 
 } // namespace
@@ -532,11 +564,14 @@ private slots:
         {
             ListBox *list = nullptr;
             QList<QPair<int, QString>> shown; // rows and the first row's flight number at each paint
+            std::atomic<bool> firstShown = false;
             bool waitCursor = true;
             bool eventFilter(QObject *, QEvent *event) override
             {
                 if (event->type() == QEvent::Paint) {
                     shown.append({list->listCount(), list->listCount() ? list->cell(0, 2) : QString()});
+                    if (list->listCount() == FlightListing::Rows::kFirstRows)
+                        firstShown = true;
                     if (list->listCount() < 4006)
                         waitCursor = waitCursor && QApplication::overrideCursor()
                                      && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
@@ -553,13 +588,9 @@ private slots:
         // Closing the window while the list fills is refused: the window stays, its list filled.
         bool closed = true;
         QTimer::singleShot(0, w, [this, &closed] { closed = w->close(); });
-        // Once the first rows are shown, each step of reading the rest waits a little.
+        // Once the first rows are shown, reading the rest is slowed.
         {
-            const ProgressOnNewConnections slow([this](sqlite3 *) {
-                if (list->listCount() == FlightListing::Rows::kFirstRows)
-                    QThread::msleep(20);
-                return true;
-            });
+            const SlowRest slow(paints.firstShown, 500, 40);
             // Oldest first: the fixture's flight of 2022 leads.
             w->queryListing_HeaderPressed(0, false);
         }
@@ -579,6 +610,57 @@ private slots:
         QVERIFY2(whileFilling >= 2, qPrintable(QString::number(whileFilling)));
         QVERIFY(paints.waitCursor);
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A search whose matches lie far apart among many flights steps over many rows for each: the
+    // rows after the first ones are read on a thread of their own too, while the windows paint at
+    // many turns (each row read is slowed here). Once the first rows are painted, the first of them
+    // is selected and its flight loads into the form meanwhile. The list ends complete and in
+    // order, the first flight selected and shown in the form.
+    void sparseSearchReadsApart()
+    {
+        openWindow();
+        // One flight in 16 of 20,000 is a ZZ flight: 1,250 matches.
+        QVERIFY(t->db().execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+                                "insert into flightlog (fltDate, fltAirline, fltNum) select date('2000-01-01', i || ' days'), "
+                                "case when i % 16 = 0 then 'ZZ' else 'XX' end, i from n"));
+        QVERIFY(t->db().commit());
+        std::atomic<bool> shown = false;
+        int turnsWhileFilling = 0;
+        // Turns while the first rows show at which the first row is selected and the form shows
+        // its flight, and at which the form shows another flight than the selected row's.
+        int firstInTheForm = 0, formAstray = 0;
+        TurnCounter turns([&](int) {
+            if (list->listCount() != FlightListing::Rows::kFirstRows)
+                return;
+            shown = true;
+            ++turnsWhileFilling;
+            const int selected = list->listIndex();
+            firstInTheForm += selected == 0 && formText("fltNum") == list->cell(0, 2);
+            formAstray += selected >= 0 && formText("fltNum") != list->cell(selected, 2);
+        });
+        {
+            const SlowRest slow(shown, 1, 2);
+            control<QPushButton>("findRecs")->click();
+            control<QLineEdit>("fltAirline")->setText("ZZ");
+            control<QPushButton>("doFind")->click();
+            QVERIFY(!slow.onAppThread);
+        }
+        turns.stop();
+        QVERIFY2(turnsWhileFilling >= 4, qPrintable(QString::number(turnsWhileFilling)));
+        QVERIFY(firstInTheForm >= 1);
+        QCOMPARE(formAstray, 0);
+        QVERIFY(turns.waitCursor || turnsWhileFilling == 0);
+        QCOMPARE(list->listCount(), 1250);
+        QStringList numbers;
+        for (int i = 20000; i > 0; i -= 16)
+            numbers << QString::number(i);
+        QCOMPARE(listColumn(list, 2), numbers);
+        QCOMPARE(listColumn(list, 1), QStringList(1250, "ZZ"));
+        QCOMPARE(status->text(), QString("1250 records found"));
+        QCOMPARE(list->listIndex(), 0);
+        QCOMPARE(shownFlightRowid(w), list->rowKey(0));
+        QCOMPARE(formText("fltNum"), QString("20000"));
     }
 
     // New Flight and Delete Flight... follow Add and Delete.
