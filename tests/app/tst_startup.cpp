@@ -5,6 +5,7 @@
 #include "data/flights/flightlisting.h"
 #include "data/setup/logschema.h"
 #include "dbfixtures.h"
+#include "newconnections.h"
 #include "testapp.h"
 #include "testfiles.h"
 #include "windows/flights/vexawindow.h"
@@ -14,11 +15,14 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 
 #include <QProcess>
 
+#include <atomic>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -506,7 +510,7 @@ private slots:
                                      .arg(flights)});
         struct FirstPaint : QObject
         {
-            int rows = -1;
+            std::atomic<int> rows = -1;
             bool eventFilter(QObject *watched, QEvent *event) override
             {
                 auto *list = qobject_cast<ListBox *>(watched->parent());
@@ -516,6 +520,16 @@ private slots:
                 return false;
             }
         } firstPaint;
+        // The rows after the first wait (a few seconds at most) until rows are painted: however
+        // busy the machine, the reading does not end before the window can paint.
+        std::atomic<int> read = 0;
+        RowsOnNewConnections slowRest([&firstPaint, &read](sqlite3_stmt *statement) {
+            const char *sql = sqlite3_sql(statement);
+            if (!sql || std::strncmp(sql, "select fltDate", 14) != 0 || ++read != FlightListing::Rows::kFirstRows + 1)
+                return;
+            for (int wait = 0; firstPaint.rows < 0 && wait < 500; ++wait)
+                QThread::msleep(10);
+        });
         qApp->installEventFilter(&firstPaint);
         QVERIFY(t.open());
         qApp->removeEventFilter(&firstPaint);

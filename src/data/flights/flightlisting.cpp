@@ -94,6 +94,7 @@ Rows::Rows(Database &db, const Request &request)
 {
     const FlightStatements::Statement list = statement(request);
     m_query = db.query(list.sql, list.values);
+    m_valid = m_query.isValid();
 }
 
 Rows Rows::apart(Database &db, const Request &request)

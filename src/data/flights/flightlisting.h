@@ -85,7 +85,9 @@ public:
     Rows &operator=(Rows &&) = delete;
 
     // False when the statement could not be compiled or bound (the database says why).
-    bool isValid() const { return m_query.isValid(); }
+    // Whether the statement compiled. Kept apart from the statement, which the reading thread owns
+    // once it starts and which ends invalid once read to its end.
+    bool isValid() const { return m_valid; }
     // Whether the statement runs on a connection of its own.
     bool isApart() const { return m_own != nullptr; }
     // More: `count` rows were added at the end of `rows`, and more may follow at the next call.
@@ -114,6 +116,7 @@ private:
     // The connection of its own, when apart: declared first, so that it outlives the statement.
     std::unique_ptr<Database> m_own;
     Query m_query;
+    bool m_valid = false;
     // The list's columns in the statement, found at the first read.
     std::array<int, FlightColumns::kListOrder.size()> m_columns{};
     int m_rowidColumn = -1;
