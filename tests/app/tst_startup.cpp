@@ -15,8 +15,8 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 
 #include <QProcess>
 
