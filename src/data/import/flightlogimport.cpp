@@ -166,13 +166,12 @@ ImportOutcome importFlightlog(Database &db, ChangeNotice &changes, const ImportS
     // of its own, and yield runs every few ms meanwhile; the caller's connection stays idle, and
     // sees the new flights once they are committed. Pending changes on the caller's connection
     // would lock the other one out: the run then stays here, inside them, yielding between lines.
-    Database own;
-    own.setDatabaseFile(db.databaseFile());
-    if (yield && !db.inTransaction() && !db.databaseFile().isEmpty() && own.connect())
-        runApart([&] { outcome = runImport(own, settings, {}); }, yield);
-    else
+    const auto apart = [&](Database &own) {
+        outcome = runImport(own, settings, {});
+        return true;
+    };
+    if (!yield || db.inTransaction() || db.databaseFile().isEmpty() || !runOnOwnConnection(db, apart, yield))
         outcome = runImport(db, settings, yield);
-    own.close();
     if (outcome.imported) {
         changes.replaceCodes(CodeTable::Categories);
         changes.replaceFlights();

@@ -23,14 +23,15 @@ CompressOutcome compact(Database &db, const std::function<void()> &pause)
     // can let the windows paint all along, also while the rewritten file is copied back and synced;
     // this connection stays idle meanwhile.
     CompressOutcome outcome;
-    runApart(
-        [&] {
-            Database own;
-            own.setDatabaseFile(db.databaseFile());
-            outcome = own.connect() ? vacuum(own) : CompressOutcome{false, own.errorMessage()};
-            own.close();
-        },
-        pause);
+    QString connectError;
+    if (!runOnOwnConnection(
+            db,
+            [&outcome](Database &own) {
+                outcome = vacuum(own);
+                return true;
+            },
+            pause, &connectError))
+        outcome = {false, connectError};
     return outcome;
 }
 

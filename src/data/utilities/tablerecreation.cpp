@@ -61,21 +61,6 @@ bool dropAndCommit(Database &db, const QString &kept)
     return false;
 }
 
-// Runs work on a connection of its own to the same file, in a thread of its own, while pause is
-// called here every few ms; false when that connection could not be opened or work failed.
-bool onOwnConnection(Database &db, const std::function<bool(Database &own)> &work, const std::function<void()> &pause)
-{
-    bool done = false;
-    runApart(
-        [&] {
-            Database own;
-            own.setDatabaseFile(db.databaseFile());
-            done = own.connect() && work(own);
-        },
-        pause);
-    return done;
-}
-
 // The database's reason for the last failure, read before the rollback runs on the connection.
 QString rolledBack(Database &db)
 {
@@ -135,7 +120,7 @@ bool dropRowsSetAside(Database &db, const QString &table, const std::function<vo
     // Dropping a long table frees every page it holds, which takes as long as reading them: on a
     // connection of its own it holds neither the windows nor this connection.
     if (pause && !db.databaseFile().isEmpty()) {
-        const bool dropped = onOwnConnection(
+        const bool dropped = runOnOwnConnection(
             db, [&kept](Database &own) { return dropAndCommit(own, kept); }, pause);
         // Read through this connection, which also learns that the table is gone: a statement
         // prepared on the schema it knew would still find the table.
@@ -164,6 +149,6 @@ bool remakeLookupIndexes(Database &db, const std::function<void()> &pause)
 {
     if (!pause || db.inTransaction() || db.databaseFile().isEmpty())
         return createLookupIndexes(db);
-    return onOwnConnection(
+    return runOnOwnConnection(
         db, [](Database &own) { return createLookupIndexes(own); }, pause);
 }

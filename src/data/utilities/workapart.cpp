@@ -1,5 +1,7 @@
 #include "data/utilities/workapart.h"
 
+#include "base/database.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -33,4 +35,23 @@ bool runApartOrHere(const std::function<bool()> &work, const std::function<void(
     bool ok = false;
     runApart([&] { ok = work(); }, pause);
     return ok;
+}
+
+bool runOnOwnConnection(const Database &db, const std::function<bool(Database &own)> &work,
+                        const std::function<void()> &pause, QString *connectError)
+{
+    bool done = false;
+    runApart(
+        [&] {
+            Database own;
+            own.setDatabaseFile(db.databaseFile());
+            if (!own.connect()) {
+                if (connectError)
+                    *connectError = own.errorMessage();
+                return;
+            }
+            done = work(own);
+        },
+        pause);
+    return done;
 }
