@@ -37,8 +37,8 @@ bool runApartOrHere(const std::function<bool()> &work, const std::function<void(
     return ok;
 }
 
-bool runOnOwnConnection(const Database &db, const std::function<bool(Database &own)> &work,
-                        const std::function<void()> &pause, QString *connectError)
+bool runOnOwnConnection(const Database &db, const std::function<bool(Database &own)> &work, const std::function<void()> &pause,
+                        QString *connectError)
 {
     bool done = false;
     runApart(

@@ -21,5 +21,5 @@ bool runApartOrHere(const std::function<bool()> &work, const std::function<void(
 // Runs work on a connection of its own to db's file, in a thread of its own, while pause is called
 // here every few ms (runApart); db itself stays idle meanwhile. False when that connection could not
 // be opened (connectError, when given, then says why) or work returned false.
-bool runOnOwnConnection(const Database &db, const std::function<bool(Database &own)> &work,
-                        const std::function<void()> &pause, QString *connectError = nullptr);
+bool runOnOwnConnection(const Database &db, const std::function<bool(Database &own)> &work, const std::function<void()> &pause,
+                        QString *connectError = nullptr);
