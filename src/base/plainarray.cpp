@@ -23,6 +23,20 @@ bool mapped(size_t capacity)
 {
     return capacity >= kMapped;
 }
+
+// Gives the pages from `from` to `to` of a mapping at `block` their memory at once, in one call,
+// rather than page by page at their first write: a list grows into its room right after.
+void populate(void *block, size_t from, size_t to)
+{
+#ifdef MADV_POPULATE_WRITE
+    if (to > from)
+        madvise(static_cast<char *>(block) + from, to - from, MADV_POPULATE_WRITE);
+#else
+    (void)block;
+    (void)from;
+    (void)to;
+#endif
+}
 #endif
 
 } // namespace
@@ -45,6 +59,7 @@ void *resize(void *data, size_t oldCapacity, size_t newCapacity, size_t used)
         void *moved = mremap(data, oldCapacity, newCapacity, MREMAP_MAYMOVE);
         if (moved == MAP_FAILED)
             throw std::bad_alloc();
+        populate(moved, oldCapacity, newCapacity);
         return moved;
     }
     if (wasMapped || isMapped) {
@@ -53,6 +68,7 @@ void *resize(void *data, size_t oldCapacity, size_t newCapacity, size_t used)
             block = mmap(nullptr, newCapacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (block == MAP_FAILED)
                 throw std::bad_alloc();
+            populate(block, 0, newCapacity);
         } else if (newCapacity > 0) {
             block = std::malloc(newCapacity);
             if (!block)
