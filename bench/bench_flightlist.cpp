@@ -7,7 +7,7 @@
 //   build on the same log), the rows written to a file: for the first rows with the limit of the
 //   list's first read, for the whole list without one. The program on an empty log, started in the
 //   same rounds, shows the fixed cost of Qt and the window, which the shell does not pay: the whole
-//   list less that cost is what the rows cost.
+//   list less that cost is what the rows cost. Each run starts with the log in the page cache.
 // - Memory: the program's peak resident memory with the log open, against the database file's
 //   size plus the program's resident memory on an empty log, plus 50 %.
 // - Heading sort, Shift-heading sort, category filter and Find All in the open window: steps
@@ -397,6 +397,7 @@ bool measureLog(const Bench::Application &application, int flights, bool shuffle
     QVector<double> shellFirst, shellWhole;
     for (int run = 0; run < runs; ++run) {
         for (qsizetype p = 0; p < measured.size(); ++p) {
+            Bench::readThrough(database);
             const std::optional<Startup> s = startProgram(folder, measured[p].file);
             const std::optional<Startup> e = startProgram(emptyFolder, measured[p].file);
             if (!s || !e)
@@ -406,7 +407,9 @@ bool measureLog(const Bench::Application &application, int flights, bool shuffle
             figures[p].empty << e->doneMs;
             figures[p].peak = std::max(figures[p].peak, s->peakKb);
         }
+        Bench::readThrough(database);
         shellFirst << Bench::runShell(database, firstRowsScript).ms;
+        Bench::readThrough(database);
         shellWhole << Bench::runShell(database, wholeListScript).ms;
     }
     for (qsizetype p = 0; p < measured.size(); ++p) {

@@ -117,6 +117,19 @@ inline ProcessRun runProcess(const QString &program, const QStringList &args, co
 #endif
 }
 
+// Reads a file through, so that the process timed next finds it in the page cache whichever ran
+// before it: a cache emptied meanwhile (by other work on the machine) would otherwise charge its
+// reads to whichever program comes first in a round.
+inline void readThrough(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    char buffer[1 << 16];
+    while (file.read(buffer, sizeof buffer) > 0) {
+    }
+}
+
 // The sqlite3 shell on a database with a script on its input.
 inline ProcessRun runShell(const QString &database, const QString &script)
 {
