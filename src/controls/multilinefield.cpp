@@ -153,26 +153,47 @@ void MultiLineField::insertExact(QTextCursor &cursor, const QString &text)
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     const QTextCharFormat chars = cursor.charFormat();
-    bool first = true;
+    // Lines that end in "\n" go in together, as one text: the document makes each "\n" in it a
+    // new paragraph in the format of the paragraph the text goes into. That is right while that
+    // paragraph's format is the plain one, which notes "\n" before it; any other line end, and
+    // the place where two pieces of a long paragraph meet, start a paragraph of their own.
+    bool plainParagraph = !cursor.blockFormat().hasProperty(kLineEndBefore);
+    QString lines;
+    const auto insertLines = [&] {
+        if (!lines.isEmpty())
+            cursor.insertText(lines, chars);
+        lines.clear();
+    };
     // Megabytes take Qt's document a while to take in: the windows repaint meanwhile (user input
     // waits), between edit blocks that undo joins into one step. The document takes in what an
-    // edit block holds when the block ends, all at once, so a block ends every few pieces: no step
-    // between two repaints grows with the text.
+    // edit block holds when the block ends, all at once, so a block ends before it holds more than
+    // stepPieces whole pieces' characters: no step between two repaints grows with the text.
+    constexpr qsizetype stepCharacters = qsizetype(stepPieces) * pieceLength;
     PeriodicYield painting(m_repaintMs);
-    int inStep = 0;
+    qsizetype inStep = 0;
+    bool first = true;
     forEachPiece(text, [&](QStringView lineEnd, QStringView piece) {
-        if (!first)
-            cursor.insertBlock(lineEndFormat(lineEnd), chars);
-        first = false;
-        if (!piece.isEmpty())
-            cursor.insertText(piece.toString(), chars);
-        if (++inStep == stepPieces) {
+        const qsizetype size = piece.size() + lineEnd.size();
+        if (inStep > 0 && inStep + size > stepCharacters) {
+            insertLines();
             inStep = 0;
             cursor.endEditBlock();
             painting.yield();
             cursor.joinPreviousEditBlock();
         }
+        inStep += size;
+        if (first) {
+            first = false;
+        } else if (lineEnd == u"\n" && plainParagraph) {
+            lines += u'\n';
+        } else {
+            insertLines();
+            cursor.insertBlock(lineEndFormat(lineEnd), chars);
+            plainParagraph = lineEnd == u"\n";
+        }
+        lines += piece;
     });
+    insertLines();
     cursor.endEditBlock();
 }
 

@@ -33,8 +33,9 @@ class MultiLineField : public QPlainTextEdit
 public:
     static constexpr int longRun = 1000;
     static constexpr int pieceLength = 4096;
-    // Pieces taken in at a time while a long text is set or pasted; the windows may repaint
-    // between two such steps.
+    // While a long text is set or pasted, the document takes in at most the characters of this
+    // many whole pieces at a time (many short lines at once); the windows may repaint between two
+    // such steps.
     static constexpr int stepPieces = 16;
 
     explicit MultiLineField(QWidget *parent = nullptr);

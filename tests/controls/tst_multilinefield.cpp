@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -445,6 +446,46 @@ private slots:
         for (QTextBlock block = field.document()->begin(); block.isValid(); block = block.next()) {
             QVERIFY(block.length() <= 2 * MultiLineField::pieceLength);
             QVERIFY(!block.text().startsWith(QChar(0x301)) && !(block.text().size() && block.text().front().isLowSurrogate()));
+        }
+    }
+
+    // Texts made of lines with every kind of line end, and of paragraphs longer than a piece, in
+    // random order: set whole, and pasted into the middle of a text whose paragraphs follow each
+    // kind of line end, the field reads back exactly what went in, also from its document.
+    void mixedLineEndsSetAndPasted()
+    {
+        const QString ends[] = {"\n", "\r\n", "\r", QString(QChar(0x2029)), QString()};
+        QRandomGenerator random(42);
+        const auto generated = [&] {
+            QString text;
+            const int parts = int(random.bounded(1, 40));
+            for (int i = 0; i < parts; ++i) {
+                const int kind = int(random.bounded(10));
+                text += kind == 0 ? paragraph(MultiLineField::pieceLength + random.bounded(3 * MultiLineField::pieceLength))
+                                  : paragraph(random.bounded(12));
+                text += ends[random.bounded(kind < 6 ? 1 : 5)];
+            }
+            return text;
+        };
+        MultiLineField field;
+        field.resize(200, 100);
+        field.show();
+        for (int round = 0; round < 60; ++round) {
+            const QString text = generated();
+            field.setText(text);
+            QTextCursor cursor(field.document());
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(QStringLiteral("y"));
+            cursor.deletePreviousChar();
+            QCOMPARE(field.text(), text);
+
+            const QString pasted = generated();
+            QGuiApplication::clipboard()->setText(pasted);
+            const int position = int(random.bounded(field.document()->characterCount()));
+            const qsizetype place = field.textPosition(position);
+            placeCaret(field, position);
+            field.paste();
+            QCOMPARE(field.text(), text.left(place) + pasted + text.mid(place));
         }
     }
 
