@@ -1,10 +1,11 @@
 // The flight list at 20,000, 100,000 and 500,000 flights, on a log stored in date order and on the
 // same flights stored shuffled, like with like:
 // - Start-up: the whole program as a cold process, from its start until the flight list has been
-//   painted with rows (the program says so on its standard output), and until it has been painted
-//   after the start-up, its list complete (VEXA_EXIT_AFTER_PAINT makes it quit then); against the
-//   sqlite3 shell as a cold process running the list's statement (traced from a start-up of this
-//   build on the same log), the rows written to a file: for the first rows with the limit of the
+//   painted with rows, and until it has been painted after the start-up, its list complete (the
+//   program says both on its standard output; VEXA_EXIT_AFTER_PAINT makes it quit after the
+//   second, and the time it then takes to end is nobody's wait); against the sqlite3 shell as a
+//   cold process running the list's statement (traced from a start-up of this build on the same
+//   log), the rows written to a file, until it ends: for the first rows with the limit of the
 //   list's first read, for the whole list without one. The program on an empty log, started in the
 //   same rounds, shows the fixed cost of Qt and the window, which the shell does not pay: the whole
 //   list less that cost is what the rows cost. Each run starts with the log in the page cache.
@@ -247,8 +248,8 @@ QString programFolder(const Bench::Application &application, int flights, bool s
     return folder;
 }
 
-// The program started cold on the folder's log: the time until its list showed rows (until it
-// quit when it does not say) and until it quit after painting the complete list; its peak memory.
+// The program started cold on the folder's log: the time until its list showed rows and until it
+// painted the complete list (until it quit, when it does not say); its peak memory.
 struct Startup
 {
     double rowsMs = 0;
@@ -263,7 +264,7 @@ std::optional<Startup> startProgram(const QString &folder, const QString &file =
         std::fprintf(stderr, "the program failed on %s\n", qPrintable(folder));
         return std::nullopt;
     }
-    return Startup{r.rowsPaintedMs < 0 ? r.ms : r.rowsPaintedMs, r.ms, r.peakKb};
+    return Startup{r.rowsPaintedMs < 0 ? r.ms : r.rowsPaintedMs, r.listPaintedMs < 0 ? r.ms : r.listPaintedMs, r.peakKb};
 }
 
 // The list's statement among the traced ones: the last that reads the list's columns; empty when

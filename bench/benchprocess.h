@@ -21,6 +21,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char **environ;
 
@@ -29,15 +30,17 @@ extern char **environ;
 // with its peak resident memory taken from the kernel.
 namespace Bench {
 
-// What the program writes to its standard output when its list first shows rows (see
-// controls/exitafterpaint.h).
+// What the program writes to its standard output when its list first shows rows, and when the
+// list it quits after has been painted (see controls/exitafterpaint.h).
 inline constexpr char kRowsPainted[] = "rows painted\n";
+inline constexpr char kListPainted[] = "list painted\n";
 
 struct ProcessRun
 {
     double ms = 0;
-    // When the process wrote kRowsPainted, in ms from its start; -1 when it did not.
+    // When the process wrote kRowsPainted and kListPainted, in ms from its start; -1 when it did not.
     double rowsPaintedMs = -1;
+    double listPaintedMs = -1;
     long peakKb = 0;
     int status = -1;
     QByteArray out;
@@ -84,8 +87,9 @@ inline ProcessRun runProcessAs(const QString &program, const QStringList &args, 
     ssize_t got;
     while ((got = read(out[0], buffer, sizeof buffer)) > 0) {
         run.out.append(buffer, got);
-        if (run.rowsPaintedMs < 0 && run.out.contains(kRowsPainted))
-            run.rowsPaintedMs = timer.nsecsElapsed() / 1e6;
+        for (auto [line, ms] : {std::pair{kRowsPainted, &run.rowsPaintedMs}, std::pair{kListPainted, &run.listPaintedMs}})
+            if (*ms < 0 && run.out.contains(line))
+                *ms = timer.nsecsElapsed() / 1e6;
     }
     close(out[0]);
     int status = 0;

@@ -34,7 +34,10 @@ public:
     {
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
+            // Runs once the paint has been flushed: the list is on the screen.
             QTimer::singleShot(0, qApp, [] {
+                std::fputs("list painted\n", stdout);
+                std::fflush(stdout);
                 std::fprintf(stderr, "peak-kb %ld\n", peakResidentKb());
                 QCoreApplication::quit();
             });
