@@ -24,10 +24,21 @@ bool mapped(size_t capacity)
     return capacity >= kMapped;
 }
 
-// Gives the pages from `from` to `to` of a mapping at `block` their memory at once, in one call,
-// rather than page by page at their first write: a list grows into its room right after.
+// From this size on a mapping asks for huge pages: a list of hundreds of thousands of rows then
+// gets its memory 2 MB at a time, not 4 KB at a time, which matters where new memory is slow to
+// hand out (a virtual machine whose host backs its memory on demand, a busy host). The kernel gives
+// small pages where it has no huge one to give.
+constexpr size_t kHugePage = size_t(1) << 21;
+
+// Gives the pages from `from` to `to` of a mapping at `block`, `to` bytes long, their memory at
+// once, in one call, rather than page by page at their first write: a list grows into its room
+// right after.
 void populate(void *block, size_t from, size_t to)
 {
+#ifdef MADV_HUGEPAGE
+    if (to >= kHugePage)
+        madvise(block, to, MADV_HUGEPAGE);
+#endif
 #ifdef MADV_POPULATE_WRITE
     if (to > from)
         madvise(static_cast<char *>(block) + from, to - from, MADV_POPULATE_WRITE);
