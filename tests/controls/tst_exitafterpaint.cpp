@@ -1,10 +1,14 @@
 // The start-up probe of the benchmarks: with VEXA_EXIT_AFTER_PAINT naming a list, the event loop
-// ends once that list has been painted.
+// ends once that list has been painted, and the program says so.
 
 #include "controls/exitafterpaint.h"
 #include "controls/listbox.h"
 
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
 
 class TestExitAfterPaint : public QObject
 {
@@ -34,9 +38,22 @@ private slots:
         watch.painted = &painted;
         list.viewport()->installEventFilter(&watch);
         ExitAfterPaint::install();
+        // What the probe writes to standard output goes to a file meanwhile: a benchmark stops its
+        // clock at "list painted".
+        QTemporaryFile out;
+        QVERIFY(out.open());
+        std::fflush(stdout);
+        const int savedOut = dup(STDOUT_FILENO);
+        QVERIFY(savedOut >= 0 && dup2(out.handle(), STDOUT_FILENO) >= 0);
         // Returns only when the probe quits (a probe that never quits fails by the test's timeout).
-        QCOMPARE(QCoreApplication::exec(), 0);
+        const int status = QCoreApplication::exec();
+        std::fflush(stdout);
+        dup2(savedOut, STDOUT_FILENO);
+        close(savedOut);
+        QCOMPARE(status, 0);
         QVERIFY(painted);
+        out.seek(0);
+        QCOMPARE(out.readAll(), QByteArray("list painted\n"));
         qunsetenv("VEXA_EXIT_AFTER_PAINT");
     }
 
