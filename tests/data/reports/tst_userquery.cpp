@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <QThread>
+#include <atomic>
 
 #include <sqlite3.h>
 
@@ -270,16 +271,20 @@ private slots:
         const QString endless = QStringLiteral("select hex(x) from (with recursive c(x) as (select 1 union all select x + 1 "
                                                "from c) select x from c)");
         UserQuery::Stop stop;
-        QThread *compiledOn = nullptr;
+        std::atomic<QThread *> compiledOn = nullptr;
         const CompileHookOnNewConnections hook("hex", [&] {
             compiledOn = QThread::currentThread();
             if (when == QLatin1String("compiling"))
                 stop.request();
         });
+        // The stop while stepping comes on the third pause after the statement has compiled: on a
+        // slow machine several pauses can pass before it does.
         int pauses = 0;
+        int pausesSinceCompiled = 0;
         const auto pause = [&] {
             QCOMPARE(QThread::currentThread(), QCoreApplication::instance()->thread());
-            if (++pauses == 3 && when == QLatin1String("stepping"))
+            ++pauses;
+            if (compiledOn && ++pausesSinceCompiled == 3 && when == QLatin1String("stepping"))
                 stop.request();
         };
         if (when == QLatin1String("before"))
@@ -295,7 +300,7 @@ private slots:
             QVERIFY(!compiledOn);
             QVERIFY(!QFile::exists(log.databaseFile()));
         } else {
-            QVERIFY(compiledOn && compiledOn != QCoreApplication::instance()->thread());
+            QVERIFY(compiledOn && compiledOn.load() != QCoreApplication::instance()->thread());
         }
     }
 
