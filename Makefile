@@ -69,7 +69,7 @@ test: build
 # then run; any memory error, leak or undefined behaviour fails the test that met it. The benchmarks
 # are left out: they run no checks, and the main build compiles them.
 sanitize: test-deps
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVEXA_BENCHMARKS=OFF $(CMAKE_ARGS) \
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVEXA_BENCHMARKS=OFF -DVEXA_TEST_TIMEOUT=360 $(CMAKE_ARGS) \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_CXX_FLAGS_DEBUG="$(LINE_TABLES)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
