@@ -236,9 +236,12 @@ void VexaWindow::DeleteRec_Action()
     // Only a stored flight shown in the form can be deleted.
     if (m_shown.isEmpty())
         return;
+    // The question names the flight that is deleted: the stored one as the form showed it when
+    // loaded, not what has been typed over it since.
     Question confirm;
-    confirm.message = QStringLiteral("Are you sure you want to delete '") + fltDate->text() + QStringLiteral("  ")
-                      + fltAirline->text() + QLatin1Char(' ') + fltNum->text() + QStringLiteral("  from the database? ");
+    confirm.message = QStringLiteral("Are you sure you want to delete '") + m_loadedForm.fltDate + QStringLiteral("  ")
+                      + m_loadedForm.fltAirline + QLatin1Char(' ') + m_loadedForm.fltNum
+                      + QStringLiteral("  from the database? ");
     confirm.explanation = QStringLiteral("Deleting from the database is permanent.");
     confirm.actionCaption = QStringLiteral("Cancel");
     confirm.alternateCaption = QStringLiteral("Delete it");

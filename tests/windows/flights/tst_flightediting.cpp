@@ -308,12 +308,33 @@ private slots:
     void confirmationTextKeepsItsBlanks()
     {
         openActive();
+        alter(t->databasePath(), {"update flightlog set fltNum = '' where rowid = 4"});
+        button("FindAll")->click();
         list->setListIndex(1);
-        edit("fltNum")->clear();
         t->prompts->answer("Cancel");
         button("DeleteRec")->click();
         QCOMPARE(t->prompts->questions.first().message,
                  QString("Are you sure you want to delete 'Apr 1, 2023  LH   from the database? "));
+    }
+
+    // The question names the flight that is deleted, the stored one, whatever has been typed over
+    // it in the form since it was loaded.
+    void confirmationNamesTheStoredFlight()
+    {
+        openActive();
+        list->setListIndex(1);
+        QCOMPARE(shownFlightRowid(w), qint64(4));
+        const QStringList before = table();
+        typeInto("fltDate", "4/2/2023");
+        typeInto("fltAirline", "ba");
+        typeInto("fltNum", "999");
+        t->prompts->answer("Delete it");
+        button("DeleteRec")->click();
+        QCOMPARE(t->prompts->questions.size(), 1);
+        QCOMPARE(t->prompts->questions.first().message,
+                 QString("Are you sure you want to delete 'Apr 1, 2023  LH 431  from the database? "));
+        QCOMPARE(flight(4), QString());
+        QCOMPARE(table(), QStringList(before.mid(0, 3) + before.mid(4)));
     }
 
     // "Cancel" (also Return and Escape, which answer it) deletes nothing and applies the enable rule.
