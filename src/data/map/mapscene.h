@@ -101,8 +101,9 @@ struct StoredAirport
 };
 
 // The airports of these codes that the table holds, each distinct code looked up once, by one
-// statement for many codes: the first row that holds the code exactly, else the first row that
-// holds it in another case (codes reloaded or imported keep the case of their file).
+// statement for many codes: the first row in table order whose code matches by the code rule,
+// whatever its case (codes reloaded or imported keep the case of their file), as the distances
+// find it.
 QHash<QString, StoredAirport> storedAirports(Database &db, const QStringList &codes);
 
 // Everything the painting draws for the window's state: each code is looked up once.

@@ -152,10 +152,15 @@ ReportStatement buildReportStatement(const ReportPage &page)
         s.columnExpressions[i] = expression;
         s.selectList += expression;
         grouping << grouped(expression);
+        // A name chosen in several columns joins its table once: a second join of the same name
+        // would make its columns ambiguous.
         for (const NameJoin &join : kNameJoins) {
-            if (expression == QLatin1String(join.expression))
-                s.fromList += CodeNames::join(QLatin1String(join.table), QLatin1String(join.alias),
-                                              {QLatin1String(join.tableCode)}, QLatin1String(join.code));
+            if (expression != QLatin1String(join.expression))
+                continue;
+            const QString joined = CodeNames::join(QLatin1String(join.table), QLatin1String(join.alias),
+                                                   {QLatin1String(join.tableCode)}, QLatin1String(join.code));
+            if (!s.fromList.contains(joined))
+                s.fromList += joined;
         }
         s.selectList += QLatin1Char(',');
     }

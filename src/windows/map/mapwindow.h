@@ -85,6 +85,8 @@ private:
 
     void buildLayout();
     void singleRouteChanged(QLineEdit *field, QLabel *cityLabel, bool &exists);
+    // Shows the city of a three-character code in the label and sets the flag to whether it was found.
+    void lookUpCity(const QString &code, QLabel *cityLabel, bool &exists);
     bool lookupAirport(QLineEdit *field, const QPoint &pos);
 
     // The scene and what it was built for; its drawing, made at the first paint after a build.

@@ -36,18 +36,24 @@ void mapWindow::singleRouteChanged(QLineEdit *field, QLabel *cityLabel, bool &ex
         return;
     const QString code = field->text();
     field->setCursorPosition(int(code.size()));
+    if (code.size() == 3)
+        field->setSelection(0, 3);
+    lookUpCity(code, cityLabel, exists);
+    worldmap->update();
+}
+
+void mapWindow::lookUpCity(const QString &code, QLabel *cityLabel, bool &exists)
+{
     // The flag holds only while the field holds a found code.
     exists = false;
     cityLabel->clear();
-    if (code.size() == 3) {
-        field->setSelection(0, 3);
-        // A code stored in another case (a reload or the import keeps the file's) is found too.
-        if (const auto city = MapScene::cityName(App()->database(), code)) {
-            cityLabel->setText(*city);
-            exists = true;
-        }
+    if (code.size() != 3)
+        return;
+    // A code stored in another case (a reload or the import keeps the file's) is found too.
+    if (const auto city = MapScene::cityName(App()->database(), code)) {
+        cityLabel->setText(*city);
+        exists = true;
     }
-    worldmap->update();
 }
 
 bool mapWindow::FromCity_MouseDown(const QPoint &pos)
@@ -129,6 +135,9 @@ void mapWindow::redrawAfterAirportChange(CodeTable table)
 {
     if (table != CodeTable::Airports)
         return;
+    // The codes shown may have been added, renamed or deleted: each is looked up again.
+    lookUpCity(FromCity->text(), fromCityLong, fromCityExists);
+    lookUpCity(ToCity->text(), toCityLong, toCityExists);
     m_sceneBuilt = false;
     worldmap->update();
 }

@@ -9,7 +9,10 @@
 #include "datatest.h"
 #include "dbfixtures.h"
 
+#include "data/common/coderule.h"
+
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -168,6 +171,130 @@ private slots:
         for (qsizetype r = 0; r < rows.size(); ++r)
             sum += rows.cells(r).value(column).toDouble();
         QCOMPARE(sum, double(total));
+    }
+
+    // Over a log of every kind of code (either case, unknown, empty, NULL, quoted) and filters drawn
+    // at random: the report lists each flight its filters select once, its count adds up to them,
+    // and its totals are their miles.
+    void everySelectedFlightOnce()
+    {
+        const QStringList airlines = {"BA", "ba", "Ba", "LH", "lh", "ZZ", "", "BAW", "x'y"};
+        const QStringList airports = {"LHR", "lhr", "FRA", "fra", "JFK", "XXX", ""};
+        const QStringList classes = {"Y", "y", "J", "F", "", "Q"};
+        const QStringList aircraft = {"77W", "77w", "320", "", "???"};
+        const QStringList dates = {"2022-12-30", "2022-12-31", "2023-01-01", "2023-01-02", ""};
+        QRandomGenerator random(7);
+        auto pick = [&](const QStringList &from) { return from.at(random.bounded(int(from.size()))); };
+        auto quoted = [](const QString &v, bool null) {
+            return null ? QStringLiteral("NULL") : "'" + QString(v).replace("'", "''") + "'";
+        };
+        struct Flight
+        {
+            QString airline, from, to, cls, type, date;
+            bool nullAirline;
+            double miles, ff;
+        };
+        QList<Flight> flights;
+        QStringList inserts;
+        for (int i = 0; i < 300; ++i) {
+            Flight f{pick(airlines),
+                     pick(airports),
+                     pick(airports),
+                     pick(classes),
+                     pick(aircraft),
+                     pick(dates),
+                     random.bounded(10) == 0,
+                     double(random.bounded(5000)) + (random.bounded(2) ? 0.25 : 0),
+                     double(random.bounded(900))};
+            flights << f;
+            inserts
+                << "insert into flightlog (fltDate, fltAirline, fromCity, toCity, fltClass, aircraftCode, fltMiles, ffMiles) values ("
+                       + quoted(f.date, false) + "," + quoted(f.airline, f.nullAirline) + "," + quoted(f.from, false) + ","
+                       + quoted(f.to, false) + "," + quoted(f.cls, false) + "," + quoted(f.type, false) + ","
+                       + QString::number(f.miles, 'f', 2) + "," + QString::number(f.ff, 'f', 0) + ")";
+        }
+        alter(t->databasePath(), QStringList{"delete from flightlog"} + kOddCodes.mid(0, 6) + inserts);
+        const QStringList captions = {"Flight Date",
+                                      "Airline",
+                                      "Airline Name",
+                                      "Departure City Name",
+                                      "Arrival City Name",
+                                      "Aircraft Type Name",
+                                      "Class Name (Fare Basis)",
+                                      "Class",
+                                      "Departure City"};
+        for (int round = 0; round < 60; ++round) {
+            ReportPage p;
+            p.headings = QStringList(8, QStringLiteral(" "));
+            const int chosen = 1 + random.bounded(4);
+            for (int c = 0; c < chosen; ++c)
+                p.headings[random.bounded(7)] = pick(captions);
+            p.headings[7] = random.bounded(2) ? QStringLiteral("Flight Miles") : QStringLiteral("Frequent Flyer Miles");
+            p.dictionary = ReportCaptions::dictionary();
+            p.countIt = random.bounded(2);
+            p.sortBy1 = QStringLiteral("Flight Date");
+            p.sortDir1 = p.sortDir2 = QStringLiteral("Ascending");
+            p.sortBy2 = QStringLiteral("---------");
+            p.today = QDate(2023, 6, 1);
+            QStringList airlineList, fromList, classList;
+            if (random.bounded(2))
+                airlineList = QStringList{pick(airlines), pick(airlines)};
+            if (random.bounded(2))
+                fromList = QStringList{pick(airports)};
+            if (random.bounded(2))
+                classList = QStringList{pick(classes), pick(classes)};
+            p.airlines = airlineList.join(", ");
+            p.fromCities = fromList.join(",");
+            p.classes = classList.join(",");
+            p.specificPeriod = random.bounded(2);
+            const QString start = pick(dates.mid(0, 4)), end = pick(dates.mid(0, 4));
+            p.startDate = start;
+            p.endDate = end;
+            if (p.countIt && !p.headings.contains(" "))
+                continue;
+            const ReportStatement statement = buildReportStatement(p);
+            QCOMPARE(statement.outcome, ReportStatement::Ok);
+            auto inList = [](const QStringList &list, const QString &code, bool null) {
+                if (list.join(",").isEmpty())
+                    return true;
+                if (null)
+                    return false;
+                for (QString item : list) {
+                    item.remove(' ');
+                    if (CodeRule::key(item) == CodeRule::key(code))
+                        return true;
+                }
+                return false;
+            };
+            int expected = 0;
+            double miles = 0, ff = 0;
+            for (const Flight &f : flights) {
+                if (!inList(airlineList, f.airline, f.nullAirline) || !inList(fromList, f.from, false)
+                    || !inList(classList, f.cls, false))
+                    continue;
+                if (p.specificPeriod && (f.date < start || f.date > end))
+                    continue;
+                ++expected;
+                miles += f.miles;
+                ff += f.ff;
+            }
+            const std::optional<ReportRows> report = runReport(t->db(), statement);
+            QVERIFY2(report, qPrintable(statement.statement()));
+            int listed = int(report->recordRows);
+            if (p.countIt) {
+                listed = 0;
+                for (qsizetype r = 0; r < report->recordRows; ++r)
+                    listed += report->rows.cells(r).at(statement.countColumn).toInt();
+            }
+            QVERIFY2(listed == expected,
+                     qPrintable(statement.statement() + QString(" listed %1 expected %2").arg(listed).arg(expected)));
+            if (expected > 0) {
+                const QString total = report->rows.cells(report->rows.size() - 1).at(7);
+                const double sum = p.headings[7] == "Flight Miles" ? miles : ff;
+                QVERIFY2(total == ReportResults::milesText(QString::number(sum, 'f', 2)),
+                         qPrintable(total + " " + QString::number(sum)));
+            }
+        }
     }
 
     void reportThatFails()

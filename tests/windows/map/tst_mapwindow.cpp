@@ -205,6 +205,39 @@ private slots:
         QVERIFY(FlightFcns::CalcAirMiles(t->db(), "LHR", "JFK") < 300);
     }
 
+    // The codes in the two fields are looked up again when the airports change: a code added since is
+    // named and marked, a renamed one shows its new city, a deleted one neither.
+    void airportsWrittenElsewhereNameTheCodesAgain()
+    {
+        openMap();
+        m->FromCity->setText("XYZ");
+        m->ToCity->setText("LHR");
+        paintedMap();
+        QVERIFY(!m->fromCityExists);
+        QCOMPARE(m->fromCityLong->text(), QString());
+        QVERIFY(t->db().execute("insert into airports values ('xyz','Somewhere','Xyz City',30,30,0)"));
+        QVERIFY(t->db().execute("update airports set cityName = 'Londres' where airportCode = 'LHR'"));
+        QVERIFY(t->db().commit());
+        t->app->changes().replaceCodes(CodeTable::Airports);
+        QCOMPARE(m->fromCityLong->text(), "Xyz City");
+        QCOMPARE(m->toCityLong->text(), "Londres");
+        QVERIFY(m->fromCityExists && m->toCityExists);
+        paintedMap();
+        QCOMPARE(m->distMiS->text(), milesText(FlightFcns::CalcAirMiles(t->db(), "XYZ", "LHR")));
+
+        QVERIFY(t->db().execute("delete from airports where airportCode = 'LHR'"));
+        QVERIFY(t->db().commit());
+        t->app->changes().replaceCodes(CodeTable::Airports);
+        QCOMPARE(m->toCityLong->text(), QString());
+        QVERIFY(!m->toCityExists);
+        QVERIFY(m->fromCityExists);
+        paintedMap();
+        QCOMPARE(m->distMiS->text(), QString());
+        // The fields keep their text.
+        QCOMPARE(m->FromCity->text(), "XYZ");
+        QCOMPARE(m->ToCity->text(), "LHR");
+    }
+
     void contextMenuDismissed()
     {
         openMap();

@@ -184,6 +184,12 @@ private slots:
         QTest::newRow("names of code tables in several columns")
             << QStringList{"Flight Date", "Departure City Name", "Arrival City Name", "Airline Name"} << "LH" << false
             << QStringList{"3/5/2023|Frankfurt|Chicago|Lufthansa", "4/1/2023|Chicago|Frankfurt|Lufthansa"} << QList<int>{};
+        QTest::newRow("the same name in two columns")
+            << QStringList{"Airline Name", "Flight Date", "Airline Name"} << "LH" << false
+            << QStringList{"Lufthansa|3/5/2023|Lufthansa", "Lufthansa|4/1/2023|Lufthansa"} << QList<int>{};
+        QTest::newRow("the same name in two columns, counted")
+            << QStringList{"Departure City Name", "Departure City Name"} << "LH" << true
+            << QStringList{"Chicago|Chicago|1", "Frankfurt|Frankfurt|1"} << QList<int>{2};
         QTest::newRow("names counted")
             << QStringList{"Departure City Name", "Airline Name"} << "" << true
             << QStringList{"Chicago|Lufthansa|1", "Frankfurt|British Airways|1", "Frankfurt|Lufthansa|1", "London|British Airways|2", "New York|British Airways|1"}
@@ -337,9 +343,10 @@ private slots:
         const QString query = w->myQuery;
         QCOMPARE(before.size(), 6);
 
-        // A query the database refuses (the code table joined twice), then a period date that is no date.
+        // A query the database refuses (its code table is gone), then a period date that is no date.
         t->prompts->clear();
-        chooseHeadings({"Airline Name", "Airline Name"});
+        alter(t->databasePath(), {"drop table airlines"});
+        chooseHeadings({"Airline Name"});
         w->viewReport->click();
         w->specificPeriod->click();
         w->startDate->setText(QStringLiteral("31/31/2009"));
