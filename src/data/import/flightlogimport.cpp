@@ -146,6 +146,7 @@ ImportOutcome runImport(Database &db, const ImportSettings &settings, const std:
         if (!db.commit())
             return fail(db.errorMessage());
         outcome.imported = true;
+        outcome.categoriesAdded = converter.addedCategory();
     }
 
     log.writeLine(QStringLiteral("-------------- End of Error Log File ") + DateForms::longDate(settings.runStart.date())
@@ -173,7 +174,8 @@ ImportOutcome importFlightlog(Database &db, ChangeNotice &changes, const ImportS
     if (!yield || db.inTransaction() || db.databaseFile().isEmpty() || !runOnOwnConnection(db, apart, yield))
         outcome = runImport(db, settings, yield);
     if (outcome.imported) {
-        changes.replaceCodes(CodeTable::Categories);
+        if (outcome.categoriesAdded)
+            changes.replaceCodes(CodeTable::Categories);
         changes.replaceFlights();
     }
     return outcome;

@@ -731,6 +731,41 @@ private slots:
         QVERIFY2(logLines().last().startsWith(lastLogLine), qPrintable(logLines().last()));
     }
 
+    // A run says that the categories changed only when it added one, on its own connection and
+    // on the caller's alike.
+    void categoryNoticeOnlyWhenOneWasAdded_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("apart");
+        QTest::addColumn<int>("categoryNotices");
+        for (const bool apart : {false, true}) {
+            const char *where = apart ? ", apart" : ", here";
+            QTest::newRow(qPrintable(QString("no category") + where)) << QByteArray("Date\n2009-03-01\tBA\t1\n") << apart << 0;
+            QTest::newRow(qPrintable(QString("known category") + where))
+                << lineOf({{tFltDate, "2009-03-01"}, {tFltCategory, "Business"}}).prepend("Date\n").toUtf8() << apart << 0;
+            QTest::newRow(qPrintable(QString("new category") + where))
+                << lineOf({{tFltDate, "2009-03-01"}, {tFltCategory, "Holiday"}}).prepend("Date\n").toUtf8() << apart << 1;
+        }
+    }
+    void categoryNoticeOnlyWhenOneWasAdded()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, apart);
+        QFETCH(int, categoryNotices);
+        int flightNotices = 0, codeNotices = 0;
+        connect(&t->changes, &ChangeNotice::flightsReplaced, this, [&] { ++flightNotices; });
+        connect(&t->changes, &ChangeNotice::codesReplaced, this, [&](CodeTable table) {
+            QCOMPARE(table, CodeTable::Categories);
+            ++codeNotices;
+        });
+        const ImportOutcome outcome =
+            importFlightlog(t->db(), t->changes, settings(bytes), apart ? std::function<void()>([] {}) : std::function<void()>());
+        disconnect(&t->changes, nullptr, this, nullptr);
+        QVERIFY(outcome.imported);
+        QCOMPARE(flightNotices, 1);
+        QCOMPARE(codeNotices, categoryNotices);
+    }
+
     // Changes pending on the caller's connection would lock a connection of its own out: the run
     // joins them there instead, yielding after each stored line, and commits them with its flights.
     void pendingChangesKeepTheRunWithThem()

@@ -665,6 +665,13 @@ private slots:
         openWindow();
         t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
         alter(t->databasePath(), {"insert into flightlog (fltDate, fltNum) values ('2009-01-01', 'old')"});
+        // The turns up to the run's first notice are the run's: heard here before the flight
+        // window, which lists again when it hears it.
+        bool noticed = false;
+        int runTurns = 0, pending = 0, oldList = 0;
+        connect(&t->app->changes(), &ChangeNotice::codesReplaced, w, [&] { noticed = true; });
+        connect(&t->app->changes(), &ChangeNotice::flightsReplaced, w, [&] { noticed = true; });
+        QVERIFY(!WindowRegistry::existing<VexaWindow>());
         auto *flights = WindowRegistry::instance<VexaWindow>();
         flights->show();
         w->TabPanel1->setCurrentIndex(2);
@@ -673,11 +680,6 @@ private slots:
         for (int i = 0; i < 100000; ++i)
             bytes += "2009-03-01\tBA\t" + QByteArray::number(i) + "\n";
         select(bytes);
-        // The turns up to the run's first notice are the run's.
-        bool noticed = false;
-        int runTurns = 0, pending = 0, oldList = 0;
-        connect(&t->app->changes(), &ChangeNotice::codesReplaced, w, [&] { noticed = true; });
-        connect(&t->app->changes(), &ChangeNotice::flightsReplaced, w, [&] { noticed = true; });
         TurnCounter turns([&](int) {
             if (noticed)
                 return;
