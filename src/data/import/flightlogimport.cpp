@@ -12,6 +12,8 @@
 
 namespace {
 
+const QString kNothingImported = QStringLiteral("No flight was imported, so the flight log was not changed.");
+
 // "1 flight", "2 flights".
 QString counted(int n, const char *one, const char *many)
 {
@@ -35,7 +37,7 @@ QString importSummary(int rows, int skipped, const QString &logPath, const QStri
                   + notImported;
         logNote = QStringLiteral("Be sure to check the logfile for any errors:\n");
     } else {
-        summary = QStringLiteral("No flight was imported, so the flight log was not changed.\n\n")
+        summary = kNothingImported + QStringLiteral("\n\n")
                   + (skipped > 0 ? notImported : QStringLiteral("The file holds no line to import."));
         logNote = QStringLiteral("The logfile says why:\n");
     }
@@ -87,12 +89,13 @@ ImportOutcome runImport(Database &db, const ImportSettings &settings, const std:
 
     int lineNumber = 0;
     auto logLine = [&](const QString &message) { log.writeLine(QString::number(lineNumber) + message); };
-    // A database failure undoes the whole run, the deletion included; the log keeps what was found.
+    // A database failure undoes the whole run, the deletion included; the log keeps what was found,
+    // and the message says, after its reason, that nothing changed.
     auto fail = [&](const QString &message) {
         db.rollback();
         log.commit();
         outcome.rows = 0;
-        outcome.message = message;
+        outcome.message = message + QStringLiteral("\n\n") + kNothingImported;
         return outcome;
     };
     auto rowFailure = [&](const QString &statement, const QString &error) {

@@ -16,6 +16,9 @@
 
 namespace {
 
+// What a run that stopped on a failure adds to its reason.
+const QString kNothingImported = QStringLiteral("\n\nNo flight was imported, so the flight log was not changed.");
+
 const QDateTime kRunStart(QDate(2009, 3, 14), QTime(12, 0));
 
 // Target i reads field i of each line, every target imported.
@@ -582,7 +585,7 @@ private slots:
         s.deleteCurContents = true;
         const ImportOutcome outcome = importFlightlog(t->db(), t->changes, s);
         QVERIFY(!outcome.imported);
-        QCOMPARE(outcome.message, QString("Row 3 : refused"));
+        QCOMPARE(outcome.message, QString("Row 3 : refused") + kNothingImported);
         QVERIFY(!t->db().inTransaction());
         QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog"), QStringList("old"));
         QCOMPARE(committedRows(t->databasePath(), "select count(*) from categories where category in ('New', 'it''s')"),
@@ -607,7 +610,7 @@ private slots:
         const ImportOutcome outcome =
             importFlightlog(t->db(), t->changes, settings(("Date\n" + first + "\n" + failing + "\n").toUtf8()));
         QVERIFY(!outcome.imported);
-        QCOMPARE(outcome.message, QString("Row 3 : no such category"));
+        QCOMPARE(outcome.message, QString("Row 3 : no such category") + kNothingImported);
         QCOMPARE(committedRows(t->databasePath(), "select count(*) from flightlog"), QStringList("0"));
         QCOMPARE(committedRows(t->databasePath(), "select count(*) from categories where category = 'New'"), QStringList("0"));
         QCOMPARE(logLines().last(),

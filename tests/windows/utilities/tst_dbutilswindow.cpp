@@ -600,7 +600,7 @@ private slots:
                        {tRemarks, huge}})
                + line({{tFltDate, "2009-03-01"}, {tFltNum, "BAD"}, {tRemarks, huge}}));
         w->ImportFlightlog->click();
-        QCOMPARE(t->prompts->shown, QStringList("Row 4 : refused"));
+        QCOMPARE(t->prompts->shown, QStringList("Row 4 : refused\n\nNo flight was imported, so the flight log was not changed."));
         const QString q = QString(200, 'x') + QChar(0x2026);
         QCOMPARE(QString::fromUtf8(readFile(t->path("FlightlogLogfile-2009-03-14.txt"))).split('\n', Qt::SkipEmptyParts),
                  QStringList({
@@ -636,6 +636,25 @@ private slots:
                                                 + logPath()));
         QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog"), QStringList("old"));
         QVERIFY(QFile::exists(t->path("FlightlogLogfile-2009-03-14.txt")));
+        QVERIFY(noFileReady());
+    }
+
+    // A flight the database refuses stops the import and undoes it, the deletion of the old
+    // flights included: the message says so after the database's reason.
+    void refusedFlightUndoesTheWholeImport()
+    {
+        openWindow();
+        t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
+        alter(
+            t->databasePath(),
+            {"insert into flightlog (fltDate, fltNum) values ('2009-01-01', 'old')",
+             "create trigger refuse before insert on flightlog when new.fltNum = 'BAD' begin select raise(abort, 'refused'); end"});
+        w->TabPanel1->setCurrentIndex(2);
+        select("Date\tAirline\tFlight\n2009-03-01\tBA\t1\n2009-03-02\tBA\tBAD\n2009-03-03\tBA\t3\n");
+        w->deleteCurContents->setChecked(true);
+        w->ImportFlightlog->click();
+        QCOMPARE(t->prompts->shown, QStringList("Row 3 : refused\n\nNo flight was imported, so the flight log was not changed."));
+        QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog"), QStringList("old"));
         QVERIFY(noFileReady());
     }
 
