@@ -57,6 +57,8 @@ class TestWriterNotice : public DataTest
                 QVERIFY(db.execute("insert into categories (category) values ('x')"));
             compressDatabase(db, changes);
         } else if (writer == "gmt") {
+            // An offset that names no airport changes nothing.
+            QVERIFY(db.execute("insert into airports (airportCode) values ('JFK')") && db.commit());
             updateGmtOffsets(db, changes, {fails ? QStringLiteral("JFK\tx") : QStringLiteral("JFK\t-5")});
         } else if (writer == "import") {
             // A flight of a category that is new: both tables change.

@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTest>
@@ -760,18 +761,20 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("offsets"); // LHR, JFK, BOM afterwards
+        QTest::addColumn<int>("notices");         // that the airports changed
         const QString cancelled = "Airports table GMT offset update\n\nError updating table. : %1  Changes cancelled.";
         const QStringList before({"1", "-4", "5"});
         // clang-format off
         QTest::newRow("three lines") << QByteArray("LHR\t0\nJFK\t-5\r\nBOM\t5.5\tIST\n") << "GMT offsets updated from file."
-                                     << QStringList({"0", "-5", "5.5"});
+                                     << QStringList({"0", "-5", "5.5"}) << 1;
         QTest::newRow("empty lines and unknown codes") << QByteArray("\nQQQ\t3\n\nJFK\t-5\n") << "GMT offsets updated from file."
-                                                       << QStringList({"1", "-5", "5"});
-        QTest::newRow("bad third line") << QByteArray("LHR\t0\nJFK\t-5\nBOM\t5,5\n") << cancelled.arg("BOM") << before;
-        QTest::newRow("empty offset") << QByteArray("LHR\t0\nJFK\t\n") << cancelled.arg("JFK") << before;
-        QTest::newRow("no offset") << QByteArray("LHR\t0\nJFK\n") << cancelled.arg("JFK") << before;
-        QTest::newRow("offset that is SQL") << QByteArray("LHR\t0 where 1=1 --\n") << cancelled.arg("LHR") << before;
-        QTest::newRow("code with a quote") << QByteArray("LHR' or '1'='1\t0\n") << "GMT offsets updated from file." << before;
+                                                       << QStringList({"1", "-5", "5"}) << 1;
+        QTest::newRow("bad third line") << QByteArray("LHR\t0\nJFK\t-5\nBOM\t5,5\n") << cancelled.arg("BOM") << before << 0;
+        QTest::newRow("empty offset") << QByteArray("LHR\t0\nJFK\t\n") << cancelled.arg("JFK") << before << 0;
+        QTest::newRow("no offset") << QByteArray("LHR\t0\nJFK\n") << cancelled.arg("JFK") << before << 0;
+        QTest::newRow("offset that is SQL") << QByteArray("LHR\t0 where 1=1 --\n") << cancelled.arg("LHR") << before << 0;
+        QTest::newRow("code with a quote") << QByteArray("LHR' or '1'='1\t0\n") << "GMT offsets updated from file." << before << 0;
+        QTest::newRow("unknown codes only") << QByteArray("QQQ\t3\nXXX\t1\n") << "GMT offsets updated from file." << before << 0;
         // clang-format on
     }
     void gmtOffsets()
@@ -779,12 +782,15 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         QFETCH(QStringList, offsets);
+        QFETCH(int, notices);
         openWindow();
         alter(t->databasePath(), {"insert into airports (airportCode, GMToffset) values ('LHR', 1), ('JFK', -4), ('BOM', 5)"});
         writeFile(t->path("gmt.txt"), bytes);
         t->prompts->answer("Yes");
         t->prompts->chooseFile(t->path("gmt.txt"));
+        QSignalSpy noticed(&t->app->changes(), &ChangeNotice::codesReplaced);
         w->PushButton12_Action();
+        QCOMPARE(noticed.size(), notices);
         QCOMPARE(t->prompts->questions.first().message,
                  QString("Update GMT offset\n\nUpdate GMT offsets from tab separated textfile (airport code,offset)"));
         QCOMPARE(t->prompts->fileDialogTitles, QStringList("Load GMT offset\nGMT offset."));
