@@ -83,7 +83,9 @@ ImportOutcome runImport(Database &db, const ImportSettings &settings, const std:
     };
     TextFile::LineWriter log(settings.logPath);
     if (!log.open(&error)) {
-        outcome.message = logFailure();
+        // A run that imported its flights and then lost its log says the same first words: this
+        // one says that it changed nothing.
+        outcome.message = logFailure() + QStringLiteral("\n\n") + kNothingImported;
         return outcome;
     }
 

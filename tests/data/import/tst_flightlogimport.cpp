@@ -788,15 +788,17 @@ private slots:
     {
         QTest::addColumn<bool>("missingFile");
         QTest::addColumn<QString>("messageStart");
+        QTest::addColumn<QString>("messageEnd");
         // clang-format off
-        QTest::newRow("missing file") << true << "File does not exist: ";
-        QTest::newRow("log folder missing") << false << "The log file could not be written: ";
+        QTest::newRow("missing file") << true << "File does not exist: " << "gone.txt";
+        QTest::newRow("log folder missing") << false << "The log file could not be written: " << kNothingImported;
         // clang-format on
     }
     void unreadableFileOrLogLeavesTheFlightLog()
     {
         QFETCH(bool, missingFile);
         QFETCH(QString, messageStart);
+        QFETCH(QString, messageEnd);
         alter(t->databasePath(), {"insert into flightlog (fltNum) values ('old')"});
         ImportSettings s = settings("2009-03-01\tBA\t1\n", false);
         s.deleteCurContents = true;
@@ -807,6 +809,7 @@ private slots:
         const ImportOutcome outcome = importFlightlog(t->db(), t->changes, s);
         QVERIFY(!outcome.imported);
         QVERIFY2(outcome.message.startsWith(messageStart), qPrintable(outcome.message));
+        QVERIFY2(outcome.message.endsWith(messageEnd), qPrintable(outcome.message));
         QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog"), QStringList("old"));
         QVERIFY(!t->db().inTransaction());
     }

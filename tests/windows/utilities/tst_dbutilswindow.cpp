@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -754,6 +755,26 @@ private slots:
         QCOMPARE(t->prompts->shown, QStringList("File does not exist: " + t->path("log.txt")));
         QVERIFY(noFileReady());
         QVERIFY(!WindowRegistry::existing<VexaWindow>());
+    }
+
+    // A log that cannot be written stops the import before anything changes, and the message says
+    // so: it is not the note of a run that imported its flights but lost its log.
+    void unwritableLogLeavesTheFlightLog()
+    {
+        openWindow();
+        t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
+        alter(t->databasePath(), {"insert into flightlog (fltDate, fltNum) values ('2009-01-01', 'old')"});
+        QVERIFY(QDir().mkpath(logPath()));
+        w->TabPanel1->setCurrentIndex(2);
+        select("Date\tAirline\tFlight\n2009-03-01\tBA\t1\n");
+        w->deleteCurContents->setChecked(true);
+        w->ImportFlightlog->click();
+        QCOMPARE(t->prompts->shown.size(), 1);
+        const QString shown = t->prompts->shown.first();
+        QVERIFY2(shown.startsWith("The log file could not be written: " + logPath() + "\n\n"), qPrintable(shown));
+        QVERIFY2(shown.endsWith("\n\nNo flight was imported, so the flight log was not changed."), qPrintable(shown));
+        QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog"), QStringList("old"));
+        QVERIFY(noFileReady());
     }
 
     void gmtOffsets_data()
