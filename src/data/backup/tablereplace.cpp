@@ -81,7 +81,9 @@ const ReplaceOutcome &TableReplacement::keep()
     Database &db = *std::exchange(m_db, nullptr);
     if (db.commit()) {
         m_outcome.result = ReplaceOutcome::Replaced;
-        m_changes->replaceTable(m_table->table);
+        // A file of no row loaded into an empty table changed nothing.
+        if (m_outcome.fileRows > 0 || m_outcome.heldRows > 0)
+            m_changes->replaceTable(m_table->table);
         return m_outcome;
     }
     m_outcome.result = ReplaceOutcome::DatabaseFailed;

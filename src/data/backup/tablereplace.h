@@ -64,7 +64,8 @@ public:
 
     const ReplaceOutcome &outcome() const { return m_outcome; }
     bool isPending() const { return m_db != nullptr; }
-    // Commits the pending rows and says on the change notice that the table's rows were replaced:
+    // Commits the pending rows and says on the change notice that the table's rows were replaced
+    // (a file of no row loaded into an empty table replaced none):
     // Replaced, or DatabaseFailed when the commit fails, everything rolled back. A settled
     // replacement stays as it is.
     const ReplaceOutcome &keep();

@@ -12,6 +12,8 @@
 
 namespace {
 
+const QString kNothingImported = QStringLiteral("No flight was imported, so the flight log was not changed.");
+
 // "1 flight", "2 flights".
 QString counted(int n, const char *one, const char *many)
 {
@@ -35,7 +37,7 @@ QString importSummary(int rows, int skipped, const QString &logPath, const QStri
                   + notImported;
         logNote = QStringLiteral("Be sure to check the logfile for any errors:\n");
     } else {
-        summary = QStringLiteral("No flight was imported, so the flight log was not changed.\n\n")
+        summary = kNothingImported + QStringLiteral("\n\n")
                   + (skipped > 0 ? notImported : QStringLiteral("The file holds no line to import."));
         logNote = QStringLiteral("The logfile says why:\n");
     }
@@ -81,18 +83,21 @@ ImportOutcome runImport(Database &db, const ImportSettings &settings, const std:
     };
     TextFile::LineWriter log(settings.logPath);
     if (!log.open(&error)) {
-        outcome.message = logFailure();
+        // A run that imported its flights and then lost its log says the same first words: this
+        // one says that it changed nothing.
+        outcome.message = logFailure() + QStringLiteral("\n\n") + kNothingImported;
         return outcome;
     }
 
     int lineNumber = 0;
     auto logLine = [&](const QString &message) { log.writeLine(QString::number(lineNumber) + message); };
-    // A database failure undoes the whole run, the deletion included; the log keeps what was found.
+    // A database failure undoes the whole run, the deletion included; the log keeps what was found,
+    // and the message says, after its reason, that nothing changed.
     auto fail = [&](const QString &message) {
         db.rollback();
         log.commit();
         outcome.rows = 0;
-        outcome.message = message;
+        outcome.message = message + QStringLiteral("\n\n") + kNothingImported;
         return outcome;
     };
     auto rowFailure = [&](const QString &statement, const QString &error) {
@@ -146,6 +151,7 @@ ImportOutcome runImport(Database &db, const ImportSettings &settings, const std:
         if (!db.commit())
             return fail(db.errorMessage());
         outcome.imported = true;
+        outcome.categoriesAdded = converter.addedCategory();
     }
 
     log.writeLine(QStringLiteral("-------------- End of Error Log File ") + DateForms::longDate(settings.runStart.date())
@@ -173,7 +179,8 @@ ImportOutcome importFlightlog(Database &db, ChangeNotice &changes, const ImportS
     if (!yield || db.inTransaction() || db.databaseFile().isEmpty() || !runOnOwnConnection(db, apart, yield))
         outcome = runImport(db, settings, yield);
     if (outcome.imported) {
-        changes.replaceCodes(CodeTable::Categories);
+        if (outcome.categoriesAdded)
+            changes.replaceCodes(CodeTable::Categories);
         changes.replaceFlights();
     }
     return outcome;

@@ -27,6 +27,7 @@ struct ImportOutcome
     QString message;       // to show the user: what the run did, or why it stopped
     int rows = 0;          // flights added
     int skipped = 0;       // lines read (a header row ignored is not) that added no flight
+    bool categoriesAdded = false; // the committed flights brought new categories
 };
 
 namespace TextFile {
@@ -54,7 +55,7 @@ QString importSummary(int rows, int skipped, const QString &logPath, const QStri
 // written on every way out. Given yield, the run goes on a connection of its own in a thread of its
 // own while yield runs every few ms on this one; where db holds pending changes (which the run then
 // joins) or has no file, it runs on db here, yield running after each stored line. Once the
-// flights are committed, changes says that the flights and the categories (a run may add
-// categories) changed.
+// flights are committed, changes says that the flights changed, and that the categories did when
+// the run added one.
 ImportOutcome importFlightlog(Database &db, ChangeNotice &changes, const ImportSettings &settings,
                               const std::function<void()> &yield = {});

@@ -21,6 +21,7 @@ QString updateGmtOffsets(Database &db, ChangeNotice &changes, const QStringList 
         db.prepare(QStringLiteral("update airports set GMToffset = ? where ") + CodeRule::equal(QStringLiteral("airportCode")));
     if (!update.isValid())
         return cancelled(db.errorMessage());
+    int updated = 0; // airports whose offset a line set
     for (const QString &line : lines) {
         if (line.trimmed().isEmpty())
             continue;
@@ -31,11 +32,14 @@ QString updateGmtOffsets(Database &db, ChangeNotice &changes, const QStringList 
             return cancelled(code);
         if (!update.execute({offset.toDouble(), code}))
             return cancelled(db.errorMessage());
+        updated += db.changes();
         if (yield)
             yield();
     }
     if (!db.commit())
         return cancelled(db.errorMessage());
-    changes.replaceCodes(CodeTable::Airports);
+    // A file whose codes name no airport changed nothing.
+    if (updated > 0)
+        changes.replaceCodes(CodeTable::Airports);
     return QStringLiteral("GMT offsets updated from file.");
 }

@@ -65,6 +65,7 @@ ImportCategories::Outcome ImportCategories::settle(QByteArrayView category)
     const bool known = rows(category) == 1;
     if (!known && !add(category))
         return Outcome::Failed;
+    m_addedAny = m_addedAny || !known;
     const auto added = settled.insert(isLong ? key : QByteArray(category.data(), category.size()));
     m_lastSettled = isLong ? nullptr : &*added;
     return known ? Outcome::Known : Outcome::Added;

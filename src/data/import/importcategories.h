@@ -27,6 +27,8 @@ public:
     Outcome settle(QByteArrayView category);
     QString failedStatement() const { return m_failedStatement; }
     QString error() const { return m_error; }
+    // Whether any category was added (pending with the caller's transaction).
+    bool addedAny() const { return m_addedAny; }
 
 private:
     // The rows of the categories table that name the category exactly; 0 when they cannot be counted.
@@ -43,4 +45,5 @@ private:
     const QByteArray *m_lastSettled = nullptr;
     QString m_failedStatement;
     QString m_error;
+    bool m_addedAny = false;
 };

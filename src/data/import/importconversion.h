@@ -79,6 +79,8 @@ public:
     Result convert(QByteArrayView line, ImportRow &row, QStringList &log);
     QString failedStatement() const { return m_categories.failedStatement(); }
     QString failedError() const { return m_categories.error(); }
+    // Whether a line added a category to the categories table.
+    bool addedCategory() const { return m_categories.addedAny(); }
 
     // Statute miles between two airports by the distance rules of the flight window: 0 unless both
     // codes have three characters and name airports with a position.

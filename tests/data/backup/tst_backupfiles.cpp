@@ -108,17 +108,20 @@ private slots:
     void replaceCommitsTheFilesRows()
     {
         int yields = 0;
+        QSignalSpy announced(&t->changes, &ChangeNotice::codesReplaced);
         const ReplaceOutcome outcome = replaceClasses("\nF\tFirst\t\n\nY\tPremium\tnote\n", &yields).outcome();
         QCOMPARE(outcome.result, ReplaceOutcome::Replaced);
         QCOMPARE(committed("select * from classes order by class"), QStringList({"F|First|", "Y|Premium|note"}));
         QCOMPARE(yields, 2);
         QVERIFY(!t->db().inTransaction());
+        QCOMPARE(announced.size(), 1);
     }
 
     // A file of no row (the backup of an empty table) never empties a table that holds rows; into
-    // an empty table it changes nothing.
+    // an empty table it changes nothing, and says nothing changed.
     void replaceWithNoRowNeverEmptiesATable()
     {
+        QSignalSpy announced(&t->changes, &ChangeNotice::codesReplaced);
         QCOMPARE(replaceClasses("").outcome().result, ReplaceOutcome::EmptyFile);
         QCOMPARE(committed("select class from classes order by class"), QStringList({"J", "Y"}));
         QVERIFY(!t->db().inTransaction());
@@ -127,6 +130,7 @@ private slots:
         QCOMPARE(replaceClasses("").outcome().result, ReplaceOutcome::Replaced);
         QCOMPARE(committed("select count(*) from classes"), QStringList("0"));
         QVERIFY(!t->db().inTransaction());
+        QCOMPARE(announced.size(), 0);
     }
 
     // Lines of empty fields hold no row, wherever they stand: a file of them alone is an empty file,

@@ -57,9 +57,12 @@ class TestWriterNotice : public DataTest
                 QVERIFY(db.execute("insert into categories (category) values ('x')"));
             compressDatabase(db, changes);
         } else if (writer == "gmt") {
+            // An offset that names no airport changes nothing.
+            QVERIFY(db.execute("insert into airports (airportCode) values ('JFK')") && db.commit());
             updateGmtOffsets(db, changes, {fails ? QStringLiteral("JFK\tx") : QStringLiteral("JFK\t-5")});
         } else if (writer == "import") {
-            writeFile(t->path("in.txt"), "2009-03-03\tBA\t3\n");
+            // A flight of a category that is new: both tables change.
+            writeFile(t->path("in.txt"), "2009-03-03\tBA\t3\t\t\t\t\t\t\t\t\t\t\tHoliday\n");
             ImportSettings s;
             s.filePath = t->path(fails ? "missing.txt" : "in.txt");
             for (int i = 0; i < kImportTargets; ++i)

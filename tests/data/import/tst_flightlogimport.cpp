@@ -16,6 +16,9 @@
 
 namespace {
 
+// What a run that stopped on a failure adds to its reason.
+const QString kNothingImported = QStringLiteral("\n\nNo flight was imported, so the flight log was not changed.");
+
 const QDateTime kRunStart(QDate(2009, 3, 14), QTime(12, 0));
 
 // Target i reads field i of each line, every target imported.
@@ -582,7 +585,7 @@ private slots:
         s.deleteCurContents = true;
         const ImportOutcome outcome = importFlightlog(t->db(), t->changes, s);
         QVERIFY(!outcome.imported);
-        QCOMPARE(outcome.message, QString("Row 3 : refused"));
+        QCOMPARE(outcome.message, QString("Row 3 : refused") + kNothingImported);
         QVERIFY(!t->db().inTransaction());
         QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog"), QStringList("old"));
         QCOMPARE(committedRows(t->databasePath(), "select count(*) from categories where category in ('New', 'it''s')"),
@@ -607,7 +610,7 @@ private slots:
         const ImportOutcome outcome =
             importFlightlog(t->db(), t->changes, settings(("Date\n" + first + "\n" + failing + "\n").toUtf8()));
         QVERIFY(!outcome.imported);
-        QCOMPARE(outcome.message, QString("Row 3 : no such category"));
+        QCOMPARE(outcome.message, QString("Row 3 : no such category") + kNothingImported);
         QCOMPARE(committedRows(t->databasePath(), "select count(*) from flightlog"), QStringList("0"));
         QCOMPARE(committedRows(t->databasePath(), "select count(*) from categories where category = 'New'"), QStringList("0"));
         QCOMPARE(logLines().last(),
@@ -731,6 +734,41 @@ private slots:
         QVERIFY2(logLines().last().startsWith(lastLogLine), qPrintable(logLines().last()));
     }
 
+    // A run says that the categories changed only when it added one, on its own connection and
+    // on the caller's alike.
+    void categoryNoticeOnlyWhenOneWasAdded_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("apart");
+        QTest::addColumn<int>("categoryNotices");
+        for (const bool apart : {false, true}) {
+            const char *where = apart ? ", apart" : ", here";
+            QTest::newRow(qPrintable(QString("no category") + where)) << QByteArray("Date\n2009-03-01\tBA\t1\n") << apart << 0;
+            QTest::newRow(qPrintable(QString("known category") + where))
+                << lineOf({{tFltDate, "2009-03-01"}, {tFltCategory, "Business"}}).prepend("Date\n").toUtf8() << apart << 0;
+            QTest::newRow(qPrintable(QString("new category") + where))
+                << lineOf({{tFltDate, "2009-03-01"}, {tFltCategory, "Holiday"}}).prepend("Date\n").toUtf8() << apart << 1;
+        }
+    }
+    void categoryNoticeOnlyWhenOneWasAdded()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, apart);
+        QFETCH(int, categoryNotices);
+        int flightNotices = 0, codeNotices = 0;
+        connect(&t->changes, &ChangeNotice::flightsReplaced, this, [&] { ++flightNotices; });
+        connect(&t->changes, &ChangeNotice::codesReplaced, this, [&](CodeTable table) {
+            QCOMPARE(table, CodeTable::Categories);
+            ++codeNotices;
+        });
+        const ImportOutcome outcome =
+            importFlightlog(t->db(), t->changes, settings(bytes), apart ? std::function<void()>([] {}) : std::function<void()>());
+        disconnect(&t->changes, nullptr, this, nullptr);
+        QVERIFY(outcome.imported);
+        QCOMPARE(flightNotices, 1);
+        QCOMPARE(codeNotices, categoryNotices);
+    }
+
     // Changes pending on the caller's connection would lock a connection of its own out: the run
     // joins them there instead, yielding after each stored line, and commits them with its flights.
     void pendingChangesKeepTheRunWithThem()
@@ -750,15 +788,17 @@ private slots:
     {
         QTest::addColumn<bool>("missingFile");
         QTest::addColumn<QString>("messageStart");
+        QTest::addColumn<QString>("messageEnd");
         // clang-format off
-        QTest::newRow("missing file") << true << "File does not exist: ";
-        QTest::newRow("log folder missing") << false << "The log file could not be written: ";
+        QTest::newRow("missing file") << true << "File does not exist: " << "gone.txt";
+        QTest::newRow("log folder missing") << false << "The log file could not be written: " << kNothingImported;
         // clang-format on
     }
     void unreadableFileOrLogLeavesTheFlightLog()
     {
         QFETCH(bool, missingFile);
         QFETCH(QString, messageStart);
+        QFETCH(QString, messageEnd);
         alter(t->databasePath(), {"insert into flightlog (fltNum) values ('old')"});
         ImportSettings s = settings("2009-03-01\tBA\t1\n", false);
         s.deleteCurContents = true;
@@ -769,6 +809,7 @@ private slots:
         const ImportOutcome outcome = importFlightlog(t->db(), t->changes, s);
         QVERIFY(!outcome.imported);
         QVERIFY2(outcome.message.startsWith(messageStart), qPrintable(outcome.message));
+        QVERIFY2(outcome.message.endsWith(messageEnd), qPrintable(outcome.message));
         QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog"), QStringList("old"));
         QVERIFY(!t->db().inTransaction());
     }

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTest>
@@ -600,7 +602,7 @@ private slots:
                        {tRemarks, huge}})
                + line({{tFltDate, "2009-03-01"}, {tFltNum, "BAD"}, {tRemarks, huge}}));
         w->ImportFlightlog->click();
-        QCOMPARE(t->prompts->shown, QStringList("Row 4 : refused"));
+        QCOMPARE(t->prompts->shown, QStringList("Row 4 : refused\n\nNo flight was imported, so the flight log was not changed."));
         const QString q = QString(200, 'x') + QChar(0x2026);
         QCOMPARE(QString::fromUtf8(readFile(t->path("FlightlogLogfile-2009-03-14.txt"))).split('\n', Qt::SkipEmptyParts),
                  QStringList({
@@ -639,6 +641,25 @@ private slots:
         QVERIFY(noFileReady());
     }
 
+    // A flight the database refuses stops the import and undoes it, the deletion of the old
+    // flights included: the message says so after the database's reason.
+    void refusedFlightUndoesTheWholeImport()
+    {
+        openWindow();
+        t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
+        alter(
+            t->databasePath(),
+            {"insert into flightlog (fltDate, fltNum) values ('2009-01-01', 'old')",
+             "create trigger refuse before insert on flightlog when new.fltNum = 'BAD' begin select raise(abort, 'refused'); end"});
+        w->TabPanel1->setCurrentIndex(2);
+        select("Date\tAirline\tFlight\n2009-03-01\tBA\t1\n2009-03-02\tBA\tBAD\n2009-03-03\tBA\t3\n");
+        w->deleteCurContents->setChecked(true);
+        w->ImportFlightlog->click();
+        QCOMPARE(t->prompts->shown, QStringList("Row 3 : refused\n\nNo flight was imported, so the flight log was not changed."));
+        QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog"), QStringList("old"));
+        QVERIFY(noFileReady());
+    }
+
     // A category that first appears in the imported file reaches the open flight window's lists.
     void importedCategoryReachesTheFlightWindow()
     {
@@ -665,6 +686,13 @@ private slots:
         openWindow();
         t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
         alter(t->databasePath(), {"insert into flightlog (fltDate, fltNum) values ('2009-01-01', 'old')"});
+        // The turns up to the run's first notice are the run's: heard here before the flight
+        // window, which lists again when it hears it.
+        bool noticed = false;
+        int runTurns = 0, pending = 0, oldList = 0;
+        connect(&t->app->changes(), &ChangeNotice::codesReplaced, w, [&] { noticed = true; });
+        connect(&t->app->changes(), &ChangeNotice::flightsReplaced, w, [&] { noticed = true; });
+        QVERIFY(!WindowRegistry::existing<VexaWindow>());
         auto *flights = WindowRegistry::instance<VexaWindow>();
         flights->show();
         w->TabPanel1->setCurrentIndex(2);
@@ -673,11 +701,6 @@ private slots:
         for (int i = 0; i < 100000; ++i)
             bytes += "2009-03-01\tBA\t" + QByteArray::number(i) + "\n";
         select(bytes);
-        // The turns up to the run's first notice are the run's.
-        bool noticed = false;
-        int runTurns = 0, pending = 0, oldList = 0;
-        connect(&t->app->changes(), &ChangeNotice::codesReplaced, w, [&] { noticed = true; });
-        connect(&t->app->changes(), &ChangeNotice::flightsReplaced, w, [&] { noticed = true; });
         TurnCounter turns([&](int) {
             if (noticed)
                 return;
@@ -734,23 +757,45 @@ private slots:
         QVERIFY(!WindowRegistry::existing<VexaWindow>());
     }
 
+    // A log that cannot be written stops the import before anything changes, and the message says
+    // so: it is not the note of a run that imported its flights but lost its log.
+    void unwritableLogLeavesTheFlightLog()
+    {
+        openWindow();
+        t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
+        alter(t->databasePath(), {"insert into flightlog (fltDate, fltNum) values ('2009-01-01', 'old')"});
+        QVERIFY(QDir().mkpath(logPath()));
+        w->TabPanel1->setCurrentIndex(2);
+        select("Date\tAirline\tFlight\n2009-03-01\tBA\t1\n");
+        w->deleteCurContents->setChecked(true);
+        w->ImportFlightlog->click();
+        QCOMPARE(t->prompts->shown.size(), 1);
+        const QString shown = t->prompts->shown.first();
+        QVERIFY2(shown.startsWith("The log file could not be written: " + logPath() + "\n\n"), qPrintable(shown));
+        QVERIFY2(shown.endsWith("\n\nNo flight was imported, so the flight log was not changed."), qPrintable(shown));
+        QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog"), QStringList("old"));
+        QVERIFY(noFileReady());
+    }
+
     void gmtOffsets_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("offsets"); // LHR, JFK, BOM afterwards
+        QTest::addColumn<int>("notices");         // that the airports changed
         const QString cancelled = "Airports table GMT offset update\n\nError updating table. : %1  Changes cancelled.";
         const QStringList before({"1", "-4", "5"});
         // clang-format off
         QTest::newRow("three lines") << QByteArray("LHR\t0\nJFK\t-5\r\nBOM\t5.5\tIST\n") << "GMT offsets updated from file."
-                                     << QStringList({"0", "-5", "5.5"});
+                                     << QStringList({"0", "-5", "5.5"}) << 1;
         QTest::newRow("empty lines and unknown codes") << QByteArray("\nQQQ\t3\n\nJFK\t-5\n") << "GMT offsets updated from file."
-                                                       << QStringList({"1", "-5", "5"});
-        QTest::newRow("bad third line") << QByteArray("LHR\t0\nJFK\t-5\nBOM\t5,5\n") << cancelled.arg("BOM") << before;
-        QTest::newRow("empty offset") << QByteArray("LHR\t0\nJFK\t\n") << cancelled.arg("JFK") << before;
-        QTest::newRow("no offset") << QByteArray("LHR\t0\nJFK\n") << cancelled.arg("JFK") << before;
-        QTest::newRow("offset that is SQL") << QByteArray("LHR\t0 where 1=1 --\n") << cancelled.arg("LHR") << before;
-        QTest::newRow("code with a quote") << QByteArray("LHR' or '1'='1\t0\n") << "GMT offsets updated from file." << before;
+                                                       << QStringList({"1", "-5", "5"}) << 1;
+        QTest::newRow("bad third line") << QByteArray("LHR\t0\nJFK\t-5\nBOM\t5,5\n") << cancelled.arg("BOM") << before << 0;
+        QTest::newRow("empty offset") << QByteArray("LHR\t0\nJFK\t\n") << cancelled.arg("JFK") << before << 0;
+        QTest::newRow("no offset") << QByteArray("LHR\t0\nJFK\n") << cancelled.arg("JFK") << before << 0;
+        QTest::newRow("offset that is SQL") << QByteArray("LHR\t0 where 1=1 --\n") << cancelled.arg("LHR") << before << 0;
+        QTest::newRow("code with a quote") << QByteArray("LHR' or '1'='1\t0\n") << "GMT offsets updated from file." << before << 0;
+        QTest::newRow("unknown codes only") << QByteArray("QQQ\t3\nXXX\t1\n") << "GMT offsets updated from file." << before << 0;
         // clang-format on
     }
     void gmtOffsets()
@@ -758,12 +803,15 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         QFETCH(QStringList, offsets);
+        QFETCH(int, notices);
         openWindow();
         alter(t->databasePath(), {"insert into airports (airportCode, GMToffset) values ('LHR', 1), ('JFK', -4), ('BOM', 5)"});
         writeFile(t->path("gmt.txt"), bytes);
         t->prompts->answer("Yes");
         t->prompts->chooseFile(t->path("gmt.txt"));
+        QSignalSpy noticed(&t->app->changes(), &ChangeNotice::codesReplaced);
         w->PushButton12_Action();
+        QCOMPARE(noticed.size(), notices);
         QCOMPARE(t->prompts->questions.first().message,
                  QString("Update GMT offset\n\nUpdate GMT offsets from tab separated textfile (airport code,offset)"));
         QCOMPARE(t->prompts->fileDialogTitles, QStringList("Load GMT offset\nGMT offset."));

@@ -157,7 +157,8 @@ private slots:
             w->selectDatafile->click();
             w->ImportFlightlog->click();
             expect(name.how, t->prompts->shown,
-                   QStringList("The log file could not be written: " + logName + "\n\n" + refusal(logName)));
+                   QStringList("The log file could not be written: " + logName + "\n\n" + refusal(logName)
+                               + "\n\nNo flight was imported, so the flight log was not changed."));
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
         QFile::remove(logName);
