@@ -292,14 +292,14 @@ void unprotectDatabase(const QString &databasePath)
     protectedDatabases().removeAll(databasePath);
 }
 
-QString writeRefusal(const QString &path)
+QString writeRefusal(const QString &path, PathChosen chosen)
 {
+    const QString choose = chosen == PathChosen::ByUser ? QStringLiteral(" Please choose another file.") : QString();
     // The file is replaced by renaming a new one over it: a device, a FIFO or a folder in its place
     // would be replaced too, so only a regular file, or none, is written.
     struct stat status;
     if (::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode))
-        return QStringLiteral("%1 is not a regular file and is never written over. Please choose another file.")
-            .arg(QFileInfo(path).fileName());
+        return QStringLiteral("%1 is not a regular file and is never written over.").arg(QFileInfo(path).fileName()) + choose;
     // Compared by identity, not by spelling: one folder (device and inode) and one name, or one
     // existing file, which a hard link shares.
     const FileIdentity::Place target = FileIdentity::placeOf(path);
@@ -309,9 +309,9 @@ QString writeRefusal(const QString &path)
         for (const QString &name : {database, resolvedPath(database)}) {
             for (const char *suffix : {"", "-journal", "-wal", "-shm", ".lock"}) {
                 if (FileIdentity::placeOf(name + QLatin1String(suffix)).sameAs(target))
-                    return QStringLiteral(
-                               "%1 belongs to the Vexa database and is never written over. Please choose another file.")
-                        .arg(QFileInfo(path).fileName());
+                    return QStringLiteral("%1 belongs to the Vexa database and is never written over.")
+                               .arg(QFileInfo(path).fileName())
+                           + choose;
             }
         }
     }
@@ -320,7 +320,7 @@ QString writeRefusal(const QString &path)
 
 bool LineWriter::open(QString *error)
 {
-    m_refusal = writeRefusal(m_file.fileName());
+    m_refusal = writeRefusal(m_file.fileName(), m_chosen);
     // The file written is the one the check looked at, reached as the system reaches it.
     m_file.setFileName(resolvedPath(m_file.fileName()));
     // Lines are gathered in a buffer of our own and written in large pieces.

@@ -75,8 +75,10 @@ QString resolvedPath(const QString &path);
 
 // The reason the path must not be written ("" when it may). A path is refused when it leads to
 // the database or a companion, by any spelling, or to their names in another case (one file on a
-// case-folding file system).
-QString writeRefusal(const QString &path);
+// case-folding file system). The reason asks the user to choose another file only where the user
+// chose this one.
+enum class PathChosen { ByUser, ByProgram };
+QString writeRefusal(const QString &path, PathChosen chosen = PathChosen::ByUser);
 
 // Writes a file line by line, as UTF-8 with "\n" after each line. The file is replaced only by a
 // successful commit(); until then, and after a failure, the old file stays as it was. A path that
@@ -84,7 +86,7 @@ QString writeRefusal(const QString &path);
 class LineWriter
 {
 public:
-    explicit LineWriter(const QString &path) : m_file(path) {}
+    explicit LineWriter(const QString &path, PathChosen chosen = PathChosen::ByUser) : m_file(path), m_chosen(chosen) {}
     bool open(QString *error = nullptr);
     void writeLine(const QString &line);
     // A line already in UTF-8, without its line end.
@@ -93,6 +95,7 @@ public:
 
 private:
     QSaveFile m_file;
+    PathChosen m_chosen;
     void flush();
     QByteArray m_pending; // lines not yet written
     bool m_failed = false;

@@ -81,7 +81,8 @@ ImportOutcome runImport(Database &db, const ImportSettings &settings, const std:
         return QStringLiteral("The log file could not be written: ") + QFileInfo(settings.logPath).absoluteFilePath()
                + QStringLiteral("\n\n") + error;
     };
-    TextFile::LineWriter log(settings.logPath);
+    // The log's name is the program's, not the user's choice.
+    TextFile::LineWriter log(settings.logPath, TextFile::PathChosen::ByProgram);
     if (!log.open(&error)) {
         // A run that imported its flights and then lost its log says the same first words: this
         // one says that it changed nothing.

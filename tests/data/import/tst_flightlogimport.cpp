@@ -9,6 +9,7 @@
 #include "dbfixtures.h"
 #include "testfiles.h"
 
+#include <QDir>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QTest>
@@ -784,28 +785,37 @@ private slots:
                  QStringList({"pending", "1", "2"}));
     }
 
+    // The log's name is the program's own: a folder in its place is refused without asking the user
+    // to choose another file.
     void unreadableFileOrLogLeavesTheFlightLog_data()
     {
-        QTest::addColumn<bool>("missingFile");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("log");
         QTest::addColumn<QString>("messageStart");
         QTest::addColumn<QString>("messageEnd");
         // clang-format off
-        QTest::newRow("missing file") << true << "File does not exist: " << "gone.txt";
-        QTest::newRow("log folder missing") << false << "The log file could not be written: " << kNothingImported;
+        QTest::newRow("missing file") << "gone.txt" << "" << "File does not exist: " << "gone.txt";
+        QTest::newRow("log folder missing") << "" << "no/such/folder/log.txt" << "The log file could not be written: "
+                                            << kNothingImported;
+        QTest::newRow("a folder named as the log") << "" << "log.txt" << "The log file could not be written: "
+            << "log.txt is not a regular file and is never written over." + kNothingImported;
         // clang-format on
     }
     void unreadableFileOrLogLeavesTheFlightLog()
     {
-        QFETCH(bool, missingFile);
+        QFETCH(QString, file);
+        QFETCH(QString, log);
         QFETCH(QString, messageStart);
         QFETCH(QString, messageEnd);
         alter(t->databasePath(), {"insert into flightlog (fltNum) values ('old')"});
         ImportSettings s = settings("2009-03-01\tBA\t1\n", false);
         s.deleteCurContents = true;
-        if (missingFile)
-            s.filePath = t->path("gone.txt");
-        else
-            s.logPath = t->path("no/such/folder/log.txt");
+        if (!file.isEmpty())
+            s.filePath = t->path(file);
+        if (!log.isEmpty())
+            s.logPath = t->path(log);
+        if (log == QLatin1String("log.txt"))
+            QVERIFY(QDir().mkpath(s.logPath));
         const ImportOutcome outcome = importFlightlog(t->db(), t->changes, s);
         QVERIFY(!outcome.imported);
         QVERIFY2(outcome.message.startsWith(messageStart), qPrintable(outcome.message));

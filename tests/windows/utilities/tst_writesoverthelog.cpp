@@ -25,9 +25,10 @@ namespace {
 
 const QStringList kCompanions = {"VexaDB.rbd", "VexaDB.rbd-journal", "VexaDB.rbd.lock"};
 
-QString refusal(const QString &path)
+QString refusal(const QString &path, bool chosenByUser = true)
 {
-    return QFileInfo(path).fileName() + " belongs to the Vexa database and is never written over. Please choose another file.";
+    return QFileInfo(path).fileName() + " belongs to the Vexa database and is never written over."
+           + (chosenByUser ? " Please choose another file." : "");
 }
 
 } // namespace
@@ -157,7 +158,7 @@ private slots:
             w->selectDatafile->click();
             w->ImportFlightlog->click();
             expect(name.how, t->prompts->shown,
-                   QStringList("The log file could not be written: " + logName + "\n\n" + refusal(logName)
+                   QStringList("The log file could not be written: " + logName + "\n\n" + refusal(logName, false)
                                + "\n\nNo flight was imported, so the flight log was not changed."));
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
