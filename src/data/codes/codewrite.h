@@ -16,8 +16,9 @@ class Database;
 // or rolls everything back on the first failure. A write on the loaded record changes its row
 // only while the row still holds what was loaded (LoadedRecord::write); a change leaves a column
 // of the record whose stored text is not UTF-8 as stored unless its value differs from the one
-// loaded. A committed write is announced on changes (ChangeNotice::replaceCodes) with source, the
-// window that wrote, which has no need to hear of its own change; nothing else is announced.
+// loaded. A committed write that changed a stored value is announced on changes
+// (ChangeNotice::replaceCodes) with source, the window that wrote, which has no need to hear of its
+// own change; nothing else is announced. A change to the values the rows hold already writes nothing.
 namespace CodeWrite {
 
 // Columns of the table with their new values, in order. The statements name each column as the
@@ -35,6 +36,7 @@ struct Result
     QString error;             // Failed: the database's text
     bool commitFailed = false; // Failed: every statement ran, the commit failed
     bool onRecord = false;     // a statement was run on the loaded record
+    bool changed = false;      // Done: a stored value changed (an update to the values stored runs nothing)
     qint64 rowid = 0;          // add, Done: the rowid of the row inserted
 };
 

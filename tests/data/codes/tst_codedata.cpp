@@ -12,6 +12,7 @@
 #include "data/common/schema.h"
 #include "dbfixtures.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -330,6 +331,40 @@ private slots:
         QCOMPARE(r.outcome, Outcome::Done);
         QVERIFY(r.onRecord);
         QCOMPARE(stored("select airportCode from airports order by rowid"), QStringList({"LHR", "XYZ"}));
+    }
+
+    // A change to the values the rows hold already writes nothing and announces nothing (a number
+    // compares as a number, NULL with NULL); the loaded record's row must still hold what was
+    // loaded, as for a write.
+    void changeToStoredValues()
+    {
+        QSignalSpy heard(&m_changes, &ChangeNotice::codesReplaced);
+        const LoadedRecord ord = load(CodeTable::Airports, "airportCode = 'ORD'");
+        CodeWrite::Result r =
+            CodeWrite::change(m_db, m_changes, CodeTable::Airports, ord, {{"airportName", "O'Hare"}, {"latitude", QVariant()}});
+        QCOMPARE(r.outcome, Outcome::Done);
+        QVERIFY(r.changed);
+        QCOMPARE(heard.size(), 1);
+        const LoadedRecord again = load(CodeTable::Airports, "airportCode = 'ORD'");
+        r = CodeWrite::change(m_db, m_changes, CodeTable::Airports, again,
+                              {{"airportName", "O'Hare"}, {"latitude", QVariant()}, {"GMToffset", -6.0}});
+        QCOMPARE(r.outcome, Outcome::Done);
+        QVERIFY(!r.changed);
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(stored("select GMToffset = -6, latitude is null from airports where airportCode = 'ORD'"), QStringList("1|1"));
+        QCOMPARE(
+            CodeWrite::changeEvery(m_db, m_changes, CodeTable::Classes, "C", std::nullopt, {{"classRemarks", "Old"}}).changed,
+            true);
+        QCOMPARE(
+            CodeWrite::changeEvery(m_db, m_changes, CodeTable::Classes, "C", std::nullopt, {{"classRemarks", "Old"}}).changed,
+            false);
+        QCOMPARE(heard.size(), 2);
+        QVERIFY(!m_db.inTransaction());
+
+        alter(path(), {"update airports set cityName = 'Chicago IL' where airportCode = 'ORD'"});
+        QCOMPARE(CodeWrite::change(m_db, m_changes, CodeTable::Airports, again, {{"airportName", "O'Hare"}}).outcome,
+                 Outcome::Gone);
+        QCOMPARE(heard.size(), 2);
     }
 
     // The loaded record changed or removed elsewhere, or none loaded: nothing is written.

@@ -338,6 +338,68 @@ private slots:
         }
     }
 
+    // Save with "Change it" on a loaded record announces the change only when a stored value
+    // changed: a record saved as it was loaded, in any window, writes nothing and tells no other
+    // window anything. Empty remarks are stored as empty text, so saving remarks loaded as NULL
+    // changes them; a class changes every row stored with its code, so saving one of two rows of C
+    // as it stands still changes the other.
+    void savedUnchangedAnnouncesNothing_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("row");    // the listed row loaded, by its first cell
+        QTest::addColumn<QString>("column"); // the column typed into, or "" to save as loaded
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("notices");
+        // clang-format off
+        QTest::newRow("airport as loaded") << "airportWindow" << "ORD" << "" << "" << "airports" << 0;
+        QTest::newRow("airport without position") << "airportWindow" << "XYZ" << "" << "" << "airports" << 0;
+        QTest::newRow("airport renamed") << "airportWindow" << "ORD" << "airportName" << "O'Hare" << "airports" << 1;
+        QTest::newRow("airline as loaded") << "airlineWindow" << "Qantas" << "" << "" << "airlines" << 0;
+        QTest::newRow("airline remarks") << "airlineWindow" << "Qantas" << "airlineRemarks" << "Roo" << "airlines" << 1;
+        QTest::newRow("aircraft as loaded") << "aircraftWindow" << "320" << "" << "" << "aircraft" << 0;
+        QTest::newRow("aircraft remarks NULL, saved empty") << "aircraftWindow" << "DH8" << "" << "" << "aircraft" << 1;
+        QTest::newRow("aircraft ICAO code") << "aircraftWindow" << "320" << "icaoAircraftCode" << "A321" << "aircraft" << 1;
+        QTest::newRow("class as loaded") << "classesWindow" << "Q" << "" << "" << "classes" << 0;
+        QTest::newRow("class name") << "classesWindow" << "Q" << "className" << "Tom's" << "classes" << 1;
+        QTest::newRow("class stored twice") << "classesWindow" << "C" << "" << "" << "classes" << 1;
+        QTest::newRow("category as loaded") << "categoryWindow" << "Tom's" << "" << "" << "categories" << 0;
+        QTest::newRow("category name") << "categoryWindow" << "Tom's" << "categoryName" << "Trips" << "categories" << 1;
+        // clang-format on
+    }
+
+    void savedUnchangedAnnouncesNothing()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, row);
+        QFETCH(QString, column);
+        QFETCH(QString, text);
+        QFETCH(QString, table);
+        QFETCH(int, notices);
+        startWithDatabase();
+        loadCodeFixture(t->databasePath());
+        loadTypeFixture(t->databasePath());
+        CodeWindow *w = openCodeWindow(window);
+        select(w, row);
+        QVERIFY(w->hasRecord());
+        if (!column.isEmpty()) {
+            if (auto *line = qobject_cast<QLineEdit *>(w->fieldFor(column)))
+                line->setText(text);
+            else
+                qobject_cast<QPlainTextEdit *>(w->fieldFor(column))->setPlainText(text);
+        }
+        const QStringList before = stored("select * from " + table + " order by rowid");
+        int heard = 0;
+        connect(&t->app->changes(), &ChangeNotice::codesReplaced, this, [&heard] { ++heard; });
+        t->prompts->answer("Change it");
+        QTest::mouseClick(w->saveButton, Qt::LeftButton);
+        QVERIFY(t->prompts->allAnswersUsed());
+        // (The airport without a position is saved after the warning that says so.)
+        QCOMPARE(t->prompts->messages.filter("rror"), QStringList());
+        QCOMPARE(heard, notices);
+        QCOMPARE(stored("select * from " + table + " order by rowid") != before, notices > 0);
+    }
+
     // Another window's notice lists the rows again.
     void othersNoticeListsAgain()
     {

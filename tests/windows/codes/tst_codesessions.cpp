@@ -1,0 +1,162 @@
+// Generated sessions in each code window: rows selected, codes and names typed (small and capital
+// letters, apostrophes, wildcards, numbers, empty), Add, Save and Delete answered either way. After
+// every step what the user sees and what the file holds agree: the list shows the table's rows, a
+// record the editor holds is stored, a question answered "Cancel" changed nothing, a Save that went
+// through stored what the fields show, and the change notice was heard exactly when the table
+// changed.
+
+#include "apptest.h"
+#include "codefixture.h"
+#include "controls.h"
+#include "controls/listbox.h"
+#include "controls/multilinefield.h"
+#include "windows/general/appservices.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+class TestCodeSessions : public FlightWindowTest
+{
+    Q_OBJECT
+
+    QStringList stored(const QString &sql) { return committedRows(t->databasePath(), sql); }
+
+    static QString fieldText(QWidget *field)
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(field))
+            return line->text();
+        return qobject_cast<MultiLineField *>(field)->text();
+    }
+
+    // One step: select a row, type into a field, or press Add, Save or Delete (a question then
+    // answered with its action or with "Cancel"). Returns what was done, for the failure message.
+    QString step(CodeWindow *w, QRandomGenerator &random, const QStringList &columns, bool yes)
+    {
+        static const QStringList texts = {"",    "a",    "ab", "AB",       "x'y", "y",  "Y", "C",    "c",
+                                          "1.5", "Work", "%",  "Business", "é",   "zz", "_", "ab c", "51.2"};
+        switch (random.bounded(6)) {
+        case 0: {
+            if (w->resultList->listCount() == 0)
+                return QStringLiteral("nothing");
+            const int row = random.bounded(w->resultList->listCount());
+            w->resultList->setListIndex(row);
+            return QStringLiteral("select ") + w->resultList->cell(row, 0);
+        }
+        case 1:
+        case 2: {
+            const QString column = columns.at(random.bounded(columns.size()));
+            const QString text = texts.at(random.bounded(texts.size()));
+            QWidget *field = w->fieldFor(column);
+            field->setFocus();
+            if (auto *line = qobject_cast<QLineEdit *>(field)) {
+                line->selectAll();
+                line->insert(text);
+            } else {
+                qobject_cast<MultiLineField *>(field)->setText(text);
+            }
+            // Leaving the field runs its own handling (capitals, apostrophes).
+            w->lookupValue->setFocus();
+            return QStringLiteral("type %1 '%2'").arg(column, text);
+        }
+        case 3:
+            QTest::mouseClick(w->addButton, Qt::LeftButton);
+            return QStringLiteral("Add");
+        case 4:
+            QTest::mouseClick(w->saveButton, Qt::LeftButton);
+            return QStringLiteral("Save, ") + (yes ? "yes" : "Cancel");
+        default:
+            QTest::mouseClick(w->deleteButton, Qt::LeftButton);
+            return QStringLiteral("Delete, ") + (yes ? "yes" : "Cancel");
+        }
+    }
+
+private slots:
+    void sessions_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("airports") << "airportWindow"
+                                  << "airports";
+        QTest::newRow("airlines") << "airlineWindow"
+                                  << "airlines";
+        QTest::newRow("aircraft") << "aircraftWindow"
+                                  << "aircraft";
+        QTest::newRow("classes") << "classesWindow"
+                                 << "classes";
+        QTest::newRow("categories") << "categoryWindow"
+                                    << "categories";
+    }
+
+    void sessions()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, table);
+        for (quint32 seed = 1; seed <= 8; ++seed) {
+            openWindow();
+            loadCodeFixture(t->databasePath());
+            loadTypeFixture(t->databasePath());
+            alter(t->databasePath(),
+                  {"insert into classes values ('y','Economy small','')", "insert into categories values ('work',NULL)"});
+            CodeWindow *w = openCodeWindow(window);
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QStringList columns;
+            for (const CodeColumn &column : w->tableInfo().columns)
+                if (QWidget *field = w->fieldFor(column.name); field && field->isVisible())
+                    columns << column.name;
+            const QString listed = w->description().lookup.lookupItems.first().column;
+            int heard = 0;
+            connect(&t->app->changes(), &ChangeNotice::codesReplaced, this, [&heard] { ++heard; });
+
+            QRandomGenerator random(seed);
+            QString session;
+            for (int i = 0; i < 20; ++i) {
+                const QStringList before = stored("select rowid,* from " + table + " order by rowid");
+                const int heardBefore = heard;
+                const qsizetype asked = t->prompts->questions.size();
+                const qsizetype told = t->prompts->messages.size();
+                const bool yes = random.bounded(2);
+                qsizetype answered = asked;
+                t->prompts->whileShown = [&](const QString &) {
+                    for (; answered < t->prompts->questions.size(); ++answered)
+                        t->prompts->answer(yes ? t->prompts->questions.at(answered).alternateCaption : "Cancel");
+                };
+                const QString done = step(w, random, columns, yes);
+                t->prompts->whileShown = nullptr;
+                session += QStringLiteral("%1: %2\n").arg(i).arg(done);
+                const QString where = QStringLiteral("seed %1\n%2").arg(seed).arg(session);
+
+                const bool changed = stored("select rowid,* from " + table + " order by rowid") != before;
+                QVERIFY2((heard > heardBefore) == changed, qPrintable(where));
+                QVERIFY2(yes || !changed, qPrintable(where));
+
+                QStringList keys;
+                for (int row = 0; row < w->resultList->listCount(); ++row)
+                    keys << QString::number(w->resultList->rowKey(row));
+                std::sort(keys.begin(), keys.end(),
+                          [](const QString &a, const QString &b) { return a.toLongLong() < b.toLongLong(); });
+                QVERIFY2(keys == stored("select rowid from " + table + " where " + listed + " is not null order by rowid"),
+                         qPrintable(where));
+                if (auto *airports = qobject_cast<airportWindow *>(w))
+                    QVERIFY2(airports->recCount->text() == QString::number(keys.size()) + " records found", qPrintable(where));
+
+                if (!w->hasRecord())
+                    continue;
+                const QString row = QStringLiteral(" from %1 where rowid = %2").arg(table).arg(w->record()->rowid());
+                QVERIFY2(stored("select count(*)" + row) == QStringList("1"), qPrintable(where));
+                // A Save that went through stored the text of every field whose column it writes.
+                const bool saved =
+                    done == "Save, yes" && t->prompts->questions.size() > asked && t->prompts->messages.size() == told;
+                for (const CodeColumn &column : w->tableInfo().columns) {
+                    if (saved && column.changed && !column.number && w->fieldFor(column.name))
+                        QVERIFY2(stored("select " + column.name + row) == QStringList(fieldText(w->fieldFor(column.name))),
+                                 qPrintable(where + column.name));
+                }
+            }
+            t.reset();
+        }
+    }
+};
+
+QTEST_MAIN(TestCodeSessions)
+#include "tst_codesessions.moc"
