@@ -73,7 +73,7 @@ void VexaWindow::connectHandlers()
         watched->installEventFilter(this);
     connectLookups();
     connect(&App()->changes(), &ChangeNotice::flightsReplaced, this, &VexaWindow::listFlightsAgain);
-    connect(&App()->changes(), &ChangeNotice::codesReplaced, this, &VexaWindow::refillCodeLists);
+    connect(&App()->changes(), &ChangeNotice::codesReplaced, this, &VexaWindow::codesChanged);
     const CodeListRequests &requests = CodeListRequests::instance();
     connect(&requests, &CodeListRequests::refillRequested, this, &VexaWindow::refillCodeLists);
     connect(&requests, &CodeListRequests::defaultCategoryRequested, this, &VexaWindow::chooseDefaultCategory);

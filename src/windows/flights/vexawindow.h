@@ -129,6 +129,10 @@ public slots:
     // The lists that offer the table's codes (the category popup and filter, or the class list)
     // are filled again: on the change notice, and when the code window asks.
     void refillCodeLists(CodeTable table);
+    // The change notice for a code table: its lists are filled again, and the names and distance
+    // shown beside the form's codes are looked up again, since a code window may have added,
+    // renamed, moved or deleted them.
+    void codesChanged(CodeTable table);
     // The category window's default: a form that shows no stored flight and has no category
     // chosen takes "Business" (letter case aside; none while no such category is listed).
     void chooseDefaultCategory();
@@ -235,6 +239,10 @@ private:
     void airportLookup(QLineEdit *field);
     void showTabPage(int page);
     void airportChanged(QLineEdit *field, QLineEdit *other, QLabel *cityLabel, QLabel *airportLabel);
+    // The names stored for the codes the fields hold, into the labels beside them.
+    void showAirlineName();
+    void showAirportNames(QLineEdit *field, QLabel *cityLabel, QLabel *airportLabel);
+    void showAircraftType();
     // Upper-cases a code field in place; true when it did, which has run the field's handler again.
     static bool upperCaseInPlace(QLineEdit *field);
     // The great-circle miles between the two airports of the form, into fltMiles.

@@ -227,7 +227,19 @@ void VexaWindow::fltAirline_TextChange()
 {
     if (upperCaseInPlace(fltAirline))
         return;
+    showAirlineName();
+}
+
+void VexaWindow::showAirlineName()
+{
     fltairlineLong->setText(FlightLookups::airlineName(App()->database(), fltAirline->text()));
+}
+
+void VexaWindow::showAirportNames(QLineEdit *field, QLabel *cityLabel, QLabel *airportLabel)
+{
+    const FlightLookups::AirportNames names = FlightLookups::airportNames(App()->database(), field->text());
+    cityLabel->setText(names.city);
+    airportLabel->setText(names.airport);
 }
 
 void VexaWindow::FromCity_TextChange()
@@ -249,10 +261,8 @@ void VexaWindow::airportChanged(QLineEdit *field, QLineEdit *other, QLabel *city
     }
     if (upperCaseInPlace(field))
         return;
-    const FlightLookups::AirportNames names = FlightLookups::airportNames(App()->database(), field->text());
     showDistance();
-    cityLabel->setText(names.city);
-    airportLabel->setText(names.airport);
+    showAirportNames(field, cityLabel, airportLabel);
     // The code shows selected only in the field being typed into, not in a loaded flight.
     if (field->hasFocus())
         field->setSelection(0, 3);
@@ -267,11 +277,51 @@ void VexaWindow::AircraftType_TextChange()
     }
     if (upperCaseInPlace(AircraftType))
         return;
+    showAircraftType();
+    if (AircraftType->hasFocus())
+        AircraftType->setSelection(0, 3);
+}
+
+void VexaWindow::showAircraftType()
+{
     // A refused read leaves the description as it was.
     if (const std::optional<QString> type = FlightLookups::aircraftType(App()->database(), AircraftType->text()))
         aircraftTypeDescrip->setText(*type);
-    if (AircraftType->hasFocus())
-        AircraftType->setSelection(0, 3);
+}
+
+void VexaWindow::codesChanged(CodeTable table)
+{
+    refillCodeLists(table);
+    // Only codes of the length the look-ups take show names, as when they were typed.
+    switch (table) {
+    case CodeTable::Airlines:
+        showAirlineName();
+        break;
+    case CodeTable::Airports: {
+        // The positions are read again before the distance is worked out, whichever hears the
+        // notice first.
+        if (m_airports)
+            m_airports->forget();
+        bool anyCode = false;
+        for (auto [field, cityLabel, airportLabel] :
+             {std::tuple{FromCity, fromCityLong, fromAirport}, std::tuple{ToCity, toCityLong, toAirport}}) {
+            if (field->text().size() == 3) {
+                showAirportNames(field, cityLabel, airportLabel);
+                anyCode = true;
+            }
+        }
+        if (anyCode)
+            showDistance();
+        break;
+    }
+    case CodeTable::Aircraft:
+        if (AircraftType->text().size() == 3)
+            showAircraftType();
+        break;
+    case CodeTable::Classes:
+    case CodeTable::Categories:
+        break;
+    }
 }
 
 void VexaWindow::fltClass_MouseEnter()

@@ -8,6 +8,7 @@
 #include "controls/formattededit.h"
 #include "controls/listbox.h"
 #include "controls/windowregistry.h"
+#include "data/common/changenotice.h"
 #include "data/common/loadedrecord.h"
 #include "dbfixtures.h"
 #include "shownflight.h"
@@ -339,6 +340,41 @@ private slots:
         for (const char *label : {"fromCityLong", "fromAirport", "toCityLong", "toAirport", "fltairlineLong", "fltKm"})
             QVERIFY2(control<QLabel>(label)->text().isEmpty(), label);
         QCOMPARE(control<FormattedEdit>("fltMiles")->displayText(), QString());
+    }
+
+    // A code window's change shows at once beside the codes in the form, whatever the form holds:
+    // a renamed airline, a moved and renamed airport (with its distance), an airport deleted, an
+    // aircraft type renamed. Nothing typed changes.
+    void codeChangesShowBesideTheCodes()
+    {
+        openWindow();
+        showFlight("117"); // LHR to JFK
+        const QString airline = edit("fltAirline")->text();
+        alter(t->databasePath(), {"insert into aircraft (iataAircraftCode, aircraftType) values ('Q7Q', 'Test type')"});
+        edit("AircraftType")->setText("Q7Q");
+        const QString milesBefore = control<FormattedEdit>("fltMiles")->displayText();
+        QVERIFY(!airline.isEmpty() && !milesBefore.isEmpty());
+        const auto announce = [this](CodeTable table, const QString &statement) {
+            QVERIFY(t->db().execute(statement));
+            QVERIFY(t->db().commit());
+            t->app->changes().replaceCodes(table);
+        };
+        announce(CodeTable::Airlines, "update airlines set airlineName = 'Renamed Air' where iataCode = '" + airline + "'");
+        QCOMPARE(control<QLabel>("fltairlineLong")->text(), QString("Renamed Air"));
+        announce(CodeTable::Aircraft, "update aircraft set aircraftType = 'Jumbo' where iataAircraftCode = 'Q7Q'");
+        QCOMPARE(control<QLabel>("aircraftTypeDescrip")->text(), QString("Jumbo"));
+        announce(CodeTable::Airports, "update airports set cityName = 'Londinium', airportName = 'Heath Row', latitude = 10, "
+                                      "longitude = 10 where airportCode = 'LHR'");
+        QCOMPARE(control<QLabel>("fromCityLong")->text(), QString("Londinium"));
+        QCOMPARE(control<QLabel>("fromAirport")->text(), QString("Heath Row"));
+        const QString milesMoved = control<FormattedEdit>("fltMiles")->displayText();
+        QVERIFY2(!milesMoved.isEmpty() && milesMoved != milesBefore, qPrintable(milesMoved));
+        announce(CodeTable::Airports, "delete from airports where airportCode = 'JFK'");
+        QCOMPARE(control<QLabel>("toCityLong")->text(), QString());
+        QCOMPARE(control<FormattedEdit>("fltMiles")->displayText(), QString());
+        QCOMPARE(edit("FromCity")->text(), QString("LHR"));
+        QCOMPARE(edit("ToCity")->text(), QString("JFK"));
+        QCOMPARE(edit("fltAirline")->text(), airline);
     }
 
     // After a new flight is saved the window leaves adding and shows it, selected.
