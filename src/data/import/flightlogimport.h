@@ -23,10 +23,10 @@ struct ImportSettings
 
 struct ImportOutcome
 {
-    bool imported = false; // flights were added and committed
-    QString message;       // to show the user: what the run did, or why it stopped
-    int rows = 0;          // flights added
-    int skipped = 0;       // lines read (a header row ignored is not) that added no flight
+    bool imported = false;        // flights were added and committed
+    QString message;              // to show the user: what the run did, or why it stopped
+    int rows = 0;                 // flights added
+    int skipped = 0;              // lines read (a header row ignored is not) that added no flight
     bool categoriesAdded = false; // the committed flights brought new categories
 };
 
