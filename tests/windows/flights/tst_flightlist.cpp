@@ -6,6 +6,7 @@
 #include "controls.h"
 #include "controls/listbox.h"
 #include "data/flights/flightlisting.h"
+#include "dbfixtures.h"
 #include "newconnections.h"
 #include "shownflight.h"
 #include "turncounter.h"
@@ -394,6 +395,30 @@ private slots:
         QCOMPARE(listColumn(list, 3), (QStringList{"ORD", "LHR", "LHR", "JFK", "FRA", "FRA"}));
         chooseCategory("All");
         QCOMPARE(listColumn(list, 3), (QStringList{"ORD", "LHR", "LHR", "JFK", "FRA", "FRA"}));
+    }
+
+    // A code stored in small letters sorts with the same code in capitals, under either heading
+    // order: one airline, airport or aircraft type is not listed in two places.
+    void headingSortsCodesInEitherCaseTogether()
+    {
+        openWindow();
+        alter(t->databasePath(), {"insert into flightlog (fltDate, fltAirline, fltNum, fromCity, toCity, aircraftCode) "
+                                  "values ('2023-06-01', 'ba', '1', 'fra', 'Jfk', '77w')"});
+        w->FindAll_Action();
+        const auto keys = [this](int column) {
+            QStringList keys;
+            for (const QString &cell : listColumn(list, column))
+                keys << cell.toUpper();
+            return keys;
+        };
+        clickHeading(list, 1);
+        QCOMPARE(keys(1), (QStringList{"BA", "BA", "BA", "BA", "BA", "LH", "LH"}));
+        clickHeading(list, 3, Qt::ShiftModifier);
+        QCOMPARE(keys(3), (QStringList{"ORD", "LHR", "LHR", "JFK", "FRA", "FRA", "FRA"}));
+        clickHeading(list, 4);
+        QCOMPARE(keys(4), (QStringList{"FRA", "FRA", "JFK", "JFK", "LHR", "LHR", "ORD"}));
+        clickHeading(list, 7, Qt::ShiftModifier);
+        QCOMPARE(keys(7), (QStringList{"77W", "77W", "77W", "77W", "320", "320", ""}));
     }
 
     // A heading press lists on a connection of its own and lets the windows paint, under the wait
