@@ -720,6 +720,39 @@ private slots:
         QTRY_COMPARE(formText("fltMiles"), QString("0"));
     }
 
+    // An airline list typed while finding, keys and all: the listed flights, their count in the
+    // status line, and the first of them in the form.
+    void findByTypedAirlineList_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found"); // flight numbers, newest first
+        const QStringList all = {"903", "431", "430", "117", "902", "7"};
+        // clang-format off
+        QTest::newRow("two codes") << "ba, lh" << all;
+        QTest::newRow("two codes, no blank") << "lh,ba" << all;
+        QTest::newRow("one code and a comma") << "lh," << QStringList{"431", "430"};
+        QTest::newRow("excluded first") << "<>lh" << QStringList{"903", "117", "902", "7"};
+        QTest::newRow("excluded second") << "ba,<>lh" << QStringList();
+        QTest::newRow("exclusion alone") << "<>" << all;
+        QTest::newRow("unknown code") << "zz" << QStringList();
+        // clang-format on
+    }
+    void findByTypedAirlineList()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        openWindow();
+        activate();
+        w->findChild<QPushButton *>("findRecs")->click();
+        auto *airline = w->findChild<QLineEdit *>("fltAirline");
+        QTRY_VERIFY(airline->hasFocus());
+        QTest::keyClicks(airline, typed);
+        QTest::keyClick(airline, Qt::Key_Return);
+        QCOMPARE(listColumn(list, 2), found);
+        QCOMPARE(status->text(), QString::number(found.size()) + " records found");
+        QCOMPARE(formText("fltNum"), found.value(0));
+    }
+
     // A flight selected while finding fills the form with its values, and Do Find then lists exactly
     // the flights that hold each of them: codes in either case, every other value as stored. Run
     // over every flight of a log whose codes, numbers and seats come in either case or hold an
