@@ -1,6 +1,7 @@
 #include "data/flights/flightlisting.h"
 
 #include "base/database.h"
+#include "data/common/coderule.h"
 #include "data/common/databasefieldextensions.h"
 #include "data/common/readconnection.h"
 #include "data/flights/flightcolumns.h"
@@ -76,7 +77,12 @@ FlightStatements::Statement statement(const Request &request)
 {
     FlightStatements::Statement list = condition(request);
     list.sql.prepend(request.search ? kSearchSelect : kAllSelect);
-    list.sql += QStringLiteral(" order by ") + FlightColumns::name(request.order.column)
+    // Codes sort as the code rule compares them, so that one code stored in either case is listed
+    // in one place.
+    const FlightColumns::Column column = request.order.column;
+    const bool code = column == FlightColumns::fltAirline || column == FlightColumns::fromCity || column == FlightColumns::toCity
+                      || column == FlightColumns::aircraftCode;
+    list.sql += QStringLiteral(" order by ") + FlightColumns::name(column) + (code ? CodeRule::collate : QString())
                 + (request.order.descending ? QStringLiteral(" desc") : QString());
     return list;
 }

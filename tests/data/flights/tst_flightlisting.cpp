@@ -1,5 +1,6 @@
 // The flight list's statements and rows against a real flight log, without a window.
 
+#include "data/common/coderule.h"
 #include "data/flights/flightlisting.h"
 #include "data/setup/logschema.h"
 #include "flightlogdb.h"
@@ -115,11 +116,18 @@ private slots:
         QCOMPARE(countFlights(log.db, request), std::optional<QString>(QString::number(keys.size())));
     }
 
-    // A press on a shown heading sorts by its column, ascending or descending; the hidden rowid
-    // column (and anything beyond) has no order.
+    // A press on a shown heading sorts by its column, ascending or descending, codes in either case
+    // together as the code rule compares them; the hidden rowid column (and anything beyond) has no
+    // order.
     void headingOrders()
     {
         FlightLogDb log;
+        // Codes in small letters beside the fixture's capitals.
+        QVERIFY(log.db.execute("insert into flightlog (fltDate, fltAirline, fltNum, fromCity, toCity, aircraftCode, "
+                               "aircraftRegNum) values ('2023-06-01', 'ba', 'ab1', 'fra', 'jfk', '77w', 'g-abcd')"));
+        QVERIFY(log.db.execute("insert into flightlog (fltDate, fltAirline, fltNum, fromCity, toCity, aircraftCode, "
+                               "aircraftRegNum) values ('2023-06-02', 'Lh', 'AB1', 'Ord', 'lHR', '320', 'G-ABCD')"));
+        const QList<int> codeColumns = {1, 3, 4, 7};
         for (int column = 0; column < 9; ++column) {
             for (const bool descending : {false, true}) {
                 const std::optional<Order> order = headingOrder(column, descending);
@@ -129,14 +137,21 @@ private slots:
                 QStringList cells;
                 for (qsizetype row = 0; row < rows->size(); ++row)
                     cells << rows->cell(row, column);
-                QStringList sorted = cells;
+                // Codes equal under the rule may come in either order among themselves.
+                const auto sortKey = [&](const QString &cell) {
+                    return codeColumns.contains(column) ? CodeRule::key(cell) : cell;
+                };
+                QStringList keys;
+                for (const QString &cell : std::as_const(cells))
+                    keys << sortKey(cell);
+                QStringList sorted = keys;
                 std::sort(sorted.begin(), sorted.end());
                 if (descending)
                     std::reverse(sorted.begin(), sorted.end());
-                QVERIFY2(cells == sorted, qPrintable(QString::number(column) + ": " + cells.join(u',')));
+                QVERIFY2(keys == sorted, qPrintable(QString::number(column) + ": " + cells.join(u',')));
             }
         }
-        QCOMPARE(keysOf(Rows(log.db, everyFlight(*headingOrder(0, true)))), QList<qint64>({6, 4, 3, 2, 1, 5}));
+        QCOMPARE(keysOf(Rows(log.db, everyFlight(*headingOrder(0, true)))), QList<qint64>({8, 7, 6, 4, 3, 2, 1, 5}));
         QCOMPARE(headingOrder(-1, false), std::nullopt);
         QCOMPARE(headingOrder(9, true), std::nullopt);
     }

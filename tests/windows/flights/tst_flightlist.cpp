@@ -6,6 +6,7 @@
 #include "controls.h"
 #include "controls/listbox.h"
 #include "data/flights/flightlisting.h"
+#include "dbfixtures.h"
 #include "newconnections.h"
 #include "shownflight.h"
 #include "turncounter.h"
@@ -396,6 +397,30 @@ private slots:
         QCOMPARE(listColumn(list, 3), (QStringList{"ORD", "LHR", "LHR", "JFK", "FRA", "FRA"}));
     }
 
+    // A code stored in small letters sorts with the same code in capitals, under either heading
+    // order: one airline, airport or aircraft type is not listed in two places.
+    void headingSortsCodesInEitherCaseTogether()
+    {
+        openWindow();
+        alter(t->databasePath(), {"insert into flightlog (fltDate, fltAirline, fltNum, fromCity, toCity, aircraftCode) "
+                                  "values ('2023-06-01', 'ba', '1', 'fra', 'Jfk', '77w')"});
+        w->FindAll_Action();
+        const auto keys = [this](int column) {
+            QStringList keys;
+            for (const QString &cell : listColumn(list, column))
+                keys << cell.toUpper();
+            return keys;
+        };
+        clickHeading(list, 1);
+        QCOMPARE(keys(1), (QStringList{"BA", "BA", "BA", "BA", "BA", "LH", "LH"}));
+        clickHeading(list, 3, Qt::ShiftModifier);
+        QCOMPARE(keys(3), (QStringList{"ORD", "LHR", "LHR", "JFK", "FRA", "FRA", "FRA"}));
+        clickHeading(list, 4);
+        QCOMPARE(keys(4), (QStringList{"FRA", "FRA", "JFK", "JFK", "LHR", "LHR", "ORD"}));
+        clickHeading(list, 7, Qt::ShiftModifier);
+        QCOMPARE(keys(7), (QStringList{"77W", "77W", "77W", "77W", "320", "320", ""}));
+    }
+
     // A heading press lists on a connection of its own and lets the windows paint, under the wait
     // cursor, before the first rows come back (SQLite sorts them all first); the old rows stay
     // meanwhile. A press or a category choice in one of those turns lists instead: the list ends
@@ -693,6 +718,104 @@ private slots:
         w->findChild<QLineEdit *>("fltMiles")->setText("123");
         w->findChild<QLineEdit *>("fltNum")->setFocus();
         QTRY_COMPARE(formText("fltMiles"), QString("0"));
+    }
+
+    // An airline list typed while finding, keys and all: the listed flights, their count in the
+    // status line, and the first of them in the form.
+    void findByTypedAirlineList_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found"); // flight numbers, newest first
+        const QStringList all = {"903", "431", "430", "117", "902", "7"};
+        // clang-format off
+        QTest::newRow("two codes") << "ba, lh" << all;
+        QTest::newRow("two codes, no blank") << "lh,ba" << all;
+        QTest::newRow("one code and a comma") << "lh," << QStringList{"431", "430"};
+        QTest::newRow("excluded first") << "<>lh" << QStringList{"903", "117", "902", "7"};
+        QTest::newRow("excluded second") << "ba,<>lh" << QStringList();
+        QTest::newRow("exclusion alone") << "<>" << all;
+        QTest::newRow("unknown code") << "zz" << QStringList();
+        // clang-format on
+    }
+    void findByTypedAirlineList()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        openWindow();
+        activate();
+        w->findChild<QPushButton *>("findRecs")->click();
+        auto *airline = w->findChild<QLineEdit *>("fltAirline");
+        QTRY_VERIFY(airline->hasFocus());
+        QTest::keyClicks(airline, typed);
+        QTest::keyClick(airline, Qt::Key_Return);
+        QCOMPARE(listColumn(list, 2), found);
+        QCOMPARE(status->text(), QString::number(found.size()) + " records found");
+        QCOMPARE(formText("fltNum"), found.value(0));
+    }
+
+    // A flight selected while finding fills the form with its values, and Do Find then lists exactly
+    // the flights that hold each of them: codes in either case, every other value as stored. Run
+    // over every flight of a log whose codes, numbers and seats come in either case or hold an
+    // apostrophe.
+    void findingBySelectedFlightListsItsLikes()
+    {
+        openWindow();
+        alter(
+            t->databasePath(),
+            {"insert into flightlog values ('2023-06-01','ba','ab12','lhr','06:00:00','06:10:00','jfk','09:00:00',"
+             "'09:05:00','2023-06-01','',3440,0,'y','1a','77w','g-abcd','Business')",
+             "insert into flightlog values ('2023-06-01','BA','AB12','LHR','06:00:00','06:10:00','JFK','09:00:00',"
+             "'09:05:00','2023-06-01','',3440,0,'Y','1A','77W','G-ABCD','Business')",
+             "insert into flightlog values ('2023-06-02','Q''','O''1','ORD',NULL,'07:00:00','FRA',NULL,NULL,'2023-06-03','',0,0,"
+             "'J','2''B','320','N''1','Personal')"});
+        w->FindAll_Action();
+        const QStringList searched = {"fltDate",       "fltAirline",   "fltNum",         "fromCity", "toCity",
+                                      "fromScheduled", "fromActual",   "toScheduled",    "toActual", "fltClass",
+                                      "fltSeat",       "aircraftCode", "aircraftRegNum", "toDate"};
+        const QStringList codes = {"fltAirline", "fromCity", "toCity", "fltClass", "aircraftCode"};
+        QMap<qint64, QStringList> flights;
+        auto rs = t->db().select("select rowid," + searched.join(u',') + " from flightlog");
+        QVERIFY(rs);
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList values;
+            for (int c = 0; c < searched.size(); ++c)
+                values << rs->idxField(c + 2).stringValue();
+            flights.insert(rs->idxField(1).integerValue(), values);
+        }
+        const int count = list->listCount();
+        QCOMPARE(count, int(flights.size()));
+        for (int row = 0; row < count; ++row) {
+            w->FindAll_Action();
+            const qint64 key = list->rowKey(row);
+            QStringList chosen = flights.value(key);
+            // A flight without an arrival date shows its departure date there, and that is searched.
+            const int toDate = searched.indexOf("toDate");
+            if (chosen[toDate].isEmpty())
+                chosen[toDate] = chosen[0];
+            w->findChild<QPushButton *>("findRecs")->click();
+            // Find... leaves the row selected: it is chosen anew.
+            list->setListIndex(-1);
+            list->setListIndex(row);
+            w->findChild<QPushButton *>("doFind")->click();
+            QList<qint64> expected;
+            for (auto f = flights.cbegin(); f != flights.cend(); ++f) {
+                bool like = true;
+                for (int c = 0; c < searched.size() && like; ++c) {
+                    if (chosen[c].isEmpty())
+                        continue;
+                    const Qt::CaseSensitivity cs = codes.contains(searched[c]) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+                    like = chosen[c].compare(f.value()[c], cs) == 0;
+                }
+                if (like)
+                    expected << f.key();
+            }
+            QList<qint64> found;
+            for (int r = 0; r < list->listCount(); ++r)
+                found << list->rowKey(r);
+            std::sort(found.begin(), found.end());
+            QVERIFY2(found == expected, qPrintable(QString::number(key) + ": " + chosen.join(u'|')));
+            QCOMPARE(status->text(), QString::number(expected.size()) + " records found");
+        }
     }
 };
 
