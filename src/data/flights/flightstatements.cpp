@@ -214,7 +214,13 @@ Statement findCondition(const FlightForm &form, const QDate &today)
     plain("fltSeat", form.fltSeat);
     code("aircraftCode", form.aircraftCode);
     plain("aircraftRegNum", form.aircraftRegNum);
-    date("toDate", form.toDate);
+    // A flight without an arrival date shows its departure date there, and is found by it too.
+    if (!form.toDate.isEmpty()) {
+        const QString sqlDate = sqlDateOf(form.toDate, today);
+        criteria << QStringLiteral("(toDate = ? or (ifnull(toDate, '') = '' and fltDate = ?))");
+        const QVariant arrival = sqlDate.isEmpty() ? QVariant() : QVariant(sqlDate);
+        values << arrival << arrival;
+    }
     condition.sql = criteria.join(QStringLiteral(" and "));
     return condition;
 }

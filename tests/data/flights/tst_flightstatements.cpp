@@ -172,7 +172,7 @@ private slots:
         QTest::newRow("exclusion alone") << "fltAirline" << "<>" << "All" << " where fltAirline collate nocase not in ('')";
         QTest::newRow("apostrophe") << "fltNum" << "x' or 1=1 --" << "All" << " where fltNum = 'x'' or 1=1 --'";
         QTest::newRow("departure date") << "fltDate" << "1/5/09" << "All" << " where fltDate = '2009-01-05'";
-        QTest::newRow("arrival date") << "toDate" << "2009-01-06" << "All" << " where toDate = '2009-01-06'";
+        QTest::newRow("arrival date") << "toDate" << "2009-01-06" << "All" << " where (toDate = '2009-01-06' or (ifnull(toDate, '') = '' and fltDate = '2009-01-06'))";
         QTest::newRow("time") << "toActual" << "11:05:00" << "All" << " where toActual = '11:05:00'";
         QTest::newRow("no time") << "fromScheduled" << "NULL" << "All" << "";
         QTest::newRow("remarks ignored") << "remarks" << "note" << "All" << "";
@@ -209,12 +209,14 @@ private slots:
         form.fltAirline = "<>UA, LH";
         form.fltDate = "Jan 5, 2009";
         form.toDate = "Jan 5, 2009";
-        QCOMPARE(expanded(FlightListing::statement(
-                     FlightListing::foundFlights(form, "Business", FlightListing::newestFirst(), kToday))),
-                 QString("select fltDate,fltAirline,fltNum,fromCity,toCity,fromActual,toActual,aircraftCode,"
-                         "aircraftRegNum,rowID,fltCategory,toDate from flightlog where fltDate = '2009-01-05' and "
-                         "fltAirline collate nocase not in ('UA','LH') and toDate = '2009-01-05' and fltCategory = 'Business' "
-                         "order by fltDate desc"));
+        QCOMPARE(
+            expanded(
+                FlightListing::statement(FlightListing::foundFlights(form, "Business", FlightListing::newestFirst(), kToday))),
+            QString("select fltDate,fltAirline,fltNum,fromCity,toCity,fromActual,toActual,aircraftCode,"
+                    "aircraftRegNum,rowID,fltCategory,toDate from flightlog where fltDate = '2009-01-05' and "
+                    "fltAirline collate nocase not in ('UA','LH') and (toDate = '2009-01-05' or (ifnull(toDate, '') = '' and "
+                    "fltDate = '2009-01-05')) and fltCategory = 'Business' "
+                    "order by fltDate desc"));
     }
 
     void findRefusesAnUnreadableDate()

@@ -776,10 +776,14 @@ private slots:
         QMap<qint64, QStringList> flights;
         auto rs = t->db().select("select rowid," + searched.join(u',') + " from flightlog");
         QVERIFY(rs);
+        const int toDate = searched.indexOf("toDate");
         for (; !rs->eof(); rs->moveNext()) {
             QStringList values;
             for (int c = 0; c < searched.size(); ++c)
                 values << rs->idxField(c + 2).stringValue();
+            // A flight without an arrival date shows its departure date there, and is found by it.
+            if (values[toDate].isEmpty())
+                values[toDate] = values[0];
             flights.insert(rs->idxField(1).integerValue(), values);
         }
         const int count = list->listCount();
@@ -787,11 +791,7 @@ private slots:
         for (int row = 0; row < count; ++row) {
             w->FindAll_Action();
             const qint64 key = list->rowKey(row);
-            QStringList chosen = flights.value(key);
-            // A flight without an arrival date shows its departure date there, and that is searched.
-            const int toDate = searched.indexOf("toDate");
-            if (chosen[toDate].isEmpty())
-                chosen[toDate] = chosen[0];
+            const QStringList chosen = flights.value(key);
             w->findChild<QPushButton *>("findRecs")->click();
             // Find... leaves the row selected: it is chosen anew.
             list->setListIndex(-1);
