@@ -134,6 +134,9 @@ void Vexa::recreateTables()
         case PreviousRowsOutcome::Restored:
             break;
         case PreviousRowsOutcome::DropFailed:
+            // The reload's rollback brought the old table back, which could not be set aside again:
+            // it keeps its rows, and the re-creation stops here as at a table's first drop.
+            m_prompts->msgBox(QString::fromLatin1(table.dropMessage) + QLatin1Char(' ') + restored.error);
             return;
         case PreviousRowsOutcome::CreateFailed:
             return createFailed(restored.error);

@@ -5,10 +5,12 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTest>
@@ -194,24 +196,72 @@ private slots:
         QCOMPARE(notes->toPlainText(), QString());
     }
 
-    // Paste with nothing on the clipboard keeps the selection instead of replacing it with nothing.
-    void pasteWithAnEmptyClipboardKeepsTheSelection()
+    // Paste with no text on the clipboard (nothing, a picture, data of another program) is disabled,
+    // and chosen all the same, or with empty text, it keeps the selection instead of replacing it
+    // with nothing.
+    void pasteWithoutTextOnTheClipboardKeepsTheSelection_data()
     {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<bool>("enabled"); // text is looked at only when Paste is chosen
+        // clang-format off
+        QTest::newRow("empty") << "empty" << false;
+        QTest::newRow("a picture") << "picture" << false;
+        QTest::newRow("another program's data") << "other" << false;
+        QTest::newRow("empty text") << "empty text" << true;
+        // clang-format on
+    }
+
+    void pasteWithoutTextOnTheClipboardKeepsTheSelection()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(bool, enabled);
         TestApp t;
         QMainWindow window;
         window.setMenuBar(t.app->menuBar().createFor(&window));
-        auto *line = new QLineEdit("Heathrow", &window);
-        window.setCentralWidget(line);
+        auto *central = new QWidget(&window);
+        auto *line = new QLineEdit("Heathrow", central);
+        auto *notes = new QPlainTextEdit("window seat", central);
+        notes->move(0, 40);
+        window.setCentralWidget(central);
         showAndActivate(&window);
         MenuBar1 &menus = t.app->menuBar();
-        line->setFocus();
-        QVERIFY(QTest::qWaitFor([&] { return line->hasFocus(); }));
+        QClipboard *board = QGuiApplication::clipboard();
+        if (clipboard == "empty") {
+            board->clear();
+        } else if (clipboard == "picture") {
+            QImage picture(4, 4, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            board->setImage(picture);
+        } else if (clipboard == "other") {
+            auto *data = new QMimeData;
+            data->setData("application/x-other-program", "payload");
+            board->setMimeData(data);
+        } else {
+            board->setText(QString());
+        }
 
-        QGuiApplication::clipboard()->clear();
-        line->selectAll();
+        for (QWidget *field : {static_cast<QWidget *>(line), static_cast<QWidget *>(notes)}) {
+            field->setFocus();
+            QVERIFY(QTest::qWaitFor([&] { return field->hasFocus(); }));
+            menus.refresh();
+            QCOMPARE(menus.item("EditPaste")->isEnabled(), enabled);
+            QMetaObject::invokeMethod(field, "selectAll");
+            // Chosen while enabled from before the clipboard changed.
+            menus.item("EditPaste")->setEnabled(true);
+            menus.item("EditPaste")->trigger();
+            if (field == line) {
+                QCOMPARE(line->text(), QString("Heathrow"));
+                QCOMPARE(line->selectedText(), QString("Heathrow"));
+            }
+        }
+        QCOMPARE(notes->toPlainText(), QString("window seat"));
+
+        // Text on the clipboard enables it again.
+        board->setText("Gatwick");
+        menus.refresh();
+        QVERIFY(menus.item("EditPaste")->isEnabled());
         menus.item("EditPaste")->trigger();
-        QCOMPARE(line->text(), QString("Heathrow"));
-        QCOMPARE(line->selectedText(), QString("Heathrow"));
+        QCOMPARE(notes->toPlainText(), QString("Gatwick"));
     }
 
     void closeClosesTheActiveWindowAndQuitClosesTheDatabase()

@@ -50,6 +50,17 @@ private:
         return path;
     }
 
+    // Yes to the re-creation and to the flight log's reload, with a file of one flight that
+    // replaces the 2,000 set aside.
+    void answerYesWithOneFlight()
+    {
+        t->prompts->answer("Yes");
+        t->prompts->answer("Yes");
+        t->prompts->chooseFile(
+            file("flights.txt", {"2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t0\tJ\t\t\t\t\t0\t"}));
+        t->prompts->answer("Yes");
+    }
+
 private slots:
     void init()
     {
@@ -342,11 +353,7 @@ private slots:
     {
         QVERIFY(t->db().execute("drop table classes"));
         QVERIFY(t->db().commit());
-        t->prompts->answer("Yes");
-        t->prompts->answer("Yes");
-        t->prompts->chooseFile(
-            file("flights.txt", {"2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t0\tJ\t\t\t\t\t0\t"}));
-        t->prompts->answer("Yes"); // one flight for the 2,000 set aside
+        answerYesWithOneFlight();
         t->app->recreateTables();
 
         QCOMPARE(t->prompts->messages, QStringList({"Flightlog\n\nTable load complete.",
@@ -375,6 +382,42 @@ private slots:
         QCOMPARE(committed("select count(*) from flightlog"), QStringList("2000"));
         QVERIFY(!t->db().inTransaction());
         QVERIFY(t->db().isOpen());
+    }
+
+    // A reload whose commit another connection blocks brings the old flight log back; when that
+    // connection then keeps the table from being set aside again, the re-creation stops with the
+    // drop message, as it does at a table's first drop, and the flight log keeps its rows.
+    void tableBroughtBackThatCannotBeSetAsideAgainIsTold()
+    {
+        Database other;
+        other.setDatabaseFile(t->databasePath());
+        QVERIFY(other.connect());
+        sqlite3_busy_timeout(t->db().handle(), 0);
+        t->prompts->whileShown = [&](const QString &text) {
+            if (text.startsWith("Reload Flightlog Table")) {
+                // A reader keeps the reload from committing.
+                QVERIFY(other.execute("begin"));
+                QVERIFY(other.select("select count(*) from airports"));
+            } else if (text.startsWith("Flightlog table load error.")) {
+                // Then it writes, and keeps the table from being set aside.
+                QVERIFY(other.rollback());
+                QVERIFY(other.execute("insert into classes (class) values ('X')"));
+            } else if (text.startsWith("Flightlog table could not be dropped.")) {
+                QVERIFY(other.rollback());
+            }
+        };
+        answerYesWithOneFlight();
+        t->app->recreateTables();
+        if (other.inTransaction())
+            QVERIFY(other.rollback());
+
+        QCOMPARE(t->prompts->messages.size(), 2);
+        QVERIFY2(t->prompts->messages.first().startsWith("Flightlog table load error. database is locked"),
+                 qPrintable(t->prompts->messages.first()));
+        QCOMPARE(t->prompts->messages.last(), QString("Flightlog table could not be dropped. database is locked"));
+        QCOMPARE(committed("select count(*) from flightlog"), QStringList("2000"));
+        QCOMPARE(committed("select class from classes"), QStringList("O"));
+        QVERIFY(!t->db().inTransaction());
     }
 
     void failedCreateRollsBackAndQuits()

@@ -53,6 +53,22 @@ bool isReadOnly(QWidget *field)
     return false;
 }
 
+// Paste has something to put in the field only when the clipboard holds text: pasting a picture,
+// another program's data or empty text would replace the selection with nothing. Enabling the item
+// looks at the formats the clipboard offers only (its text may have to be fetched from another
+// program); choosing it reads the text.
+bool clipboardOffersText()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+bool clipboardHoldsText()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data && !data->text().isEmpty();
+}
+
 // The editing items that leave the field's text as it is.
 bool readsOnly(const QString &item)
 {
@@ -138,6 +154,8 @@ MenuBar1::MenuBar1(QObject *app) : m_app(app)
         m_actions.insert(name, action);
     }
     connect(qApp, &QApplication::focusChanged, this, &MenuBar1::refresh);
+    // Paste follows what the clipboard holds.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MenuBar1::refresh);
 }
 
 MenuBar1::~MenuBar1()
@@ -193,7 +211,8 @@ void MenuBar1::refresh()
     QWidget *field = editableFocus();
     const bool readOnly = field && isReadOnly(field);
     for (const QString &name : editItems)
-        m_actions.value(name)->setEnabled(field && (!readOnly || readsOnly(name)));
+        m_actions.value(name)->setEnabled(field && (!readOnly || readsOnly(name))
+                                          && (name != QLatin1String("EditPaste") || clipboardOffersText()));
     emit refreshing();
     if (hasSlot(window, QStringLiteral("Event_EnableMenuItems")))
         QMetaObject::invokeMethod(window, "Event_EnableMenuItems");
@@ -260,12 +279,8 @@ void MenuBar1::edit(const QString &name)
             plain->textCursor().removeSelectedText();
         return;
     }
-    if (name == QLatin1String("EditPaste")) {
-        // Nothing to paste: an empty clipboard must not replace the selection with nothing.
-        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-        if (!data || data->formats().isEmpty())
-            return;
-    }
+    if (name == QLatin1String("EditPaste") && !clipboardHoldsText())
+        return;
     static const QHash<QString, const char *> editSlots = {{QStringLiteral("EditUndo"), "undo"},
                                                            {QStringLiteral("EditCut"), "cut"},
                                                            {QStringLiteral("EditCopy"), "copy"},
