@@ -64,8 +64,8 @@ private:
     qint64 m_longest = -1;
     QString m_tooLongMessage;
     QByteArray m_countsAsOne;
-    qint64 m_shrunk = 0;        // bytes that the line's countsAsOne seen so far take beyond one each
-    qsizetype m_countedTo = 0;  // where the search for countsAsOne in the line goes on
+    qint64 m_shrunk = 0;       // bytes that the line's countsAsOne seen so far take beyond one each
+    qsizetype m_countedTo = 0; // where the search for countsAsOne in the line goes on
     bool m_tooLong = false;
 };
 

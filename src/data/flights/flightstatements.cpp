@@ -251,8 +251,9 @@ QString diskFullMessage(const QString &error, const QString &columns)
         words << fieldWord(column);
     if (words.isEmpty())
         return message + QStringLiteral("Free some space on it, then Save again.");
-    const QString named = words.size() == 1 ? words.first() : words.mid(0, words.size() - 1).join(QStringLiteral(", "))
-                                                                    + QStringLiteral(" and ") + words.last();
+    const QString named =
+        words.size() == 1 ? words.first()
+                          : words.mid(0, words.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + words.last();
     return message
            + QStringLiteral("The %1 %2 not fit in the room left: free some space on the disk, or shorten %3, then Save again.")
                  .arg(named + (words.size() == 1 ? QStringLiteral(" field") : QStringLiteral(" fields")),

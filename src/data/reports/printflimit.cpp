@@ -114,7 +114,8 @@ bool install(sqlite3 *db)
                                    [](void *own) { delete static_cast<Spare *>(own); })
         != SQLITE_OK)
         return false;
-    return !format || sqlite3_create_function_v2(db, "format", -1, flags, spare, callSpare, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return !format
+           || sqlite3_create_function_v2(db, "format", -1, flags, spare, callSpare, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 } // namespace PrintfLimit

@@ -261,8 +261,7 @@ UserQueryResult run(const QString &databaseFile, const QString &text, Stop *stop
     return result;
 }
 
-UserQueryResult run(const Database &log, const QString &text, Stop *stop, const std::function<void()> &pause,
-                    qint64 mostBytes)
+UserQueryResult run(const Database &log, const QString &text, Stop *stop, const std::function<void()> &pause, qint64 mostBytes)
 {
     const QString databaseFile = log.databaseFile();
     if (!pause)

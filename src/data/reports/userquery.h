@@ -74,8 +74,7 @@ bool reportingPragma(const QString &text);
 // that makes or reads a value longer than the connection allows fails with kTooLong, printf()
 // and format() included. Once the text of the rows read passes mostBytes the statement is
 // stopped: the outcome is Cut, with those rows.
-UserQueryResult run(const QString &databaseFile, const QString &text, Stop *stop = nullptr,
-                    qint64 mostBytes = kMostRowsBytes);
+UserQueryResult run(const QString &databaseFile, const QString &text, Stop *stop = nullptr, qint64 mostBytes = kMostRowsBytes);
 // The same on the file of an open connection, which the run itself leaves alone. With pause, the
 // whole run (the opening, the compiling, the steps and the reading of the rows) goes on a thread
 // of its own while pause is called here every few ms, so that the caller can let the windows paint

@@ -152,7 +152,8 @@ void reportsWindow::runUserQuery_Action()
         m_stopper = &stopper;
         const QString caption = runUserQuery->text();
         runUserQuery->setText(QStringLiteral("Stop"));
-        result = UserQuery::run(App()->database(), text, &stop, [&stopper] { stopper.pause(); }, userQueryMostBytes);
+        result = UserQuery::run(
+            App()->database(), text, &stop, [&stopper] { stopper.pause(); }, userQueryMostBytes);
         runUserQuery->setText(caption);
         m_stopper = nullptr;
     }

@@ -332,10 +332,11 @@ private slots:
             sqlite3_finalize(statement);
             return out;
         };
-        const QList<QByteArray> formats = {"''", "'%%'", "'%'", "'x%'", "'%d-%s'", "'%5.2f|%-4s|%q|%Q|%w'", "'%c%c'", "'%!.3s'",
-                                           "null", "42", "x'2573'", "'%.*c'", "'é%s€'", "'%z'"};
-        const QList<QByteArray> arguments = {"", ", 7, 'ab''c'", ", null, null", ", 3.14159, 'é', 'a\"b'",
-                                             ", x'41', 2", ", 999, 'y'", ", 1000, 'y'"};
+        const QList<QByteArray> formats = {"''",     "'%%'",    "'%'",  "'x%'", "'%d-%s'", "'%5.2f|%-4s|%q|%Q|%w'",
+                                           "'%c%c'", "'%!.3s'", "null", "42",   "x'2573'", "'%.*c'",
+                                           "'é%s€'", "'%z'"};
+        const QList<QByteArray> arguments = {"",           ", 7, 'ab''c'", ", null, null", ", 3.14159, 'é', 'a\"b'",
+                                             ", x'41', 2", ", 999, 'y'",   ", 1000, 'y'"};
         int tooBig = 0;
         for (int width = 990; width <= 1010; width += 5)
             for (const QByteArray &format : formats + QList<QByteArray>{"'%." + QByteArray::number(width) + "c'"})
