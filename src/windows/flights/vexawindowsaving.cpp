@@ -9,7 +9,6 @@
 #include "controls/listbox.h"
 #include "controls/multilinefield.h"
 #include "controls/prompts.h"
-#include "data/common/messagequote.h"
 #include "data/flights/flightstatements.h"
 #include "data/flights/flightstore.h"
 #include "windows/flights/timefield.h"
@@ -188,13 +187,12 @@ void VexaWindow::saveNewFlight(const FlightForm &form, const QDate &today)
     const FlightStore::Outcome inserted = FlightStore::insertFlight(App()->database(), form, today);
     if (!inserted.done()) {
         // A full disk is said in words, with the fields that do not fit; another refused INSERT is
-        // shown with (the start of) its values written in.
+        // shown with its values written in.
         if (inserted.diskFull)
             App()->prompts().msgBox(FlightStatements::diskFullMessage(inserted.error, inserted.column));
         else
-            App()->prompts().msgBox(inserted.statement.isEmpty()
-                                        ? inserted.error
-                                        : inserted.error + QStringLiteral("\n\n") + MessageQuote::quoted(inserted.statement));
+            App()->prompts().msgBox(inserted.statement.isEmpty() ? inserted.error
+                                                                 : inserted.error + QStringLiteral("\n\n") + inserted.statement);
         return;
     }
 

@@ -14,6 +14,19 @@ class TestReloadMemory : public AppTest
 {
     Q_OBJECT
 
+    // A classes file whose Economy line holds remarks of `length` bytes, after the lines `before`:
+    // written in pieces, so that the test itself never holds the line.
+    static void writeClassesWithALongLine(const QString &path, qint64 length, const QByteArray &before = {})
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before + "Y\tEconomy\t");
+        const QByteArray piece(1024 * 1024, 'r');
+        for (qint64 written = 0; written < length; written += piece.size())
+            file.write(piece);
+        file.write("\nJ\tBusiness\t\n");
+    }
+
 private slots:
     // The long line comes first, so that the test of the first line meets it too.
     void longLineStaysNearItsSize()
@@ -21,16 +34,7 @@ private slots:
         constexpr qint64 kLine = 64 * 1024 * 1024;
         startWithDatabase();
         const QString path = t->path("classes.txt");
-        {
-            // Written in pieces, so that the test itself never holds the line.
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("Y\tEconomy\t");
-            const QByteArray piece(1024 * 1024, 'r');
-            for (qint64 written = 0; written < kLine; written += piece.size())
-                file.write(piece);
-            file.write("\nJ\tBusiness\t\n");
-        }
+        writeClassesWithALongLine(path, kLine);
         QVERIFY2(PeakMemory::reset(), "the peak memory cannot be reset");
         const qint64 before = PeakMemory::bytes();
         t->prompts->answer("Yes");
@@ -62,17 +66,7 @@ private slots:
         sqlite3_limit(t->db().handle(), SQLITE_LIMIT_LENGTH, 1'000'000);
         const QStringList before = rows(t->db(), "select * from classes order by class");
         const QString path = t->path("classes.txt");
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            if (!first)
-                file.write("F\tFirst\t\n");
-            file.write("Y\tEconomy\t");
-            const QByteArray piece(1024 * 1024, 'r');
-            for (qint64 written = 0; written < kLine; written += piece.size())
-                file.write(piece);
-            file.write("\nJ\tBusiness\t\n");
-        }
+        writeClassesWithALongLine(path, kLine, first ? "" : "F\tFirst\t\n");
         QVERIFY2(PeakMemory::reset(), "the peak memory cannot be reset");
         const qint64 peakBefore = PeakMemory::bytes();
         t->prompts->answer("Yes");
