@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -135,6 +136,7 @@ bool LineReader::fill()
         std::memmove(m_buffer.data(), m_buffer.constData() + m_pos, size_t(rest));
         m_buffer.truncate(rest);
         m_scan -= m_pos;
+        m_countedTo -= m_pos;
         m_pos = 0;
     }
     const qsizetype had = m_buffer.size();
@@ -152,8 +154,46 @@ bool LineReader::fill()
     return got > 0;
 }
 
+void LineReader::setLongestLine(qint64 bytes, const QString &tooLong, const QByteArray &countsAsOne)
+{
+    m_longest = bytes;
+    m_tooLongMessage = tooLong;
+    m_countsAsOne = countsAsOne;
+}
+
+QString LineReader::errorString() const
+{
+    return m_tooLong ? m_tooLongMessage.arg(m_lines) : m_file.errorString();
+}
+
+bool LineReader::passesLongest(qsizetype end, bool lineEnds)
+{
+    const qsizetype length = end - m_pos;
+    if (m_longest < 0 || length <= m_longest)
+        return false;
+    // The sequences that count as one byte are counted only in a line that is long by its bytes,
+    // each once; one cut by the end read so far is counted when the rest of it comes.
+    const qsizetype size = m_countsAsOne.size();
+    if (size > 1) {
+        const QByteArrayView line(m_buffer.constData(), end);
+        qsizetype at = std::max(m_countedTo, m_pos);
+        for (qsizetype found; (found = line.indexOf(m_countsAsOne, at)) >= 0; at = found + size)
+            m_shrunk += size - 1;
+        m_countedTo = lineEnds ? end : std::max(at, end - size + 1);
+    }
+    if (length - m_shrunk <= m_longest)
+        return false;
+    m_tooLong = m_failed = m_atEnd = true;
+    m_buffer = QByteArray();
+    m_pos = m_scan = m_countedTo = 0;
+    return true;
+}
+
 bool LineReader::readRawLine(QByteArray &bytes)
 {
+    ++m_lines;
+    m_shrunk = 0;
+    m_countedTo = m_pos;
     for (;;) {
         const char *data = m_buffer.constData();
         const qsizetype size = m_buffer.size();
@@ -161,6 +201,8 @@ bool LineReader::readRawLine(QByteArray &bytes)
         while (i < size && data[i] != '\n' && data[i] != '\r')
             ++i;
         if (i < size && !(data[i] == '\r' && i + 1 == size && !m_atEnd)) {
+            if (passesLongest(i, true))
+                return false;
             qsizetype next = i + 1;
             if (data[i] == '\r' && next < size && data[next] == '\n')
                 ++next;
@@ -180,6 +222,8 @@ bool LineReader::readRawLine(QByteArray &bytes)
         }
         // No whole line end yet (a CR at the end may still be followed by LF): read on.
         m_scan = i < size ? i : size;
+        if (passesLongest(size, false))
+            return false;
         if (!fill()) {
             if (m_failed || m_pos >= m_buffer.size())
                 return false;

@@ -33,14 +33,24 @@ public:
     // the first line), for readers that decode each field by itself. False as for readLine().
     bool readBytes(QByteArray &bytes);
 
+    // Lines longer than `bytes` are not read: the reading fails as soon as a line passes it, with
+    // no more of it held than that and a chunk of the file, and errorString() gives tooLong with
+    // the line's number in place of %1. Each `countsAsOne` in a line counts as one byte: a
+    // sequence that the caller turns into one byte.
+    void setLongestLine(qint64 bytes, const QString &tooLong, const QByteArray &countsAsOne = {});
+    bool lineTooLong() const { return m_tooLong; }
+
     bool failed() const { return m_failed; }
-    QString errorString() const { return m_file.errorString(); }
+    QString errorString() const;
     // True when the file holds no byte at all (known once open).
     bool isEmptyFile() const { return m_emptyFile; }
 
 private:
     bool readRawLine(QByteArray &bytes);
     bool fill();
+    // Whether the line from m_pos to end (a line end there, or the end read so far) passes the
+    // longest line; it then stops the reading.
+    bool passesLongest(qsizetype end, bool lineEnds);
 
     QFile m_file;
     QByteArray m_buffer;
@@ -50,6 +60,13 @@ private:
     bool m_failed = false;
     bool m_firstLine = true;
     bool m_emptyFile = false;
+    qint64 m_lines = 0; // lines read, the one being read counted
+    qint64 m_longest = -1;
+    QString m_tooLongMessage;
+    QByteArray m_countsAsOne;
+    qint64 m_shrunk = 0;       // bytes that the line's countsAsOne seen so far take beyond one each
+    qsizetype m_countedTo = 0; // where the search for countsAsOne in the line goes on
+    bool m_tooLong = false;
 };
 
 // The reason a path cannot be read as a text file ("" when it can): missing, or not a regular file.

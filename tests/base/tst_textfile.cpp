@@ -70,6 +70,53 @@ private slots:
         QCOMPARE(read.at(1), QString("second"));
     }
 
+    // A line longer than the longest allowed stops the reading at that line, with the reason given
+    // and no more read; a sequence that counts as one byte counts so, also where it is cut between
+    // two reads of the file.
+    void longestLine_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<qint64>("longest");
+        QTest::addColumn<bool>("read");
+        const QByteArray separator("\xE2\x80\xA8");
+        const QByteArray across = QByteArray(256 * 1024 - 1, 'x') + separator + QByteArray(10, 'x');
+        // clang-format off
+        QTest::newRow("as long as allowed") << QByteArray(10, 'a') << qint64(10) << true;
+        QTest::newRow("a byte longer") << QByteArray(11, 'a') << qint64(10) << false;
+        QTest::newRow("separators count one each") << separator.repeated(5) + "aaaaa" << qint64(10) << true;
+        QTest::newRow("and no less") << separator.repeated(5) + "aaaaaa" << qint64(10) << false;
+        QTest::newRow("long, separator across two reads") << across << qint64(256 * 1024 + 10) << true;
+        QTest::newRow("long, a byte longer") << across + "x" << qint64(256 * 1024 + 10) << false;
+        QTest::newRow("long, far longer") << QByteArray(3 * 1024 * 1024, 'a') << qint64(1000) << false;
+        // clang-format on
+    }
+
+    void longestLine()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(qint64, longest);
+        QFETCH(bool, read);
+        const QString path = m_dir.filePath("longest.txt");
+        for (const QByteArray &end : {QByteArray("\r\n"), QByteArray()}) {
+            writeFile(path, "first\n" + line + end + (end.isEmpty() ? "" : "last\n"));
+            TextFile::LineReader reader(path);
+            QVERIFY(reader.open());
+            reader.setLongestLine(longest, "Line %1 is too long.", QByteArray("\xE2\x80\xA8"));
+            QByteArray bytes;
+            QVERIFY(reader.readBytes(bytes));
+            QCOMPARE(bytes, QByteArray("first"));
+            QCOMPARE(reader.readBytes(bytes), read);
+            QCOMPARE(reader.failed(), !read);
+            QCOMPARE(reader.lineTooLong(), !read);
+            if (read) {
+                QCOMPARE(bytes, line);
+            } else {
+                QCOMPARE(reader.errorString(), QString("Line 2 is too long."));
+                QVERIFY(!reader.readBytes(bytes));
+            }
+        }
+    }
+
     // One stray byte turns only its own line to Latin-1.
     void eachLineIsDecodedByItself()
     {

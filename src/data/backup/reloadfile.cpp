@@ -1,8 +1,11 @@
 #include "data/backup/reloadfile.h"
 
+#include "base/database.h"
 #include "base/tabtext.h"
 
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 FirstLine checkFirstLine(const TableDescription &table, QByteArrayView line)
 {
@@ -18,8 +21,18 @@ FirstLine checkFirstLine(const TableDescription &table, QByteArrayView line)
     return fitsRow(table, fields) ? FirstLine::Fits : FirstLine::NotProper;
 }
 
-ReloadFile::ReloadFile(const TableDescription &table, const QString &path) : m_table(table), m_reader(path)
+qint64 longestLine(const TableDescription &table, qint64 longestValue)
 {
+    constexpr qint64 kWrittenLonger = 32;
+    return longestValue + table.fields.size() * (kWrittenLonger + 1);
+}
+
+ReloadFile::ReloadFile(const TableDescription &table, const QString &path, const Database &db) : m_table(table), m_reader(path)
+{
+    m_reader.setLongestLine(longestLine(table, sqlite3_limit(db.handle(), SQLITE_LIMIT_LENGTH, -1)),
+                            QStringLiteral("Line %1 is longer than any row of the ") + table.table
+                                + QStringLiteral(" table can be."),
+                            TabText::kLineSeparator.toByteArray());
     if (!QFileInfo::exists(path)) {
         m_status = Missing;
         return;

@@ -18,11 +18,19 @@ class Database;
 enum class FirstLine { Fits, WrongCount, NotProper };
 FirstLine checkFirstLine(const TableDescription &table, QByteArrayView line);
 
+// The longest line, in bytes, that a row of the table can be written as, where each U+2028 of a
+// value counts as the one line end it stands for: all its values together no longer than
+// longestValue (SQLite's longest value is also its longest row), and a few bytes more a field for
+// a number or a time written longer than stored, and a tab.
+qint64 longestLine(const TableDescription &table, qint64 longestValue);
+
 // A backup file picked for the reload of a table, opened and checked before anything is written:
 // the lines that hold no row before the first that does are skipped, and that first line is held
 // to the table's first-line rule. A Ready file then replaces the table's rows (replaceRows), read
 // on from that line; a file of no row is Ready too, and replaceTableRows decides whether it may
-// empty the table. The file is read line by line as the rows go in, never held whole.
+// empty the table. The file is read line by line as the rows go in, never held whole, and no line
+// further than the longest a row of the table can be on db (longestLine): the file is then
+// Unreadable, or replaceRows ReadFailed, saying which line.
 class ReloadFile
 {
 public:
@@ -34,7 +42,7 @@ public:
         NotProper,  // its fields make no row of the table
     };
 
-    ReloadFile(const TableDescription &table, const QString &path);
+    ReloadFile(const TableDescription &table, const QString &path, const Database &db);
     ReloadFile(const ReloadFile &) = delete;
     ReloadFile &operator=(const ReloadFile &) = delete;
 

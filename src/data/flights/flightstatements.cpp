@@ -225,4 +225,40 @@ Statement findCondition(const FlightForm &form, const QDate &today)
     return condition;
 }
 
+namespace {
+
+// A column as the user knows its field: its report caption, or the form's word for it.
+QString fieldWord(const QString &column)
+{
+    for (int c = 0; c < FlightColumns::kCount; ++c) {
+        const auto described = FlightColumns::Column(c);
+        if (FlightColumns::name(described) != column)
+            continue;
+        if (const char *caption = FlightColumns::describe(described).caption)
+            return QString::fromLatin1(caption);
+        return described == FlightColumns::remarks ? QStringLiteral("Remarks") : QStringLiteral("Arrival Date");
+    }
+    return column;
+}
+
+} // namespace
+
+QString diskFullMessage(const QString &error, const QString &columns)
+{
+    QString message = error + QStringLiteral("\n\nThe disk that holds the flight log is full: the flight was not saved. ");
+    QStringList words;
+    for (const QString &column : columns.split(QStringLiteral(", "), Qt::SkipEmptyParts))
+        words << fieldWord(column);
+    if (words.isEmpty())
+        return message + QStringLiteral("Free some space on it, then Save again.");
+    const QString named =
+        words.size() == 1 ? words.first()
+                          : words.mid(0, words.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + words.last();
+    return message
+           + QStringLiteral("The %1 %2 not fit in the room left: free some space on the disk, or shorten %3, then Save again.")
+                 .arg(named + (words.size() == 1 ? QStringLiteral(" field") : QStringLiteral(" fields")),
+                      words.size() == 1 ? QStringLiteral("does") : QStringLiteral("do"),
+                      words.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+}
+
 } // namespace FlightStatements

@@ -74,6 +74,11 @@ Statement milesUpdate(double miles, const QString &sqlDate, const QString &airli
 // The delete of the shown flight, without its WHERE text (as the updates).
 Statement deleteStatement();
 
+// What Save says when the disk that holds the log is full: SQLite's error, then the cause in words
+// and the fields (columns by their names, ", " between them) that do not fit in the room left,
+// named as the form labels them; none named when no field can be.
+QString diskFullMessage(const QString &error, const QString &columns);
+
 // The dates' check of Save and Do Find: a departure date, then an arrival date, that is given and
 // reads as no date.
 std::optional<Refusal> checkDates(const FlightForm &form, const QDate &today);

@@ -2,6 +2,10 @@
 
 #include "base/database.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
+
 namespace FlightStore {
 
 using namespace FlightStatements;
@@ -16,6 +20,7 @@ Outcome rolledBack(Database &db, QString statement = QString(), QString column =
     Outcome outcome;
     outcome.result = Outcome::Result::Failed;
     outcome.error = db.errorMessage();
+    outcome.diskFull = db.isOpen() && sqlite3_errcode(db.handle()) == SQLITE_FULL;
     outcome.statement = std::move(statement);
     outcome.column = std::move(column);
     db.rollback();
@@ -129,11 +134,43 @@ std::optional<LoadedRecord> findFlightAgain(Database &db, const LoadedRecord &fl
     return flight.foundAgain(db, kTable, QStringLiteral("fltDate"));
 }
 
+namespace {
+
+// The fields of a new flight that a full disk has no room for: its text values, longest first,
+// left empty one more at a time until the flight would go in. Each try is rolled back. Empty when
+// even the flight without them would not go in.
+QString fieldsThatDoNotFit(Database &db, Statement insert)
+{
+    std::vector<qsizetype> bySize;
+    for (qsizetype i = 0; i < insert.values.size(); ++i)
+        if (insert.values[i].typeId() == QMetaType::QString && !insert.values[i].toString().isEmpty())
+            bySize.push_back(i);
+    std::stable_sort(bySize.begin(), bySize.end(), [&](qsizetype a, qsizetype b) {
+        return insert.values[a].toString().size() > insert.values[b].toString().size();
+    });
+    QStringList emptied;
+    for (const qsizetype i : bySize) {
+        insert.values[i] = QString();
+        emptied << columns()[i];
+        const bool fits = db.execute(insert.sql, insert.values);
+        db.rollback();
+        if (fits)
+            return emptied.join(QStringLiteral(", "));
+    }
+    return QString();
+}
+
+} // namespace
+
 Outcome insertFlight(Database &db, const FlightForm &form, const QDate &today)
 {
     const Statement insert = insertStatement(form, today);
-    if (!db.execute(insert.sql, insert.values))
-        return rolledBack(db, db.lastStatement());
+    if (!db.execute(insert.sql, insert.values)) {
+        Outcome failed = rolledBack(db, db.lastStatement());
+        if (failed.diskFull)
+            failed.column = fieldsThatDoNotFit(db, insert);
+        return failed;
+    }
     const auto inserted = db.select(QStringLiteral("select last_insert_rowid()"));
     const qint64 rowid = inserted && !inserted->eof() ? inserted->idxField(1).value().toLongLong() : 0;
     if (!db.commit())
@@ -216,6 +253,7 @@ Outcome updateFlight(Database &db, LoadedRecord &shown, const FlightForm &form, 
     // written at all); whatever they wrote is rolled back with them.
     QStringList refused;
     QString error;
+    bool full = false;
     bool held = false;
     for (qsizetype i = 0; i < columns().size(); ++i) {
         if (!changes(i))
@@ -234,8 +272,10 @@ Outcome updateFlight(Database &db, LoadedRecord &shown, const FlightForm &form, 
             held = true;
             continue;
         }
-        if (refused.isEmpty())
+        if (refused.isEmpty()) {
             error = db.errorMessage();
+            full = sqlite3_errcode(db.handle()) == SQLITE_FULL;
+        }
         if (db.errorMessage() == error)
             refused << columns()[i];
     }
@@ -243,6 +283,7 @@ Outcome updateFlight(Database &db, LoadedRecord &shown, const FlightForm &form, 
         return db.commit() ? Outcome() : rolledBack(db);
     Outcome outcome = rolledBack(db, QString(), refused.join(QStringLiteral(", ")));
     outcome.error = error;
+    outcome.diskFull = full;
     return outcome;
 }
 

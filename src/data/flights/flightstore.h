@@ -28,6 +28,10 @@ struct Outcome
     QString column;
     // insertFlight: the new flight's rowid.
     qint64 rowid = 0;
+    // Failed because the disk that holds the log is full; column then names the fields that do
+    // not fit in the room left (for a new flight: those without which it would), "" when no field
+    // can be named.
+    bool diskFull = false;
 
     bool done() const { return result == Result::Done; }
 };

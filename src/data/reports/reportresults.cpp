@@ -183,14 +183,25 @@ void addPlainCell(ListRows &rows, const Query &q, int column)
 
 ListRows plainRows(Query &q, Database *release)
 {
+    bool cut = false;
+    return plainRows(q, release, -1, cut);
+}
+
+ListRows plainRows(Query &q, Database *release, qint64 mostBytes, bool &cut)
+{
     ListRows rows;
     const int columns = q.columnCount();
     bool first = true;
+    cut = false;
     while (q.next()) {
         releaseAfterFirstRow(release, first);
         rows.addRow();
         for (int c = 0; c < columns; ++c)
             addPlainCell(rows, q, c);
+        if (mostBytes >= 0 && rows.bufferBytes() > mostBytes) {
+            cut = true;
+            break;
+        }
     }
     return rows;
 }

@@ -65,6 +65,9 @@ void addPlainCell(ListRows &rows, const Query &q, int column);
 // tells whether it ended well). With `release`, the connection the statement runs on gives back
 // its page cache once the first row came: by then a sorted result reads only what it sorted.
 ListRows plainRows(Query &q, Database *release = nullptr);
+// The same, stopping after the first row that takes the rows' text past mostBytes (none when
+// negative): cut then tells so, and the statement has rows left.
+ListRows plainRows(Query &q, Database *release, qint64 mostBytes, bool &cut);
 
 // One row per row of the report statement, each column's value in its place; `release` as for
 // plainRows.

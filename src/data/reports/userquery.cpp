@@ -2,9 +2,11 @@
 
 #include "base/database.h"
 #include "data/common/readconnection.h"
+#include "data/reports/printflimit.h"
 #include "data/reports/reportresults.h"
 #include "data/utilities/workapart.h"
 
+#include <QLocale>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -125,6 +127,14 @@ const QString kTooLong =
                    "Shorten the value, for instance with substr().\n\n(string or blob too big)")
         .arg(ReadConnection::kQueryValueBytes / 1'000'000);
 
+QString cutMessage(qsizetype rows, qint64 mostBytes)
+{
+    const QString read = rows == 1 ? QStringLiteral("its first row") : QStringLiteral("%1 rows").arg(QLocale().toString(rows));
+    return QStringLiteral("The query was stopped after %1: its rows take more than %2 MB, the most a query can list. "
+                          "The rows read are listed; narrow the query, for instance with where or limit, to see the others.")
+        .arg(read, QLocale().toString(mostBytes / 1'000'000));
+}
+
 bool accepted(const QString &text)
 {
     // A view: a long query is not copied to be trimmed.
@@ -163,7 +173,7 @@ void Stop::watch(sqlite3 *db)
     m_db = db;
 }
 
-UserQueryResult run(const QString &databaseFile, const QString &text, Stop *stop)
+UserQueryResult run(const QString &databaseFile, const QString &text, Stop *stop, qint64 mostBytes)
 {
     UserQueryResult result;
     const auto stopped = [stop] { return stop && stop->requested(); };
@@ -191,6 +201,11 @@ UserQueryResult run(const QString &databaseFile, const QString &text, Stop *stop
     if (!ReadConnection::open(db, databaseFile, ReadConnection::Use::Query)) {
         result.outcome = UserQueryResult::Failed;
         result.message = db.errorMessage();
+        return result;
+    }
+    if (!PrintfLimit::install(db.handle())) {
+        result.outcome = UserQueryResult::Failed;
+        result.message = QString::fromUtf8(sqlite3_errmsg(db.handle()));
         return result;
     }
     // The connection is watched until it closes: request() may interrupt it from another thread.
@@ -224,9 +239,15 @@ UserQueryResult run(const QString &databaseFile, const QString &text, Stop *stop
         QStringList headings;
         for (int c = 0; c < query.columnCount(); ++c)
             headings << query.columnName(c);
-        result.rows = ReportResults::plainRows(query, &db);
+        bool cut = false;
+        result.rows = ReportResults::plainRows(query, &db, mostBytes, cut);
         if (!result.rows.isEmpty())
             result.headings = headings;
+        if (cut && !stopped()) {
+            result.outcome = UserQueryResult::Cut;
+            result.message = cutMessage(result.rows.size(), mostBytes);
+            return result;
+        }
     }
     if (stopped())
         return stoppedResult();
@@ -240,13 +261,13 @@ UserQueryResult run(const QString &databaseFile, const QString &text, Stop *stop
     return result;
 }
 
-UserQueryResult run(const Database &log, const QString &text, Stop *stop, const std::function<void()> &pause)
+UserQueryResult run(const Database &log, const QString &text, Stop *stop, const std::function<void()> &pause, qint64 mostBytes)
 {
     const QString databaseFile = log.databaseFile();
     if (!pause)
-        return run(databaseFile, text, stop);
+        return run(databaseFile, text, stop, mostBytes);
     UserQueryResult result;
-    runApart([&] { result = run(databaseFile, text, stop); }, pause);
+    runApart([&] { result = run(databaseFile, text, stop, mostBytes); }, pause);
     return result;
 }
 

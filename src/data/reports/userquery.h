@@ -15,9 +15,12 @@ struct sqlite3;
 // A statement typed on the query page, run on a connection of its own that cannot write.
 struct UserQueryResult
 {
-    enum Outcome { Refused, Failed, Stopped, Ran };
+    // Cut: the statement ran until its rows passed the most a query may list, then it was stopped;
+    // the rows read are kept.
+    enum Outcome { Refused, Failed, Stopped, Cut, Ran };
     Outcome outcome = Refused;
-    QString message;      // Refused: the page's message; Failed: the database's; Stopped: kStopped
+    // Refused: the page's message; Failed: the database's; Stopped: kStopped; Cut: cutMessage()
+    QString message;
     QStringList headings; // the result's column names; empty when no row came back
     ListRows rows;        // each value a plain cell, straight from the statement
 };
@@ -48,6 +51,11 @@ inline const QString kRefused = QStringLiteral("Please issue only select stateme
 inline const QString kStopped = QStringLiteral("The query was stopped.");
 // A value or row longer than the query's connection allows (ReadConnection::kQueryValueBytes).
 extern const QString kTooLong;
+// The most the text of a query's rows may take: past it, the query stops with the rows read.
+// Each value may take up to ReadConnection::kQueryValueBytes; the rows together this much.
+inline constexpr qint64 kMostRowsBytes = 300'000'000;
+// Says that a query was stopped once its rows (this many, listed) passed mostBytes.
+QString cutMessage(qsizetype rows, qint64 mostBytes);
 
 // Only a text whose first six characters after trimming are "select" or "pragma" (case ignored).
 bool accepted(const QString &text);
@@ -63,12 +71,15 @@ bool reportingPragma(const QString &text);
 // write (sqlite3_stmt_readonly false) is refused before it runs, and so is a pragma in any but a
 // reporting form, which its text tells. Once stop, when given, is requested the statement is
 // interrupted and the outcome is Stopped, whatever the statement had done by then. A statement
-// that makes or reads a value longer than the connection allows fails with kTooLong.
-UserQueryResult run(const QString &databaseFile, const QString &text, Stop *stop = nullptr);
+// that makes or reads a value longer than the connection allows fails with kTooLong, printf()
+// and format() included. Once the text of the rows read passes mostBytes the statement is
+// stopped: the outcome is Cut, with those rows.
+UserQueryResult run(const QString &databaseFile, const QString &text, Stop *stop = nullptr, qint64 mostBytes = kMostRowsBytes);
 // The same on the file of an open connection, which the run itself leaves alone. With pause, the
 // whole run (the opening, the compiling, the steps and the reading of the rows) goes on a thread
 // of its own while pause is called here every few ms, so that the caller can let the windows paint
 // and take a request to stop meanwhile.
-UserQueryResult run(const Database &log, const QString &text, Stop *stop = nullptr, const std::function<void()> &pause = {});
+UserQueryResult run(const Database &log, const QString &text, Stop *stop = nullptr, const std::function<void()> &pause = {},
+                    qint64 mostBytes = kMostRowsBytes);
 
 } // namespace UserQuery

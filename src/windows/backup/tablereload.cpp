@@ -101,7 +101,7 @@ bool reloadTable(const TableDescription &table, const QString &heldIn)
     auto unreadable = [&](const QString &reason) {
         return QStringLiteral("The file could not be read: ") + file.absoluteFilePath() + QStringLiteral("\n\n") + reason;
     };
-    ReloadFile reloadFile(table, path);
+    ReloadFile reloadFile(table, path, app.database());
     switch (reloadFile.status()) {
     case ReloadFile::Missing:
         prompts.msgBox(QStringLiteral("File does not exist: ") + file.absoluteFilePath());

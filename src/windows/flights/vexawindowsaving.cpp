@@ -186,9 +186,13 @@ void VexaWindow::saveNewFlight(const FlightForm &form, const QDate &today)
 {
     const FlightStore::Outcome inserted = FlightStore::insertFlight(App()->database(), form, today);
     if (!inserted.done()) {
-        // A refused INSERT is shown with its values written in.
-        App()->prompts().msgBox(inserted.statement.isEmpty() ? inserted.error
-                                                             : inserted.error + QStringLiteral("\n\n") + inserted.statement);
+        // A full disk is said in words, with the fields that do not fit; another refused INSERT is
+        // shown with its values written in.
+        if (inserted.diskFull)
+            App()->prompts().msgBox(FlightStatements::diskFullMessage(inserted.error, inserted.column));
+        else
+            App()->prompts().msgBox(inserted.statement.isEmpty() ? inserted.error
+                                                                 : inserted.error + QStringLiteral("\n\n") + inserted.statement);
         return;
     }
 
@@ -217,6 +221,10 @@ void VexaWindow::saveChangedFlight(FlightForm form, const QDate &today)
     const FlightStore::Outcome updated = FlightStore::updateFlight(App()->database(), m_shown, form, loaded, miles, today);
     if (updated.result == FlightStore::Outcome::Result::Gone) {
         shownFlightGone();
+        return;
+    }
+    if (updated.diskFull) {
+        App()->prompts().msgBox(FlightStatements::diskFullMessage(updated.error, updated.column));
         return;
     }
     if (!updated.done()) {

@@ -2,6 +2,7 @@
 
 #include "controls/multilinefield.h"
 #include "data/reports/reportcaptions.h"
+#include "data/reports/userquery.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -36,6 +37,8 @@ public:
     ReportCaptions::Dictionary flightLogDictionary;
     // The tableList row last clicked.
     int clickedRow = -1;
+    // The most the text of a free query's rows may take before the query is stopped.
+    qint64 userQueryMostBytes = UserQuery::kMostRowsBytes;
 
     static const QString kReportStopped;
 

@@ -152,13 +152,14 @@ void reportsWindow::runUserQuery_Action()
         m_stopper = &stopper;
         const QString caption = runUserQuery->text();
         runUserQuery->setText(QStringLiteral("Stop"));
-        result = UserQuery::run(App()->database(), text, &stop, [&stopper] { stopper.pause(); });
+        result = UserQuery::run(
+            App()->database(), text, &stop, [&stopper] { stopper.pause(); }, userQueryMostBytes);
         runUserQuery->setText(caption);
         m_stopper = nullptr;
     }
     // A stopped or refused query leaves the page as it was, as a text refused before it ran does; one
-    // that failed empties the list.
-    if (result.outcome != UserQueryResult::Ran) {
+    // that failed empties the list. One cut short lists the rows it read, then says so.
+    if (result.outcome != UserQueryResult::Ran && result.outcome != UserQueryResult::Cut) {
         if (result.outcome == UserQueryResult::Failed)
             userdefList->deleteAllRows();
         App()->prompts().msgBox(result.message);
@@ -176,6 +177,8 @@ void reportsWindow::runUserQuery_Action()
     queryPopup->setCurrentIndex(0);
     userdefList->setRows(std::move(result.rows));
     exportUserDefRpt->setEnabled(true);
+    if (result.outcome == UserQueryResult::Cut)
+        App()->prompts().msgBox(result.message);
 }
 
 void reportsWindow::queryPopup_Change(int row)

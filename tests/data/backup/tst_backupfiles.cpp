@@ -182,7 +182,7 @@ private slots:
         else if (bytes != "missing")
             writeFile(path, bytes);
 
-        ReloadFile file(d, path);
+        ReloadFile file(d, path, t->db());
         QCOMPARE(int(file.status()), status);
         QCOMPARE(file.error().isEmpty(), file.status() != ReloadFile::Unreadable);
         QCOMPARE(file.isOldForm(), oldForm);
@@ -422,7 +422,7 @@ private slots:
             "2023-01-16\tBA\t902\tLHR\t%1\t07:28:00\tFRA\t09:45:00\t%2\t\t500\tY\t14C\t320\tG-EUYA\t\t1\t2023-01-16";
         writeFile(t->path("in.txt"),
                   ("\n" + row.arg("07:15:00", "09:52:00") + "\n\n" + row.arg("late", "never") + "\n").toUtf8());
-        ReloadFile file(BackupTables::flightlog(), t->path("in.txt"));
+        ReloadFile file(BackupTables::flightlog(), t->path("in.txt"), t->db());
         QCOMPARE(file.status(), ReloadFile::Ready);
         const ReplaceOutcome outcome = file.replaceRows(t->db(), t->changes).outcome();
         QCOMPARE(outcome.result, ReplaceOutcome::Replaced);

@@ -2,6 +2,7 @@
 // use to change the file or the application's own connection.
 
 #include "compilehook.h"
+#include "data/reports/printflimit.h"
 #include "data/reports/userquery.h"
 #include "datatest.h"
 #include "dbfixtures.h"
@@ -250,6 +251,113 @@ private slots:
         const QStringList row = result.rows.cells(0);
         QCOMPARE(row.at(0), QStringLiteral("117"));
         QVERIFY(row.at(1) == remarks);
+    }
+
+    // The rows together may take a few hundred MB: a query whose rows pass that stops there and
+    // keeps the rows read, whether its values are long or many; one within it runs to its end.
+    void rowsPastTheTotal_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rowCount");
+        const QString rowsOf = QStringLiteral("select %1 from (with recursive c(x) as (select 1 union all select x + 1 "
+                                              "from c where x < 100) select x from c)");
+        // Each row of 1,000 bytes, with its count and length: the tenth passes 10,000 bytes.
+        QTest::newRow("long values") << rowsOf.arg("x, randomblob(1000)") << 10;
+        QTest::newRow("many rows") << rowsOf.arg("x, x * 2, 'row ' || x") << 100;
+        QTest::newRow("a wide row") << "select " + QStringList(20, "zeroblob(1000)").join(", ") << 1;
+    }
+
+    void rowsPastTheTotal()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, rowCount);
+        start();
+        const qint64 most = 10'000;
+        const UserQueryResult result = UserQuery::run(t->databasePath(), text, nullptr, most);
+        QCOMPARE(result.rows.size(), rowCount);
+        QVERIFY(!result.headings.isEmpty());
+        if (result.rows.bufferBytes() > most) {
+            QCOMPARE(result.outcome, UserQueryResult::Cut);
+            QCOMPARE(result.message, UserQuery::cutMessage(rowCount, most));
+            QVERIFY(result.rows.bufferBytes() - most < 1100 * 20);
+        } else {
+            QCOMPARE(result.outcome, UserQueryResult::Ran);
+        }
+        QCOMPARE(result.rows.cells(rowCount - 1).first(), rowCount == 1 ? QString(1000, QChar(0)) : QString::number(rowCount));
+    }
+
+    // printf() past the longest value fails as every other function does, however deeply it is
+    // nested, where SQLite's own would give NULL as if it had succeeded.
+    void printfPastTheLimit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("printf") << "select printf('%.200000000c', 'x')";
+        QTest::newRow("format, nested") << "select length(format('%s%s', hex(zeroblob(30000000)), hex(zeroblob(30000000))))";
+    }
+
+    void printfPastTheLimit()
+    {
+        QFETCH(QString, text);
+        start();
+        const UserQueryResult result = UserQuery::run(t->databasePath(), text);
+        QCOMPARE(result.outcome, UserQueryResult::Failed);
+        QCOMPARE(result.message, UserQuery::kTooLong);
+    }
+
+    // Within the limit the free query's printf() gives what SQLite's own gives, for generated
+    // formats and arguments; past it, it fails with SQLITE_TOOBIG where SQLite's own gives NULL.
+    void printfAsSQLitesOwn()
+    {
+        const int longest = 1000;
+        const auto open = [longest](bool checked) {
+            sqlite3 *db = nullptr;
+            sqlite3_open(":memory:", &db);
+            sqlite3_limit(db, SQLITE_LIMIT_LENGTH, longest);
+            if (checked && !PrintfLimit::install(db))
+                qFatal("printf() could not be put in place");
+            return db;
+        };
+        sqlite3 *checked = open(true), *own = open(false), *unlimited = nullptr;
+        sqlite3_open(":memory:", &unlimited);
+        // Each statement's value as "type:text", or the error code.
+        const auto answer = [](sqlite3 *db, const QByteArray &sql) {
+            sqlite3_stmt *statement = nullptr;
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
+                return QByteArray("prepare ") + sqlite3_errmsg(db);
+            const int rc = sqlite3_step(statement);
+            QByteArray out = rc != SQLITE_ROW ? "error " + QByteArray::number(rc)
+                                              : QByteArray::number(sqlite3_column_type(statement, 0)) + ':'
+                                                    + QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, 0)),
+                                                                 sqlite3_column_bytes(statement, 0));
+            sqlite3_finalize(statement);
+            return out;
+        };
+        const QList<QByteArray> formats = {"''",     "'%%'",    "'%'",  "'x%'", "'%d-%s'", "'%5.2f|%-4s|%q|%Q|%w'",
+                                           "'%c%c'", "'%!.3s'", "null", "42",   "x'2573'", "'%.*c'",
+                                           "'é%s€'", "'%z'"};
+        const QList<QByteArray> arguments = {"",           ", 7, 'ab''c'", ", null, null", ", 3.14159, 'é', 'a\"b'",
+                                             ", x'41', 2", ", 999, 'y'",   ", 1000, 'y'"};
+        int tooBig = 0;
+        for (int width = 990; width <= 1010; width += 5)
+            for (const QByteArray &format : formats + QList<QByteArray>{"'%." + QByteArray::number(width) + "c'"})
+                for (const QByteArray &args : arguments)
+                    for (const char *function : {"printf", "format"}) {
+                        const QByteArray sql = QByteArray("select ") + function + '(' + format + args + ')';
+                        const QByteArray expected = answer(own, sql);
+                        const QByteArray got = answer(checked, sql);
+                        const QByteArray whole = answer(unlimited, sql);
+                        // SQLite's own needs a byte beyond its result.
+                        if (whole.size() - 2 >= longest && whole.startsWith("3:")) {
+                            QCOMPARE(expected, QByteArray("5:"));
+                            QVERIFY2(got == QByteArray("error ") + QByteArray::number(SQLITE_TOOBIG), sql.left(200) + ": " + got);
+                            ++tooBig;
+                        } else {
+                            QVERIFY2(got == expected, sql + ": " + got.left(80) + " against " + expected.left(80));
+                        }
+                    }
+        QVERIFY(tooBig > 10);
+        for (sqlite3 *db : {checked, own, unlimited})
+            sqlite3_close(db);
     }
 
     // A run asked to stop ends as Stopped whenever the request comes: before it starts (it opens

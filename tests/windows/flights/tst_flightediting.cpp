@@ -261,6 +261,41 @@ private slots:
         QCOMPARE(edit("fltNum")->text(), QString("555"));
     }
 
+    // A Save that the full disk refuses says so in words and names the field that does not fit, a
+    // new flight's and a changed one's alike, without the statement; nothing is stored and the form
+    // keeps what was typed. The log may grow by no page here.
+    void saveOnAFullDisk_data()
+    {
+        QTest::addColumn<bool>("newFlight");
+        QTest::newRow("new flight") << true;
+        QTest::newRow("changed flight") << false;
+    }
+
+    void saveOnAFullDisk()
+    {
+        QFETCH(bool, newFlight);
+        openActive();
+        if (newFlight) {
+            button("AddRec")->click();
+            typeNewFlight();
+        } else {
+            list->setListIndex(1);
+        }
+        const QStringList before = table();
+        QVERIFY(t->db().execute("pragma max_page_count = " + rows(t->db(), "pragma page_count").value(0)));
+        const QString remarks(200'000, QChar(u'r'));
+        control<QPlainTextEdit>("Remarks")->setPlainText(remarks);
+        button("SaveRec")->click();
+        QCOMPARE(t->prompts->messages,
+                 QStringList{"database or disk is full\n\nThe disk that holds the flight log is full: the flight was not "
+                             "saved. The Remarks field does not fit in the room left: free some space on the disk, or "
+                             "shorten it, then Save again."});
+        QCOMPARE(table(), before);
+        QVERIFY(!t->db().inTransaction());
+        QCOMPARE(control<QPlainTextEdit>("Remarks")->toPlainText(), remarks);
+        QCOMPARE(button("Cancel")->isVisible(), newFlight);
+    }
+
     // Delete asks first; the list then selects the row at the deleted flight's place, or the
     // first row after the last one.
     void deleteSelectsTheNextFlight_data()

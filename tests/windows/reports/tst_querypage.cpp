@@ -544,6 +544,29 @@ private slots:
         QCOMPARE(t->prompts->messages.size(), 1);
     }
 
+    // A query whose rows pass the most a query may list stops there: the rows read are listed, with
+    // their headings, the query goes into the history, and a message says why the others are not.
+    void rowsPastTheTotalAreListedAndSaid()
+    {
+        openPage();
+        w->userQueryMostBytes = 1'000'000;
+        const QString query = QStringLiteral("select x, randomblob(100000) as blob from (with recursive c(x) as (select 1 "
+                                             "union all select x + 1 from c where x < 100) select x from c)");
+        run(query);
+        QCOMPARE(t->prompts->messages,
+                 QStringList{"The query was stopped after 10 rows: its rows take more than 1 MB, the most a query can list. "
+                             "The rows read are listed; narrow the query, for instance with where or limit, to see the others."});
+        QCOMPARE(listColumn(w->userdefList, 0), QString("1 2 3 4 5 6 7 8 9 10").split(' '));
+        QCOMPARE(headings(), (QStringList{"x", "blob"}));
+        QCOMPARE(history().first(), query);
+        QVERIFY(w->exportUserDefRpt->isEnabled());
+        QCOMPARE(w->runUserQuery->text(), QStringLiteral("Run Query"));
+
+        run(QStringLiteral("select length(randomblob(1000))"));
+        QCOMPARE(listColumn(w->userdefList, 0), QStringList{"1000"});
+        QCOMPARE(t->prompts->messages.size(), 1);
+    }
+
     // Only the reports window's own close stops its query: another window (the splash closing itself)
     // closes as usual while the query goes on.
     void onlyItsOwnWindowsCloseStopsAQuery()
