@@ -101,7 +101,7 @@ QString reload(Services &t, const QString &table, const QByteArray &bytes)
 
     bool loaded = false;
     {
-        ReloadFile file(*d, path);
+        ReloadFile file(*d, path, t.db());
         if (file.status() == ReloadFile::Ready) {
             TableReplacement replacement = file.replaceRows(t.db(), t.changes);
             // A file that carries none of the seeded row's codes waits for an answer: the answer,
