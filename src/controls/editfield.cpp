@@ -122,7 +122,11 @@ void EditField::startUndoStep()
 
 void EditField::paste()
 {
+    // No text on the clipboard (a picture, another program's data, empty text) leaves the field
+    // as it is; QLineEdit would replace the selection with nothing.
     const QString clip = QGuiApplication::clipboard()->text();
+    if (isReadOnly() || clip.isEmpty())
+        return;
     const QString kept = fitting(clip, int(selectedText().size()));
     if (kept.size() == clip.size()) {
         QLineEdit::paste();
@@ -141,10 +145,16 @@ void EditField::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    // Under X11, Ctrl+Shift+Insert pastes the selection, not the clipboard: QLineEdit's own.
-    const bool selectionPaste = event->key() == Qt::Key_Insert && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
-    if (m_limit && !isReadOnly() && event->matches(QKeySequence::Paste) && !selectionPaste) {
-        paste();
+    // Ctrl+V and Shift+Insert paste as the Edit menu does. Under X11, Ctrl+Shift+Insert pastes the
+    // selection, not the clipboard: QLineEdit's own, unless it holds no text either.
+    if (!isReadOnly() && event->matches(QKeySequence::Paste)) {
+        const bool selectionPaste = event->key() == Qt::Key_Insert
+                                    && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+                                    && QGuiApplication::platformName() == QLatin1String("xcb");
+        if (!selectionPaste)
+            paste();
+        else if (!QGuiApplication::clipboard()->text(QClipboard::Selection).isEmpty())
+            QLineEdit::keyPressEvent(event);
         event->accept();
         return;
     }
@@ -153,12 +163,8 @@ void EditField::keyPressEvent(QKeyEvent *event)
 
 void EditField::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (!m_limit) {
-        QLineEdit::contextMenuEvent(event);
-        return;
-    }
     QMenu *menu = createStandardContextMenu();
-    // The menu's Paste item pastes what fits.
+    // The menu's Paste item pastes as the keys and the Edit menu do: what fits, and only text.
     const QString pasteItem = QLineEdit::tr("&Paste");
     for (QAction *action : menu->actions()) {
         if (action->text().startsWith(pasteItem)) {

@@ -28,9 +28,10 @@ public:
     void setTypingLimit(int maxChars, int loadedLength = 0);
 
 public slots:
-    // Pastes as much of the clipboard's text as the limit leaves room for. It hides QLineEdit::paste
-    // so that the Edit menu, which calls the focused field's "paste" by name, and the field's own
-    // menu paste what fits; the paste stays one undo step, as QLineEdit's own is.
+    // Pastes as much of the clipboard's text as the limit leaves room for; with no text on the
+    // clipboard it changes nothing, the selection included. It hides QLineEdit::paste so that the
+    // Edit menu, which calls the focused field's "paste" by name, the field's own menu and the
+    // keys paste alike; the paste stays one undo step, as QLineEdit's own is.
     void paste();
 
 protected:

@@ -199,10 +199,13 @@ void MultiLineField::insertExact(QTextCursor &cursor, const QString &text)
 
 void MultiLineField::setText(const QString &text)
 {
-    // The text it holds already, unchanged since it was set (a flight shown again after Save):
-    // the caret goes back to the start, and the text is not taken in and laid out again.
+    // The text it holds already, unchanged since it was set or read (a flight shown again after
+    // Save, or another record with the same text): the caret goes back to the start, and the text
+    // is not taken in and laid out again. What was typed before belongs to the text shown before,
+    // so nothing can be undone or redone, as after any text set.
     if (m_givenText && *m_givenText == text) {
         m_givenText = text;
+        document()->clearUndoRedoStacks();
         document()->setModified(false);
         moveCursor(QTextCursor::Start);
         return;
@@ -294,7 +297,9 @@ QMimeData *MultiLineField::createMimeDataFromSelection() const
 
 void MultiLineField::insertFromMimeData(const QMimeData *source)
 {
-    if (isReadOnly() || !source || !source->hasText())
+    // No text (a picture, another program's data, empty text) leaves the field as it is, as
+    // Edit > Paste does, rather than replacing the selection with nothing.
+    if (isReadOnly() || !source || source->text().isEmpty())
         return;
     QTextCursor cursor = textCursor();
     insertExact(cursor, source->text());

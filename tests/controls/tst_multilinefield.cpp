@@ -336,6 +336,30 @@ private slots:
         QVERIFY(!field.document()->isUndoAvailable());
     }
 
+    // Typed over and put back, then read (as a Save reads it), the text set again is that of
+    // another record: what was typed cannot be undone or redone into it.
+    void settingTheSameTextClearsTheHistory()
+    {
+        MultiLineField field;
+        field.show();
+        field.setFocus();
+        field.setText("Window seat");
+        QTest::keyClicks(&field, "secret");
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(&field, Qt::Key_Backspace);
+        QCOMPARE(field.text(), QString("Window seat"));
+        QVERIFY(field.document()->isUndoAvailable());
+        field.setText("Window seat");
+        QVERIFY(!field.document()->isUndoAvailable());
+        QVERIFY(!field.document()->isRedoAvailable());
+        QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field.text(), QString("Window seat"));
+        // Typing in the text set undoes as before.
+        QTest::keyClicks(&field, "x");
+        QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field.text(), QString("Window seat"));
+    }
+
     // However a paragraph that holds a long word goes (deleted, joined to another, undone, the
     // text replaced), the field counts it out, and lines break at words once no such paragraph is
     // left; undone, redone or joined into another, it counts again.

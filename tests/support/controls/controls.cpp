@@ -3,6 +3,10 @@
 #include "controls/listbox.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextDocument>
 
 QStringList listColumn(const ListBox *list, int column)
 {
@@ -19,3 +23,90 @@ QStringList comboRows(const QComboBox *combo)
         rows << combo->itemText(i);
     return rows;
 }
+
+namespace {
+
+// The widget that takes the field's keys.
+QWidget *keyTarget(QWidget *field)
+{
+    auto *combo = qobject_cast<QComboBox *>(field);
+    return combo && combo->lineEdit() ? combo->lineEdit() : field;
+}
+
+const QWidget *keyTarget(const QWidget *field)
+{
+    return keyTarget(const_cast<QWidget *>(field));
+}
+
+} // namespace
+
+namespace TextFields {
+
+QString text(const QWidget *field)
+{
+    const QWidget *target = keyTarget(field);
+    if (auto *line = qobject_cast<const QLineEdit *>(target))
+        return line->text();
+    if (auto *box = qobject_cast<const QPlainTextEdit *>(target))
+        return box->toPlainText();
+    return QStringLiteral("<no text field>");
+}
+
+bool hasHistory(const QWidget *field)
+{
+    const QWidget *target = keyTarget(field);
+    if (auto *line = qobject_cast<const QLineEdit *>(target))
+        return line->isUndoAvailable() || line->isRedoAvailable();
+    if (auto *box = qobject_cast<const QPlainTextEdit *>(target))
+        return box->document()->isUndoAvailable() || box->document()->isRedoAvailable();
+    return true;
+}
+
+void retype(QWidget *field, const QString &keys)
+{
+    QWidget *target = keyTarget(field);
+    target->setFocus();
+    QMetaObject::invokeMethod(target, "selectAll");
+    QTest::keyClicks(target, keys);
+}
+
+int undoAll(QWidget *field, int limit)
+{
+    QWidget *target = keyTarget(field);
+    const auto undoable = [target] {
+        if (auto *line = qobject_cast<QLineEdit *>(target))
+            return line->isUndoAvailable();
+        auto *box = qobject_cast<QPlainTextEdit *>(target);
+        return box && box->document()->isUndoAvailable();
+    };
+    int presses = 0;
+    while (presses < limit && undoable()) {
+        QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+        ++presses;
+    }
+    return presses;
+}
+
+void typeOverAndBack(QWidget *field)
+{
+    const QString loaded = text(field);
+    QVERIFY(!loaded.isEmpty());
+    QVERIFY(!hasHistory(field));
+    retype(field, QStringLiteral("97"));
+    QVERIFY(text(field) != loaded);
+    QVERIFY(undoAll(field) > 0);
+    QCOMPARE(text(field), loaded);
+    retype(field, QStringLiteral("97"));
+    retype(field, loaded);
+    QCOMPARE(text(field), loaded);
+}
+
+void checkNothingToUndo(QWidget *field)
+{
+    const QString shown = text(field);
+    QVERIFY(!hasHistory(field));
+    QTest::keyClick(keyTarget(field), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(text(field), shown);
+}
+
+} // namespace TextFields
