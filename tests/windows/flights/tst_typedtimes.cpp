@@ -250,6 +250,27 @@ private slots:
         QVERIFY2(refusals > 30 && refusals < 120, qPrintable(QString::number(refusals)));
     }
 
+    // A change of clock redraws the typed times on the new clock; a time typed in part, or what is
+    // no time, stays as typed for Save to name instead of being stored as no time.
+    void aNewClockKeepsWhatWasTyped()
+    {
+        openActive("24");
+        typeTime("fromScheduled", "1330");
+        typeTime("fromActual", "2530");
+        typeTime("toActual", "8");
+        const QString times = "select " + TimeKeysModel::fields.join(", ") + " from flightlog where rowid = 6";
+        const QStringList stored = rows(t->db(), times);
+        w->showTimesIn("12");
+        QCOMPARE(part("fromScheduled", "hrs")->text() + part("fromScheduled", "AmPm")->text(), QString("01PM"));
+        QCOMPARE(part("fromActual", "hrs")->text(), QString("25"));
+        QCOMPARE(part("toActual", "hrs")->text(), QString("08"));
+        press("SaveRec");
+        QCOMPARE(t->prompts->messages,
+                 QStringList{"Error\n\nThe Actual Departure Time shows 25:30, which is not a time on the 12-hour clock: "
+                             "correct it, or clear it to leave it empty."});
+        QCOMPARE(rows(t->db(), times), stored);
+    }
+
     // Typing in one flight's times leaves nothing to undo in another flight shown after it: Ctrl+Z
     // and Edit > Undo change nothing there, nor does Ctrl+V, and Save stores that flight's own
     // times; Backspace still erases.
