@@ -30,9 +30,13 @@ bool holdsNoNumber(const QString &text)
     return isEmptyMarker(text) || std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
+bool allDigits(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
 // The number a text starts with: leading blanks and one sign skipped, then the digits. A "-" is
-// never read as a minus sign: the key filter leaves "-7" after a single digit typed into "--",
-// and hours and minutes are never negative. No digits read as 0.
+// never read as a minus sign: hours and minutes are never negative. No digits read as 0.
 int fieldValue(const QString &text)
 {
     qsizetype i = 0;
@@ -46,17 +50,46 @@ int fieldValue(const QString &text)
     return int(value);
 }
 
-int digitCount(const QString &text)
-{
-    return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }));
-}
-
 const QString kBackspace = QStringLiteral("\b");
 
 // The mask "00": at least two digits.
 QString twoDigits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+// A part's text as it shows once left: a number with two digits, "--" for none, anything else
+// (what was typed and is no number) as it is.
+QString asLeft(const QString &text)
+{
+    if (holdsNoNumber(text))
+        return kEmpty;
+    return allDigits(text) ? twoDigits(fieldValue(text)) : text;
+}
+
+bool isSeparator(const QString &key)
+{
+    return key == QLatin1String(":") || key == QLatin1String(".");
+}
+
+bool isDigit(const QString &key)
+{
+    return key.size() == 1 && key.at(0).isDigit() && key.at(0).unicode() < 128;
+}
+
+bool isModifier(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void showMessage(const QString &text)
@@ -177,7 +210,7 @@ int TimeField::getTimeType() const
 
 void TimeField::getTime()
 {
-    if (holdsNoNumber(mins->text()) || holdsNoNumber(hrs->text())) {
+    if (holdsNoNumber(mins->text()) || holdsNoNumber(hrs->text()) || !onClock(hrs) || !onClock(mins)) {
         m_theTime = QStringLiteral("NULL");
         return;
     }
@@ -237,10 +270,11 @@ void TimeField::setTime(const QString &t)
             const int h = value(0);
             AmPm->setText(QString());
             mins->setText((QStringLiteral("0") + QString::number(value(1))).right(2));
+            // Two digits, as typed hours show once left.
             if (getTimeType() == 24) {
-                hrs->setText(QString::number(h));
+                hrs->setText(twoDigits(h));
             } else {
-                hrs->setText(QString::number(h > 12 ? h - 12 : (h == 0 ? 12 : h)));
+                hrs->setText(twoDigits(h > 12 ? h - 12 : (h == 0 ? 12 : h)));
                 AmPm->setText(h >= 12 ? QStringLiteral("PM") : QStringLiteral("AM"));
             }
             // Last, so that the change handlers run on the half-written fields leave no other value.
@@ -276,35 +310,33 @@ void TimeField::write(QLineEdit *field, const QString &text)
     field->setText(text);
 }
 
-// An hour above limit (a minute above 59) keeps its last digit when that is below keepBelow,
-// else the field shows "--". Rewriting the field runs its change handler again.
-void TimeField::correct(QLineEdit *field, int limit, int keepBelow)
+// Typed hours or minutes that are none on the clock are not corrected into another number: they
+// stay as typed, the control holds no time, and Save names it.
+void TimeField::hrs_TextChange()
 {
-    const QString text = field->text();
-    if (fieldValue(text) > limit) {
-        const QString last = text.right(1);
-        field->setText(fieldValue(last) < keepBelow ? last : kEmpty);
-        return;
-    }
     getTime();
     raiseTextChange();
 }
 
-void TimeField::hrs_TextChange()
-{
-    if (getTimeType() == 24)
-        correct(hrs, 23, 3);
-    else
-        correct(hrs, 12, 2);
-}
-
 void TimeField::mins_TextChange()
 {
-    correct(mins, 59, 6);
+    getTime();
+    raiseTextChange();
+}
+
+// The part shows an hour on the clock in use (a minute), or nothing.
+bool TimeField::onClock(const QLineEdit *field) const
+{
+    const QString text = field->text();
+    if (holdsNoNumber(text))
+        return true;
+    return allDigits(text) && fieldValue(text) <= (field != hrs ? 59 : getTimeType() == 24 ? 23 : 12);
 }
 
 TimeField::Entry TimeField::entry() const
 {
+    if (!onClock(hrs) || !onClock(mins))
+        return Entry::NotATime;
     const bool hours = !holdsNoNumber(hrs->text());
     const bool minutes = !holdsNoNumber(mins->text());
     if (hours && minutes)
@@ -314,39 +346,83 @@ TimeField::Entry TimeField::entry() const
     return minutes ? Entry::MinutesOnly : Entry::None;
 }
 
-void TimeField::focusMissingPart()
+QString TimeField::shown() const
 {
-    moveTo(entry() == Entry::HoursOnly ? mins : hrs);
+    QString text = asLeft(hrs->text()) + m_timeSeparator + asLeft(mins->text());
+    if (getTimeType() == 12 && !AmPm->text().isEmpty())
+        text += QLatin1Char(' ') + AmPm->text();
+    return text;
 }
 
-// A digit or "-" goes in after the last character of the number being built, of which the part
-// keeps the last two; a new number starts from "--".
-bool TimeField::typeInto(QLineEdit *field, const QString &key)
+QString TimeField::refusal(const QString &label) const
 {
-    if (key.size() != 1 || !QStringLiteral("0123456789-").contains(key))
+    const QString start = QStringLiteral("Error\n\nThe ") + label;
+    switch (entry()) {
+    case Entry::HoursOnly:
+        return start + QStringLiteral(" has hours but no minutes: enter its minutes, or clear its hours to leave it empty.");
+    case Entry::MinutesOnly:
+        return start + QStringLiteral(" has minutes but no hours: enter its hours, or clear its minutes to leave it empty.");
+    case Entry::NotATime:
+        return start + QStringLiteral(" shows ") + shown() + QStringLiteral(", which is not a time on the ")
+               + QString::number(getTimeType()) + QStringLiteral("-hour clock: correct it, or clear it to leave it empty.");
+    case Entry::None:
+    case Entry::Complete:
+        break;
+    }
+    return QString();
+}
+
+void TimeField::focusMissingPart()
+{
+    const Entry what = entry();
+    moveTo((what == Entry::HoursOnly || (what == Entry::NotATime && onClock(hrs))) ? mins : hrs);
+}
+
+// A key goes in after the characters of the number being built, up to two; a third is refused,
+// so that digits beyond a time never turn it into another. A new number starts empty.
+bool TimeField::typeInto(QLineEdit *field, QChar key)
+{
+    if (m_typing != field) {
+        m_typing = field;
+        m_typed.clear();
+    }
+    if (m_typed.size() >= 2) {
+        QApplication::beep();
         return false;
-    const QString text = m_typing == field ? field->text() : kEmpty;
-    m_typing = field;
-    write(field, (text + key).right(2));
+    }
+    m_typed += key;
+    write(field, m_typed);
     return true;
 }
 
-// The hours hold a valid hour that no further digit could make another: two digits, or one that
-// no hour of two digits begins with (above 2 on the 24-hour clock, above 1 on the 12-hour one).
-// An hour out of range has already been corrected to its last digit or to "--".
+// "-" empties the part; the next digit starts a new number.
+void TimeField::clearPart(QLineEdit *field)
+{
+    m_typing = field;
+    m_typed.clear();
+    write(field, kEmpty);
+}
+
+// The hours just typed are done: two digits, or one that no hour of two digits begins with
+// (above 2 on the 24-hour clock, above 1 on the 12-hour one).
 bool TimeField::hoursComplete() const
 {
-    const QString text = hrs->text();
-    const int digits = digitCount(text);
-    if (digits != 1)
-        return digits == 2;
-    const auto digit = std::find_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
-    return digit->digitValue() > (getTimeType() == 24 ? 2 : 1);
+    if (m_typed.size() != 1)
+        return m_typed.size() == 2;
+    return m_typed.at(0).digitValue() > (getTimeType() == 24 ? 2 : 1);
 }
 
 void TimeField::moveTo(QLineEdit *field)
 {
     field->setFocus(Qt::OtherFocusReason);
+}
+
+// A move the user did not ask for: the Tab that the user may press right after it, as hours,
+// Tab, minutes always took, is taken as that move instead of leaving the control.
+void TimeField::moveOnByItself(QLineEdit *field)
+{
+    moveTo(field);
+    m_movedOn = field;
 }
 
 // "a" or "p", in either case: AM or PM. The 24-hour clock shows no AM/PM, so there the hours
@@ -359,13 +435,14 @@ bool TimeField::setMeridiem(const QString &key)
     const bool pm = letter == QLatin1String("P");
     if (getTimeType() == 12) {
         AmPm->setText(pm ? QStringLiteral("PM") : QStringLiteral("AM"));
-    } else if (!holdsNoNumber(hrs->text())) {
+    } else if (!holdsNoNumber(hrs->text()) && onClock(hrs)) {
         const int h = fieldValue(hrs->text());
         if (pm && h < 12)
             write(hrs, QString::number(h + 12));
         else if (!pm && h >= 12)
             write(hrs, QString::number(h - 12));
-        m_typing = nullptr;
+        if (m_typing == hrs)
+            m_typing = nullptr;
     }
     getTime();
     return true;
@@ -376,36 +453,52 @@ bool TimeField::setMeridiem(const QString &key)
 // the next Backspace then erases digit by digit.
 void TimeField::backspace(QLineEdit *field, QLineEdit *previous)
 {
-    const QString text = field->text();
-    if (holdsNoNumber(text)) {
+    if (holdsNoNumber(field->text())) {
         if (previous) {
             moveTo(previous);
+            rewriteTwoDigits(previous);
             m_typing = previous;
+            m_typed = holdsNoNumber(previous->text()) ? QString() : previous->text();
         }
         return;
     }
-    const bool building = m_typing == field && digitCount(text) == 2;
+    if (m_typing == field && m_typed.size() == 2)
+        m_typed.chop(1);
+    else
+        m_typed.clear();
     m_typing = field;
-    write(field, building ? QStringLiteral("-") + text.left(1) : kEmpty);
+    write(field, m_typed.isEmpty() ? kEmpty : m_typed);
 }
 
 bool TimeField::hrs_KeyDown(const QString &key)
 {
-    const bool typed = typeInto(hrs, key);
+    const bool typed = isDigit(key) && typeInto(hrs, key.at(0));
+    if (key == QLatin1String("-"))
+        clearPart(hrs);
     getTime();
-    if ((typed && hoursComplete()) || key == QLatin1String(":") || key == QLatin1String("."))
+    if (typed && hoursComplete())
+        moveOnByItself(mins);
+    else if (isSeparator(key))
         moveTo(mins);
-    else if (!typed && !setMeridiem(key) && key == kBackspace)
+    else if (!isDigit(key) && !setMeridiem(key) && key == kBackspace)
         backspace(hrs, nullptr);
     return false;
 }
 
+// A ":" or "." after a minute digit is kept as typed: the digits before it were meant as hours,
+// so the control holds no time rather than taking them as minutes.
 bool TimeField::mins_KeyDown(const QString &key)
 {
-    if (typeInto(mins, key)) {
+    const bool takes = isDigit(key) || (isSeparator(key) && m_typing == mins && m_typed.size() == 1);
+    if (takes) {
+        if (typeInto(mins, key.at(0))) {
+            getTime();
+            if (getTimeType() == 12 && m_typed.size() == 2)
+                moveOnByItself(AmPm);
+        }
+    } else if (key == QLatin1String("-")) {
+        clearPart(mins);
         getTime();
-        if (getTimeType() == 12 && digitCount(mins->text()) == 2)
-            moveTo(AmPm);
     } else if (!setMeridiem(key) && key == kBackspace) {
         backspace(mins, hrs);
     }
@@ -421,10 +514,7 @@ bool TimeField::AmPm_KeyDown(const QString &key)
 
 void TimeField::rewriteTwoDigits(QLineEdit *field)
 {
-    if (holdsNoNumber(field->text()))
-        field->setText(kEmpty);
-    else
-        field->setText(twoDigits(fieldValue(field->text())));
+    field->setText(asLeft(field->text()));
 }
 
 void TimeField::highlight(QLineEdit *field, bool on)
@@ -513,9 +603,9 @@ void TimeField::UpDownArrows1_Down()
     step(-1);
 }
 
-// The arrows step the part that has the focus; the change handlers then correct the new text
-// (an hour of 24, or 13 on the 12-hour clock, becomes "--"), so each part cycles through its
-// values and "--". A value at the bottom of its range steps down to "--", never below 0.
+// The arrows step the part that has the focus, each part cycling through its values and "--": an
+// hour of 24, or 13 on the 12-hour clock, shows "--". A value at the bottom of its range steps
+// down to "--", never below 0.
 void TimeField::step(int direction)
 {
     QLineEdit *field = m_focused;
@@ -525,6 +615,7 @@ void TimeField::step(int direction)
         const QString text = hrs->text();
         const int value = fieldValue(text);
         QString next;
+        const int highest = getTimeType() == 24 ? 23 : 12;
         if (getTimeType() == 24) {
             if (up)
                 next = isEmptyMarker(text) ? QStringLiteral("0") : QString::number(value + 1);
@@ -536,7 +627,8 @@ void TimeField::step(int direction)
             else
                 next = isEmptyMarker(text) ? QStringLiteral("12") : (value <= 1 ? kEmpty : QString::number(value - 1));
         }
-        write(hrs, next);
+        // Beyond the clock's last hour the hours show "--", so that they cycle.
+        write(hrs, fieldValue(next) > highest ? kEmpty : next);
     } else if (field == mins) {
         const QString text = mins->text();
         const int value = fieldValue(text);
@@ -577,6 +669,7 @@ bool TimeField::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
         m_focused = field;
         m_typing = nullptr;
+        m_movedOn = nullptr;
         if (field == hrs)
             hrs_GotFocus();
         else if (field == mins)
@@ -585,6 +678,7 @@ bool TimeField::eventFilter(QObject *watched, QEvent *event)
             AmPm_GotFocus(static_cast<QFocusEvent *>(event)->reason());
         break;
     case QEvent::FocusOut:
+        m_movedOn = nullptr;
         if (m_focused == field)
             m_focused = nullptr;
         if (field == hrs)
@@ -596,7 +690,17 @@ bool TimeField::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        const bool shortcut = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (!shortcut && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            const bool alreadyMoved = m_movedOn == field;
+            m_movedOn = nullptr;
+            if (alreadyMoved)
+                return true; // the focus stays where the control moved it
+            break;
+        }
+        if (!isModifier(key->key()))
+            m_movedOn = nullptr;
+        if (shortcut)
             break; // shortcuts are not typing
         const QString text = key->key() == Qt::Key_Backspace ? kBackspace : key->text();
         if (text != kBackspace && (text.isEmpty() || !text.at(0).isPrint()))
@@ -610,6 +714,9 @@ bool TimeField::eventFilter(QObject *watched, QEvent *event)
             AmPm_KeyDown(text);
         return true;
     }
+    case QEvent::MouseButtonPress:
+        m_movedOn = nullptr;
+        break;
     case QEvent::Leave:
         if (field == hrs)
             hrs_MouseExit();

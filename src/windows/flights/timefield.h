@@ -38,7 +38,10 @@ private:
 // the arrows and from focus changes. A time is typed as it is written ("2130", "9:30p"): the hours
 // pass the focus on to the minutes once no further digit could extend them, ":" or "." does so at
 // once, two minutes pass on to AM/PM on the 12-hour clock, and "a" or "p" in any part makes the
-// time AM or PM. The control lays its parts out within its own size.
+// time AM or PM. A Tab right after the control moved on by itself is taken as that move, so that
+// hours, Tab, minutes still types a time. A part takes two characters; what they type that is no
+// hour or minute on the clock stays shown as typed, and makes the control hold no time (entry()
+// says so) instead of another one. The control lays its parts out within its own size.
 class TimeField : public QWidget
 {
     Q_OBJECT
@@ -78,11 +81,15 @@ public:
     // A malformed time is reported through the prompts service and leaves the control empty.
     void setTime(const QString &t);
 
-    // What the hours and minutes hold: a time, none, or half of one (theTime is then "NULL",
-    // which would store no time in place of what the user began to type).
-    enum class Entry { None, Complete, HoursOnly, MinutesOnly };
+    // What the hours and minutes hold: a time, none, half of one, or what is no time on the clock
+    // (theTime is then "NULL", which would store no time in place of what the user typed).
+    enum class Entry { None, Complete, HoursOnly, MinutesOnly, NotATime };
     Entry entry() const;
-    // Gives the focus to the part a half-entered time lacks (the hours otherwise).
+    // Why the time the control holds cannot be saved or searched for, as the message to show
+    // about the field named label; empty for a whole time or none.
+    QString refusal(const QString &label) const;
+    // Gives the focus to the part to mend: the one a half-entered time lacks, or the one that is
+    // no hour or minute on the clock (the hours otherwise).
     void focusMissingPart();
 
     QSize sizeHint() const override { return QSize(85, 25); }
@@ -118,14 +125,17 @@ protected:
 
 private:
     QLineEdit *makeField(const QString &name, const QString &toolTip, Qt::Alignment alignment, const QString &text);
-    bool typeInto(QLineEdit *field, const QString &key);
+    bool typeInto(QLineEdit *field, QChar key);
+    void clearPart(QLineEdit *field);
     bool hoursComplete() const;
+    bool onClock(const QLineEdit *field) const;
+    QString shown() const;
     void moveTo(QLineEdit *field);
+    void moveOnByItself(QLineEdit *field);
     bool setMeridiem(const QString &key);
     void backspace(QLineEdit *field, QLineEdit *previous);
     void step(int direction);
     void write(QLineEdit *field, const QString &text);
-    void correct(QLineEdit *field, int limit, int keepBelow);
     void rewriteTwoDigits(QLineEdit *field);
     void highlight(QLineEdit *field, bool on);
     void raiseTextChange();
@@ -145,9 +155,13 @@ private:
     QString m_textFont = QStringLiteral("SmallSystem");
     int m_textSize = 0;
     QPointer<QLineEdit> m_focused; // the part that has the focus; the arrows step it
-    // The part whose number the keys are building. A digit typed into another part (one that
-    // just took the focus, or whose text setTime or the arrows wrote) starts a new number, as
-    // typing over a selected text does, so that it never joins a digit left from before.
+    // The part whose number the keys are building, and the characters typed into it. A digit
+    // typed into another part (one that just took the focus, or whose text setTime or the arrows
+    // wrote) starts a new number, as typing over a selected text does, so that it never joins a
+    // digit left from before.
     QPointer<QLineEdit> m_typing;
+    QString m_typed;
+    // The part the control has just moved the focus to by itself; the next key clears it.
+    QPointer<QLineEdit> m_movedOn;
     int m_settingTime = 0; // inside setTime: the parts' changes raise no TextChange
 };

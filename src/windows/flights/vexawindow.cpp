@@ -82,8 +82,12 @@ void VexaWindow::connectHandlers()
 void VexaWindow::showTimesIn(const QString &format)
 {
     for (TimeField *field : {fromActual, toActual, fromScheduled, toScheduled}) {
+        // A time typed in part, or what is no time, has no value to redraw: it stays as typed,
+        // for Save to name, instead of becoming no time.
+        const bool typedNoTime = field->theTime() == QLatin1String("NULL") && field->entry() != TimeField::Entry::None;
         field->setTFormat(format);
-        field->setTime(field->theTime());
+        if (!typedNoTime)
+            field->setTime(field->theTime());
     }
 }
 

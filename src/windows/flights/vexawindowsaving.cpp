@@ -108,15 +108,9 @@ std::optional<Refusal> VexaWindow::checkTimes() const
                  {FlightColumns::toScheduled, "Scheduled Arrival Time"},
                  {FlightColumns::toActual, "Actual Arrival Time"}};
     for (const auto &time : times) {
-        const TimeField::Entry entry = static_cast<TimeField *>(formControl(time.column))->entry();
-        if (entry != TimeField::Entry::HoursOnly && entry != TimeField::Entry::MinutesOnly)
-            continue;
-        const bool hours = entry == TimeField::Entry::HoursOnly;
-        return Refusal{QStringLiteral("Error\n\nThe ") + QLatin1String(time.label)
-                           + (hours ? QStringLiteral(" has hours but no minutes: enter its minutes, or clear its hours")
-                                    : QStringLiteral(" has minutes but no hours: enter its hours, or clear its minutes"))
-                           + QStringLiteral(" to leave it empty."),
-                       time.column};
+        const QString refusal = static_cast<TimeField *>(formControl(time.column))->refusal(QLatin1String(time.label));
+        if (!refusal.isEmpty())
+            return Refusal{refusal, time.column};
     }
     return std::nullopt;
 }

@@ -89,10 +89,10 @@ private slots:
         QTest::addColumn<QStringList>("times");
         // clang-format off
         QTest::newRow("24-hour") << "24"
-                                 << QStringList{"17|40| = 17:40:00", "23|59| = 23:59:00", "8|50| = 08:50:00",
-                                                "0|30| = 00:30:00"};
+                                 << QStringList{"17|40| = 17:40:00", "23|59| = 23:59:00", "08|50| = 08:50:00",
+                                                "00|30| = 00:30:00"};
         QTest::newRow("12-hour") << "12"
-                                 << QStringList{"5|40|PM = 17:40:00", "11|59|PM = 23:59:00", "8|50|AM = 08:50:00",
+                                 << QStringList{"05|40|PM = 17:40:00", "11|59|PM = 23:59:00", "08|50|AM = 08:50:00",
                                                 "12|30|AM = 00:30:00"};
         // clang-format on
     }

@@ -139,13 +139,13 @@ void TestTimeField::setTime_data()
     // clang-format off
     QTest::newRow("empty") << "24" << "" << "--" << "--" << kNoAmPm << kNoTime << none;
     QTest::newRow("NULL, any case") << "12" << "null" << "--" << "--" << kNoAmPm << kNoTime << none;
-    QTest::newRow("24: 07:05:00") << "24" << "07:05:00" << "7" << "05" << kNoAmPm << "07:05:00" << none;
+    QTest::newRow("24: 07:05:00") << "24" << "07:05:00" << "07" << "05" << kNoAmPm << "07:05:00" << none;
     QTest::newRow("24: 23:59:00") << "24" << "23:59:00" << "23" << "59" << kNoAmPm << "23:59:00" << none;
-    QTest::newRow("12: 07:05:00") << "12" << "07:05:00" << "7" << "05" << "AM" << "07:05:00" << none;
+    QTest::newRow("12: 07:05:00") << "12" << "07:05:00" << "07" << "05" << "AM" << "07:05:00" << none;
     QTest::newRow("12: midnight half past") << "12" << "00:30:00" << "12" << "30" << "AM" << "00:30:00" << none;
     QTest::newRow("12: noon") << "12" << "12:00:00" << "12" << "00" << "PM" << "12:00:00" << none;
     QTest::newRow("12: 23:59:00") << "12" << "23:59:00" << "11" << "59" << "PM" << "23:59:00" << none;
-    QTest::newRow("short forms are kept as given") << "24" << "7:5" << "7" << "05" << kNoAmPm << "7:5" << none;
+    QTest::newRow("short forms are kept as given") << "24" << "7:5" << "07" << "05" << kNoAmPm << "7:5" << none;
     QTest::newRow("hour out of range") << "24" << "24:00:00" << "--" << "--" << kNoAmPm << kNoTime << QStringList{hour};
     QTest::newRow("minutes out of range") << "12" << "07:60:00" << "--" << "--" << kNoAmPm << kNoTime
                                           << QStringList{"Error: Minutes out of range. Minutes > 59."};
@@ -208,23 +208,24 @@ void TestTimeField::typing_data()
     QTest::addColumn<QString>("value");
 
     // clang-format off
-    QTest::newRow("24: single digits are never negative") << "24" << "" << "7" << "5" << "-7" << "-5" << kNoAmPm << "07:05:00";
+    QTest::newRow("24: single digits are never negative") << "24" << "" << "7" << "5" << "7" << "5" << kNoAmPm << "07:05:00";
     QTest::newRow("24: two digits each") << "24" << "" << "07" << "45" << "07" << "45" << kNoAmPm << "07:45:00";
-    QTest::newRow("24: 31 keeps its 1") << "24" << "" << "31" << "30" << "1" << "30" << kNoAmPm << "01:30:00";
-    QTest::newRow("24: 25 empties the hours") << "24" << "" << "25" << "30" << "--" << "30" << kNoAmPm << kNoTime;
-    QTest::newRow("minutes 75 keep their 5") << "24" << "" << "10" << "75" << "10" << "5" << kNoAmPm << "10:05:00";
-    QTest::newRow("minutes 91 keep their 1") << "24" << "" << "10" << "91" << "10" << "1" << kNoAmPm << "10:01:00";
-    QTest::newRow("minutes 66 empty") << "24" << "" << "10" << "66" << "10" << "--" << kNoAmPm << kNoTime;
-    QTest::newRow("two dashes empty a part") << "24" << "07:05:00" << "" << "--" << "7" << "--" << kNoAmPm << kNoTime;
-    QTest::newRow("other keys are ignored") << "24" << "07:05:00" << "a: " << "x+" << "7" << "05" << kNoAmPm << "07:05:00";
-    QTest::newRow("12: 13 empties the hours") << "12" << "" << "13" << "00" << "--" << "00" << "AM" << kNoTime;
-    QTest::newRow("12: 21 keeps its 1") << "12" << "" << "21" << "00" << "1" << "00" << "AM" << "01:00:00";
+    // Numbers that are no hour or minute stay as typed and give no time, never another one.
+    QTest::newRow("24: 31 is no hour") << "24" << "" << "31" << "30" << "31" << "30" << kNoAmPm << kNoTime;
+    QTest::newRow("24: 24 is no hour") << "24" << "" << "24" << "00" << "24" << "00" << kNoAmPm << kNoTime;
+    QTest::newRow("60 is no minute") << "24" << "" << "10" << "60" << "10" << "60" << kNoAmPm << kNoTime;
+    QTest::newRow("a third digit is refused") << "24" << "" << "107" << "456" << "10" << "45" << kNoAmPm << "10:45:00";
+    QTest::newRow("a dash empties a part") << "24" << "07:05:00" << "" << "3-" << "07" << "--" << kNoAmPm << kNoTime;
+    QTest::newRow("two dashes empty a part") << "24" << "07:05:00" << "" << "--" << "07" << "--" << kNoAmPm << kNoTime;
+    QTest::newRow("other keys are ignored") << "24" << "07:05:00" << "a: " << "x+" << "07" << "05" << kNoAmPm << "07:05:00";
+    QTest::newRow("12: 13 is no hour") << "12" << "" << "13" << "00" << "13" << "00" << "AM" << kNoTime;
+    QTest::newRow("12: 00 is 12") << "12" << "" << "00" << "10" << "00" << "10" << "AM" << "00:10:00";
     QTest::newRow("12: a time typed without AM/PM is taken as AM")
-        << "12" << "" << "7" << "30" << "-7" << "30" << "AM" << "07:30:00";
+        << "12" << "" << "7" << "30" << "7" << "30" << "AM" << "07:30:00";
     QTest::newRow("12: 12 AM is hour 0") << "12" << "00:00:00" << "" << "15" << "12" << "15" << "AM" << "00:15:00";
     QTest::newRow("12: 12 PM is hour 12") << "12" << "12:00:00" << "" << "15" << "12" << "15" << "PM" << "12:15:00";
-    QTest::newRow("12: 3 PM is hour 15") << "12" << "15:00:00" << "" << "15" << "3" << "15" << "PM" << "15:15:00";
-    QTest::newRow("12: typing an hour keeps PM") << "12" << "15:00:00" << "1" << "" << "-1" << "00" << "PM" << "13:00:00";
+    QTest::newRow("12: 3 PM is hour 15") << "12" << "15:00:00" << "" << "15" << "03" << "15" << "PM" << "15:15:00";
+    QTest::newRow("12: typing an hour keeps PM") << "12" << "15:00:00" << "1" << "" << "1" << "00" << "PM" << "13:00:00";
     // clang-format on
 }
 
@@ -261,31 +262,41 @@ void TestTimeField::typingAsWritten_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("shown"); // hours|minutes|AM/PM
     QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("focus"); // the part that has the focus afterwards
+    QTest::addColumn<QString>("focus"); // the part that has the focus afterwards, or "after"
 
     // clang-format off
-    QTest::newRow("24: 2 may begin 20 to 23") << "24" << "" << "hrs" << "2" << "-2|--|" << kNoTime << "hrs";
+    QTest::newRow("24: 2 may begin 20 to 23") << "24" << "" << "hrs" << "2" << "2|--|" << kNoTime << "hrs";
     QTest::newRow("24: 3 is a whole hour") << "24" << "" << "hrs" << "3" << "03|--|" << kNoTime << "mins";
     QTest::newRow("24: two digits are a whole hour") << "24" << "" << "hrs" << "21" << "21|--|" << kNoTime << "mins";
-    QTest::newRow("24: 24 empties the hours, which keep the focus") << "24" << "" << "hrs" << "24" << "--|--|" << kNoTime << "hrs";
-    QTest::newRow("24: a shown hour is typed over") << "24" << "01:30:00" << "hrs" << "2" << "-2|30|" << "02:30:00" << "hrs";
-    QTest::newRow("24: a colon ends the hours") << "24" << "" << "hrs" << "1:5" << "01|-5|" << "01:05:00" << "mins";
+    QTest::newRow("24: 25 is no hour: shown as typed") << "24" << "" << "hrs" << "2530" << "25|30|" << kNoTime << "mins";
+    QTest::newRow("24: a shown hour is typed over") << "24" << "01:30:00" << "hrs" << "2" << "2|30|" << "02:30:00" << "hrs";
+    QTest::newRow("24: a colon ends the hours") << "24" << "" << "hrs" << "1:5" << "01|5|" << "01:05:00" << "mins";
+    QTest::newRow("24: 9:30 with its colon") << "24" << "" << "hrs" << "9:30" << "09|30|" << "09:30:00" << "mins";
+    QTest::newRow("24: a colon after a minute digit") << "24" << "" << "hrs" << "99:99" << "09|9:|" << kNoTime << "mins";
     QTest::newRow("24: so does a point") << "24" << "" << "hrs" << "1.45" << "01|45|" << "01:45:00" << "mins";
     QTest::newRow("24: p moves into the afternoon") << "24" << "" << "hrs" << "9:30p" << "21|30|" << "21:30:00" << "mins";
     QTest::newRow("24: a moves out of it") << "24" << "21:30:00" << "mins" << "A" << "9|30|" << "09:30:00" << "mins";
     QTest::newRow("24: minutes stay after two digits") << "24" << "" << "mins" << "45" << "--|45|" << kNoTime << "mins";
     QTest::newRow("12: 2 is a whole hour") << "12" << "" << "hrs" << "2" << "02|--|AM" << kNoTime << "mins";
-    QTest::newRow("12: 1 may begin 10 to 12") << "12" << "" << "hrs" << "1" << "-1|--|AM" << kNoTime << "hrs";
-    QTest::newRow("12: 13 empties the hours") << "12" << "" << "hrs" << "13" << "--|--|AM" << kNoTime << "hrs";
+    QTest::newRow("12: 1 may begin 10 to 12") << "12" << "" << "hrs" << "1" << "1|--|AM" << kNoTime << "hrs";
+    QTest::newRow("12: 13 is no hour") << "12" << "" << "hrs" << "13" << "13|--|AM" << kNoTime << "mins";
+    QTest::newRow("12: 23:59 is no time") << "12" << "" << "hrs" << "23:59" << "02|3:|AM" << kNoTime << "AmPm";
     QTest::newRow("12: two minutes move on to AM/PM") << "12" << "" << "hrs" << "1030" << "10|30|AM" << "10:30:00" << "AmPm";
     QTest::newRow("12: p in the AM/PM part") << "12" << "" << "hrs" << "9:30pm" << "09|30|PM" << "21:30:00" << "AmPm";
-    QTest::newRow("12: p in the hours") << "12" << "09:30:00" << "hrs" << "P" << "9|30|PM" << "21:30:00" << "hrs";
+    QTest::newRow("12: p in the hours") << "12" << "09:30:00" << "hrs" << "P" << "09|30|PM" << "21:30:00" << "hrs";
     QTest::newRow("12: a in the minutes") << "12" << "21:30:00" << "mins" << "a" << "09|30|AM" << "09:30:00" << "mins";
     QTest::newRow("12: minutes typed first") << "12" << "" << "mins" << "45" << "--|45|AM" << kNoTime << "AmPm";
     QTest::newRow("backspace erases a shown number whole") << "24" << "21:30:00" << "hrs" << "\b" << "--|30|" << kNoTime << "hrs";
     QTest::newRow("backspace erases a typed digit") << "24" << "" << "hrs" << "2\b" << "--|--|" << kNoTime << "hrs";
     QTest::newRow("backspace goes back to the hours") << "24" << "" << "hrs" << "21\b\b3" << "23|--|" << kNoTime << "mins";
     QTest::newRow("backspace in the minutes") << "24" << "" << "hrs" << "2145\b6" << "21|46|" << "21:46:00" << "mins";
+    // A Tab right after the control moved on by itself is that move; any other Tab goes on.
+    QTest::newRow("24: hours, Tab, minutes") << "24" << "" << "hrs" << "21\t30" << "21|30|" << "21:30:00" << "mins";
+    QTest::newRow("24: a second Tab leaves") << "24" << "" << "hrs" << "21\t\t" << "21|--|" << kNoTime << "after";
+    QTest::newRow("24: Tab from hours not done") << "24" << "" << "hrs" << "2\t30" << "02|30|" << "02:30:00" << "mins";
+    QTest::newRow("24: Tab after the minutes leaves") << "24" << "" << "hrs" << "2130\t" << "21|30|" << "21:30:00" << "after";
+    QTest::newRow("24: Tab after a colon leaves") << "24" << "" << "hrs" << "21:\t" << "21|--|" << kNoTime << "after";
+    QTest::newRow("12: hours, Tab, minutes, Tab, p") << "12" << "" << "hrs" << "9\t30\tp" << "09|30|PM" << "21:30:00" << "AmPm";
     // clang-format on
 }
 
@@ -305,7 +316,7 @@ void TestTimeField::typingAsWritten()
     QTest::mouseClick(part(*w.tf, start), Qt::LeftButton);
     QTRY_VERIFY(part(*w.tf, start)->hasFocus());
     QTest::keyClicks(nullptr, keys); // each key to the widget that has the focus then
-    QCOMPARE(QApplication::focusWidget(), part(*w.tf, focus));
+    QCOMPARE(QApplication::focusWidget(), focus == "after" ? w.after : part(*w.tf, focus));
     QCOMPARE(part(*w.tf, "hrs")->text() + "|" + part(*w.tf, "mins")->text() + "|" + part(*w.tf, "AmPm")->text(), shown);
     QCOMPARE(w.tf->theTime(), value);
     QVERIFY(t->prompts->messages.isEmpty());
@@ -333,10 +344,10 @@ void TestTimeField::arrows_data()
     QTest::newRow("PM to AM at noon") << "12" << "12:05:00" << "AmPm" << "" << "d" << QStringList{"AM"} << "00:05:00";
     QTest::newRow("AM/PM both ways") << "12" << "07:05:00" << "AmPm" << "" << "ud" << QStringList{"PM", "AM"} << "07:05:00";
     // A single typed digit stands after a "-": stepping reads it as the digit, never as negative.
-    QTest::newRow("24: -2 steps up to 3") << "24" << "" << "hrs" << "2" << "u" << QStringList{"3"} << kNoTime;
-    QTest::newRow("24: -2 steps down to 1") << "24" << "" << "hrs" << "2" << "d" << QStringList{"1"} << kNoTime;
-    QTest::newRow("12: -0 steps down to --") << "12" << "" << "hrs" << "0" << "d" << QStringList{"--"} << kNoTime;
-    QTest::newRow("minutes -0 step down to --") << "24" << "" << "mins" << "0" << "d" << QStringList{"--"} << kNoTime;
+    QTest::newRow("24: a typed 2 steps up to 3") << "24" << "" << "hrs" << "2" << "u" << QStringList{"3"} << kNoTime;
+    QTest::newRow("24: a typed 2 steps down to 1") << "24" << "" << "hrs" << "2" << "d" << QStringList{"1"} << kNoTime;
+    QTest::newRow("12: a typed 0 steps down to --") << "12" << "" << "hrs" << "0" << "d" << QStringList{"--"} << kNoTime;
+    QTest::newRow("minutes 0 step down to --") << "24" << "" << "mins" << "0" << "d" << QStringList{"--"} << kNoTime;
     QTest::newRow("minutes -5 step up to 06") << "24" << "07:05:00" << "mins" << "-5" << "u" << QStringList{"06"} << "07:06:00";
     // clang-format on
 }
@@ -384,7 +395,7 @@ void TestTimeField::leavingAPartWritesTwoDigits()
     w.tf->setTFormat("24");
     w.focus("hrs");
     QTest::keyClicks(part(*w.tf, "hrs"), "2");
-    QCOMPARE(part(*w.tf, "hrs")->text(), QString("-2"));
+    QCOMPARE(part(*w.tf, "hrs")->text(), QString("2"));
     w.focus("mins");
     QCOMPARE(part(*w.tf, "hrs")->text(), QString("02"));
     QTest::keyClicks(part(*w.tf, "mins"), "5");
@@ -425,13 +436,13 @@ void TestTimeField::textChangeFollowsTheValue()
     QCOMPARE(seen, QStringList{"07:05:00"});
 
     seen.clear();
-    QTest::keyClicks(part(tf, "hrs"), "25"); // "-2" then "25": corrected to "--"
+    QTest::keyClicks(part(tf, "hrs"), "25"); // no hour: no time
     QVERIFY(!seen.isEmpty());
     QCOMPARE(seen.last(), kNoTime);
     QCOMPARE(tf.theTime(), kNoTime);
 
     seen.clear();
-    QTest::keyClicks(part(tf, "hrs"), "1");
+    QTest::keyClicks(part(tf, "hrs"), "\b\b1");
     QCOMPARE(seen.last(), QString("01:05:00"));
 
     seen.clear();

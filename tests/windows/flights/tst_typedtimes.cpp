@@ -4,11 +4,16 @@
 #include "apptest.h"
 #include "controls/listbox.h"
 #include "dbfixtures.h"
+#include "timekeysmodel.h"
 #include "windows/flights/timefield.h"
+#include "windows/general/menubar1.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -40,12 +45,32 @@ class TestTypedTimes : public FlightWindowTest
         return control<TimeField>(time)->findChild<QLineEdit *>(QString::fromLatin1(name));
     }
 
-    // Clicks into the hours of a time control and types, each key going where the focus is then.
+    // Clicks into the hours of a time control and types, each key going where the focus is then:
+    // "\t" is Tab, "<" Shift+Tab and "\b" Backspace.
     void typeTime(const char *time, const QString &keys)
     {
         QTest::mouseClick(part(time, "hrs"), Qt::LeftButton);
         QTRY_VERIFY(part(time, "hrs")->hasFocus());
-        QTest::keyClicks(nullptr, keys);
+        for (const QChar key : keys)
+            typeKey(key);
+    }
+
+    static void typeKey(QChar key)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        if (key == QLatin1Char('<'))
+            QTest::keyClick(focus, Qt::Key_Tab, Qt::ShiftModifier);
+        else
+            QTest::keyClick(focus, key.toLatin1());
+    }
+
+    // "field.part" of the time part that has the focus, or "" for any other widget.
+    QString focusedPart() const
+    {
+        QWidget *focus = QApplication::focusWidget();
+        auto *time =
+            focus ? qobject_cast<TimeField *>(focus->parentWidget() ? focus->parentWidget()->parentWidget() : nullptr) : nullptr;
+        return time ? time->objectName() + "." + focus->objectName() : QString();
     }
 
     void press(const char *button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
@@ -63,7 +88,8 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("message");
-        const QString noHours = incomplete("Scheduled Departure Time", false);
+        const QString noHour = "Error\n\nThe Scheduled Departure Time shows 17:45 AM, which is not a time on the 12-hour "
+                               "clock: correct it, or clear it to leave it empty.";
         // clang-format off
         QTest::newRow("24: 2130") << "24" << "2130" << "21:30:00" << "";
         QTest::newRow("24: 1045") << "24" << "1045" << "10:45:00" << "";
@@ -71,9 +97,9 @@ private slots:
         QTest::newRow("24: 9:30p") << "24" << "9:30p" << "21:30:00" << "";
         QTest::newRow("12: 1045") << "12" << "1045" << "10:45:00" << "";
         QTest::newRow("12: 9:30p") << "12" << "9:30p" << "21:30:00" << "";
-        // Not 12-hour forms: 2 is a whole hour there, and 17 no hour at all.
+        // Not 12-hour forms: 2 is a whole hour there, so the 0 finds no place; 17 is no hour at all.
         QTest::newRow("12: 2130") << "12" << "2130" << "02:13:00" << "";
-        QTest::newRow("12: 17:45") << "12" << "17:45" << "09:30:00" << noHours;
+        QTest::newRow("12: 17:45") << "12" << "17:45" << "09:30:00" << noHour;
         // clang-format on
     }
     void typedTimeIsStored()
@@ -84,7 +110,7 @@ private slots:
         alter(t->databasePath(), {"update flightlog set fromScheduled = '09:30:00' where rowid = 6"});
         press("FindAll");
         QCOMPARE(list->listIndex(), 0);
-        QCOMPARE(part("fromScheduled", "hrs")->text(), QString("9"));
+        QCOMPARE(part("fromScheduled", "hrs")->text(), QString("09"));
         QCOMPARE(part("fromScheduled", "AmPm")->text(), QString(clock == "12" ? "AM" : ""));
 
         typeTime("fromScheduled", keys);
@@ -92,6 +118,202 @@ private slots:
         QTEST(stored("fromScheduled", 6), "stored");
         QFETCH(QString, message);
         QCOMPARE(t->prompts->messages, message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    // A flight departing 09:00/09:30 and arriving 17:00/17:20, its actual departure retyped: the
+    // Tab after hours that moved on by themselves stays in the minutes, so that hours, Tab, minutes
+    // gives the time it always gave; keys that form no time on the clock are refused at Save,
+    // which names the time and keeps every stored one.
+    void hoursTabMinutes_data()
+    {
+        QTest::addColumn<QString>("clock");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("fromActual"); // stored afterwards; the other three stay
+        QTest::addColumn<QString>("shown");      // the refused time as the message quotes it
+
+        // clang-format off
+        QTest::newRow("24: 21, Tab, 30") << "24" << "21\t30" << "21:30:00" << "";
+        QTest::newRow("24: 2130") << "24" << "2130" << "21:30:00" << "";
+        QTest::newRow("24: 8, Tab, 15") << "24" << "8\t15" << "08:15:00" << "";
+        QTest::newRow("24: 21, Shift+Tab, 30") << "24" << "21<30" << "21:30:00" << "";
+        QTest::newRow("24: 2, Tab, 30 (Tab from the hours)") << "24" << "2\t30" << "02:30:00" << "";
+        QTest::newRow("24: 9:30, p") << "24" << "9:30p" << "21:30:00" << "";
+        QTest::newRow("24: 2530") << "24" << "2530" << "09:30:00" << "25:30";
+        QTest::newRow("24: 1260") << "24" << "1260" << "09:30:00" << "12:60";
+        QTest::newRow("24: 99:99") << "24" << "99:99" << "09:30:00" << "09:9:";
+        QTest::newRow("24: a third minute digit is refused") << "24" << "21456" << "21:45:00" << "";
+        QTest::newRow("12: 10, Tab, 45") << "12" << "10\t45" << "10:45:00" << "";
+        QTest::newRow("12: 9, Tab, 30, Tab, p") << "12" << "9\t30\tp" << "21:30:00" << "";
+        QTest::newRow("12: 2:30p") << "12" << "2:30p" << "14:30:00" << "";
+        QTest::newRow("12: 230p") << "12" << "230p" << "14:30:00" << "";
+        QTest::newRow("12: 23:59") << "12" << "23:59" << "09:30:00" << "02:3: AM";
+        QTest::newRow("12: 1330") << "12" << "1330" << "09:30:00" << "13:30 AM";
+        // clang-format on
+    }
+    void hoursTabMinutes()
+    {
+        QFETCH(QString, clock);
+        QFETCH(QString, keys);
+        openActive(clock);
+        alter(t->databasePath(), {"update flightlog set fromScheduled = '09:00:00', fromActual = '09:30:00', "
+                                  "toScheduled = '17:00:00', toActual = '17:20:00' where rowid = 6"});
+        press("FindAll");
+        QCOMPARE(list->listIndex(), 0);
+        const QString columns = "fromScheduled, toScheduled, toActual";
+        const QStringList others = rows(t->db(), "select " + columns + " from flightlog where rowid = 6");
+
+        typeTime("fromActual", keys);
+        press("SaveRec");
+        QTEST(stored("fromActual", 6), "fromActual");
+        QCOMPARE(rows(t->db(), "select " + columns + " from flightlog where rowid = 6"), others);
+        QFETCH(QString, shown);
+        const QString refused = "Error\n\nThe Actual Departure Time shows " + shown + ", which is not a time on the " + clock
+                                + "-hour clock: correct it, or clear it to leave it empty.";
+        QCOMPARE(t->prompts->messages, shown.isEmpty() ? QStringList() : QStringList{refused});
+    }
+
+    // Hours loaded from the log show two digits, as typed ones do once left.
+    void loadedHoursShowTwoDigits()
+    {
+        openActive("24");
+        alter(t->databasePath(), {"update flightlog set fromActual = '03:00:00' where rowid = 6"});
+        press("FindAll");
+        QCOMPARE(part("fromActual", "hrs")->text(), QString("03"));
+        typeTime("fromScheduled", "3\t00");
+        QCOMPARE(part("fromScheduled", "hrs")->text(), QString("03"));
+    }
+
+    // Generated runs of keys typed into the time fields of the newest flight, then Save: the focus
+    // after each key, the four stored times and whether Save refuses follow the model; nothing else
+    // of the flight changes.
+    void generatedKeys_data()
+    {
+        QTest::addColumn<int>("clock");
+        QTest::newRow("24-hour clock") << 24;
+        QTest::newRow("12-hour clock") << 12;
+    }
+    void generatedKeys()
+    {
+        QFETCH(int, clock);
+        openActive(QString::number(clock));
+        const QString times = TimeKeysModel::fields.join(", ");
+        const QString others = "select fltDate, fltAirline, fltNum, fromCity, toCity, toDate, remarks, fltMiles, ffMiles, "
+                               "fltClass, fltSeat, aircraftCode, aircraftRegNum, fltCategory from flightlog";
+        press("SaveRec"); // what Save stores of the untouched flight
+        const QStringList before = rows(t->db(), others);
+        QRandomGenerator random(clock);
+        const QString pool = QStringLiteral("0011223456789012:.\t\t<\b\bap");
+        int refusals = 0;
+        for (int round = 0; round < 150; ++round) {
+            QStringList loaded;
+            QStringList assignments;
+            for (const QString &field : TimeKeysModel::fields) {
+                loaded << (random.bounded(6) == 0 ? QStringLiteral("NULL")
+                                                  : QString::asprintf("%02d:%02d:00", random.bounded(24), random.bounded(60)));
+                assignments << field + " = " + (loaded.last() == "NULL" ? loaded.last() : "'" + loaded.last() + "'");
+            }
+            alter(t->databasePath(), {"update flightlog set " + assignments.join(", ") + " where rowid = 6"});
+            press("FindAll");
+            QCOMPARE(list->listIndex(), 0);
+            t->prompts->clear();
+
+            QString keys;
+            for (int i = 1 + random.bounded(10); i > 0; --i)
+                keys += pool.at(random.bounded(pool.size()));
+            const int start = random.bounded(4);
+            const TimeKeysModel::Outcome expected = TimeKeysModel::type(clock, loaded, start, keys);
+            const QString run = QString("keys \"%1\" from %2 over %3")
+                                    .arg(QString(keys).replace("\t", "\\t").replace("\b", "\\b"), TimeKeysModel::fields.at(start),
+                                         loaded.join(" "));
+            const QByteArray name = TimeKeysModel::fields.at(start).toLatin1();
+            QTest::mouseClick(part(name.constData(), "hrs"), Qt::LeftButton);
+            QTRY_VERIFY(part(name.constData(), "hrs")->hasFocus());
+            QStringList focus;
+            for (qsizetype i = 0; i < expected.focus.size(); ++i) {
+                typeKey(keys.at(i));
+                focus << focusedPart();
+            }
+            QVERIFY2(focus == expected.focus,
+                     qPrintable(run + ": focus " + focus.join(",") + ", expected " + expected.focus.join(",")));
+
+            press("SaveRec");
+            const QString stored =
+                rows(t->db(), "select " + times + " from flightlog where rowid = 6").value(0).replace("<NULL>", "NULL");
+            QVERIFY2(stored == expected.stored.join("|"),
+                     qPrintable(run + ": stored " + stored + ", expected " + expected.stored.join("|")));
+            QVERIFY2(t->prompts->messages.size() == (expected.refused ? 1 : 0),
+                     qPrintable(run + ": " + t->prompts->messages.join("; ")));
+            QCOMPARE(rows(t->db(), others), before);
+            refusals += expected.refused ? 1 : 0;
+        }
+        // Both ways out of Save are tried often.
+        QVERIFY2(refusals > 30 && refusals < 120, qPrintable(QString::number(refusals)));
+    }
+
+    // A change of clock redraws the typed times on the new clock; a time typed in part, or what is
+    // no time, stays as typed for Save to name instead of being stored as no time.
+    void aNewClockKeepsWhatWasTyped()
+    {
+        openActive("24");
+        typeTime("fromScheduled", "1330");
+        typeTime("fromActual", "2530");
+        typeTime("toActual", "8");
+        const QString times = "select " + TimeKeysModel::fields.join(", ") + " from flightlog where rowid = 6";
+        const QStringList stored = rows(t->db(), times);
+        w->showTimesIn("12");
+        QCOMPARE(part("fromScheduled", "hrs")->text() + part("fromScheduled", "AmPm")->text(), QString("01PM"));
+        QCOMPARE(part("fromActual", "hrs")->text(), QString("25"));
+        QCOMPARE(part("toActual", "hrs")->text(), QString("08"));
+        press("SaveRec");
+        QCOMPARE(t->prompts->messages,
+                 QStringList{"Error\n\nThe Actual Departure Time shows 25:30, which is not a time on the 12-hour clock: "
+                             "correct it, or clear it to leave it empty."});
+        QCOMPARE(rows(t->db(), times), stored);
+    }
+
+    // Typing in one flight's times leaves nothing to undo in another flight shown after it: Ctrl+Z
+    // and Edit > Undo change nothing there, nor does Ctrl+V, and Save stores that flight's own
+    // times; Backspace still erases.
+    void nothingToUndoAfterALoad()
+    {
+        openActive("24");
+        typeTime("fromActual", "2130");
+        typeTime("toScheduled", "7\b");
+        list->setListIndex(1);
+        const QString times = "select " + TimeKeysModel::fields.join(", ") + " from flightlog where rowid = 2";
+        const QStringList stored = rows(t->db(), times);
+        auto shown = [this] {
+            QStringList all;
+            for (const QString &field : TimeKeysModel::fields) {
+                const QByteArray name = field.toLatin1();
+                all << part(name.constData(), "hrs")->text() + part(name.constData(), "mins")->text() + "="
+                           + control<TimeField>(name.constData())->theTime();
+            }
+            return all;
+        };
+        const QStringList before = shown();
+        QGuiApplication::clipboard()->setText("0945");
+        MenuBar1 &menus = t->app->menuBar();
+        for (const QString &field : TimeKeysModel::fields) {
+            for (const char *name : {"hrs", "mins"}) {
+                QLineEdit *edit = part(field.toLatin1().constData(), name);
+                edit->setFocus();
+                QTRY_VERIFY(edit->hasFocus());
+                QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+                menus.refresh();
+                menus.item("EditUndo")->trigger();
+                QCOMPARE(shown(), before);
+            }
+        }
+        press("SaveRec");
+        QCOMPARE(rows(t->db(), times), stored);
+        QVERIFY(t->prompts->messages.isEmpty());
+
+        QTest::mouseClick(part("fromActual", "hrs"), Qt::LeftButton);
+        QTest::keyClick(part("fromActual", "hrs"), Qt::Key_Backspace);
+        QCOMPARE(part("fromActual", "hrs")->text(), QString("--"));
+        QCOMPARE(control<TimeField>("fromActual")->theTime(), QString("NULL"));
     }
 
     // A new flight with an arrival time typed only in part is not saved: Save names the time and

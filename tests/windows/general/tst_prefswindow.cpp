@@ -108,9 +108,9 @@ private slots:
         QTest::addColumn<QStringList>("redrawn"); // the fields whose text changed, in order
         const QStringList all = {"fromActual", "toActual", "fromScheduled", "toScheduled"};
         // clang-format off
-        QTest::newRow("24 to 12") << "24" << "12" << QStringList({"1:05 PM", "11:40 PM", "12:00 AM", "6:15 PM"}) << all;
-        QTest::newRow("12 to 24") << "12" << "24" << QStringList({"13:05 ", "23:40 ", "0:00 ", "18:15 "}) << all;
-        QTest::newRow("no change") << "24" << "" << QStringList({"13:05 ", "23:40 ", "0:00 ", "18:15 "}) << QStringList();
+        QTest::newRow("24 to 12") << "24" << "12" << QStringList({"01:05 PM", "11:40 PM", "12:00 AM", "06:15 PM"}) << all;
+        QTest::newRow("12 to 24") << "12" << "24" << QStringList({"13:05 ", "23:40 ", "00:00 ", "18:15 "}) << all;
+        QTest::newRow("no change") << "24" << "" << QStringList({"13:05 ", "23:40 ", "00:00 ", "18:15 "}) << QStringList();
         // clang-format on
     }
 

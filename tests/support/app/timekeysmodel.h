@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What a run of keys typed into the flight form's four time fields means, read the way a person
+// reads the keys and written apart from the time control's code, so that the control can be
+// checked against it. The keys: digits, ":" and "." (end the hours), "a" and "p", "\t" (Tab),
+// "<" (Shift+Tab) and "\b" (Backspace).
+namespace TimeKeysModel {
+
+// The four time fields in the order Tab visits them.
+inline const QStringList fields = {"fromScheduled", "toScheduled", "fromActual", "toActual"};
+
+struct Outcome
+{
+    bool refused = false; // Save refuses: a time is half typed, or is no time on the clock
+    QStringList stored;   // what the four fields hold after Save, in the order of fields
+    // After each key typed: "field.part" (part hrs, mins or AmPm) where the focus is, or "" once it
+    // has left the time fields. Typing stops there, so the keys after it are not typed.
+    QStringList focus;
+};
+
+// clock: 12 or 24; loaded: the four stored times ("HH:MM:SS" or "NULL"); start: the index of the
+// field whose hours are clicked before typing.
+Outcome type(int clock, const QStringList &loaded, int start, const QString &keys);
+
+} // namespace TimeKeysModel
