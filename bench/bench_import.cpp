@@ -4,7 +4,8 @@
 // open, from the click on Import until the flight list has been painted with the new flights (the
 // import and the list's refresh). Every timed run replaces as many flights as it adds.
 // Against it, in the same run and interleaved, the sqlite3 shell does the same to a table of the
-// file's 17 columns (`.mode tabs`, `BEGIN; delete; .import --skip 1; COMMIT`): the shell's
+// file's 17 columns with the flight log's two indexes on the same fields (`.mode tabs`,
+// `BEGIN; delete; .import --skip 1; COMMIT`): the shell's
 // process with that script less the same process with an empty script, so that only its import
 // is counted. The time until "Flightlog imported" shows (the import without the refresh) is
 // printed beside it. Arguments: the line counts; VEXA_BENCH_RUNS the runs (medians are printed).
@@ -79,8 +80,12 @@ int benchmark(Bench::Application &application, const QList<int> &sizes, int runs
                 runs);
     const QString shellDatabase = application.path(QStringLiteral("shell.db"));
     {
+        // The flight log's two indexes, on the columns the file's fields fill (field i feeds target i):
+        // the flight dates, and the flight list's columns.
         const Bench::ProcessRun created = Bench::runShell(
-            shellDatabase, QStringLiteral("create table imp (c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,c13,c14,c15,c16,c17);\n"));
+            shellDatabase, QStringLiteral("create table imp (c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,c13,c14,c15,c16,c17);\n"
+                                          "create index imp_date on imp (c1);\n"
+                                          "create index imp_list on imp (c1,c2,c3,c4,c7,c6,c9,c12,c13,c14);\n"));
         if (created.status != 0)
             return 1;
     }
