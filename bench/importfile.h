@@ -32,10 +32,10 @@ inline bool writeImportFile(const QString &path, int count, bool sqlDates = fals
                                  .arg(1 + i % 12)
                                  .arg(i % 60, 2, 10, QLatin1Char('0'))
                                  .arg(i % 2 ? QStringLiteral("PM") : QStringLiteral("AM"));
-        const QString usDate = sqlDates ? date.toString(Qt::ISODate)
-                                        : QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
+        const QString dateText =
+            sqlDates ? date.toString(Qt::ISODate) : QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
         file.writeLine(QStringList{
-            usDate, QString::fromLatin1(airlines[i % 8]), QString::number(100 + i % 900), QString::fromLatin1(cities[i % 12]),
+            dateText, QString::fromLatin1(airlines[i % 8]), QString::number(100 + i % 900), QString::fromLatin1(cities[i % 12]),
             time, i % 5 ? time : QString(), QString::fromLatin1(cities[(i * 7 + 3) % 12]), time, i % 5 ? time : QString(),
             QString::fromLatin1(classes[i % 5]), QStringLiteral("%1A").arg(10 + i % 40), QString::fromLatin1(aircraft[i % 5]),
             QStringLiteral("G-EUYA"), i % 3 ? QStringLiteral("Business") : QStringLiteral("Holiday"),

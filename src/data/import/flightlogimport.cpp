@@ -36,7 +36,8 @@ QString importSummary(int rows, int skipped, const QString &logPath, const QStri
     QString summary;
     QString logNote;
     if (rows > 0) {
-        const QString deletedFirst = deleted > 0 ? counted(deleted, "flight", "flights") + QStringLiteral(" deleted, ") : QString();
+        const QString deletedFirst =
+            deleted > 0 ? counted(deleted, "flight", "flights") + QStringLiteral(" deleted, ") : QString();
         summary = QStringLiteral("Flightlog imported\n\n") + deletedFirst + counted(rows, "flight", "flights")
                   + QStringLiteral(" imported, ") + notImported;
         logNote = QStringLiteral("Be sure to check the logfile for any errors:\n");
@@ -187,8 +188,8 @@ ImportOutcome runImport(Database &db, const ImportSettings &settings, const std:
     const bool logWritten = log.commit(&error);
     if (outcome.unanswered)
         return outcome;
-    outcome.message = importSummary(outcome.rows, outcome.skipped, settings.logPath, logWritten ? QString() : logFailure(),
-                                    outcome.deleted);
+    outcome.message =
+        importSummary(outcome.rows, outcome.skipped, settings.logPath, logWritten ? QString() : logFailure(), outcome.deleted);
     return outcome;
 }
 

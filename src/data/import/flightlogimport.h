@@ -56,8 +56,7 @@ QString importLogName(const QDateTime &runStart);
 // What a run that read the whole file tells the user: how many flights it deleted first and added,
 // how many lines it did not import, and where its log is; logProblem, when not empty, says why the
 // log is missing instead. A run that added no flight does not read as a success (and deleted none).
-QString importSummary(int rows, int skipped, const QString &logPath, const QString &logProblem = QString(),
-                      qint64 deleted = 0);
+QString importSummary(int rows, int skipped, const QString &logPath, const QString &logProblem = QString(), qint64 deleted = 0);
 
 // The question asked before a run that empties the log would leave fewer flights than it held, or
 // few of its dates: the file's flights to import, the flights held, the dates kept.

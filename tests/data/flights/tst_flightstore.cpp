@@ -1,8 +1,8 @@
 // Reading, adding, changing and deleting one flight against a real flight log, without a window.
 
+#include "base/valstr.h"
 #include "data/flights/flightstore.h"
 #include "flightforms.h"
-#include "base/valstr.h"
 #include "flightlogdb.h"
 
 #include <QLocale>

@@ -659,8 +659,10 @@ private slots:
             oneOfTen += "baddate\tBA\t2\n";
         const QString fewer = "log.txt holds 1 flight to import; the flightlog table holds 40; 0 of the 40 flight dates "
                               "stored are among them. Replace them?";
-        QTest::newRow("fewer, No") << 40 << oneOfTen << fewer << "No" << "";
-        QTest::newRow("fewer, Escape") << 40 << oneOfTen << fewer << "" << "";
+        QTest::newRow("fewer, No") << 40 << oneOfTen << fewer << "No"
+                                   << "";
+        QTest::newRow("fewer, Escape") << 40 << oneOfTen << fewer << ""
+                                       << "";
         QTest::newRow("fewer, Yes") << 40 << oneOfTen << fewer << "Yes"
                                     << "40 flights deleted, 1 flight imported, 9 lines not imported.";
         // As many flights as the log holds and more, all of other dates.
@@ -670,12 +672,15 @@ private slots:
         QTest::newRow("other dates, No") << 2 << otherDates
                                          << "log.txt holds 41 flights to import; 0 of the 2 flight dates stored are among "
                                             "them. Replace them?"
-                                         << "No" << "";
+                                         << "No"
+                                         << "";
         // Ten flights of each of the log's four dates and one more.
         QByteArray sameDates;
         for (int i = 0; i < 41; ++i)
             sameDates += "2008-01-0" + QByteArray::number(1 + i % 4) + "\tBA\t" + QByteArray::number(i) + "\n";
-        QTest::newRow("as many, same dates") << 4 << sameDates << "" << "" << "40 flights deleted, 41 flights imported, 0 lines not imported.";
+        QTest::newRow("as many, same dates") << 4 << sameDates << ""
+                                             << ""
+                                             << "40 flights deleted, 41 flights imported, 0 lines not imported.";
     }
     void replacingImportAsksFirst()
     {
