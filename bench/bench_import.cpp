@@ -4,7 +4,9 @@
 // open, from the click on Import until the flight list has been painted with the new flights (the
 // import and the list's refresh). Every timed run replaces as many flights as it adds.
 // Against it, in the same run and interleaved, the sqlite3 shell does the same to a table of the
-// file's 17 columns (`.mode tabs`, `BEGIN; delete; .import --skip 1; COMMIT`): the shell's
+// file's 17 columns with the flight log's two indexes on the same fields (`.mode tabs`,
+// `BEGIN; delete; .import --skip 1; COMMIT`), from a copy of the file whose dates are written as
+// the flight log stores them, so that both sides' indexes take the rows in date order: the shell's
 // process with that script less the same process with an empty script, so that only its import
 // is counted. The time until "Flightlog imported" shows (the import without the refresh) is
 // printed beside it. Arguments: the line counts; VEXA_BENCH_RUNS the runs (medians are printed).
@@ -79,16 +81,22 @@ int benchmark(Bench::Application &application, const QList<int> &sizes, int runs
                 runs);
     const QString shellDatabase = application.path(QStringLiteral("shell.db"));
     {
+        // The flight log's two indexes, on the columns the file's fields fill (field i feeds target i):
+        // the flight dates, and the flight list's columns.
         const Bench::ProcessRun created = Bench::runShell(
-            shellDatabase, QStringLiteral("create table imp (c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,c13,c14,c15,c16,c17);\n"));
+            shellDatabase, QStringLiteral("create table imp (c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,c13,c14,c15,c16,c17);\n"
+                                          "create index imp_date on imp (c1);\n"
+                                          "create index imp_list on imp (c1,c2,c3,c4,c7,c6,c9,c12,c13,c14);\n"));
         if (created.status != 0)
             return 1;
     }
     for (int lines : sizes) {
         const QString file = application.path(QStringLiteral("foreign log %1.txt").arg(lines));
+        const QString shellFile = application.path(QStringLiteral("foreign log %1, SQL dates.txt").arg(lines));
         const QString database = application.databasePath();
         QFile::remove(database);
-        if (!Bench::writeImportFile(file, lines) || !prepareDatabase(database)) {
+        if (!Bench::writeImportFile(file, lines) || !Bench::writeImportFile(shellFile, lines, true)
+            || !prepareDatabase(database)) {
             std::fprintf(stderr, "cannot write the import file or the database\n");
             return 1;
         }
@@ -102,7 +110,7 @@ int benchmark(Bench::Application &application, const QList<int> &sizes, int runs
         QCoreApplication::processEvents();
 
         const QString shellScript =
-            QStringLiteral(".mode tabs\nBEGIN;\ndelete from imp;\n.import --skip 1 '%1' imp\nCOMMIT;\n").arg(file);
+            QStringLiteral(".mode tabs\nBEGIN;\ndelete from imp;\n.import --skip 1 '%1' imp\nCOMMIT;\n").arg(shellFile);
         const QString emptyScript = QStringLiteral(".mode tabs\n");
         // A first run of each side fills its table, so that every timed run replaces its rows.
         WindowRun run;
@@ -124,6 +132,7 @@ int benchmark(Bench::Application &application, const QList<int> &sizes, int runs
         std::printf("%-34s %7d flights  until \"Flightlog imported\" showed %.1f ms: ratio %.2f\n", "", lines,
                     Bench::median(oursImport), Bench::median(oursImport) / std::max(0.001, Bench::median(shell)));
         QFile::remove(file);
+        QFile::remove(shellFile);
     }
     return 0;
 }

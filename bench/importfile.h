@@ -7,10 +7,13 @@
 
 // A foreign flight log for the import's benchmarks: a header, US dates, city, class and aircraft
 // names, 12-hour times, "1,234" miles and ISO arrival dates, field i feeding target i, the dates
-// spread over nineteen years. The names are those of the shipped reference data.
+// spread over nineteen years. The names are those of the shipped reference data. With sqlDates,
+// the dates are written as the flight log stores them ("1990-01-01"), everything else the same:
+// the file the shell's reference imports, so that its date index receives the rows in the order
+// the flight log's does.
 namespace Bench {
 
-inline bool writeImportFile(const QString &path, int count)
+inline bool writeImportFile(const QString &path, int count, bool sqlDates = false)
 {
     static const char *const cities[] = {"London", "New York",    "Frankfurt", "Sydney", "Tokyo", "Singapore",
                                          "Dubai",  "Los Angeles", "Paris",     "Zurich", "LHR",   "JFK"};
@@ -29,9 +32,10 @@ inline bool writeImportFile(const QString &path, int count)
                                  .arg(1 + i % 12)
                                  .arg(i % 60, 2, 10, QLatin1Char('0'))
                                  .arg(i % 2 ? QStringLiteral("PM") : QStringLiteral("AM"));
-        const QString usDate = QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
+        const QString dateText =
+            sqlDates ? date.toString(Qt::ISODate) : QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
         file.writeLine(QStringList{
-            usDate, QString::fromLatin1(airlines[i % 8]), QString::number(100 + i % 900), QString::fromLatin1(cities[i % 12]),
+            dateText, QString::fromLatin1(airlines[i % 8]), QString::number(100 + i % 900), QString::fromLatin1(cities[i % 12]),
             time, i % 5 ? time : QString(), QString::fromLatin1(cities[(i * 7 + 3) % 12]), time, i % 5 ? time : QString(),
             QString::fromLatin1(classes[i % 5]), QStringLiteral("%1A").arg(10 + i % 40), QString::fromLatin1(aircraft[i % 5]),
             QStringLiteral("G-EUYA"), i % 3 ? QStringLiteral("Business") : QStringLiteral("Holiday"),

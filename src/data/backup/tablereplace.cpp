@@ -6,31 +6,8 @@
 #include "data/backup/lineinserter.h"
 #include "data/common/changenotice.h"
 
-#include <QSet>
-
 #include <optional>
 #include <utility>
-
-namespace {
-
-// The codes the rows of a table (or of the copy that holds its rows) carry, each once by its key.
-std::optional<QSet<QByteArray>> storedCodes(Database &db, const TableDescription &table, const QString &source)
-{
-    QSet<QByteArray> codes;
-    if (table.codeField < 0)
-        return codes;
-    Query rows = db.query(QStringLiteral("select distinct %1 from %2").arg(table.fields.at(table.codeField).column, source));
-    if (!rows.isValid())
-        return std::nullopt;
-    while (rows.next())
-        if (QByteArray key = codeKey(table, rows.utf8(0)); !key.isEmpty())
-            codes.insert(key);
-    if (!rows.ok())
-        return std::nullopt;
-    return codes;
-}
-
-} // namespace
 
 std::optional<qint64> tableRowCount(Database &db, const QString &table)
 {
@@ -104,16 +81,11 @@ TableReplacement replaceTableRows(Database &db, ChangeNotice &changes, const Tab
         failed.line = line;
         return TableReplacement(std::move(failed));
     };
-    const QString &source = heldIn.isEmpty() ? table.table : heldIn;
-    const std::optional<qint64> heldRows = tableRowCount(db, source);
-    if (!heldRows)
-        return fail(ReplaceOutcome::DatabaseFailed, db.errorMessage());
-    std::optional<QSet<QByteArray>> codes = storedCodes(db, table, source);
-    if (!codes)
+    HeldRows held;
+    if (!held.read(db, table, heldIn.isEmpty() ? table.table : heldIn))
         return fail(ReplaceOutcome::DatabaseFailed, db.errorMessage());
     ReplaceOutcome outcome;
-    outcome.heldRows = *heldRows;
-    outcome.heldCodes = codes->size();
+    static_cast<ReplaceCounts &>(outcome) = held.counts();
     // The backup of an empty table is a file of no row: loading it into a table that held rows
     // would only lose them.
     if (first.isEmpty() && outcome.heldRows > 0) {
@@ -143,14 +115,14 @@ TableReplacement replaceTableRows(Database &db, ChangeNotice &changes, const Tab
             if (holdsNoRow(line))
                 continue;
             // Codes are looked for only while fewer than half of them have been found.
-            const bool lookForCode = outcome.losesCodes();
+            const bool lookForCode = held.looksForCodes();
             if (otherTables || lookForCode)
                 TabText::splitFields(line, fields);
             if (otherTables)
                 otherTables = fitsRow(table.yieldsTo(), fields);
-            if (lookForCode && table.codeField < fields.size()
-                && codes->remove(codeKey(table, TabText::unescapedField(fields.at(table.codeField), scratch))))
-                ++outcome.keptCodes;
+            const QByteArrayView code = lookForCode && table.codeField < fields.size()
+                                            ? QByteArrayView(TabText::unescapedField(fields.at(table.codeField), scratch))
+                                            : QByteArrayView();
             const LineInserter::Result result = insert.insert(line);
             if (outcome.firstUnreadableLine == 0 && insert.unreadableTimes() > 0)
                 outcome.firstUnreadableLine = lineNumber;
@@ -158,7 +130,7 @@ TableReplacement replaceTableRows(Database &db, ChangeNotice &changes, const Tab
                 const QString reason = result == LineInserter::Result::Failed ? insert.error() : QString();
                 return fail(ReplaceOutcome::LineFailed, reason, line);
             }
-            ++outcome.fileRows;
+            held.countRow(code);
             if (yield)
                 yield();
         }
@@ -168,8 +140,9 @@ TableReplacement replaceTableRows(Database &db, ChangeNotice &changes, const Tab
             return fail(ReplaceOutcome::OtherTable, QString());
         outcome.unreadableTimes = insert.unreadableTimes();
     }
-    if (outcome.fileRows < outcome.heldRows || outcome.losesCodes())
-        outcome.result = outcome.fileRows < outcome.heldRows ? ReplaceOutcome::FewerRows : ReplaceOutcome::FewCodesKept;
+    static_cast<ReplaceCounts &>(outcome) = held.counts();
+    if (outcome.asksFirst())
+        outcome.result = outcome.losesRows() ? ReplaceOutcome::FewerRows : ReplaceOutcome::FewCodesKept;
     TableReplacement replacement(db, changes, table, std::move(outcome));
     if (replacement.outcome().result == ReplaceOutcome::Replaced)
         replacement.keep();

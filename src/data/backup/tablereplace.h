@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/backup/backuptables.h"
+#include "data/backup/heldrows.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,8 +17,10 @@ namespace TextFile {
 class LineReader;
 }
 
-// How the replacement of a table's rows by a backup file's lines ended.
-struct ReplaceOutcome
+// How the replacement of a table's rows by a backup file's lines ended, and the rows it counted:
+// those the file held (inserted), the rows the table held before anything was emptied, and the
+// codes they carried.
+struct ReplaceOutcome : ReplaceCounts
 {
     // EmptyFile: the file holds no row and the table held rows, which it keeps; nothing
     // was done. OtherTable: every line could be a line of the table's yieldsTo, whose file it is
@@ -33,14 +36,6 @@ struct ReplaceOutcome
     // Time fields whose text was no time, stored as NULL, and the file line of the first of them.
     int unreadableTimes = 0;
     qint64 firstUnreadableLine = 0;
-    // The rows the file held (inserted) and the rows the table held before anything was emptied.
-    qint64 fileRows = 0;
-    qint64 heldRows = 0;
-    // The codes the rows held carried, each counted once (codeKey), and how many of them the file's
-    // rows carry, counted until half of them are found: exact whenever losesCodes.
-    qint64 heldCodes = 0;
-    qint64 keptCodes = 0;
-    bool losesCodes() const { return 2 * keptCodes < heldCodes; }
 };
 
 // The outcome of replacing a table's rows and, while it is pending (FewerRows, FewCodesKept), the

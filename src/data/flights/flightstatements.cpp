@@ -86,7 +86,9 @@ QVariant shownMiles(const QString &fltMiles)
 
 QVariantList flightValues(const FlightForm &form, const QVariant &miles, const QDate &today)
 {
-    // The frequent-flyer miles are a number, as the reloads and the import store them: empty is 0.
+    // The flown miles are stored as the form shows them, whole; the frequent-flyer miles are a
+    // number, as the reloads and the import store them: empty is 0.
+    const QVariant flown = miles.typeId() == QMetaType::Double ? QVariant(MilesCount::flown(miles.toDouble())) : miles;
     return {departureSqlDate(form, today),
             form.fltAirline,
             form.fltNum,
@@ -97,7 +99,7 @@ QVariantList flightValues(const FlightForm &form, const QVariant &miles, const Q
             timeValue(form.toScheduled),
             timeValue(form.toActual),
             form.remarks,
-            miles,
+            flown,
             form.fltClass,
             form.fltSeat,
             form.aircraftCode,
@@ -144,7 +146,7 @@ Statement milesUpdate(double miles, const QString &sqlDate, const QString &airli
                 + CodeRule::equal(QStringLiteral("fltAirline")) + QStringLiteral(" and ")
                 + CodeRule::equal(QStringLiteral("fromCity")) + QStringLiteral(" and ")
                 + CodeRule::equal(QStringLiteral("toCity")),
-            {miles, sqlDate, airline, fromCity, toCity}};
+            {MilesCount::flown(miles), sqlDate, airline, fromCity, toCity}};
 }
 
 Statement deleteStatement()

@@ -50,7 +50,8 @@ std::optional<Refusal> checkSave(const FlightForm &form, const QDate &today);
 QString departureSqlDate(const FlightForm &form, const QDate &today);
 QString arrivalSqlDate(const FlightForm &form, const QDate &today);
 
-// The 18 values in column order. fltMiles is the given distance; a time "NULL" (or none) binds
+// The 18 values in column order. fltMiles is the given distance, a number stored whole as the form
+// shows it (MilesCount::flown); a time "NULL" (or none) binds
 // NULL; ffMiles is read as a count (MilesCount: thousands commas dropped, an empty field is 0) and
 // stored as a number, an integer when whole.
 QVariantList flightValues(const FlightForm &form, const QVariant &miles, const QDate &today);
@@ -67,7 +68,7 @@ QList<Statement> updateStatements(const FlightForm &form, double miles, const QD
 // their index in column order), in column order, each set to its value in `values` (as
 // flightValues gives them).
 Statement updateStatement(const QVariantList &values, const std::function<bool(qsizetype column)> &written);
-// After a new flight and the refresh: the computed miles for flights of the new flight's date and
+// After a new flight and the refresh: the computed miles, whole, for flights of the new flight's date and
 // the airline and airports the form shows now.
 Statement milesUpdate(double miles, const QString &sqlDate, const QString &airline, const QString &fromCity,
                       const QString &toCity);

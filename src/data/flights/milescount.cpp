@@ -44,4 +44,12 @@ QVariant value(QByteArrayView utf8)
     return miles;
 }
 
+qint64 flown(double distance)
+{
+    // A distance is at most half the earth's circumference; anything else is no distance.
+    if (!std::isfinite(distance) || std::abs(distance) > 1e15)
+        return 0;
+    return std::llround(distance);
+}
+
 } // namespace MilesCount

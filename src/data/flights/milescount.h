@@ -14,4 +14,8 @@ double read(QByteArrayView utf8);
 // The count as the miles columns store it: an integer when it is whole, else a double.
 QVariant value(QByteArrayView utf8);
 
+// The flown miles of a distance as the flight form shows them and the flight log stores them: the
+// nearest whole number (halves away from zero, as the form's format rounds).
+qint64 flown(double distance);
+
 } // namespace MilesCount

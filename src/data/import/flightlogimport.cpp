@@ -3,6 +3,7 @@
 #include "base/database.h"
 #include "base/dateforms.h"
 #include "base/textfile.h"
+#include "data/backup/backuptables.h"
 #include "data/common/changenotice.h"
 #include "data/import/importinsert.h"
 #include "data/utilities/workapart.h"
@@ -10,12 +11,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
 
 const QString kNothingImported = QStringLiteral("No flight was imported, so the flight log was not changed.");
 
 // "1 flight", "2 flights".
-QString counted(int n, const char *one, const char *many)
+QString counted(qint64 n, const char *one, const char *many)
 {
     return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
 }
@@ -27,14 +30,16 @@ QString importLogName(const QDateTime &runStart)
     return QStringLiteral("FlightlogLogfile-") + DateForms::sqlDate(runStart.date()) + QStringLiteral(".txt");
 }
 
-QString importSummary(int rows, int skipped, const QString &logPath, const QString &logProblem)
+QString importSummary(int rows, int skipped, const QString &logPath, const QString &logProblem, qint64 deleted)
 {
     const QString notImported = counted(skipped, "line", "lines") + QStringLiteral(" not imported.");
     QString summary;
     QString logNote;
     if (rows > 0) {
-        summary = QStringLiteral("Flightlog imported\n\n") + counted(rows, "flight", "flights") + QStringLiteral(" imported, ")
-                  + notImported;
+        const QString deletedFirst =
+            deleted > 0 ? counted(deleted, "flight", "flights") + QStringLiteral(" deleted, ") : QString();
+        summary = QStringLiteral("Flightlog imported\n\n") + deletedFirst + counted(rows, "flight", "flights")
+                  + QStringLiteral(" imported, ") + notImported;
         logNote = QStringLiteral("Be sure to check the logfile for any errors:\n");
     } else {
         summary = kNothingImported + QStringLiteral("\n\n")
@@ -47,6 +52,13 @@ QString importSummary(int rows, int skipped, const QString &logPath, const QStri
     if (rows == 0 && skipped == 0)
         return summary;
     return summary + QStringLiteral("\n\n") + logNote + QDir::toNativeSeparators(QFileInfo(logPath).absoluteFilePath());
+}
+
+QString importQuestion(const QString &filePath, const ReplaceCounts &replaced)
+{
+    return replaceQuestion(QFileInfo(filePath).fileName() + QStringLiteral(" holds ")
+                               + counted(replaced.fileRows, "flight", "flights") + QStringLiteral(" to import"),
+                           BackupTables::flightlog(), replaced);
 }
 
 QString openChosenFile(const QString &path, TextFile::LineReader &reader)
@@ -107,8 +119,14 @@ ImportOutcome runImport(Database &db, const ImportSettings &settings, const std:
         return fail(message);
     };
 
-    if (settings.deleteCurContents && !db.execute(QStringLiteral("delete from flightLog")))
-        return fail(db.errorMessage());
+    // The flights and dates the log holds before it is emptied, against those that take their place.
+    std::optional<HeldRows> held;
+    if (settings.deleteCurContents) {
+        held.emplace();
+        if (!held->read(db, BackupTables::flightlog(), QStringLiteral("flightlog"))
+            || !db.execute(QStringLiteral("delete from flightLog")))
+            return fail(db.errorMessage());
+    }
     // The rows are inserted inside the run's one transaction.
     if (!db.inTransaction() && !db.execute(QStringLiteral("begin")))
         return fail(db.errorMessage());
@@ -139,6 +157,8 @@ ImportOutcome runImport(Database &db, const ImportSettings &settings, const std:
         if (!insert.insert(row))
             return rowFailure(ImportInserter::shown(row), insert.error());
         ++outcome.rows;
+        if (held)
+            held->countRow(held->looksForCodes() ? row[tFltDate].text : QByteArrayView());
         if (yield)
             yield();
     }
@@ -146,19 +166,30 @@ ImportOutcome runImport(Database &db, const ImportSettings &settings, const std:
         return fail(readFailure(settings.filePath, reader));
     // A file that brought in no flight changes nothing: emptying the flight log for it would only
     // lose the log.
+    if (held)
+        outcome.replaced = held->counts();
     if (outcome.rows == 0) {
         db.rollback();
+    } else if (held && outcome.replaced.asksFirst() && !settings.fewerFlightsConfirmed) {
+        // Fewer flights than the log held, or few of its dates: the user is asked first, and the
+        // log stays as it was until the answer is yes.
+        db.rollback();
+        outcome.unanswered = true;
     } else {
         if (!db.commit())
             return fail(db.errorMessage());
         outcome.imported = true;
         outcome.categoriesAdded = converter.addedCategory();
+        outcome.deleted = outcome.replaced.heldRows;
     }
 
     log.writeLine(QStringLiteral("-------------- End of Error Log File ") + DateForms::longDate(settings.runStart.date())
                   + QLatin1Char(' ') + DateForms::shortTime(settings.runStart.time()) + QStringLiteral(" --------------"));
     const bool logWritten = log.commit(&error);
-    outcome.message = importSummary(outcome.rows, outcome.skipped, settings.logPath, logWritten ? QString() : logFailure());
+    if (outcome.unanswered)
+        return outcome;
+    outcome.message =
+        importSummary(outcome.rows, outcome.skipped, settings.logPath, logWritten ? QString() : logFailure(), outcome.deleted);
     return outcome;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/backup/heldrows.h"
 #include "data/import/importconversion.h"
 
 #include <QDateTime>
@@ -17,6 +18,9 @@ struct ImportSettings
     ImportColumnMap map;
     bool ignoreHeaderRow = true;
     bool deleteCurContents = false;
+    // The user has said yes to a deletion that leaves fewer flights than the log held, or few of
+    // its dates (ImportOutcome::unanswered): the run commits it.
+    bool fewerFlightsConfirmed = false;
     QString logPath;
     QDateTime runStart;
 };
@@ -28,6 +32,12 @@ struct ImportOutcome
     int rows = 0;                 // flights added
     int skipped = 0;              // lines read (a header row ignored is not) that added no flight
     bool categoriesAdded = false; // the committed flights brought new categories
+    qint64 deleted = 0;           // flights the deletion of the current contents took out (committed)
+    // The run would empty the log for fewer flights than it held, or for flights that carry fewer
+    // than half of its dates, and the user has not said yes: everything was rolled back, and
+    // replaced says what the run found. Ask, then run again with fewerFlightsConfirmed.
+    bool unanswered = false;
+    ReplaceCounts replaced; // with deleteCurContents: the flights held and their dates, against those imported
 };
 
 namespace TextFile {
@@ -43,16 +53,21 @@ QString readFailure(const QString &path, const TextFile::LineReader &reader);
 // The error log's name for a run that starts at that moment.
 QString importLogName(const QDateTime &runStart);
 
-// What a run that read the whole file tells the user: how many flights it added and how many lines
-// it did not import, and where its log is; logProblem, when not empty, says why the log is missing
-// instead. A run that added no flight does not read as a success.
-QString importSummary(int rows, int skipped, const QString &logPath, const QString &logProblem = QString());
+// What a run that read the whole file tells the user: how many flights it deleted first and added,
+// how many lines it did not import, and where its log is; logProblem, when not empty, says why the
+// log is missing instead. A run that added no flight does not read as a success (and deleted none).
+QString importSummary(int rows, int skipped, const QString &logPath, const QString &logProblem = QString(), qint64 deleted = 0);
+
+// The question asked before a run that empties the log would leave fewer flights than it held, or
+// few of its dates: the file's flights to import, the flights held, the dates kept.
+QString importQuestion(const QString &filePath, const ReplaceCounts &replaced);
 
 // Opens the file and creates the error log before anything changes; then, in one
 // transaction with one prepared insert, empties the flight log when asked and adds one flight per
 // line, logging every line skipped or changed. A database failure rolls all of it back, and so
-// does a file that adds no flight (the flight log stays as it was, emptied or not). The log is
-// written on every way out. Given yield, the run goes on a connection of its own in a thread of its
+// does a file that adds no flight (the flight log stays as it was, emptied or not), and so does a
+// deletion that would leave fewer flights than the log held, or few of its dates, until the user
+// has said yes to it (unanswered). The log is written on every way out. Given yield, the run goes on a connection of its own in a thread of its
 // own while yield runs every few ms on this one; where db holds pending changes (which the run then
 // joins) or has no file, it runs on db here, yield running after each stored line. Once the
 // flights are committed, changes says that the flights changed, and that the categories did when

@@ -337,7 +337,8 @@ double ImportLineConverter::milesBetween(int from, int to)
         return *known;
     const Position &a = m_positions[size_t(from)];
     const Position &b = m_positions[size_t(to)];
-    return *m_legMiles.insert(leg, FlightFcns::distance(QStringLiteral("mi"), a.lat, a.lon, b.lat, b.lon));
+    return *m_legMiles.insert(leg,
+                              double(MilesCount::flown(FlightFcns::distance(QStringLiteral("mi"), a.lat, a.lon, b.lat, b.lon))));
 }
 
 double ImportLineConverter::miles(const QString &from, const QString &to)

@@ -82,8 +82,9 @@ public:
     // Whether a line added a category to the categories table.
     bool addedCategory() const { return m_categories.addedAny(); }
 
-    // Statute miles between two airports by the distance rules of the flight window: 0 unless both
-    // codes have three characters and name airports with a position.
+    // Statute miles between two airports by the distance rules of the flight window, whole as the
+    // flight form shows them (MilesCount::flown): 0 unless both codes have three characters and
+    // name airports with a position.
     double miles(const QString &from, const QString &to);
 
 private:

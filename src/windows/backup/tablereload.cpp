@@ -60,21 +60,6 @@ QString rowsText(qint64 count)
     return QLocale().toString(count) + (count == 1 ? QStringLiteral(" row") : QStringLiteral(" rows"));
 }
 
-// Asked when a file holds fewer rows than the table held, or carries few of the codes its rows
-// carried: what the file holds, then what would go.
-QString replaceQuestion(const TableDescription &table, const QString &fileName, const ReplaceOutcome &outcome)
-{
-    QString question = fileName + QStringLiteral(" holds ") + rowsText(outcome.fileRows);
-    if (outcome.fileRows < outcome.heldRows)
-        question += QStringLiteral("; the %1 table holds %2").arg(table.table, QLocale().toString(outcome.heldRows));
-    if (outcome.losesCodes())
-        question += QStringLiteral("; %1 of the %2 %3 stored %4 among them")
-                        .arg(QLocale().toString(outcome.keptCodes), QLocale().toString(outcome.heldCodes),
-                             outcome.heldCodes == 1 ? table.codeWord : table.codeWord + QLatin1Char('s'),
-                             outcome.heldCodes == 1 ? QStringLiteral("is") : QStringLiteral("are"));
-    return question + QStringLiteral(". Replace them?");
-}
-
 // The refusal of a file whose first line that holds a row does not fit the table.
 QString firstLineRefusal(const TableDescription &table, ReloadFile::Status status, const QString &fileName)
 {
@@ -127,7 +112,9 @@ bool reloadTable(const TableDescription &table, const QString &heldIn)
     // Fewer rows than the table held, or rows that carry few of its codes, replace them only on an
     // explicit "Yes"; otherwise they are rolled back as the replacement goes.
     if (replacement.isPending()) {
-        if (!prompts.confirmDestructive(replaceQuestion(table, file.fileName(), replacement.outcome())))
+        if (!prompts.confirmDestructive(
+                replaceQuestion(file.fileName() + QStringLiteral(" holds ") + rowsText(replacement.outcome().fileRows), table,
+                                replacement.outcome())))
             return false;
         replacement.keep();
     }

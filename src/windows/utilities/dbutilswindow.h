@@ -15,6 +15,8 @@ class QPushButton;
 class QScrollBar;
 class QTabWidget;
 struct ImportColumnMap;
+struct ImportOutcome;
+struct ImportSettings;
 
 // "Database Utilities": the tables' backups and reloads, their re-creation, the compaction of the
 // database, and the import of a flight log kept elsewhere as tab-separated text. One instance at a
@@ -120,6 +122,8 @@ private:
     void fillUserColumns(const QStringList &fields);
     void evenOutLists();
     void updateScrollRange();
+    // One import run, the Import button busy meanwhile.
+    ImportOutcome runImport(const ImportSettings &settings);
 
     QVector<QVector<QWidget *>> m_tabPages;
     bool m_checkMsgShown = false;

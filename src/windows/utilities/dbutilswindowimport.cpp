@@ -131,6 +131,19 @@ ImportColumnMap DBUtilsWindow::columnMap() const
     return map;
 }
 
+ImportOutcome DBUtilsWindow::runImport(const ImportSettings &settings)
+{
+    AppServices &app = *App();
+    ImportOutcome outcome;
+    m_importing = true;
+    {
+        ButtonBusy busy(ImportFlightlog);
+        outcome = importFlightlog(app.database(), app.changes(), settings, [&busy] { busy.yield(); });
+    }
+    m_importing = false;
+    return outcome;
+}
+
 void DBUtilsWindow::ImportFlightlog_Action()
 {
     if (m_importing)
@@ -148,13 +161,16 @@ void DBUtilsWindow::ImportFlightlog_Action()
     settings.runStart = app.clock().now();
     settings.logPath = app.appFile(importLogName(settings.runStart));
 
-    ImportOutcome outcome;
-    m_importing = true;
-    {
-        ButtonBusy busy(ImportFlightlog);
-        outcome = importFlightlog(app.database(), app.changes(), settings, [&busy] { busy.yield(); });
+    ImportOutcome outcome = runImport(settings);
+    // A file that would leave fewer flights than the log holds, or few of its dates, replaces them
+    // only on an explicit "Yes": the run is made again to be committed. No keeps the log, and the
+    // file stays ready, to be imported without deleting, say.
+    if (outcome.unanswered) {
+        if (!app.prompts().confirmDestructive(importQuestion(settings.filePath, outcome.replaced)))
+            return;
+        settings.fewerFlightsConfirmed = true;
+        outcome = runImport(settings);
     }
-    m_importing = false;
     // What the run did (the counts and where its log is), or why it stopped.
     if (!outcome.message.isEmpty())
         app.prompts().msgBox(outcome.message);

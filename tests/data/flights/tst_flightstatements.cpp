@@ -105,7 +105,7 @@ private slots:
                  QString("insert into flightlog (fltDate,fltAirline,fltNum,fromCity,fromScheduled,fromActual,toCity,"
                          "toScheduled,toActual,remarks,fltMiles,fltClass,fltSeat,aircraftCode,aircraftRegNum,fltCategory,"
                          "ffMiles,toDate) values('2025-12-13','BA','117','LHR','08:25:00',NULL,'JFK',NULL,'11:05:00',"
-                         "'Window seat',3440.5,'J','11A','77W','G-STBA','Business',12345,'2025-12-14')"));
+                         "'Window seat',3441,'J','11A','77W','G-STBA','Business',12345,'2025-12-14')"));
     }
 
     // The miles and dates that the form's texts give.
@@ -118,6 +118,7 @@ private slots:
         // clang-format off
         QTest::newRow("empty miles store 0") << "" << "12/14/25" << QVariant(0) << "2025-12-14";
         QTest::newRow("miles with commas") << "1,234" << "12/14/25" << QVariant(1234.0) << "2025-12-14";
+        QTest::newRow("miles stored whole, as shown") << "3578.04017033747" << "12/14/25" << QVariant(3578.0) << "2025-12-14";
         QTest::newRow("empty arrival takes the departure") << "10" << "" << QVariant(10.0) << "2025-12-13";
         QTest::newRow("SQL arrival date") << "10" << "2025-12-15" << QVariant(10.0) << "2025-12-15";
         QTest::newRow("two-digit year far ahead goes back a century") << "10" << "1/2/50" << QVariant(10.0) << "1950-01-02";
@@ -149,7 +150,7 @@ private slots:
         QCOMPARE(updates.size(), 18);
         QCOMPARE(expanded(updates[0]), QString("update flightlog set fltDate = '2025-12-13'"));
         QCOMPARE(expanded(updates[5]), QString("update flightlog set fromActual = NULL"));
-        QCOMPARE(expanded(updates[10]), QString("update flightlog set fltMiles = 3451.25"));
+        QCOMPARE(expanded(updates[10]), QString("update flightlog set fltMiles = 3451"));
         QCOMPARE(expanded(updates[16]), QString("update flightlog set ffMiles = 0"));
         QCOMPARE(expanded(updates[17]), QString("update flightlog set toDate = '2025-12-14'"));
     }

@@ -1,5 +1,6 @@
 // Reading, adding, changing and deleting one flight against a real flight log, without a window.
 
+#include "base/valstr.h"
 #include "data/flights/flightstore.h"
 #include "flightforms.h"
 #include "flightlogdb.h"
@@ -146,7 +147,7 @@ private slots:
         QCOMPARE(outcome.rowid, 7);
         QVERIFY(!log.db.inTransaction());
         QCOMPARE(log.committed("select rowid,* from flightlog where rowid = 7"),
-                 QStringList("7|2025-12-13|BA|117|LHR|08:25:00|<NULL>|JFK|<NULL>|11:05:00|2025-12-14|Window seat|3440.5|12345|J|"
+                 QStringList("7|2025-12-13|BA|117|LHR|08:25:00|<NULL>|JFK|<NULL>|11:05:00|2025-12-14|Window seat|3441|12345|J|"
                              "11A|77W|G-STBA|Business"));
     }
 
@@ -160,7 +161,46 @@ private slots:
         QVERIFY(outcome.done());
         QVERIFY(!log.db.inTransaction());
         QCOMPARE(log.committed("select rowid, fltMiles from flightlog where fltMiles <> 3440 and fltMiles <> 4336"),
-                 QStringList({"1|1", "2|3451.25", "6|407", "7|3451.25"}));
+                 QStringList({"1|1", "2|3451", "6|407", "7|3451"}));
+    }
+
+    // Every Save stores the flown miles as the whole number the form shows, an integer as the
+    // column is, whether the distance comes as the form's text or as computed.
+    void milesAreStoredWhole_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<double>("distance");
+        QTest::addColumn<QString>("stored");
+        // clang-format off
+        QTest::newRow("new flight") << "insert" << 3578.04017033747 << "integer|3578";
+        QTest::newRow("new flight, a half") << "insert" << 3440.5 << "integer|3441";
+        QTest::newRow("changed flight") << "update" << 3578.04017033747 << "integer|3578";
+        QTest::newRow("changed flight, up") << "update" << 729.62 << "integer|730";
+        QTest::newRow("miles after a new flight") << "miles" << 3578.04017033747 << "integer|3578";
+        // clang-format on
+    }
+    void milesAreStoredWhole()
+    {
+        QFETCH(QString, path);
+        QFETCH(double, distance);
+        FlightLogDb log;
+        qint64 rowid = 2;
+        if (path == "insert") {
+            FlightForm form = ordinaryFlight();
+            form.fltMiles = Str(distance);
+            const Outcome outcome = insertFlight(log.db, form, kToday);
+            QVERIFY(outcome.done());
+            rowid = outcome.rowid;
+        } else if (path == "update") {
+            LoadedRecord two = FlightStore::loadFlight(log.db, 2);
+            FlightForm form = flightTwo();
+            form.toActual = "11:10:00";
+            QVERIFY(updateFlight(log.db, two, form, flightTwo(), distance, kToday).done());
+        } else {
+            QVERIFY(storeMiles(log.db, distance, "2023-02-20", "BA", "LHR", "JFK").done());
+        }
+        QTEST(log.committed(QString("select typeof(fltMiles), fltMiles from flightlog where rowid = %1").arg(rowid)).value(0),
+              "stored");
     }
 
     // A changed flight is written column by column and committed; the others stay as they were.
@@ -176,7 +216,7 @@ private slots:
         QCOMPARE(outcome.result, Result::Done);
         QVERIFY(!log.db.inTransaction());
         QStringList after = before;
-        after[1] = "2|2023-02-20|BA|117|LHR|08:25:00|08:40:00|JFK|11:20:00|11:05:00|2023-02-20||3451.25|6000|J|12A|77W|"
+        after[1] = "2|2023-02-20|BA|117|LHR|08:25:00|08:40:00|JFK|11:20:00|11:05:00|2023-02-20||3451|6000|J|12A|77W|"
                    "G-STBA|business";
         QCOMPARE(log.committed(kEveryFlight), after);
     }
@@ -264,7 +304,7 @@ private slots:
         QFETCH(QString, since);
         FlightLogDb log;
         // Remarks of 200,000 characters fill some fifty pages; the miles are those Save computes.
-        log.elsewhere({"update flightlog set fltMiles = 3451.25, toDate = fltDate, "
+        log.elsewhere({"update flightlog set fltMiles = 3451, toDate = fltDate, "
                        "remarks = replace(hex(zeroblob(100000)), '0', 'r') where rowid = 2"});
         LoadedRecord two = FlightStore::loadFlight(log.db, 2);
         FlightForm loaded = flightTwo();
@@ -366,7 +406,7 @@ private slots:
         QFETCH(int, result);
         QFETCH(int, updates);
         FlightLogDb log;
-        log.elsewhere({"update flightlog set fltMiles = 3451.25, toDate = fltDate where rowid = 2",
+        log.elsewhere({"update flightlog set fltMiles = 3451, toDate = fltDate where rowid = 2",
                        "create table written (what text)",
                        "create trigger each after update on flightlog begin insert into written values ('update'); end"});
         Database setter;
@@ -488,7 +528,7 @@ private slots:
         QFETCH(QString, refusal);
         FlightLogDb log;
         if (operation == "seat")
-            log.elsewhere({"update flightlog set fltMiles = 3451.25, toDate = '2023-02-20' where rowid = 2"});
+            log.elsewhere({"update flightlog set fltMiles = 3451, toDate = '2023-02-20' where rowid = 2"});
         Database other;
         other.setDatabaseFile(log.path());
         Database *db = &log.db;

@@ -3,6 +3,7 @@
 
 #include "base/dateforms.h"
 #include "data/common/flightfcns.h"
+#include "data/flights/milescount.h"
 #include "data/import/flightlogimport.h"
 #include "data/import/importdates.h"
 #include "datatest.h"
@@ -399,7 +400,7 @@ private slots:
         QFETCH(QString, from);
         QFETCH(QString, to);
         ImportLineConverter converter(t->db(), straightMap(), 2009);
-        QCOMPARE(converter.miles(from, to), FlightFcns::CalcAirMiles(t->db(), from, to));
+        QCOMPARE(converter.miles(from, to), double(MilesCount::flown(FlightFcns::CalcAirMiles(t->db(), from, to))));
         if (from == "LHR")
             QVERIFY(converter.miles(from, to) > 3400);
     }
@@ -462,7 +463,7 @@ private slots:
                                  closingLine(),
                              }));
         QCOMPARE(committedRows(t->databasePath(), "select fltDate, fltAirline, fltNum, fromCity, fromScheduled, toCity, "
-                                                  "toScheduled, toActual, fltCategory, ffMiles, round(fltMiles), toDate "
+                                                  "toScheduled, toActual, fltCategory, ffMiles, fltMiles, toDate "
                                                   "from flightlog order by rowid"),
                  QStringList({"2009-03-01|BA|117|LHR|08:25:00|JFK|11:20:00|<NULL>|Holiday|12345|3440|2009-03-01",
                               "2009-03-02|??|119|???|<NULL>|LHR|<NULL>|<NULL>|Holiday|0|0|2009-03-02",
@@ -540,7 +541,7 @@ private slots:
         QTest::newRow("header only") << QByteArray("Date\tAirline\tFlight\n") << true << false << QStringList("old") << none + "The file holds no line to import." << 1;
         QTest::newRow("no date reads") << badDates << true << false << QStringList("old") << none + "2 lines not imported." << 5;
         QTest::newRow("no date reads, nothing to delete") << badDates << false << false << QStringList("old") << none + "2 lines not imported." << 5;
-        QTest::newRow("one flight replaces the log") << badDates + "2009-03-01\tBA\t3\n" << true << true << QStringList("3") << "Flightlog imported\n\n1 flight imported, 2 lines not imported." << 5;
+        QTest::newRow("one flight replaces the log") << badDates + "2009-03-01\tBA\t3\n" << true << true << QStringList("3") << "Flightlog imported\n\n1 flight deleted, 1 flight imported, 2 lines not imported." << 5;
         QTest::newRow("one line skipped") << QByteArray("Date\n2009-03-01\tBA\t3\n2009-03-02\tBA\t4\nbaddate\n") << false << true << QStringList({"old", "3", "4"}) << "Flightlog imported\n\n2 flights imported, 1 line not imported." << 3;
         // clang-format on
     }
@@ -568,6 +569,55 @@ private slots:
         QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog order by rowid"), flights);
         QCOMPARE(this->logLines().size(), logLines);
         QCOMPARE(this->logLines().last(), closingLine());
+    }
+
+    // Emptying the log for fewer flights than it held, or for few of its dates, waits for the
+    // user's yes: the run rolls everything back and gives the counts the question names, on its
+    // own connection and on the caller's alike; run again with the yes, it commits and says how
+    // many flights it deleted.
+    void fewerFlightsWaitForAnAnswer_data()
+    {
+        QTest::addColumn<bool>("apart");
+        QTest::newRow("on the caller's connection") << false;
+        QTest::newRow("on a connection of its own") << true;
+    }
+    void fewerFlightsWaitForAnAnswer()
+    {
+        QFETCH(bool, apart);
+        alter(t->databasePath(), {"insert into flightlog (fltDate, fltNum) values ('2009-01-01', 'old')",
+                                  "insert into flightlog (fltDate, fltNum) values ('2009-01-02', 'old')",
+                                  "insert into flightlog (fltDate, fltNum) values ('2009-01-02', 'old')"});
+        int notices = 0;
+        connect(&t->changes, &ChangeNotice::flightsReplaced, this, [&] { ++notices; });
+        ImportSettings s = settings("Date\n2009-01-02\tBA\t1\nbaddate\tBA\t2\n");
+        s.deleteCurContents = true;
+        const std::function<void()> yield = apart ? std::function<void()>([] {}) : std::function<void()>();
+        ImportOutcome outcome = importFlightlog(t->db(), t->changes, s, yield);
+        QVERIFY(outcome.unanswered);
+        QVERIFY(!outcome.imported);
+        QVERIFY(outcome.message.isEmpty());
+        QCOMPARE(outcome.deleted, 0);
+        QCOMPARE(outcome.replaced.fileRows, 1);
+        QCOMPARE(outcome.replaced.heldRows, 3);
+        QCOMPARE(outcome.replaced.heldCodes, 2);
+        QCOMPARE(outcome.replaced.keptCodes, 1);
+        QCOMPARE(importQuestion(s.filePath, outcome.replaced),
+                 QString("in.txt holds 1 flight to import; the flightlog table holds 3. Replace them?"));
+        QVERIFY(!t->db().inTransaction());
+        QCOMPARE(notices, 0);
+        QCOMPARE(committedRows(t->databasePath(), "select count(*) from flightlog where fltNum = 'old'"), QStringList("3"));
+
+        s.fewerFlightsConfirmed = true;
+        outcome = importFlightlog(t->db(), t->changes, s, yield);
+        disconnect(&t->changes, nullptr, this, nullptr);
+        QVERIFY(!outcome.unanswered);
+        QVERIFY(outcome.imported);
+        QCOMPARE(outcome.deleted, 3);
+        QCOMPARE(outcome.message, "Flightlog imported\n\n3 flights deleted, 1 flight imported, 1 line not imported.\n\n"
+                                  "Be sure to check the logfile for any errors:\n"
+                                      + t->path("FlightlogLogfile-2009-03-14.txt"));
+        QCOMPARE(notices, 1);
+        QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog"), QStringList("1"));
     }
 
     // A database failure undoes the whole run, the deletion and the new categories included.

@@ -86,7 +86,7 @@ private slots:
         edit("fltSeat")->setText("2A");
         control<QPushButton>("SaveRec")->click();
         QCOMPARE(t->prompts->shown, QStringList());
-        QCOMPARE(storedMiles("117"), heathrowKennedy());
+        QCOMPARE(storedMiles("117"), double(qRound64(heathrowKennedy())));
     }
 
     void newFlightStoresTheMiles_data() { codesInAnyCase_data(); }
@@ -107,8 +107,8 @@ private slots:
         QCOMPARE(edit("fltMiles")->text().remove(',').toDouble(), heathrowKennedy());
         control<QPushButton>("SaveRec")->click();
         QCOMPARE(t->prompts->shown, QStringList());
-        QCOMPARE(storedMiles("8"), heathrowKennedy());
-        QCOMPARE(storedMiles("7"), heathrowKennedy());
+        QCOMPARE(storedMiles("8"), double(qRound64(heathrowKennedy())));
+        QCOMPARE(storedMiles("7"), double(qRound64(heathrowKennedy())));
     }
 };
 

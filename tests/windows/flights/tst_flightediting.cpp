@@ -153,7 +153,9 @@ private slots:
         const QStringList after = table();
         QCOMPARE(after.size(), before.size() + 1);
         QCOMPARE(after.mid(0, before.size()), before);
-        QCOMPARE(after.last().section('|', 1), "2026-12-14|BA|555|LHR|23:10:00|<NULL>|FRA|<NULL>|01:40:00|Late one|" + miles
+        // The miles as the form shows them: whole.
+        QCOMPARE(after.last().section('|', 1), "2026-12-14|BA|555|LHR|23:10:00|<NULL>|FRA|<NULL>|01:40:00|Late one|"
+                                                   + QString::number(qRound64(Val(miles)))
                                                    + "|J|2A|320|G-EUYC|Personal|1500|2026-12-15");
         QVERIFY(!t->db().inTransaction());
         QCOMPARE(status(), QString("New record created. 7 records found"));
@@ -178,7 +180,7 @@ private slots:
         QCOMPARE(t->prompts->shown, QStringList());
         const double miles = FlightFcns::CalcAirMiles(App()->database(), "ORD", "FRA");
         QCOMPARE(flight(rowid), "2023-04-01|LH|432|ORD|17:40:00|23:59:00|FRA|08:50:00|00:30:00|Overnight|"
-                                    + QVariant(miles).toString() + "|Y|31A|77W|D-ABYB|Border|4300|2023-04-02");
+                                    + QString::number(qRound64(miles)) + "|Y|31A|77W|D-ABYB|Border|4300|2023-04-02");
         QStringList others = table();
         others.removeAt(3);
         QStringList othersBefore = before;

@@ -641,6 +641,82 @@ private slots:
         QVERIFY(noFileReady());
     }
 
+    // "Delete current contents first" with a file that would leave fewer flights than the log
+    // holds, or few of its dates, asks first, naming both counts, before anything is committed:
+    // No (the default) and Escape keep the log's file byte for byte and the file ready; Yes
+    // replaces the flights and the message says how many were deleted. A file of as many flights
+    // on the log's dates asks nothing.
+    void replacingImportAsksFirst_data()
+    {
+        QTest::addColumn<int>("heldDates");    // the log holds 40 flights over this many dates
+        QTest::addColumn<QByteArray>("lines"); // the file's lines after its header
+        QTest::addColumn<QString>("question"); // "" for none
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("counts"); // the closing message's counts; "" for none
+
+        QByteArray oneOfTen = "2009-03-01\tBA\t1\n";
+        for (int i = 0; i < 9; ++i)
+            oneOfTen += "baddate\tBA\t2\n";
+        const QString fewer = "log.txt holds 1 flight to import; the flightlog table holds 40; 0 of the 40 flight dates "
+                              "stored are among them. Replace them?";
+        QTest::newRow("fewer, No") << 40 << oneOfTen << fewer << "No"
+                                   << "";
+        QTest::newRow("fewer, Escape") << 40 << oneOfTen << fewer << ""
+                                       << "";
+        QTest::newRow("fewer, Yes") << 40 << oneOfTen << fewer << "Yes"
+                                    << "40 flights deleted, 1 flight imported, 9 lines not imported.";
+        // As many flights as the log holds and more, all of other dates.
+        QByteArray otherDates;
+        for (int i = 0; i < 41; ++i)
+            otherDates += "2009-03-01\tBA\t" + QByteArray::number(i) + "\n";
+        QTest::newRow("other dates, No") << 2 << otherDates
+                                         << "log.txt holds 41 flights to import; 0 of the 2 flight dates stored are among "
+                                            "them. Replace them?"
+                                         << "No"
+                                         << "";
+        // Ten flights of each of the log's four dates and one more.
+        QByteArray sameDates;
+        for (int i = 0; i < 41; ++i)
+            sameDates += "2008-01-0" + QByteArray::number(1 + i % 4) + "\tBA\t" + QByteArray::number(i) + "\n";
+        QTest::newRow("as many, same dates") << 4 << sameDates << ""
+                                             << ""
+                                             << "40 flights deleted, 41 flights imported, 0 lines not imported.";
+    }
+    void replacingImportAsksFirst()
+    {
+        QFETCH(int, heldDates);
+        QFETCH(QByteArray, lines);
+        QFETCH(QString, question);
+        QFETCH(QString, answer);
+        QFETCH(QString, counts);
+        openWindow();
+        t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
+        QStringList held;
+        for (int i = 0; i < 40; ++i)
+            held << QString("insert into flightlog (fltDate, fltNum) values ('%1', 'old')")
+                        .arg(QDate(2008, 1, 1).addDays(i % heldDates).toString(Qt::ISODate));
+        alter(t->databasePath(), held);
+        const QByteArray before = readFile(t->databasePath());
+        w->TabPanel1->setCurrentIndex(2);
+        select("Date\tAirline\tFlight\n" + lines);
+        w->deleteCurContents->setChecked(true);
+        if (!question.isEmpty())
+            t->prompts->answer(answer);
+        w->ImportFlightlog->click();
+        QVERIFY(t->prompts->allAnswersUsed());
+        QStringList shown = question.isEmpty() ? QStringList() : QStringList(question);
+        if (counts.isEmpty()) {
+            // Nothing more is said, and the file stays ready to be imported without deleting.
+            QCOMPARE(t->prompts->shown, shown);
+            QCOMPARE(readFile(t->databasePath()), before);
+            QVERIFY(fileReady());
+            return;
+        }
+        QCOMPARE(t->prompts->shown, shown << importedMessage(counts));
+        QCOMPARE(committedRows(t->databasePath(), "select count(*) from flightlog where fltNum = 'old'"), QStringList("0"));
+        QVERIFY(noFileReady());
+    }
+
     // A flight the database refuses stops the import and undoes it, the deletion of the old
     // flights included: the message says so after the database's reason.
     void refusedFlightUndoesTheWholeImport()
