@@ -69,8 +69,17 @@ class TestCodeSessions : public FlightWindowTest
         }
         case 1:
         case 2: {
-            const QString column = columns.at(random.bounded(columns.size()));
-            const QString text = texts.at(random.bounded(texts.size()));
+            // The code column, where one record's code meets another's, half the time.
+            const QString column =
+                random.bounded(2) ? w->tableInfo().codeColumn : columns.at(random.bounded(columns.size()));
+            QString text = texts.at(random.bounded(texts.size()));
+            // Half the time what a listed row shows in that column, as listed or in small letters.
+            const int listed = int(w->description().fields.indexOf(column));
+            if (listed >= 0 && w->resultList->listCount() > 0 && random.bounded(2)) {
+                text = w->resultList->cell(random.bounded(w->resultList->listCount()), listed);
+                if (random.bounded(2))
+                    text = text.toLower();
+            }
             QWidget *field = w->fieldFor(column);
             field->setFocus();
             if (auto *line = qobject_cast<QLineEdit *>(field)) {
