@@ -25,8 +25,7 @@ std::optional<QString> otherClassSpelling(Database &db, const QString &code, con
     return rs->idxField(1).stringValue();
 }
 
-std::optional<QString> codeOfAnotherRow(Database &db, CodeTable table, const QString &column, const QString &code,
-                                        qint64 rowid)
+std::optional<QString> codeOfAnotherRow(Database &db, CodeTable table, const QString &column, const QString &code, qint64 rowid)
 {
     const CodeTableInfo &info = codeTableInfo(table);
     const CodeColumn *c = info.column(column);

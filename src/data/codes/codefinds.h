@@ -23,8 +23,7 @@ std::optional<QString> otherClassSpelling(Database &db, const QString &code, con
 // The code as a row other than the one with that rowid stores it in the column (a code column of
 // the table's description), where it matches code under the code rule; none when no other row
 // holds it (or the column is none of the table's, or the look-up failed).
-std::optional<QString> codeOfAnotherRow(Database &db, CodeTable table, const QString &column, const QString &code,
-                                        qint64 rowid);
+std::optional<QString> codeOfAnotherRow(Database &db, CodeTable table, const QString &column, const QString &code, qint64 rowid);
 
 // True when a flight of the log uses the category, or when the database could not tell.
 bool categoryInUse(Database &db, const QString &category);

@@ -601,10 +601,9 @@ QPair<QString, QString> CodeWindow::renamingQuestion(const SaveTarget &target) c
 
 QString CodeWindow::codeTakenMessage(const QString &words, const QString &held, const QString &typed, const QString &other)
 {
-    const QString change =
-        held.isEmpty()
-            ? QStringLiteral("The %1 cannot be set to '%2'").arg(words, MessageQuote::quoted(typed))
-            : QStringLiteral("The %1 '%2' cannot be changed to '%3'").arg(words, MessageQuote::quoted(held), MessageQuote::quoted(typed));
+    const QString change = held.isEmpty() ? QStringLiteral("The %1 cannot be set to '%2'").arg(words, MessageQuote::quoted(typed))
+                                          : QStringLiteral("The %1 '%2' cannot be changed to '%3'")
+                                                .arg(words, MessageQuote::quoted(held), MessageQuote::quoted(typed));
     return change + QStringLiteral(": the %1 '%2' is already in the database.").arg(words, MessageQuote::quoted(other));
 }
 

@@ -70,8 +70,7 @@ class TestCodeSessions : public FlightWindowTest
         case 1:
         case 2: {
             // The code column, where one record's code meets another's, half the time.
-            const QString column =
-                random.bounded(2) ? w->tableInfo().codeColumn : columns.at(random.bounded(columns.size()));
+            const QString column = random.bounded(2) ? w->tableInfo().codeColumn : columns.at(random.bounded(columns.size()));
             QString text = texts.at(random.bounded(texts.size()));
             // Half the time what a listed row shows in that column, as listed or in small letters.
             const int listed = int(w->description().fields.indexOf(column));

@@ -34,13 +34,12 @@ private slots:
         startWithDatabase();
         loadCodeFixture(t->databasePath());
         loadTypeFixture(t->databasePath());
-        alter(t->databasePath(),
-              {"insert into airports values ('FRA','Frankfurt Main','Frankfurt',50.0333,8.5706,1)",
-               "insert into airports values ('cdg','Charles de Gaulle','Paris',49.0128,2.55,1)",
-               "insert into airlines values ('Iberia','IB','IBE','075','IBERIA','','','')",
-               "insert into airlines values ('Lower Air','lw','lwa','','','','','')",
-               "insert into airlines values ('Sky Regional','RS','SKV','','','','','')",
-               "insert into airlines values ('Sky Regional Airlines','','SKV','','MAPLE','','','')"});
+        alter(t->databasePath(), {"insert into airports values ('FRA','Frankfurt Main','Frankfurt',50.0333,8.5706,1)",
+                                  "insert into airports values ('cdg','Charles de Gaulle','Paris',49.0128,2.55,1)",
+                                  "insert into airlines values ('Iberia','IB','IBE','075','IBERIA','','','')",
+                                  "insert into airlines values ('Lower Air','lw','lwa','','','','','')",
+                                  "insert into airlines values ('Sky Regional','RS','SKV','','','','','')",
+                                  "insert into airlines values ('Sky Regional Airlines','','SKV','','MAPLE','','','')"});
     }
 
     // Fields typed over a listed row's ("field=text"), then Save: a refusal, or the question
@@ -84,8 +83,8 @@ private slots:
         QFETCH(QString, question);
         CodeWindow *w = openCodeWindow(window);
         const QString table = w->tableInfo().name;
-        const QStringList codes = table == "airlines" ? QStringList{"iataCode", "icaoCode"}
-                                                      : QStringList{w->tableInfo().codeColumn};
+        const QStringList codes =
+            table == "airlines" ? QStringList{"iataCode", "icaoCode"} : QStringList{w->tableInfo().codeColumn};
         const QString all = "select rowid,* from " + table + " order by rowid";
         const QStringList before = stored(all);
         const QStringList shared = sharedCodes(table, codes);
