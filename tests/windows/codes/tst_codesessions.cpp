@@ -42,17 +42,6 @@ class TestCodeSessions : public FlightWindowTest
         return isNumber && value.toDouble() == typed;
     }
 
-    // The codes held by two or more rows (empty codes aside), column by column: "<column> <CODE>".
-    QStringList sharedCodes(const QString &table, const QStringList &codeColumns)
-    {
-        QStringList shared;
-        for (const QString &column : codeColumns)
-            shared << stored(QStringLiteral("select '%1 ' || upper(%1) from %2 where %1 <> '' group by upper(%1) "
-                                            "having count(*) > 1")
-                                 .arg(column, table));
-        return shared;
-    }
-
     // One step: select a row, type into a field, or press Add, Save or Delete (a question then
     // answered with its action or with "Cancel"). Returns what was done, for the failure message.
     QString step(CodeWindow *w, QRandomGenerator &random, const QStringList &columns, bool yes)
@@ -144,7 +133,7 @@ private slots:
             QString session;
             for (int i = 0; i < 20; ++i) {
                 const QStringList before = stored("select rowid,* from " + table + " order by rowid");
-                const QStringList sharedBefore = sharedCodes(table, codeColumns);
+                const QStringList sharedBefore = sharedCodes(t->databasePath(), table, codeColumns);
                 const bool heldBefore = w->hasRecord();
                 const int heardBefore = heard;
                 const qsizetype asked = t->prompts->questions.size();
@@ -171,7 +160,7 @@ private slots:
                 // A code comes to be held by two rows only by a record the user chose to add after
                 // Add, never by a stored record typed over.
                 const bool added = saved && !heldBefore && t->prompts->questions.last().alternateCaption == "Add it";
-                for (const QString &code : sharedCodes(table, codeColumns))
+                for (const QString &code : sharedCodes(t->databasePath(), table, codeColumns))
                     QVERIFY2(added || sharedBefore.contains(code), qPrintable(where + "shared: " + code));
 
                 QStringList keys;

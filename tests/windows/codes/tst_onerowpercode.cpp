@@ -17,17 +17,6 @@ class TestOneRowPerCode : public AppTest
 
     QStringList stored(const QString &sql) { return committedRows(t->databasePath(), sql); }
 
-    // The codes that two or more rows hold in the table's code columns, empty codes aside.
-    QStringList sharedCodes(const QString &table, const QStringList &columns)
-    {
-        QStringList shared;
-        for (const QString &column : columns)
-            shared << stored(QStringLiteral("select '%1 ' || upper(%1) from %2 where %1 <> '' group by upper(%1) "
-                                            "having count(*) > 1")
-                                 .arg(column, table));
-        return shared;
-    }
-
 private slots:
     void init()
     {
@@ -87,7 +76,7 @@ private slots:
             table == "airlines" ? QStringList{"iataCode", "icaoCode"} : QStringList{w->tableInfo().codeColumn};
         const QString all = "select rowid,* from " + table + " order by rowid";
         const QStringList before = stored(all);
-        const QStringList shared = sharedCodes(table, codes);
+        const QStringList shared = sharedCodes(t->databasePath(), table, codes);
         w->resultList->setListIndex(rowOf(w->resultList, listed));
         QVERIFY(w->hasRecord());
         const qint64 rowid = w->record()->rowid();
@@ -105,7 +94,7 @@ private slots:
             t->prompts->answer(question.contains("add") ? "Add it" : "Change it");
         QTest::mouseClick(w->saveButton, Qt::LeftButton);
         QVERIFY(t->prompts->allAnswersUsed());
-        QCOMPARE(sharedCodes(table, codes), shared);
+        QCOMPARE(sharedCodes(t->databasePath(), table, codes), shared);
         if (!refusal.isEmpty()) {
             QCOMPARE(t->prompts->messages, QStringList(refusal));
             QVERIFY(t->prompts->questions.isEmpty());
