@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/common/changenotice.h"
+
 #include <QString>
 
 #include <optional>
@@ -17,6 +19,11 @@ std::optional<QString> storedClassCode(Database &db, const QString &code);
 // stored code that code respells): another class's; none when no class has one (or the look-up
 // failed).
 std::optional<QString> otherClassSpelling(Database &db, const QString &code, const QString &spelling);
+
+// The code as a row other than the one with that rowid stores it in the column (a code column of
+// the table's description), where it matches code under the code rule; none when no other row
+// holds it (or the column is none of the table's, or the look-up failed).
+std::optional<QString> codeOfAnotherRow(Database &db, CodeTable table, const QString &column, const QString &code, qint64 rowid);
 
 // True when a flight of the log uses the category, or when the database could not tell.
 bool categoryInUse(Database &db, const QString &category);

@@ -26,6 +26,10 @@ struct CodeColumn
     bool required = false; // Save refuses the record while the field is empty
     Letters letters = Letters::AsTyped;
     bool code = false;   // a code: the look-up's "is" compares it by the code rule
+    // One row per code: the code names one record, as flights and reports look it up. A code typed
+    // over a stored record's is refused while another row holds it (under the code rule); empty
+    // codes are no codes, and a new record (Add) may still repeat one.
+    bool oneRow = false;
     bool number = false; // stored as a number (NULL when empty); text that is none stays text
     // The reload holds every line's value to the column: its length (at least one character when
     // the column is required), or a number when it is one. The rule tells the tables' files apart.
@@ -35,6 +39,8 @@ struct CodeColumn
     // How the editor labels the field of a limited column, for the message that refuses a value
     // longer than the column allows.
     QString label = {};
+    // How the questions and messages name a value of a one-row code column ("IATA code").
+    QString words = {};
 };
 
 // What the program knows of a code table: its SQL name, its columns, the column that holds the

@@ -160,9 +160,8 @@ bool classesWindow::checkEditor()
     const std::optional<QString> other = otherClassSpelling(App()->database(), code, held);
     if (!other)
         return true;
-    message(QStringLiteral("The class code '") + held + QStringLiteral("' cannot be changed to '") + code
-            + QStringLiteral("': the class code '") + *other
-            + QStringLiteral("' is already in the database. Codes that differ only in case name the same class."));
+    message(codeTakenMessage(QStringLiteral("class code"), held, code, *other)
+            + QStringLiteral(" Codes that differ only in case name the same class."));
     classCodeFld->setFocus();
     return false;
 }

@@ -9,6 +9,7 @@
 #include "controls/multilinefield.h"
 #include "controls/typinglimit.h"
 #include "controls/uifonts.h"
+#include "data/codes/codefinds.h"
 #include "data/codes/codelist.h"
 #include "data/codes/coderecord.h"
 #include "data/common/codecase.h"
@@ -468,6 +469,8 @@ void CodeWindow::saveRecord()
             return;
         }
     }
+    if (codeTaken())
+        return;
     const auto [question, explanation] = renamingQuestion(target);
     // Declining keeps what was typed.
     if (!confirm(question, explanation, target.adding ? QStringLiteral("Add it") : QStringLiteral("Change it")))
@@ -538,22 +541,91 @@ CodeWindow::SaveTarget CodeWindow::saveTarget()
     return {false, true};
 }
 
+namespace {
+
+// A code as a question names it: quoted, or "none" for an empty one.
+QString quotedOrNone(const QString &code)
+{
+    return code.isEmpty() ? QStringLiteral("none") : QLatin1Char('\'') + MessageQuote::quoted(code) + QLatin1Char('\'');
+}
+
+// "a", "a and b", "a, b and c".
+QString listed(QStringList parts)
+{
+    const QString last = parts.takeLast();
+    return parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+} // namespace
+
+QStringList CodeWindow::renamedValues() const
+{
+    QStringList parts;
+    if (!m_record)
+        return parts;
+    // Names (an airline's has no limit) are quoted in part when long.
+    const CodeColumn &name = nameColumn();
+    const QString held = MessageQuote::quoted(heldName());
+    if (renaming() != Renaming::None)
+        parts << QStringLiteral("the %1 '%2' to '%3'")
+                     .arg(m_d.nameWords, held, MessageQuote::quoted(fieldText(fieldFor(name.name))));
+    for (const Binding &b : m_bindings) {
+        const CodeColumn &c = *b.column;
+        const QString typed = fieldText(b.field);
+        const QString stored = recordText(c.name);
+        if (!c.oneRow || !c.changed || &c == &name || typed == stored)
+            continue;
+        // The first code named says whose it is, unless the name changed before it.
+        const QString whose = parts.isEmpty() ? QStringLiteral(" of '%1'").arg(held) : QString();
+        parts << QStringLiteral("the %1%2 from %3 to %4").arg(c.words, whose, quotedOrNone(stored), quotedOrNone(typed));
+    }
+    return parts;
+}
+
 QPair<QString, QString> CodeWindow::renamingQuestion(const SaveTarget &target) const
 {
     QPair<QString, QString> asked = saveQuestion(target.adding);
-    if (renaming() == Renaming::None)
-        return asked;
-    // Names (an airline's has no limit) are quoted in part when long.
-    const QString held = MessageQuote::quoted(heldName());
-    // The held record takes the name typed: the question names the old and the new one.
+    // The held record takes the name and codes typed: the question names the old and the new ones.
     if (!target.adding && target.onLoaded) {
-        asked.first = QStringLiteral("Change the %1 '%2' to '%3'?")
-                          .arg(m_d.nameWords, held, MessageQuote::quoted(fieldText(fieldFor(nameColumn().name))));
+        if (const QStringList renamed = renamedValues(); !renamed.isEmpty())
+            asked.first = QStringLiteral("Change ") + listed(renamed) + QLatin1Char('?');
         return asked;
     }
+    if (renaming() == Renaming::None)
+        return asked;
     // The held record keeps its name; Save writes another record, which its question names.
-    asked.first = QStringLiteral("The %1 '%2' cannot be changed.\n\n").arg(m_d.nameWords, held) + asked.first;
+    asked.first =
+        QStringLiteral("The %1 '%2' cannot be changed.\n\n").arg(m_d.nameWords, MessageQuote::quoted(heldName())) + asked.first;
     return asked;
+}
+
+QString CodeWindow::codeTakenMessage(const QString &words, const QString &held, const QString &typed, const QString &other)
+{
+    const QString change = held.isEmpty() ? QStringLiteral("The %1 cannot be set to '%2'").arg(words, MessageQuote::quoted(typed))
+                                          : QStringLiteral("The %1 '%2' cannot be changed to '%3'")
+                                                .arg(words, MessageQuote::quoted(held), MessageQuote::quoted(typed));
+    return change + QStringLiteral(": the %1 '%2' is already in the database.").arg(words, MessageQuote::quoted(other));
+}
+
+bool CodeWindow::codeTaken()
+{
+    if (!m_record)
+        return false;
+    for (const Binding &b : std::as_const(m_bindings)) {
+        const CodeColumn &c = *b.column;
+        const QString typed = fieldText(b.field);
+        const QString held = recordText(c.name);
+        // The held code respelt still names the held record; an empty code names none.
+        if (!c.oneRow || typed.isEmpty() || CodeRule::key(typed) == CodeRule::key(held))
+            continue;
+        const std::optional<QString> other = codeOfAnotherRow(App()->database(), m_d.table, c.name, typed, m_record->rowid());
+        if (!other)
+            continue;
+        message(codeTakenMessage(c.words, held, typed, *other));
+        b.field->setFocus();
+        return true;
+    }
+    return false;
 }
 
 QPair<QString, QString> CodeWindow::saveQuestion(bool adding) const

@@ -246,6 +246,9 @@ protected:
     Renaming renaming() const;
     // The held record's stored name ("" without a record).
     QString heldName() const;
+    // The refusal of a code typed over a stored record's that another row holds: "The airport code
+    // 'FRA' cannot be changed to 'LHR': the airport code 'LHR' is already in the database."
+    static QString codeTakenMessage(const QString &words, const QString &held, const QString &typed, const QString &other);
 
     // Save's steps of each window.
     struct SaveTarget
@@ -308,6 +311,13 @@ private:
     // name itself names both, and a name that cannot change is said to stay before the question
     // for the write Save makes instead.
     QPair<QString, QString> renamingQuestion(const SaveTarget &target) const;
+    // The changes of the held record's name and one-row codes that a change of it stores, as its
+    // question names them ("the IATA code from 'IB' to 'XY'"); none when it keeps them.
+    QStringList renamedValues() const;
+    // A one-row code typed over the held record's that another row holds: the user is told, naming
+    // both codes, the field takes the focus, and true is returned. A Save never makes a second row
+    // of a code from a stored record.
+    bool codeTaken();
     // The editor's record becomes that one (none: no record). Each limited field is held to its
     // column's limit, or to the length of the record's value where that is longer.
     void setRecord(std::optional<LoadedRecord> record);

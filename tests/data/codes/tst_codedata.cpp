@@ -1,6 +1,6 @@
 // The code windows' reads and writes against a real database, without a window: the look-up's
 // list, the record by rowid and found again, the guarded writes with their outcomes, the class
-// found in any case and the category in use.
+// found in any case, another row's code and the category in use.
 
 #include "base/database.h"
 #include "data/codes/codefinds.h"
@@ -466,6 +466,22 @@ private slots:
         alter(path(), {"insert into classes values ('Y','Economy','capital')"});
         QCOMPARE(storedClassCode(m_db, "Y"), std::optional<QString>("Y"));
         QCOMPARE(storedClassCode(m_db, "y"), std::optional<QString>("y"));
+    }
+
+    // Another row's code: matched under the code rule, the row given left out, as stored.
+    void codeOfAnotherRow()
+    {
+        alter(path(), {"insert into airports values ('lgw','Gatwick','London',51.148056,-0.190278,0)"});
+        const qint64 lhr = rowidOf("select rowid from airports where airportCode = 'LHR'");
+        const qint64 lgw = rowidOf("select rowid from airports where airportCode = 'lgw'");
+        QCOMPARE(::codeOfAnotherRow(m_db, CodeTable::Airports, "airportCode", "LGW", lhr), std::optional<QString>("lgw"));
+        QCOMPARE(::codeOfAnotherRow(m_db, CodeTable::Airports, "AIRPORTCODE", "lhr", lgw), std::optional<QString>("LHR"));
+        QCOMPARE(::codeOfAnotherRow(m_db, CodeTable::Airports, "airportCode", "LGW", lgw), std::nullopt);
+        QCOMPARE(::codeOfAnotherRow(m_db, CodeTable::Airports, "airportCode", "FRA", lgw), std::nullopt);
+        QCOMPARE(::codeOfAnotherRow(m_db, CodeTable::Airlines, "icaoCode", "qfa", 0), std::optional<QString>("QFA"));
+        // Only a code column of the table's description is looked in.
+        QCOMPARE(::codeOfAnotherRow(m_db, CodeTable::Airports, "cityName", "London", lgw), std::nullopt);
+        QCOMPARE(::codeOfAnotherRow(m_db, CodeTable::Airports, "rowid", "1", lgw), std::nullopt);
     }
 
     // A category is in use while a flight has it; a log that cannot be read counts as using it.

@@ -39,6 +39,18 @@ inline void loadCodeFixture(const QString &databasePath)
           });
 }
 
+// The codes that two or more rows of the table hold in each of the columns, empty codes aside, as
+// "<column> <CODE>".
+inline QStringList sharedCodes(const QString &databasePath, const QString &table, const QStringList &columns)
+{
+    QStringList shared;
+    for (const QString &column : columns)
+        shared << committedRows(databasePath, QStringLiteral("select '%1 ' || upper(%1) from %2 where %1 <> '' "
+                                                             "group by upper(%1) having count(*) > 1")
+                                                  .arg(column, table));
+    return shared;
+}
+
 // A table of controls: name, rectangle, caption and help tag.
 inline void formColumns()
 {

@@ -2,8 +2,9 @@
 // letters, apostrophes, wildcards, numbers, empty), Add, Save and Delete answered either way. After
 // every step what the user sees and what the file holds agree: the list shows the table's rows, a
 // record the editor holds is stored, a question answered "Cancel" changed nothing, a Save that went
-// through stored what the fields show, and the change notice was heard exactly when the table
-// changed.
+// through stored what every field shows (codes that cannot change included) and touched no other
+// row, no code came to be held by two rows but by a new record the user chose to add, and the
+// change notice was heard exactly when the table changed.
 
 #include "apptest.h"
 #include "codefixture.h"
@@ -28,6 +29,19 @@ class TestCodeSessions : public FlightWindowTest
         return qobject_cast<MultiLineField *>(field)->text();
     }
 
+    // A stored value (as committedRows gives it) is the text of its field: a number column's as
+    // the same number, or NULL for an empty field.
+    static bool storedAsShown(const QString &value, const QString &text, bool number)
+    {
+        if (!number || value == text)
+            return value == text;
+        if (text.isEmpty())
+            return value == "<NULL>";
+        bool isNumber = false;
+        const double typed = text.toDouble(&isNumber);
+        return isNumber && value.toDouble() == typed;
+    }
+
     // One step: select a row, type into a field, or press Add, Save or Delete (a question then
     // answered with its action or with "Cancel"). Returns what was done, for the failure message.
     QString step(CodeWindow *w, QRandomGenerator &random, const QStringList &columns, bool yes)
@@ -44,8 +58,16 @@ class TestCodeSessions : public FlightWindowTest
         }
         case 1:
         case 2: {
-            const QString column = columns.at(random.bounded(columns.size()));
-            const QString text = texts.at(random.bounded(texts.size()));
+            // The code column, where one record's code meets another's, half the time.
+            const QString column = random.bounded(2) ? w->tableInfo().codeColumn : columns.at(random.bounded(columns.size()));
+            QString text = texts.at(random.bounded(texts.size()));
+            // Half the time what a listed row shows in that column, as listed or in small letters.
+            const int listed = int(w->description().fields.indexOf(column));
+            if (listed >= 0 && w->resultList->listCount() > 0 && random.bounded(2)) {
+                text = w->resultList->cell(random.bounded(w->resultList->listCount()), listed);
+                if (random.bounded(2))
+                    text = text.toLower();
+            }
             QWidget *field = w->fieldFor(column);
             field->setFocus();
             if (auto *line = qobject_cast<QLineEdit *>(field)) {
@@ -75,22 +97,21 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("table");
-        QTest::newRow("airports") << "airportWindow"
-                                  << "airports";
-        QTest::newRow("airlines") << "airlineWindow"
-                                  << "airlines";
-        QTest::newRow("aircraft") << "aircraftWindow"
-                                  << "aircraft";
-        QTest::newRow("classes") << "classesWindow"
-                                 << "classes";
-        QTest::newRow("categories") << "categoryWindow"
-                                    << "categories";
+        QTest::addColumn<QStringList>("codeColumns"); // the codes held by one row each
+        // clang-format off
+        QTest::newRow("airports") << "airportWindow" << "airports" << QStringList{"airportCode"};
+        QTest::newRow("airlines") << "airlineWindow" << "airlines" << QStringList{"iataCode", "icaoCode"};
+        QTest::newRow("aircraft") << "aircraftWindow" << "aircraft" << QStringList{"iataAircraftCode"};
+        QTest::newRow("classes") << "classesWindow" << "classes" << QStringList{};
+        QTest::newRow("categories") << "categoryWindow" << "categories" << QStringList{};
+        // clang-format on
     }
 
     void sessions()
     {
         QFETCH(QString, window);
         QFETCH(QString, table);
+        QFETCH(QStringList, codeColumns);
         for (quint32 seed = 1; seed <= 8; ++seed) {
             openWindow();
             loadCodeFixture(t->databasePath());
@@ -112,9 +133,10 @@ private slots:
             QString session;
             for (int i = 0; i < 20; ++i) {
                 const QStringList before = stored("select rowid,* from " + table + " order by rowid");
+                const QStringList sharedBefore = sharedCodes(t->databasePath(), table, codeColumns);
+                const bool heldBefore = w->hasRecord();
                 const int heardBefore = heard;
                 const qsizetype asked = t->prompts->questions.size();
-                const qsizetype told = t->prompts->messages.size();
                 const bool yes = random.bounded(2);
                 qsizetype answered = asked;
                 t->prompts->whileShown = [&](const QString &) {
@@ -126,9 +148,20 @@ private slots:
                 session += QStringLiteral("%1: %2\n").arg(i).arg(done);
                 const QString where = QStringLiteral("seed %1\n%2").arg(seed).arg(session);
 
-                const bool changed = stored("select rowid,* from " + table + " order by rowid") != before;
+                const QStringList after = stored("select rowid,* from " + table + " order by rowid");
+                const bool changed = after != before;
                 QVERIFY2((heard > heardBefore) == changed, qPrintable(where));
                 QVERIFY2(yes || !changed, qPrintable(where));
+                QVERIFY2(!changed || done.startsWith("Save") || done.startsWith("Delete"), qPrintable(where));
+                // A Save that went through: its question was answered with its action, and nothing
+                // was shown after it.
+                const bool saved = done == "Save, yes" && t->prompts->questions.size() > asked
+                                   && t->prompts->shown.last() == t->prompts->questions.last().message;
+                // A code comes to be held by two rows only by a record the user chose to add after
+                // Add, never by a stored record typed over.
+                const bool added = saved && !heldBefore && t->prompts->questions.last().alternateCaption == "Add it";
+                for (const QString &code : sharedCodes(t->databasePath(), table, codeColumns))
+                    QVERIFY2(added || sharedBefore.contains(code), qPrintable(where + "shared: " + code));
 
                 QStringList keys;
                 for (int row = 0; row < w->resultList->listCount(); ++row)
@@ -142,16 +175,24 @@ private slots:
 
                 if (!w->hasRecord())
                     continue;
-                const QString row = QStringLiteral(" from %1 where rowid = %2").arg(table).arg(w->record()->rowid());
+                const qint64 rowid = w->record()->rowid();
+                const QString row = QStringLiteral(" from %1 where rowid = %2").arg(table).arg(rowid);
                 QVERIFY2(stored("select count(*)" + row) == QStringList("1"), qPrintable(where));
-                // A Save that went through stored the text of every field whose column it writes.
-                const bool saved =
-                    done == "Save, yes" && t->prompts->questions.size() > asked && t->prompts->messages.size() == told;
+                if (!saved)
+                    continue;
+                // The Save stored the text of every field in the held row...
                 for (const CodeColumn &column : w->tableInfo().columns) {
-                    if (saved && column.changed && !column.number && w->fieldFor(column.name))
-                        QVERIFY2(stored("select " + column.name + row) == QStringList(fieldText(w->fieldFor(column.name))),
+                    if (QWidget *field = w->fieldFor(column.name))
+                        QVERIFY2(storedAsShown(stored("select " + column.name + row).value(0), fieldText(field), column.number),
                                  qPrintable(where + column.name));
                 }
+                // ...and changed no other row, but a class's rows, which share their code.
+                if (table == "classes")
+                    continue;
+                const QString key = QString::number(rowid) + '|';
+                for (const auto &[from, to] : {std::pair{before, after}, std::pair{after, before}})
+                    for (const QString &line : from)
+                        QVERIFY2(line.startsWith(key) || to.contains(line), qPrintable(where + "row " + line));
             }
             t.reset();
         }
