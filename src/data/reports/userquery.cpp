@@ -1,9 +1,9 @@
 #include "data/reports/userquery.h"
 
 #include "base/database.h"
+#include "base/workapart.h"
 #include "data/common/readconnection.h"
 #include "data/reports/reportresults.h"
-#include "data/utilities/workapart.h"
 
 #include <QSet>
 
