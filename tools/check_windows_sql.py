@@ -11,9 +11,10 @@ one (auto &db = App()->database(), a pointer to it), or a call of one of Databas
 a generic lambda's auto parameter. Literals joined by the compiler or by + (with the names between
 them) are read as one text, so SQL split over several literals is found too. A control or a window
 may hand the database on to a function of the data layer, no more. The application, which opens
-and closes the connection, may besides name its file, connect, close and read why connecting failed
-(CONNECTION_LIFE). The build holds the controls and the windows to the calls on a Database as well:
-their libraries see it only declared (CMakeLists.txt). The exit status is 1 when anything was found.
+and closes the connection, may besides name its file, connect, keep it to its thread, close and
+read why connecting failed (CONNECTION_LIFE). The build holds the controls and the windows to the
+calls on a Database as well: their libraries see it only declared (CMakeLists.txt). The exit status
+is 1 when anything was found.
 
 Usage: tools/check_windows_sql.py [SRC_DIR]   (default: src/ beside tools/)
 """
@@ -39,7 +40,7 @@ LAMBDA_PARAMS = re.compile(r"\]\s*\(([^()]*)\)")
 AUTO_PARAM = re.compile(r"\bauto\s*(?:&&|&|\*)?\s*(\w+)")
 DATABASE_CALL = r"\bdatabase\(\)\s*(?:\.|->)\s*(\w+)\s*\("
 # The calls on the connection that src/app/ may make besides: its life, never a statement.
-CONNECTION_LIFE = frozenset({"setDatabaseFile", "databaseFile", "connect", "close", "errorMessage"})
+CONNECTION_LIFE = frozenset({"setDatabaseFile", "databaseFile", "connect", "keepToThisThread", "close", "errorMessage"})
 # The folders read, each with the Database methods it may call.
 CHECKED = (("controls", frozenset()), ("windows", frozenset()), ("app", CONNECTION_LIFE))
 # What may stand between two literals that make one text: blanks, +, parentheses, the wrappers of a

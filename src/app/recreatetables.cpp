@@ -3,6 +3,7 @@
 // file.
 // A table whose reload is declined or refused keeps its rows in the new structure.
 #include "app/vexa.h"
+#include "base/workapart.h"
 #include "controls/waitcursor.h"
 #include "data/backup/backuptables.h"
 #include "data/common/schema.h"
@@ -39,7 +40,7 @@ const char *const kReport = " Please report this error to the developer.";
 // Lets the windows paint while a step runs apart from the connection; no input reaches them.
 void pauseWithoutInput()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    WorkApart::turnEventLoop();
 }
 
 } // namespace

@@ -85,6 +85,8 @@ bool Vexa::Event_Open()
     // 7. Connection.
     if (!database().connect())
         return quitWith(QStringLiteral("Cannot connect to the Vexa database. ") + database().errorMessage());
+    // The windows' connection is used on their thread only: long work opens its own.
+    database().keepToThisThread();
 
     // The flight log's columns tell a Vexa database, and an old one, before anything is written.
     QStringList flightlogColumns;
@@ -96,15 +98,15 @@ bool Vexa::Event_Open()
         || m_quitCalled)
         return false;
     {
-        // The first start of a long log from an older version makes its indexes: the splash keeps
-        // painting meanwhile. It is the only window yet, and runs no statement.
+        // The first start of a long log from an older version makes its indexes, on a connection
+        // of their own: the splash keeps painting meanwhile.
         WaitCursor wait;
         const auto paint = [&wait] { wait.yield(); };
         // Rows a re-creation stopped after a table's commit left set aside go first: they hold the
         // names of the indexes the re-created table is to get.
         for (const char *table : {"flightlog", "classes", "airports", "airlines", "aircraft"})
             dropRowsSetAside(database(), QString::fromLatin1(table), paint);
-        createLookupIndexes(database(), paint);
+        remakeLookupIndexes(database(), paint);
     }
 
     // 10. Main window.

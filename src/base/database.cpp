@@ -3,10 +3,15 @@
 #include "base/databaseowner.h"
 #include "base/sqliteerror.h"
 #include "base/sqliteprocess.h"
+#include "base/workstate.h"
 
 #include <QFile>
+#include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <iterator>
 
 #include <sqlite3.h>
 
@@ -158,6 +163,10 @@ bool PreparedStatement::execute(const QVariantList &values)
     return true;
 }
 
+namespace {
+std::atomic<int> g_busyTimeoutMs = Database::kBusyTimeoutMs;
+}
+
 Database::~Database()
 {
     close();
@@ -181,7 +190,7 @@ bool Database::open(int flags)
     m_readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
     // A short lock held by another program (a sqlite3 shell reading the file) is waited out
     // instead of failing the statement at once.
-    if (const int timeoutRc = sqlite3_busy_timeout(m_db, kBusyTimeoutMs); timeoutRc != SQLITE_OK)
+    if (const int timeoutRc = sqlite3_busy_timeout(m_db, g_busyTimeoutMs); timeoutRc != SQLITE_OK)
         return closeWithError(timeoutRc);
     // SQLite opens lazily: read the schema now so that a file which is not a database fails here.
     sqlite3_stmt *probe = nullptr;
@@ -230,9 +239,59 @@ void Database::setProgress(std::function<bool()> keepGoing)
         sqlite3_progress_handler(m_db, m_keepGoing ? 4000 : 0, m_keepGoing ? &Database::progress : nullptr, this);
 }
 
+void Database::setBusyTimeout(int ms)
+{
+    g_busyTimeoutMs = ms;
+}
+
 int Database::progress(void *self)
 {
+    const WorkState::InCallback callback;
     return static_cast<Database *>(self)->m_keepGoing() ? 0 : 1;
+}
+
+bool Database::inCallback()
+{
+    return WorkState::inCallback();
+}
+
+void Database::keepToThisThread()
+{
+    m_owner = QThread::currentThreadId();
+    if (m_db)
+        sqlite3_busy_handler(m_db, &Database::busy, this);
+}
+
+int Database::busy(void *, int count)
+{
+    if (WorkState::workUnderway())
+        return 0;
+    // The waits of SQLite's own busy timeout: short ones first, then 100 ms at a time.
+    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int kSteps = int(std::size(kDelays));
+    int waited = 0;
+    for (int i = 0; i < std::min(count, kSteps); ++i)
+        waited += kDelays[i];
+    if (count >= kSteps)
+        waited += (count - kSteps) * kDelays[kSteps - 1];
+    const int delay = kDelays[std::min(count, kSteps - 1)];
+    if (waited + delay > g_busyTimeoutMs)
+        return 0;
+    sqlite3_sleep(delay);
+    return 1;
+}
+
+bool Database::reachable()
+{
+    if (!m_db) {
+        setError(QStringLiteral("the database is not open"));
+        return false;
+    }
+    if (m_owner && m_owner != QThread::currentThreadId()) {
+        setError(QStringLiteral("the connection was used off the thread it is kept to"));
+        return false;
+    }
+    return true;
 }
 
 bool Database::createDatabaseFile()
@@ -279,10 +338,8 @@ sqlite3_stmt *Database::compile(const QString &sql)
 {
     clearError();
     m_lastStatement = sql;
-    if (!m_db) {
-        setError(QStringLiteral("the database is not open"));
+    if (!reachable())
         return nullptr;
-    }
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *stmt = nullptr;
     const char *tail = nullptr;
@@ -670,10 +727,8 @@ bool Database::inTransaction() const
 bool Database::beginWriting()
 {
     clearError();
-    if (!m_db) {
-        setError(QStringLiteral("the database is not open"));
+    if (!reachable())
         return false;
-    }
     return m_readOnly || inTransaction() || run("BEGIN IMMEDIATE");
 }
 
@@ -691,10 +746,8 @@ bool Database::rollback()
 bool Database::endTransaction(const char *statement)
 {
     clearError();
-    if (!m_db) {
-        setError(QStringLiteral("the database is not open"));
+    if (!reachable())
         return false;
-    }
     return !inTransaction() || run(statement);
 }
 

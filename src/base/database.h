@@ -21,6 +21,9 @@ class Database
 public:
     // How long a statement waits for a lock held by another connection before it fails.
     static constexpr int kBusyTimeoutMs = 5000;
+    // The busy timeout of the connections opened from now on (kBusyTimeoutMs until set): a test
+    // that holds a lock on purpose need not wait seconds for it.
+    static void setBusyTimeout(int ms);
 
     Database() = default;
     ~Database();
@@ -84,6 +87,18 @@ public:
     // statement, which then fails with SQLite's "interrupted". An empty function removes it. The
     // callback must not use this connection.
     void setProgress(std::function<bool()> keepGoing);
+    // Whether a keepGoing callback of a connection is running on this thread now: nothing there may
+    // turn the windows' event loop (WorkApart::turnEventLoop refuses), as a window's slot could
+    // then run a statement on the connection inside its own statement.
+    static bool inCallback();
+
+    // Keeps the connection to the thread that calls this (the windows' thread, for the main
+    // connection): a statement, commit or rollback asked for on any other thread fails at once,
+    // running nothing, with an error that says so. A lock held by another connection is waited
+    // for as with the busy timeout, except while long work runs apart (WorkApart::running): its
+    // worker may hold the file for long, and the windows would freeze meanwhile, so the statement
+    // fails at once ("database is locked") and the caller can try again once the work has ended.
+    void keepToThisThread();
 
 private:
     friend class PreparedStatement;
@@ -106,7 +121,11 @@ private:
     void clearError();
 
     static int progress(void *self);
+    static int busy(void *self, int count);
     std::function<bool()> m_keepGoing;
+    // False, with the error set, when the connection is closed or kept to another thread.
+    bool reachable();
+    Qt::HANDLE m_owner = nullptr;
 
     QString m_path;
     sqlite3 *m_db = nullptr;

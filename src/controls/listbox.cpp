@@ -1,7 +1,7 @@
 #include "controls/listbox.h"
 
 #include "base/listrows.h"
-#include "data/utilities/workapart.h"
+#include "base/workapart.h"
 
 #include <QAbstractTableModel>
 #include <QBrush>
@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 // The rows behind a ListBox: text cells, a key and check-box states per row, kept compact.
@@ -622,24 +623,28 @@ std::vector<int> sortedOrder(const ListRows &source, int at, Qt::SortOrder order
 
 } // namespace
 
-void ListBox::sortByColumn(int column, Qt::SortOrder order, const std::function<void()> &pause)
+void ListBox::sortByColumn(int column, Qt::SortOrder order, Sorting sorting)
 {
     const int count = listCount();
     if (column < 0 || count < 2)
         return;
+    const bool apart = sorting == Apart;
+    std::optional<WorkApart::Underway> underway;
+    if (apart)
+        underway.emplace();
     // Each cell is read once. A column the list formats is sorted by its cells as shown, gathered
     // apart for the sort; the others by the stored text. A sort on a thread of its own reads its
     // own copy of the column, as the list's rows are read here meanwhile, to be painted; the copy
     // is gathered here, with a pause every few tens of milliseconds.
     ListRows shown;
     const bool formatted = formatsColumn(column);
-    if (formatted || pause) {
+    if (formatted || apart) {
         ListRows::CellViews cells;
         QElapsedTimer sincePause;
         sincePause.start();
         for (int r = 0; r < count; ++r) {
-            if (pause && r % 1024 == 0 && sincePause.elapsed() >= 40) {
-                pause();
+            if (apart && r % 1024 == 0 && sincePause.elapsed() >= 40) {
+                WorkApart::turnEventLoop();
                 sincePause.start();
             }
             shown.addRow();
@@ -651,11 +656,11 @@ void ListBox::sortByColumn(int column, Qt::SortOrder order, const std::function<
             }
         }
     }
-    const ListRows &source = formatted || pause ? shown : m_model->rows;
-    const int at = formatted || pause ? 0 : column;
+    const ListRows &source = formatted || apart ? shown : m_model->rows;
+    const int at = formatted || apart ? 0 : column;
     std::vector<int> sorted;
-    if (pause)
-        runApart([&] { sorted = sortedOrder(source, at, order); }, pause);
+    if (apart)
+        runApart([&] { sorted = sortedOrder(source, at, order); });
     else
         sorted = sortedOrder(source, at, order);
     shown.clear();

@@ -85,10 +85,11 @@ public:
     // Sorts the rows, with their keys and check boxes, by one column's cells: cells that read
     // wholly as numbers compare as numbers and come before the others, which compare as text
     // (case ignored first); rows that compare equal keep their order. The selected row stays selected where it lands (no change()
-    // signal: the same row is selected); the shading stays by position. With pause, the rows are
-    // sorted on a thread of their own while pause is called here every few ms (at least once), so
-    // that a long list can let the windows paint; nothing pause lets run may change the rows.
-    void sortByColumn(int column, Qt::SortOrder order = Qt::AscendingOrder, const std::function<void()> &pause = {});
+    // signal: the same row is selected); the shading stays by position. Apart, the rows are sorted
+    // on a thread of their own (runApart) while the windows paint, so that a long list holds none
+    // of them; nothing that runs meanwhile may change the rows.
+    enum Sorting { Here, Apart };
+    void sortByColumn(int column, Qt::SortOrder order = Qt::AscendingOrder, Sorting sorting = Here);
 
     // The alignment of one column's cells and heading (left by default).
     void setColumnAlignment(int column, Qt::Alignment alignment);

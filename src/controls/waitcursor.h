@@ -1,25 +1,28 @@
 #pragma once
 
+#include "base/workapart.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 
-// Lets the windows repaint during a long row loop, at most every 50 ms (or the interval given) and
-// without user input, so that no second operation can start inside the first.
+// Lets the windows repaint during a long row loop, at its first call and then at most every 50 ms
+// (or the interval given), without user input, so that no second operation can start inside the
+// first. The first call turns the loop however soon it comes, so that work run apart (runApart)
+// with this as its turn turns it at least once.
 class PeriodicYield
 {
 public:
-    explicit PeriodicYield(qint64 intervalMs = 50) : m_intervalMs(intervalMs) { m_sinceYield.start(); }
+    explicit PeriodicYield(qint64 intervalMs = 50) : m_intervalMs(intervalMs) {}
 
     // Whether the windows have waited long enough for the next repaint.
-    bool due() const { return m_sinceYield.elapsed() >= m_intervalMs; }
+    bool due() const { return !m_sinceYield.isValid() || m_sinceYield.elapsed() >= m_intervalMs; }
 
     void yield()
     {
         if (!due())
             return;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        m_sinceYield.restart();
+        WorkApart::turnEventLoop();
+        m_sinceYield.start();
     }
 
 private:

@@ -374,8 +374,11 @@ private slots:
         QVERIFY(other.connect());
         QVERIFY(other.execute("insert into classes (class) values ('X')"));
         sqlite3_busy_timeout(t->db().handle(), 0);
+        // The drop's own connection waits a moment for the lock, not seconds.
+        Database::setBusyTimeout(50);
         t->prompts->answer("Yes");
         t->app->recreateTables();
+        Database::setBusyTimeout(Database::kBusyTimeoutMs);
         QVERIFY(other.rollback());
 
         QCOMPARE(t->prompts->messages, QStringList("Flightlog table could not be dropped. database is locked"));

@@ -8,6 +8,7 @@
 #include "newconnections.h"
 #include "testapp.h"
 #include "testfiles.h"
+#include "turncounter.h"
 #include "windows/flights/vexawindow.h"
 
 #include <QApplication>
@@ -254,6 +255,33 @@ private slots:
         for (; !rs->eof(); rs->moveNext())
             QCOMPARE(rs->field("toDate").stringValue(), rs->field("fltDate").stringValue());
         QCOMPARE(rs->columns().last(), QString("toDate"));
+    }
+
+    // The first start of a long older log (no arrival dates, no indexes) lets the splash paint all
+    // through, but never from inside a statement of the windows' connection: at no turn of the
+    // event loop is one of its statements part-way (its indexes are made on a connection of their
+    // own).
+    void oldLogStartsWithNoTurnInsideAStatement()
+    {
+        TestApp t;
+        t.createCurrentDatabase();
+        alter(t.databasePath(),
+              {"drop table flightlog", "create table flightlog (fltDate date, fltAirline VarChar, fltNum VarChar)",
+               "with recursive n(i) as (select 1 union all select i + 1 from n where i < 200000) "
+               "insert into flightlog select date('1990-01-01', (i % 9000) || ' days'), 'BA', i from n"});
+        int turns = 0, insideStatement = 0;
+        TurnCounter counter([&](int) {
+            ++turns;
+            sqlite3 *handle = t.db().handle();
+            for (sqlite3_stmt *s = handle ? sqlite3_next_stmt(handle, nullptr) : nullptr; s; s = sqlite3_next_stmt(handle, s))
+                insideStatement += sqlite3_stmt_busy(s);
+        });
+        QVERIFY(t.open());
+        counter.stop();
+        QVERIFY(turns >= 1);
+        QCOMPARE(insideStatement, 0);
+        QCOMPARE(committedRows(t.databasePath(), "select count(*) from sqlite_master where name = 'flightlog_fltDate'"),
+                 QStringList("1"));
     }
 
     void emptyOldFlightLogKeepsTheNewColumn()

@@ -11,14 +11,16 @@ enum class CodeTable { Airports, Airlines, Aircraft, Classes, Categories };
 // The code table of that SQL name ("airports", any case), none for another name.
 std::optional<CodeTable> codeTableNamed(const QString &table);
 
-// One notice of changes to stored rows, owned by the application and handed to every data function
-// that writes. Each such function (Compress, the reloads, the import, re-creation, the GMT update,
-// the code windows' writes, the stored time format) says here what it changed once its change is
-// committed, and says nothing when it failed or was rolled back, or when nothing was written; every
-// window that lists rows or holds a loaded record listens, lists again, and finds its record again
-// by its content or lets it go. No window keeps a rowid across one of these signals. What a window
-// does beyond showing the stored rows (which row a list selects, a form's default) is no part of a
-// notice.
+// One notice of changes to stored rows, owned by the application and handed to the data functions
+// whose writes other windows must hear of: Compress, the reloads, the import, re-creation, the GMT
+// update, the code windows' writes and the stored time format. The flight form's own saves and
+// deletions of one flight are not among them: the flight window, the one window that lists the
+// flights again on a notice, lists them again itself (the reports show what they read when run).
+// Each of those functions says here what it changed once its change is committed, and says nothing
+// when it failed or was rolled back, or when nothing was written; every window that lists rows or
+// holds a loaded record listens, lists again, and finds its record again by its content or lets it
+// go. No window keeps a rowid across one of these signals. What a window does beyond showing the
+// stored rows (which row a list selects, a form's default) is no part of a notice.
 class ChangeNotice : public QObject
 {
     Q_OBJECT

@@ -9,10 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <condition_variable>
-#include <mutex>
 #include <sqlite3.h>
-#include <thread>
 
 namespace FlightListing {
 
@@ -115,22 +112,6 @@ Rows Rows::apart(Database &db, const Request &request)
     return rows;
 }
 
-// What the reading thread and the thread that started it share.
-struct Rows::Reader
-{
-    std::thread thread;
-    std::mutex mutex;
-    // Told when the first rows are read and when the thread ends.
-    std::condition_variable ended;
-    // Under the lock: the first rows, until they are taken; whether the thread has ended.
-    std::optional<ListRows> first;
-    bool finished = false;
-    std::atomic<bool> stop = false;
-    // The thread's own until it has ended.
-    ListRows rows;
-    Part part = Failed;
-};
-
 Rows::~Rows()
 {
     stopReading();
@@ -140,85 +121,62 @@ Rows::Rows(Rows &&other) noexcept = default;
 
 void Rows::start()
 {
-    if (!m_own || m_reader)
+    if (!m_own || m_ahead)
         return;
-    m_reader = std::make_unique<Reader>();
-    Reader &r = *m_reader;
-    r.thread = std::thread([this, &r] {
-        Part part = read(r.rows, kFirstRows);
-        if (part == More) {
-            ListRows copy = r.rows;
-            const std::lock_guard lock(r.mutex);
-            r.first = std::move(copy);
-            r.ended.notify_one();
-        }
-        while (part == More && !r.stop.load(std::memory_order_relaxed))
-            part = read(r.rows, kRowsBetweenPauses);
-        const std::lock_guard lock(r.mutex);
-        r.part = part;
-        r.finished = true;
-        r.ended.notify_one();
-    });
+    m_ahead = std::make_unique<WorkApart::Ahead>([this] { m_aheadPart = read(m_aheadRows, kFirstRows); });
 }
 
 void Rows::stopReading()
 {
-    if (!m_reader)
+    if (!m_ahead)
         return;
     interrupt();
-    m_reader->thread.join();
-    m_reader.reset();
+    m_ahead.reset();
 }
 
 void Rows::interrupt()
 {
-    m_reader->stop = true;
+    *m_stop = true;
     // A long step of SQLite's (a sort, a sparse search) stops too.
     sqlite3_interrupt(m_own->handle());
 }
 
-Rows::Part Rows::read(ListRows &rows, const std::function<void(ListRows first)> &firstRows, const std::function<bool()> &pause)
+Rows::Part Rows::read(ListRows &rows, const std::function<void(ListRows first)> &firstRows, const std::function<bool()> &turn)
 {
     if (!m_own) {
         Part part = read(rows, kFirstRows);
         if (part == More)
             firstRows(rows);
         while (part == More) {
-            if (!pause())
+            if (!turn())
                 return Failed;
             part = read(rows, kRowsBetweenLooks);
         }
         return part;
     }
-    start();
-    Reader &r = *m_reader;
-    bool handedOver = false;
-    for (;;) {
-        std::optional<ListRows> first;
-        {
-            const std::lock_guard lock(r.mutex);
-            if (r.finished)
-                break;
-            // A listing stopped shows nothing more.
-            if (!handedOver && !r.stop)
-                first.swap(r.first);
-        }
-        if (first) {
-            handedOver = true;
-            firstRows(std::move(*first));
-        }
-        if (!pause())
+    const auto turnOrStop = [this, &turn] {
+        if (!*m_stop && !turn())
             interrupt();
-        std::unique_lock lock(r.mutex);
-        // Woken as soon as the first rows are read or the reading ends, so that neither waits idle.
-        r.ended.wait_for(lock, std::chrono::milliseconds(5),
-                         [&r, handedOver] { return r.finished || (!handedOver && r.first && !r.stop); });
-    }
-    r.thread.join();
-    const Part part = r.stop ? Failed : r.part;
-    rows = std::move(r.rows);
-    m_reader.reset();
-    return part == More ? Failed : part;
+    };
+    start();
+    m_ahead->wait(turnOrStop);
+    m_ahead.reset();
+    rows = std::move(m_aheadRows);
+    Part part = m_aheadPart;
+    // A listing stopped shows nothing more.
+    if (*m_stop)
+        return Failed;
+    if (part != More)
+        return part;
+    firstRows(rows);
+    std::atomic<bool> &stop = *m_stop;
+    runApart(
+        [&] {
+            while (part == More && !stop)
+                part = read(rows, kRowsBetweenPauses);
+        },
+        turnOrStop);
+    return stop || part == More ? Failed : part;
 }
 
 Rows::Part Rows::read(ListRows &rows, int count)

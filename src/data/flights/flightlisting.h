@@ -3,6 +3,7 @@
 #include "base/changestamp.h"
 #include "base/listrows.h"
 #include "base/records.h"
+#include "base/workapart.h"
 #include "data/flights/flightcolumns.h"
 #include "data/flights/flightstatements.h"
 
@@ -10,6 +11,7 @@
 #include <QVariantList>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -70,13 +72,13 @@ public:
     // The rows a list shows before it reads the rest, and the rows read() takes at a time.
     static constexpr int kFirstRows = 1024;
     static constexpr int kRowsBetweenPauses = 4096;
-    // The rows read on db itself between two calls of a pause.
+    // The rows read on db itself between two turns.
     static constexpr int kRowsBetweenLooks = 256;
 
     // The statement on db itself.
     Rows(Database &db, const Request &request);
     // The statement on a read-only connection of its own to db's file (ReadConnection::Use::Query),
-    // so that its rows can be read on another thread (see read with a pause); on db itself when db
+    // so that its rows can be read on another thread (see read with a turn); on db itself when db
     // holds pending changes (the other connection would not see them), is no file, or the other
     // connection cannot be opened.
     static Rows apart(Database &db, const Request &request);
@@ -97,19 +99,19 @@ public:
     // Every row of the statement; none when it failed part-way.
     std::optional<ListRows> read();
     // Every row into rows, so that a list can show its first rows while the rest are read: apart,
-    // on a thread of its own while pause is called on this thread every few ms; on db itself, here,
-    // in parts of a few hundred rows with pause called between them. Once the first kFirstRows rows
-    // are read, firstRows is called on this thread, before the next pause, with a copy of them; it
-    // is not called when every row was read by then. pause returning false stops the reading (a
-    // long step of SQLite's too), which then fails.
-    Part read(ListRows &rows, const std::function<void(ListRows first)> &firstRows, const std::function<bool()> &pause);
-    // Apart, starts that reading on its thread ahead of the call of read above, which takes over
-    // what was read meanwhile; nothing on db itself. Once started, the rows must not be moved;
-    // dropped, they stop reading.
+    // in two pieces of work run apart (runApart), the first kFirstRows rows and then the rest, with
+    // turn as the turn of the windows' event loop; on db itself, here, in parts of a few hundred
+    // rows with turn called between them. Once the first kFirstRows rows are read, firstRows is
+    // called on this thread, before the next turn, with a copy of them; it is not called when every
+    // row was read by then. turn returning false stops the reading (a long step of SQLite's too),
+    // which then fails.
+    Part read(ListRows &rows, const std::function<void(ListRows first)> &firstRows, const std::function<bool()> &turn);
+    // Apart, starts reading the first rows ahead of the call of read above (WorkApart::Ahead),
+    // which takes over what was read meanwhile; nothing on db itself. Once started, the rows must
+    // not be moved; dropped, they stop reading.
     void start();
 
 private:
-    struct Reader;
     void stopReading();
     void interrupt();
 
@@ -121,8 +123,12 @@ private:
     std::array<int, FlightColumns::kListOrder.size()> m_columns{};
     int m_rowidColumn = -1;
     bool m_columnsFound = false;
-    // The thread that reads the rows apart, while it runs.
-    std::unique_ptr<Reader> m_reader;
+    // The first rows read ahead, while they are read, and what that reading gave.
+    std::unique_ptr<WorkApart::Ahead> m_ahead;
+    ListRows m_aheadRows;
+    Part m_aheadPart = Failed;
+    // Set on this thread to stop the reading apart.
+    std::unique_ptr<std::atomic<bool>> m_stop = std::make_unique<std::atomic<bool>>(false);
 };
 
 // Every flight in an order, read apart ahead of the listing that will show them (while a window

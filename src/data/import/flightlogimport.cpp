@@ -3,10 +3,10 @@
 #include "base/database.h"
 #include "base/dateforms.h"
 #include "base/textfile.h"
+#include "base/workapart.h"
 #include "data/backup/backuptables.h"
 #include "data/common/changenotice.h"
 #include "data/import/importinsert.h"
-#include "data/utilities/workapart.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "data/reports/userquery.h"
 
 #include "base/database.h"
+#include "base/workapart.h"
 #include "data/common/readconnection.h"
 #include "data/reports/printflimit.h"
 #include "data/reports/reportresults.h"
-#include "data/utilities/workapart.h"
 
 #include <QLocale>
 #include <QSet>

@@ -3,7 +3,7 @@
 #include "base/database.h"
 #include "data/setup/logschema.h"
 #include "data/utilities/rowidsteps.h"
-#include "data/utilities/workapart.h"
+#include "data/utilities/writtenpages.h"
 
 #include <sqlite3.h>
 
@@ -59,9 +59,18 @@ bool fillRowByRow(Database &db, const QString &range, const QVariantList &values
 
 } // namespace
 
-ArrivalDateOutcome addArrivalDate(Database &db, const std::function<void()> &yield)
+ArrivalDateOutcome addArrivalDate(Database &db, const std::function<void()> &turn)
 {
     ArrivalDateOutcome outcome;
+    // What the steps write goes to the disk between them, so that the commit, which runs here on
+    // the connection's own thread, has only the last pages left to write.
+    WrittenPages written(db);
+    std::function<void()> yield;
+    if (turn)
+        yield = [&written, &turn] {
+            written.sync(turn);
+            turn();
+        };
     auto fail = [&db](ArrivalDateOutcome::Result result) { return failedWith<ArrivalDateOutcome>(db, result); };
     if (!db.execute(QStringLiteral("alter table flightlog add column toDate date")))
         return fail(ArrivalDateOutcome::AlterFailed);
@@ -75,8 +84,7 @@ ArrivalDateOutcome addArrivalDate(Database &db, const std::function<void()> &yie
         yield);
     if (!filled)
         return fail(ArrivalDateOutcome::FileFailed);
-    // The commit writes every page of the flight log: with yield, it runs on a thread of its own.
-    if (!runApartOrHere([&db] { return db.commit(); }, yield))
+    if (!db.commit())
         return fail(ArrivalDateOutcome::FileFailed);
     return outcome;
 }

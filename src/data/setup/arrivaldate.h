@@ -27,9 +27,9 @@ inline constexpr int kArrivalDateRowsPerStep = 8192;
 // Adds the arrival date (toDate) to the flight log and fills it with each flight's departure date.
 // Whatever was pending before (the time format stored by the start-up) commits with the column and
 // the dates, or none of it does. The rows are filled kArrivalDateRowsPerStep at a time, each step
-// a statement of its own followed by yield, so that a long log leaves the windows room to paint; a
-// step the database refuses is filled row by row (yield after each row then), so that each row
-// that cannot be filled costs only itself. With yield, the commit runs on a thread of its own while
-// yield is called here every few ms: nothing it lets run may use the connection (at the start-up,
-// the splash alone).
-ArrivalDateOutcome addArrivalDate(Database &db, const std::function<void()> &yield = {});
+// a statement of its own followed by turn (a turn of the windows' event loop), so that a long log
+// leaves the windows room to paint; a step the database refuses is filled row by row (turn after
+// each row then), so that each row that cannot be filled costs only itself. With turn, what the
+// steps wrote is synced to the disk between them (WrittenPages) while the windows paint, and the
+// commit, here, has only the last pages left.
+ArrivalDateOutcome addArrivalDate(Database &db, const std::function<void()> &turn = {});

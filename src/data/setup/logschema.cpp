@@ -57,13 +57,8 @@ TimeFormatOutcome readOrStoreTimeFormat(Database &db, const QString &defaultForm
     return outcome;
 }
 
-bool createLookupIndexes(Database &db, const std::function<void()> &yield)
+bool createLookupIndexes(Database &db)
 {
-    if (yield)
-        db.setProgress([&yield] {
-            yield();
-            return true;
-        });
     bool made = true;
     for (const QString &sql : Schema::lookupIndexes)
         made = made && db.execute(sql);
@@ -75,7 +70,5 @@ bool createLookupIndexes(Database &db, const std::function<void()> &yield)
         db.rollback();
         made = false;
     }
-    if (yield)
-        db.setProgress({});
     return made;
 }

@@ -66,7 +66,5 @@ TimeFormatOutcome readOrStoreTimeFormat(Database &db, const QString &defaultForm
 // Creates the indexes that the code look-ups and the reports' joins use, and commits; then the
 // flight list's, committed by itself. Only speed depends on them: when they cannot be made (a
 // read-only file, a full disk) what is pending is rolled back and false returned; the next start
-// tries again. A long log takes a moment: yield, when given, is called every few thousand steps of
-// SQLite meanwhile, so that the windows keep painting. It is called inside SQLite's statement, so
-// nothing it lets run may use this connection.
-bool createLookupIndexes(Database &db, const std::function<void()> &yield = {});
+// tries again. A long log takes a moment: run it apart (remakeLookupIndexes) where windows wait.
+bool createLookupIndexes(Database &db);

@@ -1,8 +1,8 @@
 #include "data/utilities/compressdatabase.h"
 
 #include "base/database.h"
+#include "base/workapart.h"
 #include "data/common/changenotice.h"
-#include "data/utilities/workapart.h"
 
 namespace {
 

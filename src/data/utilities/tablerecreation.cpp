@@ -1,11 +1,11 @@
 #include "data/utilities/tablerecreation.h"
 
 #include "base/database.h"
+#include "base/workapart.h"
 #include "data/common/changenotice.h"
 #include "data/common/schema.h"
 #include "data/setup/logschema.h"
 #include "data/utilities/rowidsteps.h"
-#include "data/utilities/workapart.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "data/utilities/writtenpages.h"
 
 #include "base/database.h"
-#include "data/utilities/workapart.h"
+#include "base/workapart.h"
 
 #include <sqlite3.h>
 

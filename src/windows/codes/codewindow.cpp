@@ -3,6 +3,7 @@
 
 #include "windows/codes/codewindow.h"
 
+#include "base/workapart.h"
 #include "controls/anchoredplacement.h"
 #include "controls/editfield.h"
 #include "controls/listbox.h"
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -306,8 +308,18 @@ void CodeWindow::fill(const CodeLookup::Request &request)
     // The rowid is the row's key and the text of the hidden last column. A look-up the database
     // refuses leaves the list as it was.
     std::optional<ListRows> rows = listCodeRows(App()->database(), request, m_d.fields);
-    if (!rows)
+    if (!rows) {
+        // Long work running apart may hold the file: the look-up waits its turn, without holding
+        // the windows, and runs once the work has ended.
+        if (WorkApart::running())
+            WorkApart::whenIdle([window = QPointer<CodeWindow>(this), request] {
+                if (window) {
+                    window->fill(request);
+                    window->afterLookup();
+                }
+            });
         return;
+    }
     m_listed = request;
     // A refill leaves the editor as it is: it is no selection change.
     const QSignalBlocker quiet(resultList);

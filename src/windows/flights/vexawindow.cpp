@@ -11,6 +11,7 @@
 #include "windows/general/menubar1.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -77,6 +78,16 @@ void VexaWindow::connectHandlers()
     const CodeListRequests &requests = CodeListRequests::instance();
     connect(&requests, &CodeListRequests::refillRequested, this, &VexaWindow::refillCodeLists);
     connect(&requests, &CodeListRequests::defaultCategoryRequested, this, &VexaWindow::chooseDefaultCategory);
+}
+
+void VexaWindow::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    disconnect(&App()->changes(), nullptr, this, nullptr);
+    disconnect(&CodeListRequests::instance(), nullptr, this, nullptr);
+    t->stop();
 }
 
 void VexaWindow::showTimesIn(const QString &format)

@@ -198,6 +198,9 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // A closed window hears no notice nor request any more: it lists nothing again while its
+    // deletion waits (for long work under way, say).
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // The row of the default category "Business" in the category popup, or -1.

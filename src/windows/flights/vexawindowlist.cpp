@@ -3,11 +3,11 @@
 
 #include "windows/flights/vexawindow.h"
 
+#include "base/workapart.h"
 #include "controls/listbox.h"
 #include "controls/waitcursor.h"
 #include "data/flights/flightlisting.h"
 #include "windows/general/appservices.h"
-#include "windows/general/keepopen.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -27,11 +27,11 @@ constexpr qint64 kPauseAfterMs = 40;
 
 // Fills the list with the listing's rows, with no change signal. The old rows stay shown until the
 // listing's first rows replace them all at once, so that the list never shows an empty list in
-// between nor old rows mixed with new ones. The rows are read on a thread of its own (SQLite gives
-// the first one only once it has sorted them all, and a sparse listing steps over many rows for
-// each) while the windows paint every few tens of milliseconds; the first rows are painted as soon
-// as they are read. Meanwhile the wait cursor shows, no user input reaches the windows, so that no
-// other operation starts, and the window stays open. `latest` counts the listings started: one
+// between nor old rows mixed with new ones. The rows are read apart (SQLite gives the first one
+// only once it has sorted them all, and a sparse listing steps over many rows for each) while the
+// windows paint every few tens of milliseconds; the first rows are painted as soon as they are
+// read. Meanwhile the wait cursor shows and no user input reaches the windows, so that no other
+// operation starts; a window closed meanwhile is deleted once the fill has ended. `latest` counts the listings started: one
 // started meanwhile supersedes this one, whose reading stops. With selectFirst, the first row is
 // selected, with the change signal, once the first rows have been painted, so that the form loads
 // its flight while the rest are read; firstSelected tells whether it was.
@@ -42,19 +42,17 @@ Fill fillQuietly(ListBox &list, FlightListing::Rows &listing, const int &latest,
     const QSignalBlocker quiet(&list);
     const int mine = latest;
     std::optional<WaitCursor> wait;
-    std::optional<KeepOpen> keepOpen;
+    const WorkApart::Underway underway;
     QElapsedTimer sincePause;
     bool firstShown = false;
     const auto pause = [&] {
         if (sincePause.isValid() && sincePause.elapsed() < kPauseAfterMs)
             return true;
-        if (!wait) {
+        if (!wait)
             wait.emplace();
-            keepOpen.emplace(list.window());
-        }
         // A listing started meanwhile (by a change notice, say) tells the window of its rows.
         const bool blocked = list.blockSignals(false);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        WorkApart::turnEventLoop();
         list.blockSignals(blocked);
         sincePause.start();
         if (selectFirst && firstShown && latest == mine) {

@@ -1,5 +1,7 @@
 #include "windows/reports/querystopper.h"
 
+#include "base/workapart.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -9,7 +11,6 @@
 QueryStopper::QueryStopper(QWidget *window, QAbstractButton *stopButton, std::function<void()> onStop)
     : m_window(window), m_stopButton(stopButton), m_onStop(std::move(onStop))
 {
-    m_sinceEvents.start();
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -33,18 +34,9 @@ void QueryStopper::stop()
         m_onStop();
 }
 
-void QueryStopper::pause()
+void QueryStopper::turn()
 {
-    QCoreApplication::processEvents();
-}
-
-bool QueryStopper::keepGoing()
-{
-    if (!m_stopRequested && m_sinceEvents.elapsed() >= 30) {
-        QCoreApplication::processEvents();
-        m_sinceEvents.restart();
-    }
-    return !m_stopRequested;
+    WorkApart::turnEventLoopWithInput();
 }
 
 // While the statement runs no other operation may start: input is dropped, except what goes to the

@@ -3,6 +3,7 @@
 
 #include "windows/reports/reportswindow.h"
 
+#include "base/workapart.h"
 #include "controls/listbox.h"
 #include "controls/multilinefield.h"
 #include "controls/waitcursor.h"
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+
+#include <atomic>
 
 namespace {
 
@@ -231,17 +234,19 @@ void reportsWindow::viewReport_Action()
     }
 
     // The rows go straight from the statement into the list; miles and dates are formatted as shown.
-    // The report runs on a connection of its own, the windows painting meanwhile; Stop, Escape or
-    // closing the window stops it.
+    // The report runs apart, on a connection of its own, the windows painting meanwhile; Stop,
+    // Escape or closing the window stops it.
     std::optional<ReportRows> ran;
     bool stopped = false;
     {
         WaitCursor wait;
-        QueryStopper stopper(this, viewReport);
+        std::atomic<bool> stop = false;
+        QueryStopper stopper(this, viewReport, [&stop] { stop = true; });
         m_stopper = &stopper;
         const QString caption = viewReport->text();
         viewReport->setText(QStringLiteral("Stop"));
-        ran = runReport(App()->database(), statement, [&stopper] { return stopper.keepGoing(); });
+        const Database &log = App()->database();
+        runApart([&] { ran = runReport(log, statement, [&stop] { return !stop; }); }, [&stopper] { stopper.turn(); });
         viewReport->setText(caption);
         stopped = stopper.stopRequested();
         m_stopper = nullptr;

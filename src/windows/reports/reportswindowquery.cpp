@@ -10,7 +10,6 @@
 #include "data/reports/schemanames.h"
 #include "data/reports/userquery.h"
 #include "windows/general/appservices.h"
-#include "windows/general/keepopen.h"
 #include "windows/reports/querystopper.h"
 
 #include <QComboBox>
@@ -153,7 +152,7 @@ void reportsWindow::runUserQuery_Action()
         const QString caption = runUserQuery->text();
         runUserQuery->setText(QStringLiteral("Stop"));
         result = UserQuery::run(
-            App()->database(), text, &stop, [&stopper] { stopper.pause(); }, userQueryMostBytes);
+            App()->database(), text, &stop, [&stopper] { stopper.turn(); }, userQueryMostBytes);
         runUserQuery->setText(caption);
         m_stopper = nullptr;
     }
@@ -208,6 +207,5 @@ void reportsWindow::userdefList_HeaderPressed(int column)
     // A long result is sorted on a thread of its own: the windows keep painting, under the wait
     // cursor, and take no input meanwhile.
     const WaitCursor wait;
-    const KeepOpen keepOpen(this);
-    userdefList->sortByColumn(column, m_sortOrder, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    userdefList->sortByColumn(column, m_sortOrder, ListBox::Apart);
 }

@@ -2,6 +2,7 @@
 
 #include "windows/reports/reportswindow.h"
 
+#include "base/workapart.h"
 #include "controls/listbox.h"
 #include "controls/waitcursor.h"
 #include "data/reports/reportrun.h"
@@ -10,7 +11,9 @@
 #include "windows/reports/querystopper.h"
 
 #include <QComboBox>
+
 #include <QSignalBlocker>
+#include <atomic>
 
 const QString reportsWindow::kReportStopped = QStringLiteral("The report was stopped.");
 
@@ -38,10 +41,13 @@ void reportsWindow::reportsPopup_Change()
     bool stopped = false;
     {
         WaitCursor wait;
-        QueryStopper stopper(this);
+        std::atomic<bool> stop = false;
+        QueryStopper stopper(this, nullptr, [&stop] { stop = true; });
         m_stopper = &stopper;
         // A statement that fails leaves the list empty under the report's headings; nothing is shown.
-        rows = runStatReport(App()->database(), *report, [&stopper] { return stopper.keepGoing(); });
+        // It runs apart, on a connection of its own.
+        const Database &log = App()->database();
+        runApart([&] { rows = runStatReport(log, *report, [&stop] { return !stop; }); }, [&stopper] { stopper.turn(); });
         stopped = stopper.stopRequested();
         m_stopper = nullptr;
     }

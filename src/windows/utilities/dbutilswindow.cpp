@@ -4,6 +4,7 @@
 #include "windows/utilities/dbutilswindow.h"
 
 #include "base/textfile.h"
+#include "base/workapart.h"
 #include "controls/listbox.h"
 #include "controls/waitcursor.h"
 #include "data/backup/backuptables.h"
@@ -15,12 +16,10 @@
 #include "windows/backup/tablereload.h"
 #include "windows/flights/vexawindow.h"
 #include "windows/general/appservices.h"
-#include "windows/general/keepopen.h"
 #include "windows/general/menubar1.h"
 #include "windows/utilities/buttonbusy.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -81,16 +80,6 @@ std::optional<QDate> DBUtilsWindow::cvtDate(const QString &text)
     return ImportDates::cvtDate(text);
 }
 
-void DBUtilsWindow::closeEvent(QCloseEvent *event)
-{
-    // An import in progress still reads this window's controls.
-    if (m_importing) {
-        event->ignore();
-        return;
-    }
-    QMainWindow::closeEvent(event);
-}
-
 // Each table button starts its table's reload or backup, which asks and reports itself.
 // clang-format off
 void DBUtilsWindow::PushButton1_Action() { reloadTable(BackupTables::airports()); }
@@ -119,9 +108,7 @@ void DBUtilsWindow::PushButton14_Action()
     CompressOutcome outcome;
     {
         const WaitCursor wait;
-        const KeepOpen keepOpen(this);
-        outcome = compressDatabase(App()->database(), App()->changes(),
-                                   [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+        outcome = compressDatabase(App()->database(), App()->changes(), [] { WorkApart::turnEventLoop(); });
     }
     if (!outcome.ok) {
         prompts.msgBox(outcome.error);

@@ -108,9 +108,6 @@ public slots:
     void ScrollBar1_ValueChanged(int value);
     void ImportFlightlog_Action();
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void buildLayout();
     void connectHandlers();

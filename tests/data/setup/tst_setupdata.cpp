@@ -6,6 +6,7 @@
 #include "data/setup/arrivaldate.h"
 #include "data/setup/logschema.h"
 #include "data/setup/newlog.h"
+#include "data/utilities/tablerecreation.h"
 #include "dbfixtures.h"
 
 #include <QTemporaryDir>
@@ -171,7 +172,8 @@ private slots:
         QVERIFY(!committed(indexes).contains("classes_class_nocase"));
     }
 
-    // The windows are given turns while a long log's indexes are made, and none after.
+    // The windows are given turns while a long log's indexes are made apart, on a connection of
+    // their own, and none after; this connection runs none of their statements.
     void lookupIndexesYieldWhileMade()
     {
         open(kCurrentSchema);
@@ -179,7 +181,9 @@ private slots:
                            "select i + 1 from n where i < 20000) select date('2000-01-01', '+' || i || ' days'), 'BA' from n"));
         QVERIFY(db.commit());
         int turns = 0;
-        QVERIFY(createLookupIndexes(db, [&turns] { ++turns; }));
+        const StatementCounter here(db, "create index");
+        QVERIFY(remakeLookupIndexes(db, [&turns] { ++turns; }));
+        QCOMPARE(here.count(), 0);
         QVERIFY(turns > 0);
         const int during = turns;
         QCOMPARE(committed("select count(*) from flightlog a join flightlog b on b.rowid = a.rowid"), QStringList("20000"));
@@ -200,8 +204,8 @@ private slots:
         QVERIFY(!db.inTransaction());
     }
 
-    // A long log is filled a step of rows at a time, yielding after each step and while the whole
-    // commits: every row, from the least rowid there can be to the greatest, over gaps, all in one
+    // A long log is filled a step of rows at a time, yielding after each step, the commit following
+    // here: every row, from the least rowid there can be to the greatest, over gaps, all in one
     // transaction.
     void arrivalDateFilledInSteps()
     {
@@ -216,12 +220,11 @@ private slots:
         int yields = 0;
         bool pending = true;
         const ArrivalDateOutcome outcome = addArrivalDate(db, [&] {
-            // The steps' yields come first; the connection is the commit's after them.
-            if (++yields <= steps)
-                pending = pending && db.inTransaction();
+            ++yields;
+            pending = pending && db.inTransaction();
         });
         QCOMPARE(int(outcome.result), int(ArrivalDateOutcome::Added));
-        QVERIFY(yields > steps); // after each step, and while it commits
+        QVERIFY(yields >= steps); // after each step (and while its pages go to the disk)
         QVERIFY(pending);
         QCOMPARE(committed("select count(*), count(toDate = fltDate or null) from flightlog"),
                  QStringList(QString("%1|%1").arg(steps * kArrivalDateRowsPerStep)));
@@ -237,7 +240,7 @@ private slots:
         const ArrivalDateOutcome outcome = addArrivalDate(db, [&yields] { ++yields; });
         QCOMPARE(int(outcome.result), int(ArrivalDateOutcome::Added));
         QCOMPARE(outcome.rowErrors, QStringList("not this one"));
-        QVERIFY(yields > 3 + 1); // after each row, after the step, and while it commits
+        QVERIFY(yields >= 3 + 1); // after each row and after the step
         QCOMPARE(committed("select fltDate, toDate from flightlog order by rowid"),
                  QStringList({"2001-05-06|2001-05-06", "2010-01-02|<NULL>", "2012-03-04|2012-03-04"}));
     }

@@ -30,4 +30,5 @@ void TestApp::connectDatabase(const QString &file)
     app->database().close();
     app->database().setDatabaseFile(file.isEmpty() ? databasePath() : file);
     QVERIFY2(app->database().connect(), qPrintable(app->database().errorMessage()));
+    app->database().keepToThisThread();
 }

@@ -572,7 +572,8 @@ private slots:
     // A long listing lets the window paint while it fills. The old rows stay shown until the new
     // listing's first rows replace them all at once: no paint shows an empty list or old rows
     // mixed with new ones, and the first paint of the new listing comes before the rest of it is
-    // read, with the wait cursor up. The window cannot be closed meanwhile. The pauses come by
+    // read, with the wait cursor up. The window closed meanwhile goes once the fill has ended in
+    // it, and is not painted after its close. The pauses come by
     // time, not by rows: reading the rest, fewer rows than a few thousand, is slowed here to take
     // long enough for more than one.
     void longListingPaintsWhileItFills()
@@ -606,13 +607,16 @@ private slots:
         } paints;
         paints.list = list;
         list->viewport()->installEventFilter(&paints);
-        // Something asks for a repaint at every turn of the event loop.
+        // Something asks for a repaint at every turn of the event loop; once the first rows have
+        // been painted twice, the window is closed.
         QTimer repaint;
         connect(&repaint, &QTimer::timeout, list->viewport(), qOverload<>(&QWidget::update));
+        bool closed = false;
+        connect(&repaint, &QTimer::timeout, w, [&] {
+            if (!closed && paints.shown.count({FlightListing::Rows::kFirstRows, list->cell(0, 2)}) >= 2)
+                closed = w->close();
+        });
         repaint.start(0);
-        // Closing the window while the list fills is refused: the window stays, its list filled.
-        bool closed = true;
-        QTimer::singleShot(0, w, [this, &closed] { closed = w->close(); });
         // Once the first rows are shown, reading the rest is slowed.
         {
             const SlowRest slow(paints.firstShown, 500, 40);
@@ -620,8 +624,8 @@ private slots:
             w->queryListing_HeaderPressed(0, false);
         }
         repaint.stop();
-        QVERIFY(w && w->isVisible());
-        QVERIFY(!closed);
+        QVERIFY(closed);
+        QVERIFY(w && !w->isVisible());
         list->viewport()->removeEventFilter(&paints);
         QCOMPARE(list->listCount(), flights);
         const QString newFirst = list->cell(0, 2);
@@ -635,6 +639,8 @@ private slots:
         QVERIFY2(whileFilling >= 2, qPrintable(QString::number(whileFilling)));
         QVERIFY(paints.waitCursor);
         QVERIFY(!QApplication::overrideCursor());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
     }
 
     // A search whose matches lie far apart among many flights steps over many rows for each: the

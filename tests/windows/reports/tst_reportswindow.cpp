@@ -7,6 +7,7 @@
 #include "controls/windowregistry.h"
 #include "data/reports/reportcaptions.h"
 #include "dbfixtures.h"
+#include "newconnections.h"
 #include "testfiles.h"
 #include "windows/codes/codewindow.h"
 #include "windows/reports/reportswindow.h"
@@ -23,7 +24,10 @@
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 class TestReportsWindow : public AppTest
 {
@@ -360,7 +364,8 @@ private slots:
     }
 
     // A report that runs long paints and can be stopped with its button, which reads "Stop"
-    // meanwhile: the page stays as it was, with a message, and the next run lists the report.
+    // meanwhile: the page stays as it was, with a message, and the next run lists the report, its
+    // rows read apart from the windows' thread.
     void stopStopsAReport()
     {
         openWindow({"with recursive n(i) as (select 1 union all select i + 1 from n where i < 300000) insert into flightlog "
@@ -388,9 +393,15 @@ private slots:
         QCOMPARE(listRows(), before);
         QCOMPARE(w->myQuery, query);
 
+        std::atomic<int> rowsHere = 0, rowsApart = 0;
+        const RowsOnNewConnections rowsSeen([&](sqlite3_stmt *) {
+            ++(QThread::currentThread() == QCoreApplication::instance()->thread() ? rowsHere : rowsApart);
+        });
         w->viewReport->click();
         QCOMPARE(t->prompts->messages.size(), 1);
         QVERIFY(w->reportList->listCount() > 5000);
+        QCOMPARE(rowsHere.load(), 0);
+        QVERIFY(rowsApart.load() > 5000);
     }
 
     void periodDates_data()

@@ -4,11 +4,15 @@
 #include "controls/listbox.h"
 #include "controls/windowregistry.h"
 #include "dbfixtures.h"
+#include "newconnections.h"
 #include "windows/reports/reportswindow.h"
 
 #include <QComboBox>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 namespace {
 
@@ -219,6 +223,7 @@ private slots:
     }
 
     // Another window closing while a report runs (the splash closes itself) leaves the report running.
+    // The report's rows are read apart from the windows' thread.
     void anotherWindowClosingLetsAReportRun()
     {
         openWindow(
@@ -230,7 +235,13 @@ private slots:
         other.show();
         QVERIFY(QTest::qWaitForWindowExposed(&other));
         QTimer::singleShot(0, w, [&] { other.close(); });
+        std::atomic<int> rowsHere = 0, rowsApart = 0;
+        const RowsOnNewConnections rowsSeen([&](sqlite3_stmt *) {
+            ++(QThread::currentThread() == QCoreApplication::instance()->thread() ? rowsHere : rowsApart);
+        });
         w->reportsPopup->setCurrentIndex(2);
+        QCOMPARE(rowsHere.load(), 0);
+        QVERIFY(rowsApart.load() >= 5003);
         QVERIFY(!other.isVisible());
         QCOMPARE(t->prompts->messages, QStringList{});
         QCOMPARE(w->statList->listCount(), 5003);

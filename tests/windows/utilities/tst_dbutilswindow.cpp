@@ -230,8 +230,8 @@ private slots:
         QCOMPARE(t->prompts->shown, QStringList({"Database compression complete.", "Database compression complete."}));
     }
 
-    // The windows keep turning the event loop while the file is rewritten, under the wait cursor,
-    // and the window stays open.
+    // The windows keep turning the event loop while the file is rewritten, under the wait cursor.
+    // The window closed meanwhile goes once Compress has ended, which still says how it went.
     void compressLetsTheWindowsPaint()
     {
         openWindow();
@@ -252,14 +252,15 @@ private slots:
         w->TabPanel1->setCurrentIndex(3);
         QCoreApplication::processEvents();
         turn.start(0);
-        // Closing the window meanwhile is refused.
-        bool closed = true;
+        bool closed = false;
         QTimer::singleShot(0, w, [this, &closed] { closed = w->close(); });
         w->PushButton14->click();
         turn.stop();
-        QVERIFY(w && w->isVisible());
-        QVERIFY(!closed);
+        QVERIFY(closed);
+        QVERIFY(w && !w->isVisible());
         QCOMPARE(t->prompts->shown, QStringList{"Database compression complete."});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
         QVERIFY2(turnsBeforeNotice >= 1, qPrintable(QString::number(turnsBeforeNotice)));
         QVERIFY(waitCursor);
         QVERIFY(!QApplication::overrideCursor());
@@ -794,8 +795,9 @@ private slots:
         QCOMPARE(w->ImportFlightlog->cursor().shape(), Qt::ArrowCursor);
     }
 
-    // Events that reach the window while an import yields neither close it nor start a second run.
-    void aRunningImportKeepsItsWindow()
+    // Events that reach the window while an import runs start no second run; a close goes through,
+    // and the import still ends and says what it did before the window goes.
+    void aRunningImportEndsInItsClosedWindow()
     {
         openWindow();
         t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
@@ -812,10 +814,56 @@ private slots:
         });
         w->ImportFlightlog->click();
         QVERIFY(sawRun);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(w);
+        QVERIFY(w && !w->isVisible());
         QCOMPARE(t->prompts->shown, QStringList(importedMessage("200000 flights imported, 0 lines not imported.")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
         QCOMPARE(committedRows(t->databasePath(), "select count(*) from flightlog"), QStringList("200000"));
+    }
+
+    // The flight window closed while Compress or an import runs (with a code window open) is
+    // never used once deleted: it lists nothing again on the notice that follows, the work ends
+    // and says how it went, and the window goes.
+    void flightWindowClosedWhileLongWorkRuns_data()
+    {
+        QTest::addColumn<bool>("import");
+        QTest::newRow("compress") << false;
+        QTest::newRow("import") << true;
+    }
+    void flightWindowClosedWhileLongWorkRuns()
+    {
+        QFETCH(bool, import);
+        openWindow();
+        t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
+        QVERIFY(t->db().execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+                                "insert into flightlog (fltDate, fltAirline, fltNum, fromCity, toCity) "
+                                "select date('1990-01-01', (i % 9000) || ' days'), 'BA', i, 'LHR', 'JFK' from n"));
+        QVERIFY(t->db().commit());
+        QPointer<VexaWindow> flights = WindowRegistry::instance<VexaWindow>();
+        flights->show();
+        QVERIFY(QTest::qWaitForWindowExposed(flights));
+        t->app->menuBar().item("CodesReferencesAirportCodes")->trigger();
+        QVERIFY(flights->queryListing->listCount() == 20000);
+        QByteArray bytes = "Date\tAirline\tFlight\n";
+        for (int i = 0; i < 20000; ++i)
+            bytes += "2009-03-01\tBA\t" + QByteArray::number(i) + "\n";
+        if (import) {
+            w->TabPanel1->setCurrentIndex(2);
+            select(bytes);
+        } else {
+            w->TabPanel1->setCurrentIndex(3);
+        }
+        bool closed = false;
+        QTimer::singleShot(0, flights, [&] { closed = flights->close(); });
+        if (import)
+            w->ImportFlightlog->click();
+        else
+            w->PushButton14->click();
+        QVERIFY(closed);
+        QCOMPARE(t->prompts->shown, QStringList(import ? importedMessage("20000 flights imported, 0 lines not imported.")
+                                                       : QString("Database compression complete.")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!flights || !flights->isVisible());
     }
 
     void importRefusals()
