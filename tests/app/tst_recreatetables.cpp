@@ -420,6 +420,46 @@ private slots:
         QVERIFY(!t->db().inTransaction());
     }
 
+    // A disk that fills up stops the re-creation at the table it was re-creating, which keeps its
+    // rows; the message names the cause and every table not re-created, and gives no other advice.
+    void fullDiskNamesTheTablesNotRecreated_data()
+    {
+        QTest::addColumn<QString>("fillsAt"); // the question shown when no page is left
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("quits");
+        const QString advice = "\n\nThe disk that holds the flight log is full: free some space on it, then recreate the "
+                               "tables again. Not re-created: Flightlog, Classes, Airports, Airlines, Aircraft, timePrefs.";
+        // clang-format off
+        QTest::newRow("the flight log created anew") << "Recreate main tables" << "Table flightlog could not be created. database or disk is full" + advice << true;
+        QTest::newRow("the flights put back") << "Reload Flightlog Table" << "Flightlog table could not be recreated. database or disk is full\n\nIt keeps its rows and its previous structure." + advice << false;
+        // clang-format on
+    }
+
+    void fullDiskNamesTheTablesNotRecreated()
+    {
+        QFETCH(QString, fillsAt);
+        QFETCH(QString, message);
+        QFETCH(bool, quits);
+        QCOMPARE(rows(t->db(), "pragma freelist_count"), QStringList("0"));
+        t->prompts->whileShown = [&](const QString &text) {
+            if (text.startsWith(fillsAt)) {
+                const QString pages = rows(t->db(), "pragma page_count").value(0);
+                QVERIFY(t->db().execute("pragma max_page_count = " + pages));
+            }
+            if (text.startsWith("Recreate main tables"))
+                t->prompts->answer("Yes");
+            else if (text.startsWith("Reload "))
+                t->prompts->answer("No");
+        };
+        t->app->recreateTables();
+
+        QCOMPARE(t->prompts->messages, QStringList(message));
+        QCOMPARE(t->db().isOpen(), !quits);
+        QCOMPARE(committed(kTables), kTableNames);
+        QCOMPARE(committed("select count(*) from flightlog"), QStringList("2000"));
+        QCOMPARE(committed("select airportCode from airports"), QStringList("OLD"));
+    }
+
     void failedCreateRollsBackAndQuits()
     {
         // A temporary table of that name takes the drop, so the create meets the real table.

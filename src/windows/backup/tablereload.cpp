@@ -10,6 +10,7 @@
 #include <QLocale>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -120,16 +121,31 @@ bool reloadTable(const TableDescription &table, const QString &heldIn)
         prompts.msgBox(QStringLiteral("Importing from an old backup that doesn't include the arrival date. "
                                       "The departure date will be assigned as the arrival date for all records."));
 
+    // The windows paint at once, then every 50 ms at most while the rows go in, without user input;
+    // also while a commit or rollback that waited for the answer below runs.
+    PeriodicYield turns;
+    bool turned = false;
+    const auto pause = [&] {
+        if (std::exchange(turned, true))
+            turns.yield();
+        else
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     std::optional<WaitCursor> wait(std::in_place);
-    TableReplacement replacement = reloadFile.replaceRows(app.database(), app.changes(), heldIn, [&wait] { wait->yield(); });
+    TableReplacement replacement = reloadFile.replaceRows(app.database(), app.changes(), heldIn, pause);
     // The pointer comes back first, so that the message is not shown under a busy pointer.
     wait.reset();
     // Fewer rows than the table held, or rows that carry few of its codes, replace them only on an
-    // explicit "Yes"; otherwise they are rolled back as the replacement goes.
+    // explicit "Yes"; otherwise they are rolled back.
     if (replacement.isPending()) {
-        if (!prompts.confirmDestructive(replaceQuestion(table, file.fileName(), replacement.outcome())))
+        const bool replace = prompts.confirmDestructive(replaceQuestion(table, file.fileName(), replacement.outcome()));
+        wait.emplace();
+        if (!replace) {
+            replacement.rollBack();
             return false;
+        }
         replacement.keep();
+        wait.reset();
     }
     const ReplaceOutcome &outcome = replacement.outcome();
     switch (outcome.result) {
