@@ -5,6 +5,7 @@
 #include "app/vexa.h"
 #include "controls/waitcursor.h"
 #include "data/backup/backuptables.h"
+#include "data/common/changenotice.h"
 #include "data/common/schema.h"
 #include "data/common/timeformat.h"
 #include "data/setup/logschema.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -104,11 +106,24 @@ void Vexa::recreateTables()
     syncing.setInterval(20);
     QObject::connect(&syncing, &QTimer::timeout, [&] { written.sync(paint); });
     syncing.start();
-    // Once a table's new rows are committed, the rows set aside go, apart from this connection. Rows
-    // that stay (they could not be dropped) give way at the next re-creation.
-    const auto dropSetAside = [&](const QString &table) {
-        const WaitCursor wait;
-        dropRowsSetAside(database(), table, paint);
+    // A table's new rows are told on the change notice once its look-up indexes are back, so that
+    // the windows that list them again look them up through those indexes: the reloads and the
+    // rows put back tell this notice, which holds what they told.
+    ChangeNotice held;
+    bool told = false;
+    QObject::connect(&held, &ChangeNotice::flightsReplaced, [&told] { told = true; });
+    QObject::connect(&held, &ChangeNotice::codesReplaced, [&told] { told = true; });
+    // Once a table's new rows are committed, the rows set aside go, apart from this connection (rows
+    // that stay, as they could not be dropped, give way at the next re-creation), and with them the
+    // names of their indexes, which the table's own indexes then take, made apart too.
+    const auto settle = [&](const QString &table) {
+        {
+            const WaitCursor wait;
+            dropRowsSetAside(database(), table, paint);
+            remakeLookupIndexes(database(), paint);
+        }
+        if (std::exchange(told, false))
+            changes().replaceTable(table);
     };
     // The tables not re-created yet, timePrefs last.
     QStringList notRecreated;
@@ -138,18 +153,18 @@ void Vexa::recreateTables()
         if (!created.ok)
             return createFailed(created.error, created.diskFull);
         // The reload is held to the rows set aside, not to the empty table just created.
-        if (reloadTable(table.backup(), setAside.keptIn)) {
+        if (reloadTable(table.backup(), setAside.keptIn, &held)) {
+            loaded << word;
+            notRecreated.removeFirst();
+            settle(name);
             // Flights just loaded are shown in the flight window, in front.
             if (table.backup().refreshesFlightWindow)
                 showMainWindow();
-            loaded << word;
-            notRecreated.removeFirst();
-            dropSetAside(name);
             continue;
         }
         // Declined or refused: the table is re-created with the rows it had.
         wait.emplace();
-        const PreviousRowsOutcome restored = restorePreviousRows(database(), changes(), name, table.create, yield);
+        const PreviousRowsOutcome restored = restorePreviousRows(database(), held, name, table.create, yield);
         wait.reset();
         switch (restored.result) {
         case PreviousRowsOutcome::Restored:
@@ -169,7 +184,7 @@ void Vexa::recreateTables()
         }
         kept << word;
         notRecreated.removeFirst();
-        dropSetAside(name);
+        settle(name);
     }
     syncing.stop();
 

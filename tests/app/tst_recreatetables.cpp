@@ -2,6 +2,7 @@
 #include "base/textfile.h"
 #include "controls/listbox.h"
 #include "controls/windowregistry.h"
+#include "data/common/changenotice.h"
 #include "data/common/schema.h"
 #include "dbfixtures.h"
 #include "filesyncs.h"
@@ -222,6 +223,39 @@ private slots:
         QCOMPARE(deletes.count(), 0);
         QCOMPARE(dropsApart.count(), 5);
         QCOMPARE(committed("select count(*) from flightlog"), QStringList("2000"));
+    }
+
+    // A table's new rows, reloaded or put back, are told on the change notice once the table has its
+    // look-up indexes again, so that the windows listing them anew read them through those indexes.
+    void newRowsAreToldOnceTheirIndexesAreBack_data()
+    {
+        QTest::addColumn<bool>("reloaded");
+        QTest::newRow("flights put back") << false;
+        QTest::newRow("flights reloaded") << true;
+    }
+
+    void newRowsAreToldOnceTheirIndexesAreBack()
+    {
+        QFETCH(bool, reloaded);
+        QList<QStringList> indexesWhenTold;
+        QObject::connect(&t->app->changes(), &ChangeNotice::flightsReplaced, t->app.get(), [&] {
+            indexesWhenTold << committed("select name from sqlite_master where type = 'index' and tbl_name = 'flightlog' "
+                                         "order by name");
+        });
+        if (reloaded) {
+            answerYesWithOneFlight();
+        } else {
+            t->prompts->answer("Yes");
+            t->prompts->answer("No");
+        }
+        for (int i = 0; i < 4; ++i)
+            t->prompts->answer("No");
+        t->app->recreateTables();
+
+        QVERIFY(!indexesWhenTold.isEmpty());
+        for (const QStringList &indexes : std::as_const(indexesWhenTold))
+            QCOMPARE(indexes, QStringList({"flightlog_fltDate", "flightlog_list"}));
+        QCOMPARE(committed("select count(*) from flightlog"), QStringList(reloaded ? "1" : "2000"));
     }
 
     // The pages that putting a table's rows back writes to the file are synced between its steps,
