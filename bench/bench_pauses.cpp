@@ -188,18 +188,17 @@ bool reloadSteps(Bench::WindowApp &app, DBUtilsWindow *utilities, int flights, i
         return false;
     }
     QWidget *list = app.flights->queryListing->viewport();
+    bool ok = true;
     const auto load = [&](const QString &file) {
         app.prompts->file = file;
         utilities->PushButton10->click();
-    };
-    bool ok = true;
-    const auto loaded = [&] {
         ok = ok && app.prompts->lastMessage.startsWith(QLatin1String("Flightlog\n\nTable load complete."));
     };
-    print("Load FlightLog (own backup)", flights, measure(list, runs, {}, [&] { load(own); loaded(); }));
-    print("Load FlightLog (other dates, asked)", flights, measure(list, runs, [&] { load(own); }, [&] { load(other); loaded(); }));
-    load(own);
-    loaded();
+    const auto loadOwn = [&] { load(own); };
+    const auto loadOther = [&] { load(other); };
+    print("Load FlightLog (own backup)", flights, measure(list, runs, {}, loadOwn));
+    print("Load FlightLog (other dates, asked)", flights, measure(list, runs, loadOwn, loadOther));
+    loadOwn();
     app.prompts->file.clear();
     QFile::remove(own);
     QFile::remove(other);

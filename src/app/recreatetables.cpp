@@ -201,7 +201,8 @@ void Vexa::recreateTables()
                           + advice(timePrefs.diskFull, QString()));
         return;
     case TimePrefsOutcome::CreateFailed:
-        quitWith(QStringLiteral("Table could not be created. ") + timePrefs.error + advice(timePrefs.diskFull, Schema::pleaseReport));
+        quitWith(QStringLiteral("Table could not be created. ") + timePrefs.error
+                 + advice(timePrefs.diskFull, Schema::pleaseReport));
         return;
     case TimePrefsOutcome::StoreFailed:
     case TimePrefsOutcome::CommitFailed: {

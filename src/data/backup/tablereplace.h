@@ -80,9 +80,9 @@ public:
     void rollBack();
 
 private:
-    Database *m_db = nullptr;          // while pending
-    std::unique_ptr<Database> m_own;   // the connection m_db is, when it is the replacement's own
-    std::function<void()> m_pause;     // with m_own: called here while its commit or rollback runs
+    Database *m_db = nullptr;        // while pending
+    std::unique_ptr<Database> m_own; // the connection m_db is, when it is the replacement's own
+    std::function<void()> m_pause;   // with m_own: called here while its commit or rollback runs
     ChangeNotice *m_changes = nullptr;
     const TableDescription *m_table = nullptr;
     ReplaceOutcome m_outcome;

@@ -17,13 +17,13 @@
 #include "windows/utilities/dbutilswindow.h"
 
 #include <QAction>
-#include <QSignalSpy>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
