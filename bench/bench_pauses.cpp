@@ -1,5 +1,6 @@
 // The longest time the windows go without a paint during each step a user takes in the flight
-// window, Compress Database, Recreate Tables, View Report, the query page (a heading sort of
+// window, Compress Database, Recreate Tables, Load FlightLog (the log's own backup, and a file of
+// other dates), View Report, the query page (a heading sort of
 // every flight, a statement of ten million characters) and Import Flight Log (files of 10,000 and
 // 100,000 lines added to the log), and during the program's first start on
 // a log of an older version (no arrival dates, no indexes), at 100,000 flights (or the counts
@@ -154,6 +155,58 @@ bool importSteps(Bench::WindowApp &app, int flights, int runs)
     return ok;
 }
 
+// A backup file of the same flights on other dates: each departure a hundred years later.
+bool writeOtherDates(const QString &from, const QString &to)
+{
+    QFile in(from), out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    while (!in.atEnd()) {
+        QByteArray line = in.readLine();
+        if (line.size() > 4)
+            line.replace(0, 4, QByteArray::number(line.left(4).toInt() + 100));
+        out.write(line);
+    }
+    return true;
+}
+
+// Load FlightLog in the utilities window, with the flight window open: the log's own backup (no
+// question), and a file of the same flights on other dates, which is asked about ("Yes") and
+// replaces the log; the own backup is loaded back, unmeasured, before each run of it.
+bool reloadSteps(Bench::WindowApp &app, DBUtilsWindow *utilities, int flights, int runs)
+{
+    const QString own = app.vexa->appFile(QStringLiteral("own flights.txt"));
+    const QString other = app.vexa->appFile(QStringLiteral("other dates.txt"));
+    app.prompts->file = own;
+    utilities->PushButton9->click();
+    if (!app.prompts->lastMessage.endsWith(QLatin1String("Table backup complete."))) {
+        std::fprintf(stderr, "the backup failed: %s\n", qPrintable(app.prompts->lastMessage));
+        return false;
+    }
+    if (!writeOtherDates(own, other)) {
+        std::fprintf(stderr, "cannot write the file of other dates\n");
+        return false;
+    }
+    QWidget *list = app.flights->queryListing->viewport();
+    bool ok = true;
+    const auto load = [&](const QString &file) {
+        app.prompts->file = file;
+        utilities->PushButton10->click();
+        ok = ok && app.prompts->lastMessage.startsWith(QLatin1String("Flightlog\n\nTable load complete."));
+    };
+    const auto loadOwn = [&] { load(own); };
+    const auto loadOther = [&] { load(other); };
+    print("Load FlightLog (own backup)", flights, measure(list, runs, {}, loadOwn));
+    print("Load FlightLog (other dates, asked)", flights, measure(list, runs, loadOwn, loadOther));
+    loadOwn();
+    app.prompts->file.clear();
+    QFile::remove(own);
+    QFile::remove(other);
+    if (!ok)
+        std::fprintf(stderr, "the reload failed: %s\n", qPrintable(app.prompts->lastMessage));
+    return ok;
+}
+
 // The steps of one log, from its first start; false when a step failed.
 bool measureLog(Bench::Application &application, int flights, bool shuffled, int runs)
 {
@@ -247,6 +300,8 @@ bool measureLog(Bench::Application &application, int flights, bool shuffled, int
         std::fprintf(stderr, "the re-creation failed: %s\n", qPrintable(app.prompts->lastMessage));
         return false;
     }
+    if (!reloadSteps(app, utilities, flights, runs))
+        return false;
     utilities->close();
 
     reportsWindow *reports = WindowRegistry::instance<reportsWindow>();

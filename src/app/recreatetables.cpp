@@ -6,6 +6,7 @@
 #include "base/workapart.h"
 #include "controls/waitcursor.h"
 #include "data/backup/backuptables.h"
+#include "data/common/changenotice.h"
 #include "data/common/schema.h"
 #include "data/common/timeformat.h"
 #include "data/setup/logschema.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -36,6 +38,16 @@ QString joinedWords(const QStringList &words)
 
 const char *const kWriteAccess = " Make sure you have write access to the folder containing Vexa.";
 const char *const kReport = " Please report this error to the developer.";
+
+// What the user is told after a step failed because the disk is full, in place of the step's
+// usual advice: the cause, and the tables not re-created (the one the re-creation stopped at, which
+// is back as it was, and those after it).
+QString fullDiskAdvice(const QStringList &notRecreated)
+{
+    return QStringLiteral("\n\nThe disk that holds the flight log is full: free some space on it, then recreate the tables "
+                          "again. Not re-created: %1.")
+        .arg(joinedWords(notRecreated));
+}
 
 // Lets the windows paint while a step runs apart from the connection; no input reaches them.
 void pauseWithoutInput()
@@ -95,41 +107,65 @@ void Vexa::recreateTables()
     syncing.setInterval(20);
     QObject::connect(&syncing, &QTimer::timeout, [&] { written.sync(paint); });
     syncing.start();
-    // Once a table's new rows are committed, the rows set aside go, apart from this connection. Rows
-    // that stay (they could not be dropped) give way at the next re-creation.
-    const auto dropSetAside = [&](const QString &table) {
-        const WaitCursor wait;
-        dropRowsSetAside(database(), table, paint);
+    // A table's new rows are told on the change notice once its look-up indexes are back, so that
+    // the windows that list them again look them up through those indexes: the reloads and the
+    // rows put back tell this notice, which holds what they told.
+    ChangeNotice held;
+    bool told = false;
+    QObject::connect(&held, &ChangeNotice::flightsReplaced, [&told] { told = true; });
+    QObject::connect(&held, &ChangeNotice::codesReplaced, [&told] { told = true; });
+    // Once a table's new rows are committed, the rows set aside go, apart from this connection (rows
+    // that stay, as they could not be dropped, give way at the next re-creation), and with them the
+    // names of their indexes, which the table's own indexes then take, made apart too.
+    const auto settle = [&](const QString &table) {
+        {
+            const WaitCursor wait;
+            dropRowsSetAside(database(), table, paint);
+            remakeLookupIndexes(database(), paint);
+        }
+        if (std::exchange(told, false))
+            changes().replaceTable(table);
+    };
+    // The tables not re-created yet, timePrefs last.
+    QStringList notRecreated;
+    for (const MainTable &table : tables)
+        notRecreated << table.backup().word;
+    notRecreated << QStringLiteral("timePrefs");
+    // A step's advice after a failure: otherwise, unless the disk was full.
+    const auto advice = [&notRecreated](bool diskFull, const QString &otherwise) {
+        return diskFull ? fullDiskAdvice(notRecreated) : otherwise;
     };
     for (const MainTable &table : tables) {
         const QString name = QString::fromLatin1(table.name);
         const QString word = table.backup().word;
+        const QString dropFailed = QString::fromLatin1(table.dropMessage) + QLatin1Char(' ');
         std::optional<WaitCursor> wait(std::in_place);
         const RecreationStep setAside = setAsideAndDropTable(database(), name, paint);
         wait.reset();
         if (!setAside.ok) {
-            m_prompts->msgBox(QString::fromLatin1(table.dropMessage) + QLatin1Char(' ') + setAside.error);
+            m_prompts->msgBox(dropFailed + setAside.error + advice(setAside.diskFull, QString()));
             return;
         }
-        auto createFailed = [&](const QString &error) {
-            quitWith(QStringLiteral("Table %1 could not be created. ").arg(name) + error + QStringLiteral("\n\n")
-                     + QString::fromLatin1(table.createTail));
+        auto createFailed = [&](const QString &error, bool diskFull) {
+            quitWith(QStringLiteral("Table %1 could not be created. ").arg(name) + error
+                     + advice(diskFull, QStringLiteral("\n\n") + QString::fromLatin1(table.createTail)));
         };
         const RecreationStep created = createTableAnew(database(), table.create);
         if (!created.ok)
-            return createFailed(created.error);
+            return createFailed(created.error, created.diskFull);
         // The reload is held to the rows set aside, not to the empty table just created.
-        if (reloadTable(table.backup(), setAside.keptIn)) {
+        if (reloadTable(table.backup(), setAside.keptIn, &held)) {
+            loaded << word;
+            notRecreated.removeFirst();
+            settle(name);
             // Flights just loaded are shown in the flight window, in front.
             if (table.backup().refreshesFlightWindow)
                 showMainWindow();
-            loaded << word;
-            dropSetAside(name);
             continue;
         }
         // Declined or refused: the table is re-created with the rows it had.
         wait.emplace();
-        const PreviousRowsOutcome restored = restorePreviousRows(database(), changes(), name, table.create, yield);
+        const PreviousRowsOutcome restored = restorePreviousRows(database(), held, name, table.create, yield);
         wait.reset();
         switch (restored.result) {
         case PreviousRowsOutcome::Restored:
@@ -137,18 +173,19 @@ void Vexa::recreateTables()
         case PreviousRowsOutcome::DropFailed:
             // The reload's rollback brought the old table back, which could not be set aside again:
             // it keeps its rows, and the re-creation stops here as at a table's first drop.
-            m_prompts->msgBox(QString::fromLatin1(table.dropMessage) + QLatin1Char(' ') + restored.error);
+            m_prompts->msgBox(dropFailed + restored.error + advice(restored.diskFull, QString()));
             return;
         case PreviousRowsOutcome::CreateFailed:
-            return createFailed(restored.error);
+            return createFailed(restored.error, restored.diskFull);
         case PreviousRowsOutcome::RestoreFailed:
             m_prompts->msgBox(QStringLiteral("%1 table could not be recreated. ").arg(word) + restored.error
                               + QStringLiteral("\n\nIt keeps its rows and its previous structure.")
-                              + QString::fromLatin1(table.createTail));
+                              + advice(restored.diskFull, QString::fromLatin1(table.createTail)));
             return;
         }
         kept << word;
-        dropSetAside(name);
+        notRecreated.removeFirst();
+        settle(name);
     }
     syncing.stop();
 
@@ -161,15 +198,17 @@ void Vexa::recreateTables()
     case TimePrefsOutcome::Recreated:
         break;
     case TimePrefsOutcome::DropFailed:
-        m_prompts->msgBox(QStringLiteral("timePrefs table could not be dropped. ") + timePrefs.error);
+        m_prompts->msgBox(QStringLiteral("timePrefs table could not be dropped. ") + timePrefs.error
+                          + advice(timePrefs.diskFull, QString()));
         return;
     case TimePrefsOutcome::CreateFailed:
-        quitWith(QStringLiteral("Table could not be created. ") + timePrefs.error + Schema::pleaseReport);
+        quitWith(QStringLiteral("Table could not be created. ") + timePrefs.error
+                 + advice(timePrefs.diskFull, Schema::pleaseReport));
         return;
     case TimePrefsOutcome::StoreFailed:
     case TimePrefsOutcome::CommitFailed: {
-        const QString message =
-            QStringLiteral("Time format could not be stored in table timePrefs. ") + timePrefs.error + Schema::pleaseReport;
+        const QString message = QStringLiteral("Time format could not be stored in table timePrefs. ") + timePrefs.error
+                                + advice(timePrefs.diskFull, Schema::pleaseReport);
         // A format that could not be stored ends the run; one whose commit failed leaves timePrefs as it was.
         if (timePrefs.result == TimePrefsOutcome::StoreFailed)
             quitWith(message);

@@ -2,6 +2,7 @@
 #include "base/textfile.h"
 #include "controls/listbox.h"
 #include "controls/windowregistry.h"
+#include "data/common/changenotice.h"
 #include "data/common/schema.h"
 #include "dbfixtures.h"
 #include "filesyncs.h"
@@ -224,6 +225,39 @@ private slots:
         QCOMPARE(committed("select count(*) from flightlog"), QStringList("2000"));
     }
 
+    // A table's new rows, reloaded or put back, are told on the change notice once the table has its
+    // look-up indexes again, so that the windows listing them anew read them through those indexes.
+    void newRowsAreToldOnceTheirIndexesAreBack_data()
+    {
+        QTest::addColumn<bool>("reloaded");
+        QTest::newRow("flights put back") << false;
+        QTest::newRow("flights reloaded") << true;
+    }
+
+    void newRowsAreToldOnceTheirIndexesAreBack()
+    {
+        QFETCH(bool, reloaded);
+        QList<QStringList> indexesWhenTold;
+        QObject::connect(&t->app->changes(), &ChangeNotice::flightsReplaced, t->app.get(), [&] {
+            indexesWhenTold << committed("select name from sqlite_master where type = 'index' and tbl_name = 'flightlog' "
+                                         "order by name");
+        });
+        if (reloaded) {
+            answerYesWithOneFlight();
+        } else {
+            t->prompts->answer("Yes");
+            t->prompts->answer("No");
+        }
+        for (int i = 0; i < 4; ++i)
+            t->prompts->answer("No");
+        t->app->recreateTables();
+
+        QVERIFY(!indexesWhenTold.isEmpty());
+        for (const QStringList &indexes : std::as_const(indexesWhenTold))
+            QCOMPARE(indexes, QStringList({"flightlog_fltDate", "flightlog_list"}));
+        QCOMPARE(committed("select count(*) from flightlog"), QStringList(reloaded ? "1" : "2000"));
+    }
+
     // The pages that putting a table's rows back writes to the file are synced between its steps,
     // while its transaction is open, so that its commit finds few left to write.
     void writtenPagesAreSyncedBeforeTheCommit()
@@ -421,6 +455,46 @@ private slots:
         QCOMPARE(committed("select count(*) from flightlog"), QStringList("2000"));
         QCOMPARE(committed("select class from classes"), QStringList("O"));
         QVERIFY(!t->db().inTransaction());
+    }
+
+    // A disk that fills up stops the re-creation at the table it was re-creating, which keeps its
+    // rows; the message names the cause and every table not re-created, and gives no other advice.
+    void fullDiskNamesTheTablesNotRecreated_data()
+    {
+        QTest::addColumn<QString>("fillsAt"); // the question shown when no page is left
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("quits");
+        const QString advice = "\n\nThe disk that holds the flight log is full: free some space on it, then recreate the "
+                               "tables again. Not re-created: Flightlog, Classes, Airports, Airlines, Aircraft, timePrefs.";
+        // clang-format off
+        QTest::newRow("the flight log created anew") << "Recreate main tables" << "Table flightlog could not be created. database or disk is full" + advice << true;
+        QTest::newRow("the flights put back") << "Reload Flightlog Table" << "Flightlog table could not be recreated. database or disk is full\n\nIt keeps its rows and its previous structure." + advice << false;
+        // clang-format on
+    }
+
+    void fullDiskNamesTheTablesNotRecreated()
+    {
+        QFETCH(QString, fillsAt);
+        QFETCH(QString, message);
+        QFETCH(bool, quits);
+        QCOMPARE(rows(t->db(), "pragma freelist_count"), QStringList("0"));
+        t->prompts->whileShown = [&](const QString &text) {
+            if (text.startsWith(fillsAt)) {
+                const QString pages = rows(t->db(), "pragma page_count").value(0);
+                QVERIFY(t->db().execute("pragma max_page_count = " + pages));
+            }
+            if (text.startsWith("Recreate main tables"))
+                t->prompts->answer("Yes");
+            else if (text.startsWith("Reload "))
+                t->prompts->answer("No");
+        };
+        t->app->recreateTables();
+
+        QCOMPARE(t->prompts->messages, QStringList(message));
+        QCOMPARE(t->db().isOpen(), !quits);
+        QCOMPARE(committed(kTables), kTableNames);
+        QCOMPARE(committed("select count(*) from flightlog"), QStringList("2000"));
+        QCOMPARE(committed("select airportCode from airports"), QStringList("OLD"));
     }
 
     void failedCreateRollsBackAndQuits()

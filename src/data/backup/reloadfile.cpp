@@ -75,7 +75,7 @@ bool ReloadFile::isOldForm() const
 }
 
 TableReplacement ReloadFile::replaceRows(Database &db, ChangeNotice &changes, const QString &heldIn,
-                                         const std::function<void()> &yield)
+                                         const std::function<void()> &pause)
 {
     if (m_status != Ready || m_replaced) {
         ReplaceOutcome refused;
@@ -84,5 +84,9 @@ TableReplacement ReloadFile::replaceRows(Database &db, ChangeNotice &changes, co
         return TableReplacement(refused);
     }
     m_replaced = true;
-    return replaceTableRows(db, changes, m_table, m_reader, m_first, m_firstLineNumber, heldIn, yield);
+    // Rows the caller holds pending (a re-creation's table set aside and created anew, a first run's
+    // tables) are seen on its own connection only: the replacement then goes on there, inside them.
+    if (pause && heldIn.isEmpty() && !db.inTransaction() && !db.databaseFile().isEmpty())
+        return replaceTableRowsApart(db, changes, m_table, m_reader, m_first, m_firstLineNumber, pause);
+    return replaceTableRows(db, changes, m_table, m_reader, m_first, m_firstLineNumber, heldIn, pause);
 }

@@ -52,10 +52,12 @@ public:
     // the user is told about before the rows go in.
     bool isOldForm() const;
 
-    // Replaces the table's rows with the file's (see replaceTableRows); a file that is not Ready
-    // changes nothing and gives ReadFailed.
+    // Replaces the table's rows with the file's; a file that is not Ready changes nothing and gives
+    // ReadFailed. With pause, and nothing pending on db, it runs apart from db (replaceTableRowsApart)
+    // while pause lets the windows paint; otherwise here, inside what db holds pending
+    // (replaceTableRows), pause running after each row.
     TableReplacement replaceRows(Database &db, ChangeNotice &changes, const QString &heldIn = {},
-                                 const std::function<void()> &yield = {});
+                                 const std::function<void()> &pause = {});
 
 private:
     const TableDescription &m_table;

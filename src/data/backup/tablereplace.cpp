@@ -5,7 +5,9 @@
 #include "base/textfile.h"
 #include "data/backup/lineinserter.h"
 #include "data/common/changenotice.h"
+#include "base/workapart.h"
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -17,14 +19,23 @@ std::optional<qint64> tableRowCount(Database &db, const QString &table)
     return rows.integer(0);
 }
 
+TableReplacement::TableReplacement(ReplaceOutcome outcome) : m_outcome(std::move(outcome)) {}
+
 TableReplacement::TableReplacement(Database &db, ChangeNotice &changes, const TableDescription &table, ReplaceOutcome outcome)
     : m_db(&db), m_changes(&changes), m_table(&table), m_outcome(std::move(outcome))
 {
 }
 
+TableReplacement::TableReplacement(std::unique_ptr<Database> own, std::function<void()> pause, ChangeNotice &changes,
+                                   const TableDescription &table, ReplaceOutcome outcome)
+    : m_db(own.get()), m_own(std::move(own)), m_pause(std::move(pause)), m_changes(&changes), m_table(&table),
+      m_outcome(std::move(outcome))
+{
+}
+
 TableReplacement::TableReplacement(TableReplacement &&other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr)), m_changes(other.m_changes), m_table(other.m_table),
-      m_outcome(std::move(other.m_outcome))
+    : m_db(std::exchange(other.m_db, nullptr)), m_own(std::move(other.m_own)), m_pause(std::move(other.m_pause)),
+      m_changes(other.m_changes), m_table(other.m_table), m_outcome(std::move(other.m_outcome))
 {
 }
 
@@ -33,6 +44,8 @@ TableReplacement &TableReplacement::operator=(TableReplacement &&other) noexcept
     if (this != &other) {
         rollBack();
         m_db = std::exchange(other.m_db, nullptr);
+        m_own = std::move(other.m_own);
+        m_pause = std::move(other.m_pause);
         m_changes = other.m_changes;
         m_table = other.m_table;
         m_outcome = std::move(other.m_outcome);
@@ -47,8 +60,16 @@ TableReplacement::~TableReplacement()
 
 void TableReplacement::rollBack()
 {
-    if (m_db)
-        std::exchange(m_db, nullptr)->rollback();
+    if (!m_db)
+        return;
+    Database &db = *std::exchange(m_db, nullptr);
+    runApartOrHere(
+        [&db] {
+            db.rollback();
+            return true;
+        },
+        m_pause);
+    m_own.reset();
 }
 
 const ReplaceOutcome &TableReplacement::keep()
@@ -56,7 +77,18 @@ const ReplaceOutcome &TableReplacement::keep()
     if (!m_db)
         return m_outcome;
     Database &db = *std::exchange(m_db, nullptr);
-    if (db.commit()) {
+    QString error;
+    const bool committed = runApartOrHere(
+        [&db, &error] {
+            if (db.commit())
+                return true;
+            error = db.errorMessage();
+            db.rollback();
+            return false;
+        },
+        m_pause);
+    m_own.reset();
+    if (committed) {
         m_outcome.result = ReplaceOutcome::Replaced;
         // A file of no row loaded into an empty table changed nothing.
         if (m_outcome.fileRows > 0 || m_outcome.heldRows > 0)
@@ -64,22 +96,36 @@ const ReplaceOutcome &TableReplacement::keep()
         return m_outcome;
     }
     m_outcome.result = ReplaceOutcome::DatabaseFailed;
-    m_outcome.error = db.errorMessage();
-    db.rollback();
+    m_outcome.error = error;
     return m_outcome;
 }
 
-TableReplacement replaceTableRows(Database &db, ChangeNotice &changes, const TableDescription &table,
-                                  TextFile::LineReader &reader, const QByteArray &first, qint64 firstLineNumber,
-                                  const QString &heldIn, const std::function<void()> &yield)
+namespace {
+
+// Whether the outcome leaves the file's rows in the connection's open transaction, to be committed
+// or rolled back.
+bool leavesRowsPending(ReplaceOutcome::Result result)
+{
+    return result == ReplaceOutcome::Replaced || result == ReplaceOutcome::FewerRows || result == ReplaceOutcome::FewCodesKept;
+}
+
+ReplaceOutcome failedOutcome(ReplaceOutcome::Result result, const QString &error, const QByteArray &line = {})
+{
+    ReplaceOutcome failed;
+    failed.result = result;
+    failed.error = error;
+    failed.line = line;
+    return failed;
+}
+
+// Empties the table and puts the file's rows in, as replaceTableRows says, and leaves them in the
+// open transaction (Replaced, FewerRows, FewCodesKept); any other outcome leaves nothing pending.
+ReplaceOutcome fillTable(Database &db, const TableDescription &table, TextFile::LineReader &reader, const QByteArray &first,
+                         qint64 firstLineNumber, const QString &heldIn, const std::function<void()> &yield)
 {
     auto fail = [&db](ReplaceOutcome::Result result, const QString &error, const QByteArray &line = {}) {
         db.rollback();
-        ReplaceOutcome failed;
-        failed.result = result;
-        failed.error = error;
-        failed.line = line;
-        return TableReplacement(std::move(failed));
+        return failedOutcome(result, error, line);
     };
     HeldRows held;
     if (!held.read(db, table, heldIn.isEmpty() ? table.table : heldIn))
@@ -90,7 +136,7 @@ TableReplacement replaceTableRows(Database &db, ChangeNotice &changes, const Tab
     // would only lose them.
     if (first.isEmpty() && outcome.heldRows > 0) {
         outcome.result = ReplaceOutcome::EmptyFile;
-        return TableReplacement(std::move(outcome));
+        return outcome;
     }
     if (!db.execute(QStringLiteral("delete from ") + table.table))
         return fail(ReplaceOutcome::DatabaseFailed, db.errorMessage());
@@ -107,43 +153,76 @@ TableReplacement replaceTableRows(Database &db, ChangeNotice &changes, const Tab
     bool otherTables = table.yieldsTo != nullptr;
     TabText::FieldViews fields;
     QByteArray scratch;
-    {
-        LineInserter insert(db.handle(), table);
-        if (!insert.isValid())
-            return fail(ReplaceOutcome::DatabaseFailed, insert.error());
-        for (bool haveLine = !line.isEmpty(); haveLine; haveLine = nextLine()) {
-            if (holdsNoRow(line))
-                continue;
-            // Codes are looked for only while fewer than half of them have been found.
-            const bool lookForCode = held.looksForCodes();
-            if (otherTables || lookForCode)
-                TabText::splitFields(line, fields);
-            if (otherTables)
-                otherTables = fitsRow(table.yieldsTo(), fields);
-            const QByteArrayView code = lookForCode && table.codeField < fields.size()
-                                            ? QByteArrayView(TabText::unescapedField(fields.at(table.codeField), scratch))
-                                            : QByteArrayView();
-            const LineInserter::Result result = insert.insert(line);
-            if (outcome.firstUnreadableLine == 0 && insert.unreadableTimes() > 0)
-                outcome.firstUnreadableLine = lineNumber;
-            if (result != LineInserter::Result::Inserted) {
-                const QString reason = result == LineInserter::Result::Failed ? insert.error() : QString();
-                return fail(ReplaceOutcome::LineFailed, reason, line);
-            }
-            held.countRow(code);
-            if (yield)
-                yield();
+    LineInserter insert(db.handle(), table);
+    if (!insert.isValid())
+        return fail(ReplaceOutcome::DatabaseFailed, insert.error());
+    for (bool haveLine = !line.isEmpty(); haveLine; haveLine = nextLine()) {
+        if (holdsNoRow(line))
+            continue;
+        // Codes are looked for only while fewer than half of them have been found.
+        const bool lookForCode = held.looksForCodes();
+        if (otherTables || lookForCode)
+            TabText::splitFields(line, fields);
+        if (otherTables)
+            otherTables = fitsRow(table.yieldsTo(), fields);
+        const QByteArrayView code = lookForCode && table.codeField < fields.size()
+                                        ? QByteArrayView(TabText::unescapedField(fields.at(table.codeField), scratch))
+                                        : QByteArrayView();
+        const LineInserter::Result result = insert.insert(line);
+        if (outcome.firstUnreadableLine == 0 && insert.unreadableTimes() > 0)
+            outcome.firstUnreadableLine = lineNumber;
+        if (result != LineInserter::Result::Inserted) {
+            const QString reason = result == LineInserter::Result::Failed ? insert.error() : QString();
+            return fail(ReplaceOutcome::LineFailed, reason, line);
         }
-        if (reader.failed())
-            return fail(ReplaceOutcome::ReadFailed, reader.errorString());
-        if (otherTables && !first.isEmpty())
-            return fail(ReplaceOutcome::OtherTable, QString());
-        outcome.unreadableTimes = insert.unreadableTimes();
+        held.countRow(code);
+        if (yield)
+            yield();
     }
+    if (reader.failed())
+        return fail(ReplaceOutcome::ReadFailed, reader.errorString());
+    if (otherTables && !first.isEmpty())
+        return fail(ReplaceOutcome::OtherTable, QString());
+    outcome.unreadableTimes = insert.unreadableTimes();
     static_cast<ReplaceCounts &>(outcome) = held.counts();
     if (outcome.asksFirst())
         outcome.result = outcome.losesRows() ? ReplaceOutcome::FewerRows : ReplaceOutcome::FewCodesKept;
+    return outcome;
+}
+
+} // namespace
+
+TableReplacement replaceTableRows(Database &db, ChangeNotice &changes, const TableDescription &table,
+                                  TextFile::LineReader &reader, const QByteArray &first, qint64 firstLineNumber,
+                                  const QString &heldIn, const std::function<void()> &yield)
+{
+    ReplaceOutcome outcome = fillTable(db, table, reader, first, firstLineNumber, heldIn, yield);
+    if (!leavesRowsPending(outcome.result))
+        return TableReplacement(std::move(outcome));
     TableReplacement replacement(db, changes, table, std::move(outcome));
+    if (replacement.outcome().result == ReplaceOutcome::Replaced)
+        replacement.keep();
+    return replacement;
+}
+
+TableReplacement replaceTableRowsApart(const Database &db, ChangeNotice &changes, const TableDescription &table,
+                                       TextFile::LineReader &reader, const QByteArray &first, qint64 firstLineNumber,
+                                       const std::function<void()> &pause)
+{
+    auto own = std::make_unique<Database>();
+    own->setDatabaseFile(db.databaseFile());
+    ReplaceOutcome outcome;
+    // The worker has the file and the connection to itself: nothing here touches either until it
+    // has returned.
+    runApart(
+        [&] {
+            outcome = own->connect() ? fillTable(*own, table, reader, first, firstLineNumber, {}, {})
+                                     : failedOutcome(ReplaceOutcome::DatabaseFailed, own->errorMessage());
+        },
+        pause);
+    if (!leavesRowsPending(outcome.result))
+        return TableReplacement(std::move(outcome));
+    TableReplacement replacement(std::move(own), pause, changes, table, std::move(outcome));
     if (replacement.outcome().result == ReplaceOutcome::Replaced)
         replacement.keep();
     return replacement;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -47,9 +48,14 @@ class TableReplacement
 {
 public:
     // A settled replacement (any result but FewerRows and FewCodesKept), nothing left to decide.
-    explicit TableReplacement(ReplaceOutcome outcome) : m_outcome(std::move(outcome)) {}
+    explicit TableReplacement(ReplaceOutcome outcome);
     // The pending rows of the table, in the connection's open transaction.
     TableReplacement(Database &db, ChangeNotice &changes, const TableDescription &table, ReplaceOutcome outcome);
+    // The same in the open transaction of a connection of its own, which it closes once they are
+    // committed or rolled back; both run in a thread of their own while pause is called here every
+    // few ms (runApart), and the change notice is told here once they are committed.
+    TableReplacement(std::unique_ptr<Database> own, std::function<void()> pause, ChangeNotice &changes,
+                     const TableDescription &table, ReplaceOutcome outcome);
     TableReplacement(TableReplacement &&other) noexcept;
     // Rolls back what this one held pending before it takes the other's.
     TableReplacement &operator=(TableReplacement &&other) noexcept;
@@ -64,11 +70,14 @@ public:
     // Replaced, or DatabaseFailed when the commit fails, everything rolled back. A settled
     // replacement stays as it is.
     const ReplaceOutcome &keep();
-
-private:
+    // Gives the pending rows back now, as letting the replacement go does: the table holds its rows
+    // again.
     void rollBack();
 
-    Database *m_db = nullptr; // while pending
+private:
+    Database *m_db = nullptr;        // while pending
+    std::unique_ptr<Database> m_own; // the connection m_db is, when it is the replacement's own
+    std::function<void()> m_pause;   // with m_own: called here while its commit or rollback runs
     ChangeNotice *m_changes = nullptr;
     const TableDescription *m_table = nullptr;
     ReplaceOutcome m_outcome;
@@ -91,6 +100,16 @@ private:
 TableReplacement replaceTableRows(Database &db, ChangeNotice &changes, const TableDescription &table,
                                   TextFile::LineReader &reader, const QByteArray &first, qint64 firstLineNumber,
                                   const QString &heldIn = {}, const std::function<void()> &yield = {});
+
+// The same, with the windows kept painting: the whole replacement (the count of the rows and codes
+// held, the table emptied, the rows put in and, where no question is left, the commit) runs on a
+// connection of its own to db's file in a thread of its own, which reads the file meanwhile, while
+// pause is called here every few ms (runApart); db stays idle, and must hold nothing pending, which
+// that connection could not see and whose lock would keep it out. A pending replacement keeps that
+// connection in its transaction until it is kept or let go. The change notice is told here.
+TableReplacement replaceTableRowsApart(const Database &db, ChangeNotice &changes, const TableDescription &table,
+                                       TextFile::LineReader &reader, const QByteArray &first, qint64 firstLineNumber,
+                                       const std::function<void()> &pause);
 
 // How many rows the table holds; none when the look-up failed (the database says why).
 std::optional<qint64> tableRowCount(Database &db, const QString &table);

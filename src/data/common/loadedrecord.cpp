@@ -225,14 +225,14 @@ std::optional<LoadedRecord> LoadedRecord::foundAgain(Database &db, const QString
         return again;
     };
     // The match compares text as bytes, which no index can serve; an equality that every matching
-    // row also meets (the same bytes read as text, with the column's affinity) can.
+    // row also meets (the same bytes read as text, with the column's affinity) can. A record that
+    // no row meeting it matches is matched by no row at all: the whole table is not read for it.
     const qsizetype key = indexed.isEmpty() ? -1 : indexOf(indexed);
     const int keyType = key < 0 ? Query::Null : m_stored.at(key).type;
     if (keyType == Query::Text || keyType == Query::Integer || keyType == Query::Float) {
         const QString narrowing = QStringLiteral(" and ") + indexed
                                   + (keyType == Query::Text ? QStringLiteral(" = cast(? as text)") : QStringLiteral(" = ?"));
-        if (std::optional<LoadedRecord> again = lookUp(narrowing, bound(key)))
-            return again;
+        return lookUp(narrowing, bound(key));
     }
     return lookUp(QString(), QVariant());
 }

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <sqlite3.h>
+
 namespace {
 
 QStringList columnsOf(Database &db, const QString &table)
@@ -61,12 +63,25 @@ bool dropAndCommit(Database &db, const QString &kept)
     return false;
 }
 
-// The database's reason for the last failure, read before the rollback runs on the connection.
-QString rolledBack(Database &db)
+// The database's reason for the last failure, and whether the disk was full, read before the
+// rollback runs on the connection.
+struct Failure
 {
-    const QString error = db.errorMessage();
+    QString error;
+    bool diskFull = false;
+};
+
+Failure rolledBack(Database &db)
+{
+    Failure failure{db.errorMessage(), sqlite3_errcode(db.handle()) == SQLITE_FULL};
     db.rollback();
-    return error;
+    return failure;
+}
+
+RecreationStep failedStep(Database &db)
+{
+    const Failure failure = rolledBack(db);
+    return {false, failure.error, {}, failure.diskFull};
 }
 
 } // namespace
@@ -81,23 +96,26 @@ RecreationStep setAsideAndDropTable(Database &db, const QString &table, const st
     // Rows a broken-off re-creation left set aside are the table's no longer: they give way.
     const QString kept = rowsSetAsideIn(table);
     if (keptTableExists(db, kept) && !dropRowsSetAside(db, table, pause))
-        return {false, rolledBack(db)};
+        return failedStep(db);
     if (!setAside(db, table))
-        return {false, rolledBack(db)};
+        return failedStep(db);
     return {true, QString(), kept};
 }
 
 RecreationStep createTableAnew(Database &db, const QString &createStatement)
 {
     if (!db.execute(createStatement))
-        return {false, rolledBack(db)};
+        return failedStep(db);
     return {};
 }
 
 PreviousRowsOutcome restorePreviousRows(Database &db, ChangeNotice &changes, const QString &table, const QString &createStatement,
                                         const std::function<void()> &yield)
 {
-    auto fail = [&db](PreviousRowsOutcome::Result result) { return PreviousRowsOutcome{result, rolledBack(db)}; };
+    auto fail = [&db](PreviousRowsOutcome::Result result) {
+        const Failure failure = rolledBack(db);
+        return PreviousRowsOutcome{result, failure.error, failure.diskFull};
+    };
     if (!db.inTransaction()) {
         if (!setAside(db, table))
             return fail(PreviousRowsOutcome::DropFailed);
@@ -133,7 +151,10 @@ bool dropRowsSetAside(Database &db, const QString &table, const std::function<vo
 
 TimePrefsOutcome recreateTimePrefs(Database &db, const QString &timeFormat)
 {
-    auto fail = [&db](TimePrefsOutcome::Result result) { return TimePrefsOutcome{result, rolledBack(db)}; };
+    auto fail = [&db](TimePrefsOutcome::Result result) {
+        const Failure failure = rolledBack(db);
+        return TimePrefsOutcome{result, failure.error, failure.diskFull};
+    };
     if (!db.execute(QStringLiteral("drop table timePrefs")))
         return fail(TimePrefsOutcome::DropFailed);
     if (!db.execute(Schema::timePrefs))

@@ -17,6 +17,7 @@ struct RecreationStep
     bool ok = true;
     QString error;       // the database's reason when it failed
     QString keptIn = {}; // setAsideAndDropTable: the table holding the rows set aside, which the table's reload is held to
+    bool diskFull = false; // it failed because the disk that holds the file is full
 };
 
 // The rows each statement of the copy back below takes: at 500,000 flights a step takes a few tens of ms.
@@ -44,6 +45,7 @@ struct PreviousRowsOutcome
     enum Result { Restored, DropFailed, CreateFailed, RestoreFailed };
     Result result = Restored;
     QString error;
+    bool diskFull = false; // it failed because the disk that holds the file is full
 };
 
 // Gives the re-created table the rows set aside, by column name (columns the new structure does
@@ -68,6 +70,7 @@ struct TimePrefsOutcome
     enum Result { Recreated, DropFailed, CreateFailed, StoreFailed, CommitFailed };
     Result result = Recreated;
     QString error;
+    bool diskFull = false; // it failed because the disk that holds the file is full
 };
 
 // Drops timePrefs, creates it anew holding the time format ("12" or "24"), and commits. On a failure

@@ -10,6 +10,7 @@
 #include <QLocale>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -70,7 +71,7 @@ QString firstLineRefusal(const TableDescription &table, ReloadFile::Status statu
 
 } // namespace
 
-bool reloadTable(const TableDescription &table, const QString &heldIn)
+bool reloadTable(const TableDescription &table, const QString &heldIn, ChangeNotice *changes)
 {
     AppServices &app = *App();
     Prompts &prompts = app.prompts();
@@ -105,18 +106,26 @@ bool reloadTable(const TableDescription &table, const QString &heldIn)
         prompts.msgBox(QStringLiteral("Importing from an old backup that doesn't include the arrival date. "
                                       "The departure date will be assigned as the arrival date for all records."));
 
+    // The windows paint at once, then every 50 ms at most while the rows go in, without user input;
+    // also while a commit or rollback that waited for the answer below runs.
+    PeriodicYield turns;
+    const auto pause = [&turns] { turns.yield(); };
     std::optional<WaitCursor> wait(std::in_place);
-    TableReplacement replacement = reloadFile.replaceRows(app.database(), app.changes(), heldIn, [&wait] { wait->yield(); });
+    TableReplacement replacement = reloadFile.replaceRows(app.database(), changes ? *changes : app.changes(), heldIn, pause);
     // The pointer comes back first, so that the message is not shown under a busy pointer.
     wait.reset();
     // Fewer rows than the table held, or rows that carry few of its codes, replace them only on an
-    // explicit "Yes"; otherwise they are rolled back as the replacement goes.
+    // explicit "Yes"; otherwise they are rolled back.
     if (replacement.isPending()) {
-        if (!prompts.confirmDestructive(
-                replaceQuestion(file.fileName() + QStringLiteral(" holds ") + rowsText(replacement.outcome().fileRows), table,
-                                replacement.outcome())))
+        const bool replace = prompts.confirmDestructive(replaceQuestion(
+            file.fileName() + QStringLiteral(" holds ") + rowsText(replacement.outcome().fileRows), table, replacement.outcome()));
+        wait.emplace();
+        if (!replace) {
+            replacement.rollBack();
             return false;
+        }
         replacement.keep();
+        wait.reset();
     }
     const ReplaceOutcome &outcome = replacement.outcome();
     switch (outcome.result) {

@@ -1,5 +1,6 @@
 // Finding a loaded flight again after its row was renumbered, in a log of many flights: the flight
-// is found whatever its date holds, and through the date's index, without reading every flight.
+// is found whatever its date holds, and through the date's index, without reading every flight;
+// a flight that is gone is told so through the index too.
 
 #include "data/flights/flightstore.h"
 #include "data/setup/logschema.h"
@@ -64,10 +65,18 @@ private slots:
         if (indexed)
             QVERIFY2(steps < 5, qPrintable(QString::number(steps)));
 
-        // Gone: nothing holds the flight any more.
+        // Gone: nothing holds the flight any more, which the index tells as quickly.
         QVERIFY(db.execute(QStringLiteral("delete from flightlog where rowid = ?"), {rowid + 100}));
         QVERIFY(db.commit());
+        steps = 0;
+        db.setProgress([&steps] {
+            ++steps;
+            return true;
+        });
         QVERIFY(!FlightStore::findFlightAgain(db, loaded));
+        db.setProgress({});
+        if (indexed)
+            QVERIFY2(steps < 5, qPrintable(QString::number(steps)));
     }
 };
 

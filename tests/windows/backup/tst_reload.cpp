@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
@@ -526,7 +527,17 @@ private slots:
 
     void failedCommitIsReported()
     {
-        // A deferred foreign key makes the commit itself fail.
+        // A deferred foreign key makes the commit itself fail, on whichever connection the reload
+        // runs: foreign keys are checked on this one and on every one opened meanwhile.
+        struct ForeignKeysOnNewConnections
+        {
+            static int on(sqlite3 *db, const char **, const sqlite3_api_routines *)
+            {
+                return sqlite3_exec(db, "pragma foreign_keys = on", nullptr, nullptr, nullptr);
+            }
+            ForeignKeysOnNewConnections() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&on)); }
+            ~ForeignKeysOnNewConnections() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&on)); }
+        } foreignKeys;
         QVERIFY(t->db().execute("pragma foreign_keys = on"));
         QCOMPARE(rows(t->db(), "pragma foreign_keys"), QStringList("1"));
         QVERIFY(t->db().execute("create table parent (code text primary key)"));

@@ -4,10 +4,15 @@
 // (empty, or lines of empty fields alone) is refused and the table keeps its rows, and a refused or
 // declined table is never told as loaded.
 #include "apptest.h"
+#include "controls/listbox.h"
 #include "controls/windowregistry.h"
+#include "data/common/changenotice.h"
 #include "dbfixtures.h"
+#include "newconnections.h"
 #include "tablebuttons.h"
 #include "testfiles.h"
+#include "turncounter.h"
+#include "windows/flights/vexawindow.h"
 #include "windows/general/menubar1.h"
 #include "windows/utilities/dbutilswindow.h"
 
@@ -18,9 +23,12 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -404,6 +412,72 @@ private slots:
         QCOMPARE(t->prompts->questions.size(), 2);
         QCOMPARE(t->prompts->messages, QStringList({"Classes\n\nTable backup complete.", loaded(classes), loaded(classes)}));
         QCOMPARE(rows(t->db(), "select class from classes order by rowid"), QStringList({"S1", "S2"}));
+    }
+
+    // Load FlightLog, with the flight window open, counts the flights and dates held, empties the
+    // log and puts the file's flights in on a connection of its own, and commits there once asked,
+    // the windows turning under the wait cursor meanwhile: the windows' connection runs none of it.
+    // The question, the rows, the notice of the change and the messages are as they were.
+    void flightLogLoadRunsApartFromTheWindows_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Yes") << "Yes";
+        QTest::newRow("No") << "No";
+    }
+    void flightLogLoadRunsApartFromTheWindows()
+    {
+        QFETCH(QString, answer);
+        const Table &flights = table("flightlog");
+        seed(flights, 6);
+        const QStringList before = content(flights);
+        VexaWindow::bringForward();
+        const QString path = t->path("flights.txt");
+        writeFile(path, "2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t\t0\tJ\t\t\t\t\t0\t\n"
+                        "2024-03-02\tBA\t118\tJFK\tNULL\tNULL\tLHR\tNULL\tNULL\t\t0\tJ\t\t\t\t\t0\t\n");
+        m_answerFewer = answer;
+        int turnsBeforeQuestion = -1;
+        TurnCounter turns;
+        const QSignalSpy replaced(&t->app->changes(), &ChangeNotice::flightsReplaced);
+        const QStringList onWindows = {"select count", "select distinct", "delete", "insert", "commit", "rollback"};
+        std::vector<std::unique_ptr<StatementCounter>> windowsStatements;
+        for (const QString &prefix : onWindows)
+            windowsStatements.push_back(std::make_unique<StatementCounter>(t->db(), prefix));
+        const StatementsOnNewConnections deletesApart("delete from flightlog");
+        const StatementsOnNewConnections datesApart("select distinct fltDate from flightlog");
+        answerFor(flights, path);
+        const auto questions = t->prompts->whileShown;
+        t->prompts->whileShown = [&](const QString &text) {
+            if (text.endsWith(" Replace them?"))
+                turnsBeforeQuestion = turns.turns;
+            questions(text);
+        };
+        click(flights.load);
+        t->prompts->whileShown = {};
+        turns.stop();
+
+        QCOMPARE(m_replaceQuestions, QStringList(replaceQuestion(path, 2, flights, 6, 0, 6)));
+        QVERIFY2(turnsBeforeQuestion >= 1, qPrintable(QString::number(turnsBeforeQuestion)));
+        QVERIFY(turns.waitCursor);
+        QVERIFY(!QApplication::overrideCursor());
+        for (qsizetype i = 0; i < onWindows.size(); ++i)
+            QVERIFY2(windowsStatements.at(i)->count() == 0, qPrintable(onWindows.at(i)));
+        QCOMPARE(deletesApart.count(), 1);
+        QCOMPARE(datesApart.count(), 1);
+        VexaWindow *window = WindowRegistry::existing<VexaWindow>();
+        QVERIFY(window);
+        if (answer == "Yes") {
+            QCOMPARE(t->prompts->messages, QStringList(loaded(flights)));
+            QCOMPARE(replaced.count(), 1);
+            QCOMPARE(rows(t->db(), "select fltDate, fltNum from flightlog order by rowid"),
+                     QStringList({"2024-03-01|117", "2024-03-02|118"}));
+            QCOMPARE(window->queryListing->listCount(), 2);
+        } else {
+            QCOMPARE(t->prompts->messages, QStringList());
+            QCOMPARE(replaced.count(), 0);
+            QCOMPARE(content(flights), before);
+            QCOMPARE(window->queryListing->listCount(), 6);
+        }
+        QVERIFY(!t->db().inTransaction());
     }
 
     // Re-creation asks the same question, with the rows it set aside; "No" gives them back.
