@@ -3,9 +3,9 @@
 #include "base/database.h"
 #include "base/tabtext.h"
 #include "base/textfile.h"
+#include "base/workapart.h"
 #include "data/backup/lineinserter.h"
 #include "data/common/changenotice.h"
-#include "base/workapart.h"
 
 #include <memory>
 #include <optional>

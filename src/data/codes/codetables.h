@@ -25,7 +25,7 @@ struct CodeColumn
     int maxLength = 0;     // what the user can type into the field, in UTF-16 units; 0: no limit
     bool required = false; // Save refuses the record while the field is empty
     Letters letters = Letters::AsTyped;
-    bool code = false;   // a code: the look-up's "is" compares it by the code rule
+    bool code = false; // a code: the look-up's "is" compares it by the code rule
     // One row per code: the code names one record, as flights and reports look it up. A code typed
     // over a stored record's is refused while another row holds it (under the code rule); empty
     // codes are no codes, and a new record (Add) may still repeat one.

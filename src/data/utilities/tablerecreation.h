@@ -15,8 +15,8 @@ class Database;
 struct RecreationStep
 {
     bool ok = true;
-    QString error;       // the database's reason when it failed
-    QString keptIn = {}; // setAsideAndDropTable: the table holding the rows set aside, which the table's reload is held to
+    QString error;         // the database's reason when it failed
+    QString keptIn = {};   // setAsideAndDropTable: the table holding the rows set aside, which the table's reload is held to
     bool diskFull = false; // it failed because the disk that holds the file is full
 };
 
