@@ -291,8 +291,8 @@ private slots:
     void printfPastTheLimit_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("printf") << "select printf('%.200000000c', 'x')";
-        QTest::newRow("format, nested") << "select length(format('%s%s', hex(zeroblob(30000000)), hex(zeroblob(30000000))))";
+        QTest::newRow("printf") << "select printf('%200000000s', 'x')";
+        QTest::newRow("format, nested") << "select length(format('%s%150000000s', 'ab', 'x'))";
     }
 
     void printfPastTheLimit()
