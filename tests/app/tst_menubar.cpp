@@ -1,16 +1,13 @@
+#include "controls.h"
 #include "testapp.h"
 #include "windows/flights/vexawindow.h"
 #include "windows/general/menubar1.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTest>
@@ -204,7 +201,7 @@ private slots:
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<bool>("enabled"); // text is looked at only when Paste is chosen
         // clang-format off
-        QTest::newRow("empty") << "empty" << false;
+        QTest::newRow("empty") << "nothing" << false;
         QTest::newRow("a picture") << "picture" << false;
         QTest::newRow("another program's data") << "other" << false;
         QTest::newRow("empty text") << "empty text" << true;
@@ -225,20 +222,7 @@ private slots:
         window.setCentralWidget(central);
         showAndActivate(&window);
         MenuBar1 &menus = t.app->menuBar();
-        QClipboard *board = QGuiApplication::clipboard();
-        if (clipboard == "empty") {
-            board->clear();
-        } else if (clipboard == "picture") {
-            QImage picture(4, 4, QImage::Format_RGB32);
-            picture.fill(Qt::red);
-            board->setImage(picture);
-        } else if (clipboard == "other") {
-            auto *data = new QMimeData;
-            data->setData("application/x-other-program", "payload");
-            board->setMimeData(data);
-        } else {
-            board->setText(QString());
-        }
+        putOnClipboard(clipboard);
 
         for (QWidget *field : {static_cast<QWidget *>(line), static_cast<QWidget *>(notes)}) {
             field->setFocus();
@@ -257,7 +241,7 @@ private slots:
         QCOMPARE(notes->toPlainText(), QString("window seat"));
 
         // Text on the clipboard enables it again.
-        board->setText("Gatwick");
+        putOnClipboard("Gatwick");
         menus.refresh();
         QVERIFY(menus.item("EditPaste")->isEnabled());
         menus.item("EditPaste")->trigger();

@@ -3,18 +3,16 @@
 // text, as Edit > Paste does, in every kind of field the windows use (a plain text edit holds the
 // database utilities' instructions).
 
+#include "controls.h"
 #include "controls/editfield.h"
 #include "controls/formattededit.h"
 #include "controls/multilinefield.h"
 #include "controls/typinglimit.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QImage>
 #include <QMenu>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -77,26 +75,6 @@ bool undoable(QWidget *keys)
     if (auto *line = qobject_cast<QLineEdit *>(keys))
         return line->isUndoAvailable();
     return static_cast<QPlainTextEdit *>(keys)->document()->isUndoAvailable();
-}
-
-void putOnClipboard(const QString &content)
-{
-    QClipboard *board = QGuiApplication::clipboard();
-    if (content == "nothing") {
-        board->clear();
-    } else if (content == "picture") {
-        QImage picture(4, 4, QImage::Format_RGB32);
-        picture.fill(Qt::red);
-        board->setImage(picture);
-    } else if (content == "other") {
-        auto *data = new QMimeData;
-        data->setData("application/x-other-program", "payload");
-        board->setMimeData(data);
-    } else if (content == "empty text") {
-        board->setText(QString());
-    } else {
-        board->setText(content);
-    }
 }
 
 // Chooses Paste from the field's own menu, enabled or not: the menu may have been opened before

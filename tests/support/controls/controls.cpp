@@ -2,8 +2,12 @@
 
 #include "controls/listbox.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextDocument>
@@ -22,6 +26,26 @@ QStringList comboRows(const QComboBox *combo)
     for (int i = 0; i < combo->count(); ++i)
         rows << combo->itemText(i);
     return rows;
+}
+
+void putOnClipboard(const QString &content)
+{
+    QClipboard *board = QGuiApplication::clipboard();
+    if (content == "nothing") {
+        board->clear();
+    } else if (content == "picture") {
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        board->setImage(picture);
+    } else if (content == "other") {
+        auto *data = new QMimeData;
+        data->setData("application/x-other-program", "payload");
+        board->setMimeData(data);
+    } else if (content == "empty text") {
+        board->setText(QString());
+    } else {
+        board->setText(content);
+    }
 }
 
 namespace {

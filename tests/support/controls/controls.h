@@ -13,6 +13,10 @@ QStringList comboRows(const QComboBox *combo);
 
 class QWidget;
 
+// Puts content on the clipboard: "nothing" clears it, "picture" a small image, "other" data of
+// another program only, "empty text" an empty text; anything else is put there as text.
+void putOnClipboard(const QString &content);
+
 // A text field as the user meets it: a line edit, an editable combo box (its line edit) or a plain
 // text edit. Its text, whether it holds an edit to undo or to redo, and typing into it.
 namespace TextFields {
