@@ -210,7 +210,7 @@ int TimeField::getTimeType() const
 
 void TimeField::getTime()
 {
-    if (holdsNoNumber(mins->text()) || holdsNoNumber(hrs->text()) || !onClock(hrs) || !onClock(mins)) {
+    if (holdsNoNumber(mins->text()) || holdsNoNumber(hrs->text()) || entry() == Entry::NotATime) {
         m_theTime = QStringLiteral("NULL");
         return;
     }
@@ -333,9 +333,27 @@ bool TimeField::onClock(const QLineEdit *field) const
     return allDigits(text) && fieldValue(text) <= (field != hrs ? 59 : getTimeType() == 24 ? 23 : 12);
 }
 
+// The AM/PM part holds digits typed into it: they belong to no part of a time.
+bool TimeField::amPmHoldsDigits() const
+{
+    const QString text = AmPm->text();
+    return !text.isEmpty() && text.compare(QLatin1String("AM"), Qt::CaseInsensitive) != 0
+           && text.compare(QLatin1String("PM"), Qt::CaseInsensitive) != 0;
+}
+
+// Digits typed into the AM/PM part are taken away, and it shows again what it showed before them.
+void TimeField::clearAmPmDigits()
+{
+    if (!amPmHoldsDigits())
+        return;
+    AmPm->setText(getTimeType() == 12 ? m_amPmBefore : QString());
+    if (m_typing == AmPm)
+        m_typing = nullptr;
+}
+
 TimeField::Entry TimeField::entry() const
 {
-    if (!onClock(hrs) || !onClock(mins))
+    if (!onClock(hrs) || !onClock(mins) || amPmHoldsDigits())
         return Entry::NotATime;
     const bool hours = !holdsNoNumber(hrs->text());
     const bool minutes = !holdsNoNumber(mins->text());
@@ -349,7 +367,7 @@ TimeField::Entry TimeField::entry() const
 QString TimeField::shown() const
 {
     QString text = asLeft(hrs->text()) + m_timeSeparator + asLeft(mins->text());
-    if (getTimeType() == 12 && !AmPm->text().isEmpty())
+    if ((getTimeType() == 12 && !AmPm->text().isEmpty()) || amPmHoldsDigits())
         text += QLatin1Char(' ') + AmPm->text();
     return text;
 }
@@ -375,14 +393,22 @@ QString TimeField::refusal(const QString &label) const
 void TimeField::focusMissingPart()
 {
     const Entry what = entry();
-    moveTo((what == Entry::HoursOnly || (what == Entry::NotATime && onClock(hrs))) ? mins : hrs);
+    if (what == Entry::NotATime && onClock(hrs) && onClock(mins))
+        moveTo(getTimeType() == 12 ? AmPm : hrs); // the digits in the AM/PM part
+    else
+        moveTo((what == Entry::HoursOnly || (what == Entry::NotATime && onClock(hrs))) ? mins : hrs);
 }
 
 // A key goes in after the characters of the number being built, up to two; a third is refused,
-// so that digits beyond a time never turn it into another. A new number starts empty.
+// so that digits beyond a time never turn it into another. A new number starts empty; one typed
+// into the hours or the minutes starts the time anew, so digits left in the AM/PM part go.
 bool TimeField::typeInto(QLineEdit *field, QChar key)
 {
     if (m_typing != field) {
+        if (field == AmPm && !amPmHoldsDigits())
+            m_amPmBefore = AmPm->text();
+        else if (field != AmPm)
+            clearAmPmDigits();
         m_typing = field;
         m_typed.clear();
     }
@@ -418,7 +444,8 @@ void TimeField::moveTo(QLineEdit *field)
 }
 
 // A move the user did not ask for: the Tab that the user may press right after it, as hours,
-// Tab, minutes always took, is taken as that move instead of leaving the control.
+// Tab, minutes always took, is taken as that move instead of leaving the control. Shift+Tab is
+// not: it goes back to the part the control moved on from.
 void TimeField::moveOnByItself(QLineEdit *field)
 {
     moveTo(field);
@@ -434,7 +461,12 @@ bool TimeField::setMeridiem(const QString &key)
         return false;
     const bool pm = letter == QLatin1String("P");
     if (getTimeType() == 12) {
-        AmPm->setText(pm ? QStringLiteral("PM") : QStringLiteral("AM"));
+        // Digits typed into the AM/PM part are not overwritten: the time they end stays refused
+        // until they are erased or the time typed anew, never read as another one.
+        if (amPmHoldsDigits())
+            QApplication::beep();
+        else
+            AmPm->setText(pm ? QStringLiteral("PM") : QStringLiteral("AM"));
     } else if (!holdsNoNumber(hrs->text()) && onClock(hrs)) {
         const int h = fieldValue(hrs->text());
         if (pm && h < 12)
@@ -443,6 +475,7 @@ bool TimeField::setMeridiem(const QString &key)
             write(hrs, QString::number(h - 12));
         if (m_typing == hrs)
             m_typing = nullptr;
+        m_movedOnWith.clear();
     }
     getTime();
     return true;
@@ -476,21 +509,34 @@ bool TimeField::hrs_KeyDown(const QString &key)
     if (key == QLatin1String("-"))
         clearPart(hrs);
     getTime();
-    if (typed && hoursComplete())
+    if (typed && hoursComplete()) {
+        const QString hours = m_typed;
         moveOnByItself(mins);
-    else if (isSeparator(key))
+        m_movedOnWith = hours;
+    } else if (isSeparator(key)) {
         moveTo(mins);
-    else if (!isDigit(key) && !setMeridiem(key) && key == kBackspace)
+    } else if (!isDigit(key) && !setMeridiem(key) && key == kBackspace) {
         backspace(hrs, nullptr);
+    }
     return false;
 }
 
-// A ":" or "." after a minute digit is kept as typed: the digits before it were meant as hours,
-// so the control holds no time rather than taking them as minutes.
+// A ":" or "." after the one digit typed into the minutes that a single hour digit moved on to
+// ends the hours instead: "99:" or, on the 12-hour clock, "23:" are hours as typed, which the
+// clock has not, so the control holds no time rather than taking the digit as a minute. Anywhere
+// else in the minutes it adds nothing: a part holds digits only.
 bool TimeField::mins_KeyDown(const QString &key)
 {
-    const bool takes = isDigit(key) || (isSeparator(key) && m_typing == mins && m_typed.size() == 1);
-    if (takes) {
+    if (isSeparator(key)) {
+        if (m_typing == mins && m_typed.size() == 1 && m_movedOnWith.size() == 1) {
+            const QString hours = m_movedOnWith + m_typed;
+            m_movedOnWith.clear();
+            m_typed.clear();
+            write(hrs, hours);
+            write(mins, kEmpty);
+            getTime();
+        }
+    } else if (isDigit(key)) {
         if (typeInto(mins, key.at(0))) {
             getTime();
             if (getTimeType() == 12 && m_typed.size() == 2)
@@ -505,10 +551,25 @@ bool TimeField::mins_KeyDown(const QString &key)
     return false;
 }
 
+// On the 12-hour clock a digit typed here is kept as typed (two at most, as in the other parts):
+// the control then holds no time, and Save and Do Find name it, rather than dropping the digit
+// and keeping the time before it. Backspace erases such digits, then goes back to the minutes.
 bool TimeField::AmPm_KeyDown(const QString &key)
 {
-    if (!setMeridiem(key) && key == kBackspace)
+    if (isDigit(key) && getTimeType() == 12) {
+        typeInto(AmPm, key.at(0));
+        getTime();
+    } else if (key == kBackspace && amPmHoldsDigits()) {
+        if (m_typing == AmPm && m_typed.size() == 2)
+            m_typed.chop(1);
+        else
+            m_typed.clear();
+        m_typing = AmPm;
+        AmPm->setText(m_typed.isEmpty() ? m_amPmBefore : m_typed);
+        getTime();
+    } else if (!setMeridiem(key) && key == kBackspace) {
         moveTo(mins);
+    }
     return false;
 }
 
@@ -648,13 +709,10 @@ void TimeField::step(int direction)
                 write(mins, value <= 0 ? kEmpty : twoDigits(value - 1));
         }
     } else if (field == AmPm) {
+        // Digits typed into the part step as an empty part does, so that the part never ends
+        // empty beside a time (which would keep the value from before).
         const QString text = AmPm->text().toUpper();
-        if (text == QLatin1String("AM") || text.isEmpty())
-            AmPm->setText(QStringLiteral("PM"));
-        else if (text == QLatin1String("PM"))
-            AmPm->setText(QStringLiteral("AM"));
-        else
-            AmPm->setText(QString());
+        AmPm->setText(text == QLatin1String("PM") ? QStringLiteral("AM") : QStringLiteral("PM"));
     }
     getTime();
 }
@@ -670,6 +728,7 @@ bool TimeField::eventFilter(QObject *watched, QEvent *event)
         m_focused = field;
         m_typing = nullptr;
         m_movedOn = nullptr;
+        m_movedOnWith.clear();
         if (field == hrs)
             hrs_GotFocus();
         else if (field == mins)
@@ -679,6 +738,7 @@ bool TimeField::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::FocusOut:
         m_movedOn = nullptr;
+        m_movedOnWith.clear();
         if (m_focused == field)
             m_focused = nullptr;
         if (field == hrs)
@@ -692,7 +752,10 @@ bool TimeField::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool shortcut = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         if (!shortcut && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-            const bool alreadyMoved = m_movedOn == field;
+            // Only Tab is the move the control made; Shift+Tab (Backtab as the desktop delivers
+            // it, or Tab with Shift) goes back as it always does.
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            const bool alreadyMoved = forward && m_movedOn == field;
             m_movedOn = nullptr;
             if (alreadyMoved)
                 return true; // the focus stays where the control moved it

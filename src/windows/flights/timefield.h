@@ -39,9 +39,10 @@ private:
 // pass the focus on to the minutes once no further digit could extend them, ":" or "." does so at
 // once, two minutes pass on to AM/PM on the 12-hour clock, and "a" or "p" in any part makes the
 // time AM or PM. A Tab right after the control moved on by itself is taken as that move, so that
-// hours, Tab, minutes still types a time. A part takes two characters; what they type that is no
-// hour or minute on the clock stays shown as typed, and makes the control hold no time (entry()
-// says so) instead of another one. The control lays its parts out within its own size.
+// hours, Tab, minutes still types a time; Shift+Tab always goes back. A part takes two digits;
+// what they type that is no hour or minute on the clock, and digits typed into the AM/PM part,
+// stay shown as typed, and make the control hold no time (entry() says so) instead of another
+// one. The control lays its parts out within its own size.
 class TimeField : public QWidget
 {
     Q_OBJECT
@@ -129,6 +130,8 @@ private:
     void clearPart(QLineEdit *field);
     bool hoursComplete() const;
     bool onClock(const QLineEdit *field) const;
+    bool amPmHoldsDigits() const;
+    void clearAmPmDigits();
     QString shown() const;
     void moveTo(QLineEdit *field);
     void moveOnByItself(QLineEdit *field);
@@ -163,5 +166,9 @@ private:
     QString m_typed;
     // The part the control has just moved the focus to by itself; the next key clears it.
     QPointer<QLineEdit> m_movedOn;
+    // The hours the control moved on from by itself into the minutes, until the focus moves again.
+    QString m_movedOnWith;
+    // What the AM/PM part showed before digits were typed into it, shown again once they go.
+    QString m_amPmBefore;
     int m_settingTime = 0; // inside setTime: the parts' changes raise no TextChange
 };

@@ -19,9 +19,15 @@ struct Number
 struct Field
 {
     Number number[2];
-    QString meridiem; // "", "AM" or "PM"
+    QString meridiem;       // "", "AM", "PM", or digits typed there on the 12-hour clock
+    QString meridiemBefore; // what it showed before such digits
     QString loaded;
 };
+
+bool isMeridiem(const QString &text)
+{
+    return text.isEmpty() || text == QLatin1String("AM") || text == QLatin1String("PM");
+}
 
 // A place the focus can be: a part of one field, or outside the four fields.
 struct Place
@@ -87,14 +93,18 @@ public:
 
     Place focus() const { return m_focus; }
 
+    // The fields the focus came to by a click, Tab or Shift+Tab: the only ones keys may change.
+    QList<int> reached() const { return m_reached; }
+
     void key(QChar key)
     {
         const bool afterMove = m_movedByItself;
         m_movedByItself = false;
+        if (key == QLatin1Char('\t') && afterMove)
+            return; // right after the control moved on by itself, Tab is that move, already made
         if (key == QLatin1Char('\t') || key == QLatin1Char('<')) {
-            // Right after the control moved on by itself, Tab is that move, already made.
-            if (!afterMove)
-                come(step(m_focus, key == QLatin1Char('\t') ? +1 : -1));
+            // Shift+Tab always goes back one part, also from where the control moved on to.
+            come(step(m_focus, key == QLatin1Char('\t') ? +1 : -1));
             return;
         }
         Field &field = m_fields[m_focus.field];
@@ -114,7 +124,7 @@ public:
         for (const Field &field : m_fields) {
             const Reading h = read(field.number[Hours], m_clock == 24 ? 23 : 12);
             const Reading m = read(field.number[Minutes], 59);
-            if ((!h.empty && !h.value) || (!m.empty && !m.value) || h.empty != m.empty)
+            if ((!h.empty && !h.value) || (!m.empty && !m.value) || h.empty != m.empty || !isMeridiem(field.meridiem))
                 outcome.refused = true;
             else if (h.empty)
                 outcome.stored << QStringLiteral("NULL");
@@ -170,12 +180,18 @@ private:
                     number.chars = twoDigits(number.chars.toInt());
         m_focus = place;
         m_typing = std::nullopt;
+        m_hoursMovedOn.clear();
+        if (!place.outside() && !m_reached.contains(place.field))
+            m_reached << place.field;
     }
 
     void moveByItself(Part part)
     {
+        const QString hours = m_fields[m_focus.field].number[Hours].chars;
         come(Place{m_focus.field, part});
         m_movedByItself = true;
+        if (part == Minutes)
+            m_hoursMovedOn = hours;
     }
 
     bool typingIn(Part part) const { return m_typing && *m_typing == Place{m_focus.field, part}; }
@@ -183,10 +199,23 @@ private:
     void digit(Field &field, QChar key)
     {
         const Part part = m_focus.part;
-        if (part == Meridiem)
+        if (part == Meridiem) {
+            // Kept as typed, two at most; the time is then refused.
+            if (!typingIn(Meridiem)) {
+                if (isMeridiem(field.meridiem))
+                    field.meridiemBefore = field.meridiem;
+                field.meridiem.clear();
+                m_typing = m_focus;
+            }
+            if (field.meridiem.size() < 2)
+                field.meridiem += key;
             return;
+        }
         Number &number = field.number[part];
         if (!typingIn(part)) {
+            // A new number starts the time anew: digits in the AM/PM part go.
+            if (!isMeridiem(field.meridiem))
+                field.meridiem = m_clock == 12 ? field.meridiemBefore : QString();
             number.chars.clear();
             m_typing = m_focus;
         }
@@ -204,25 +233,27 @@ private:
             moveByItself(Meridiem);
     }
 
-    void separator(Field &field, QChar key)
+    void separator(Field &field, QChar)
     {
         if (m_focus.part == Hours) {
             come(Place{m_focus.field, Minutes});
             return;
         }
-        // After a minute digit the separator is kept as typed: the digits before it were hours.
+        // One hour digit that moved on by itself, one minute digit, then the separator: the two
+        // digits were the hours. The minutes start again.
         Number &minutes = field.number[Minutes];
-        if (m_focus.part == Minutes && typingIn(Minutes) && minutes.chars.size() == 1) {
-            minutes.chars += key;
-            if (m_clock == 12)
-                moveByItself(Meridiem);
+        if (m_focus.part == Minutes && typingIn(Minutes) && minutes.chars.size() == 1 && m_hoursMovedOn.size() == 1) {
+            field.number[Hours].chars = m_hoursMovedOn + minutes.chars;
+            minutes.chars.clear();
+            m_hoursMovedOn.clear();
         }
     }
 
     void meridiem(Field &field, bool pm)
     {
         if (m_clock == 12) {
-            field.meridiem = pm ? "PM" : "AM";
+            if (isMeridiem(field.meridiem)) // digits there stay
+                field.meridiem = pm ? "PM" : "AM";
             return;
         }
         // The 24-hour clock moves a valid hour into the afternoon or out of it.
@@ -237,12 +268,24 @@ private:
         field.number[Hours].chars = QString::number(hour);
         if (typingIn(Hours))
             m_typing = std::nullopt;
+        m_hoursMovedOn.clear();
     }
 
     void erase(Field &field)
     {
         if (m_focus.part == Meridiem) {
-            come(Place{m_focus.field, Minutes});
+            if (isMeridiem(field.meridiem)) {
+                come(Place{m_focus.field, Minutes});
+                return;
+            }
+            // Digits typed there go one by one while being typed, else all at once.
+            if (typingIn(Meridiem) && field.meridiem.size() == 2)
+                field.meridiem.chop(1);
+            else
+                field.meridiem.clear();
+            if (field.meridiem.isEmpty())
+                field.meridiem = field.meridiemBefore;
+            m_typing = m_focus;
             return;
         }
         Number &number = field.number[m_focus.part];
@@ -266,6 +309,8 @@ private:
     Place m_focus;
     std::optional<Place> m_typing; // the part whose number the keys are building
     bool m_movedByItself = false;  // the last key moved the focus on by itself
+    QString m_hoursMovedOn;        // the hours typed when they moved on by themselves
+    QList<int> m_reached;
 };
 
 QString name(Place place)
@@ -288,6 +333,7 @@ Outcome type(int clock, const QStringList &loaded, int start, const QString &key
     }
     Outcome outcome = form.save();
     outcome.focus = focus;
+    outcome.reached = form.reached();
     return outcome;
 }
 

@@ -6,7 +6,10 @@
 // What a run of keys typed into the flight form's four time fields means, read the way a person
 // reads the keys and written apart from the time control's code, so that the control can be
 // checked against it. The keys: digits, ":" and "." (end the hours), "a" and "p", "\t" (Tab),
-// "<" (Shift+Tab) and "\b" (Backspace).
+// "<" (Shift+Tab) and "\b" (Backspace). Tab right after the control moved on by itself is that
+// move; Shift+Tab always goes back one part. On the 12-hour clock digits typed into the AM/PM
+// part stay there and make the time refused; a new number typed into the hours or the minutes
+// takes them away.
 namespace TimeKeysModel {
 
 // The four time fields in the order Tab visits them.
@@ -19,6 +22,8 @@ struct Outcome
     // After each key typed: "field.part" (part hrs, mins or AmPm) where the focus is, or "" once it
     // has left the time fields. Typing stops there, so the keys after it are not typed.
     QStringList focus;
+    // The fields the focus came to by the click, a Tab or a Shift+Tab (indexes into fields).
+    QList<int> reached;
 };
 
 // clock: 12 or 24; loaded: the four stored times ("HH:MM:SS" or "NULL"); start: the index of the

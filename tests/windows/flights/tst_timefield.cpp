@@ -272,7 +272,9 @@ void TestTimeField::typingAsWritten_data()
     QTest::newRow("24: a shown hour is typed over") << "24" << "01:30:00" << "hrs" << "2" << "2|30|" << "02:30:00" << "hrs";
     QTest::newRow("24: a colon ends the hours") << "24" << "" << "hrs" << "1:5" << "01|5|" << "01:05:00" << "mins";
     QTest::newRow("24: 9:30 with its colon") << "24" << "" << "hrs" << "9:30" << "09|30|" << "09:30:00" << "mins";
-    QTest::newRow("24: a colon after a minute digit") << "24" << "" << "hrs" << "99:99" << "09|9:|" << kNoTime << "mins";
+    // A colon after the minute digit that a whole hour digit moved on to ends the hours instead.
+    QTest::newRow("24: a colon after a minute digit") << "24" << "" << "hrs" << "99:99" << "99|99|" << kNoTime << "mins";
+    QTest::newRow("24: a colon after two hour digits adds nothing") << "24" << "" << "hrs" << "213:0" << "21|30|" << "21:30:00" << "mins";
     QTest::newRow("24: so does a point") << "24" << "" << "hrs" << "1.45" << "01|45|" << "01:45:00" << "mins";
     QTest::newRow("24: p moves into the afternoon") << "24" << "" << "hrs" << "9:30p" << "21|30|" << "21:30:00" << "mins";
     QTest::newRow("24: a moves out of it") << "24" << "21:30:00" << "mins" << "A" << "9|30|" << "09:30:00" << "mins";
@@ -280,7 +282,14 @@ void TestTimeField::typingAsWritten_data()
     QTest::newRow("12: 2 is a whole hour") << "12" << "" << "hrs" << "2" << "02|--|AM" << kNoTime << "mins";
     QTest::newRow("12: 1 may begin 10 to 12") << "12" << "" << "hrs" << "1" << "1|--|AM" << kNoTime << "hrs";
     QTest::newRow("12: 13 is no hour") << "12" << "" << "hrs" << "13" << "13|--|AM" << kNoTime << "mins";
-    QTest::newRow("12: 23:59 is no time") << "12" << "" << "hrs" << "23:59" << "02|3:|AM" << kNoTime << "AmPm";
+    QTest::newRow("12: 23:59 is no time") << "12" << "" << "hrs" << "23:59" << "23|59|AM" << kNoTime << "AmPm";
+    // Digits in the AM/PM part stay as typed, and the control holds no time; a or p leaves them;
+    // Backspace erases them, giving back what the part showed.
+    QTest::newRow("12: a digit in the AM/PM part") << "12" << "" << "hrs" << "2130" << "02|13|0" << kNoTime << "AmPm";
+    QTest::newRow("12: p leaves the digits") << "12" << "" << "hrs" << "21305p" << "02|13|05" << kNoTime << "AmPm";
+    QTest::newRow("12: a third is refused") << "12" << "" << "hrs" << "2130567" << "02|13|05" << kNoTime << "AmPm";
+    QTest::newRow("12: Backspace erases them") << "12" << "15:00:00" << "hrs" << "2130\b" << "02|13|PM" << "14:13:00" << "AmPm";
+    QTest::newRow("12: new hours take them away") << "12" << "" << "hrs" << "2130<<930p" << "09|30|PM" << "21:30:00" << "AmPm";
     QTest::newRow("12: two minutes move on to AM/PM") << "12" << "" << "hrs" << "1030" << "10|30|AM" << "10:30:00" << "AmPm";
     QTest::newRow("12: p in the AM/PM part") << "12" << "" << "hrs" << "9:30pm" << "09|30|PM" << "21:30:00" << "AmPm";
     QTest::newRow("12: p in the hours") << "12" << "09:30:00" << "hrs" << "P" << "09|30|PM" << "21:30:00" << "hrs";
@@ -296,6 +305,9 @@ void TestTimeField::typingAsWritten_data()
     QTest::newRow("24: Tab from hours not done") << "24" << "" << "hrs" << "2\t30" << "02|30|" << "02:30:00" << "mins";
     QTest::newRow("24: Tab after the minutes leaves") << "24" << "" << "hrs" << "2130\t" << "21|30|" << "21:30:00" << "after";
     QTest::newRow("24: Tab after a colon leaves") << "24" << "" << "hrs" << "21:\t" << "21|--|" << kNoTime << "after";
+    // Shift+Tab goes back, also right after the control moved on by itself.
+    QTest::newRow("24: hours, Shift+Tab, hours") << "24" << "" << "hrs" << "21<19\t30" << "19|30|" << "19:30:00" << "mins";
+    QTest::newRow("12: minutes, Shift+Tab") << "12" << "" << "hrs" << "1030<" << "10|30|AM" << "10:30:00" << "mins";
     QTest::newRow("12: hours, Tab, minutes, Tab, p") << "12" << "" << "hrs" << "9\t30\tp" << "09|30|PM" << "21:30:00" << "AmPm";
     // clang-format on
 }
@@ -315,7 +327,13 @@ void TestTimeField::typingAsWritten()
     w.tf->setTime(preset);
     QTest::mouseClick(part(*w.tf, start), Qt::LeftButton);
     QTRY_VERIFY(part(*w.tf, start)->hasFocus());
-    QTest::keyClicks(nullptr, keys); // each key to the widget that has the focus then
+    // Each key to the widget that has the focus then; "<" is Shift+Tab as the desktop delivers it.
+    for (const QChar key : keys) {
+        if (key == QLatin1Char('<'))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            QTest::keyClicks(nullptr, QString(key));
+    }
     QCOMPARE(QApplication::focusWidget(), focus == "after" ? w.after : part(*w.tf, focus));
     QCOMPARE(part(*w.tf, "hrs")->text() + "|" + part(*w.tf, "mins")->text() + "|" + part(*w.tf, "AmPm")->text(), shown);
     QCOMPARE(w.tf->theTime(), value);
@@ -343,6 +361,7 @@ void TestTimeField::arrows_data()
     QTest::newRow("AM to PM") << "12" << "07:05:00" << "AmPm" << "" << "u" << QStringList{"PM"} << "19:05:00";
     QTest::newRow("PM to AM at noon") << "12" << "12:05:00" << "AmPm" << "" << "d" << QStringList{"AM"} << "00:05:00";
     QTest::newRow("AM/PM both ways") << "12" << "07:05:00" << "AmPm" << "" << "ud" << QStringList{"PM", "AM"} << "07:05:00";
+    QTest::newRow("digits in AM/PM step to PM") << "12" << "07:05:00" << "AmPm" << "5" << "u" << QStringList{"PM"} << "19:05:00";
     // A single typed digit stands after a "-": stepping reads it as the digit, never as negative.
     QTest::newRow("24: a typed 2 steps up to 3") << "24" << "" << "hrs" << "2" << "u" << QStringList{"3"} << kNoTime;
     QTest::newRow("24: a typed 2 steps down to 1") << "24" << "" << "hrs" << "2" << "d" << QStringList{"1"} << kNoTime;
@@ -413,10 +432,13 @@ void TestTimeField::amPmPassesTheFocusOnTheTwentyFourHourClock()
     part(*w.tf, "AmPm")->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(part(*w.tf, "hrs")->hasFocus());
 
-    // Tab from the minutes leaves the control instead of cycling inside it.
+    // Tab from the minutes leaves the control instead of cycling inside it; Shift+Tab from the
+    // field after it comes back to the minutes.
     w.focus("mins");
     QTest::keyClick(part(*w.tf, "mins"), Qt::Key_Tab);
     QTRY_VERIFY(w.after->hasFocus());
+    QTest::keyClick(w.after, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY(part(*w.tf, "mins")->hasFocus());
 
     // On the 12-hour clock the AM/PM part takes the focus.
     w.tf->setTFormat("12");

@@ -46,7 +46,8 @@ class TestTypedTimes : public FlightWindowTest
     }
 
     // Clicks into the hours of a time control and types, each key going where the focus is then:
-    // "\t" is Tab, "<" Shift+Tab and "\b" Backspace.
+    // "\t" is Tab, "<" Shift+Tab (Backtab with Shift, as the desktop delivers it) and "\b"
+    // Backspace.
     void typeTime(const char *time, const QString &keys)
     {
         QTest::mouseClick(part(time, "hrs"), Qt::LeftButton);
@@ -59,7 +60,7 @@ class TestTypedTimes : public FlightWindowTest
     {
         QWidget *focus = QApplication::focusWidget();
         if (key == QLatin1Char('<'))
-            QTest::keyClick(focus, Qt::Key_Tab, Qt::ShiftModifier);
+            QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
         else
             QTest::keyClick(focus, key.toLatin1());
     }
@@ -97,8 +98,11 @@ private slots:
         QTest::newRow("24: 9:30p") << "24" << "9:30p" << "21:30:00" << "";
         QTest::newRow("12: 1045") << "12" << "1045" << "10:45:00" << "";
         QTest::newRow("12: 9:30p") << "12" << "9:30p" << "21:30:00" << "";
-        // Not 12-hour forms: 2 is a whole hour there, so the 0 finds no place; 17 is no hour at all.
-        QTest::newRow("12: 2130") << "12" << "2130" << "02:13:00" << "";
+        // Not 12-hour forms, refused as typed: 2 is a whole hour there, so the 0 lands in the AM/PM
+        // part; 17 is no hour at all.
+        QTest::newRow("12: 2130") << "12" << "2130" << "09:30:00"
+                                  << "Error\n\nThe Scheduled Departure Time shows 02:13 0, which is not a time on the "
+                                     "12-hour clock: correct it, or clear it to leave it empty.";
         QTest::newRow("12: 17:45") << "12" << "17:45" << "09:30:00" << noHour;
         // clang-format on
     }
@@ -135,19 +139,30 @@ private slots:
         QTest::newRow("24: 21, Tab, 30") << "24" << "21\t30" << "21:30:00" << "";
         QTest::newRow("24: 2130") << "24" << "2130" << "21:30:00" << "";
         QTest::newRow("24: 8, Tab, 15") << "24" << "8\t15" << "08:15:00" << "";
-        QTest::newRow("24: 21, Shift+Tab, 30") << "24" << "21<30" << "21:30:00" << "";
+        // Shift+Tab right after the hours moved on goes back to them; the next field keeps its time.
+        QTest::newRow("24: 21, Shift+Tab, 19, Tab, 30") << "24" << "21<19\t30" << "19:30:00" << "";
         QTest::newRow("24: 2, Tab, 30 (Tab from the hours)") << "24" << "2\t30" << "02:30:00" << "";
         QTest::newRow("24: 9:30, p") << "24" << "9:30p" << "21:30:00" << "";
         QTest::newRow("24: 2530") << "24" << "2530" << "09:30:00" << "25:30";
         QTest::newRow("24: 1260") << "24" << "1260" << "09:30:00" << "12:60";
-        QTest::newRow("24: 99:99") << "24" << "99:99" << "09:30:00" << "09:9:";
+        QTest::newRow("24: 99:99") << "24" << "99:99" << "09:30:00" << "99:99";
         QTest::newRow("24: a third minute digit is refused") << "24" << "21456" << "21:45:00" << "";
         QTest::newRow("12: 10, Tab, 45") << "12" << "10\t45" << "10:45:00" << "";
         QTest::newRow("12: 9, Tab, 30, Tab, p") << "12" << "9\t30\tp" << "21:30:00" << "";
         QTest::newRow("12: 2:30p") << "12" << "2:30p" << "14:30:00" << "";
         QTest::newRow("12: 230p") << "12" << "230p" << "14:30:00" << "";
-        QTest::newRow("12: 23:59") << "12" << "23:59" << "09:30:00" << "02:3: AM";
+        QTest::newRow("12: 930p") << "12" << "930p" << "21:30:00" << "";
+        QTest::newRow("12: 23:59") << "12" << "23:59" << "09:30:00" << "23:59 AM";
         QTest::newRow("12: 1330") << "12" << "1330" << "09:30:00" << "13:30 AM";
+        // Digits typed into the AM/PM part stay there, and Save names the time; before, they were
+        // dropped and the hours and minutes before them stored, and the next field took the rest.
+        QTest::newRow("12: 2359") << "12" << "2359" << "09:30:00" << "02:35 9";
+        QTest::newRow("12: 2359 over PM") << "12" << "p2359" << "09:30:00" << "02:35 9";
+        QTest::newRow("12: 2130p") << "12" << "2130p" << "09:30:00" << "02:13 0";
+        QTest::newRow("12: 10, Tab, 45, Tab, 11, Tab, 30") << "12" << "10\t45\t11\t30" << "09:30:00" << "10:45 11";
+        // Erased, or the time typed anew, they go.
+        QTest::newRow("12: 2130, Backspace, p") << "12" << "2130\bp" << "14:13:00" << "";
+        QTest::newRow("12: 2130, back to the hours, 930p") << "12" << "2130<<930p" << "21:30:00" << "";
         // clang-format on
     }
     void hoursTabMinutes()
@@ -239,6 +254,13 @@ private slots:
             press("SaveRec");
             const QString stored =
                 rows(t->db(), "select " + times + " from flightlog where rowid = 6").value(0).replace("<NULL>", "NULL");
+            // Whatever the model says of the keys, no digit lands in a field they did not reach by
+            // the click, a Tab or a Shift+Tab.
+            const QStringList storedTimes = stored.split('|');
+            for (int f = 0; f < TimeKeysModel::fields.size(); ++f)
+                QVERIFY2(expected.reached.contains(f) || storedTimes.value(f) == loaded.at(f),
+                         qPrintable(run + ": " + TimeKeysModel::fields.at(f) + " stored " + storedTimes.value(f)
+                                    + ", which the keys never reached"));
             QVERIFY2(stored == expected.stored.join("|"),
                      qPrintable(run + ": stored " + stored + ", expected " + expected.stored.join("|")));
             QVERIFY2(t->prompts->messages.size() == (expected.refused ? 1 : 0),
@@ -335,6 +357,23 @@ private slots:
         press("SaveRec");
         QCOMPARE(t->prompts->messages.size(), 1);
         QCOMPARE(rows(t->db(), "select toActual from flightlog where rowid = 7"), QStringList{"21:15:00"});
+    }
+
+    // Do Find on the 12-hour clock with digits typed into the AM/PM part names the time and
+    // searches nothing, instead of searching the hours and minutes before them.
+    void findWithDigitsInTheAmPmPart()
+    {
+        openActive("12");
+        const int listed = list->listCount();
+        press("findRecs");
+        typeTime("fromScheduled", "2530");
+        press("doFind");
+        QCOMPARE(t->prompts->messages,
+                 QStringList{"Error\n\nThe Scheduled Departure Time shows 02:53 0, which is not a time on the 12-hour clock: "
+                             "correct it, or clear it to leave it empty."});
+        QVERIFY(control<QPushButton>("doFind")->isVisible());
+        QCOMPARE(list->listCount(), listed);
+        QCOMPARE(QApplication::focusWidget(), part("fromScheduled", "AmPm"));
     }
 
     // Do Find with part of a time says so and stays in finding; the whole time finds its flight.
