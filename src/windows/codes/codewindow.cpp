@@ -720,12 +720,10 @@ void CodeWindow::showRecord()
 
 void CodeWindow::clearFieldTexts()
 {
-    for (const Binding &b : std::as_const(m_bindings)) {
-        if (auto *line = qobject_cast<QLineEdit *>(b.field))
-            line->clear();
-        else if (auto *box = qobject_cast<MultiLineField *>(b.field))
-            box->clear();
-    }
+    // Emptied as a record fills them, leaving nothing to undo: QLineEdit::clear() would keep the
+    // record's text as a step that Ctrl+Z brings back into the emptied editor.
+    for (const Binding &b : std::as_const(m_bindings))
+        setFieldText(b.field, QString());
 }
 
 QString CodeWindow::fieldText(const QWidget *field)

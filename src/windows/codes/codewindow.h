@@ -234,7 +234,7 @@ protected:
     const CodeColumn *columnOf(const QWidget *field) const;
     // Each tied field shows its column's value of the loaded record.
     void showRecord();
-    // Empties every tied field.
+    // Empties every tied field, leaving nothing in it to undo.
     void clearFieldTexts();
     // What a code field does when it is left (its column's letter rule).
     void codeFieldLeft(QLineEdit *field);

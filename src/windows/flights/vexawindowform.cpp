@@ -95,30 +95,33 @@ void VexaWindow::getSelectedFlight()
 
 void VexaWindow::clearFields()
 {
-    fltDate->clear();
-    fltNum->clear();
-    fltAirline->clear();
+    // Each field is emptied as a load fills it: setting the empty text leaves nothing to undo,
+    // where QLineEdit::clear() and QComboBox::clearEditText() keep what the field showed as a step
+    // that Ctrl+Z brings back (a flight's values into a new one, or into a search).
+    fltDate->setText(QString());
+    fltNum->setText(QString());
+    fltAirline->setText(QString());
     fltairlineLong->clear();
-    fltMiles->clear();
-    ffMiles->clear();
+    fltMiles->setText(QString());
+    ffMiles->setText(QString());
     fltKm->clear();
     fltClass->setCurrentIndex(-1);
-    fltClass->clearEditText();
-    FromCity->clear();
+    fltClass->setEditText(QString());
+    FromCity->setText(QString());
     fromCityLong->clear();
     fromAirport->clear();
     fromScheduled->setTime(QString());
     fromActual->setTime(QString());
-    ToCity->clear();
+    ToCity->setText(QString());
     toCityLong->clear();
     toAirport->clear();
     toScheduled->setTime(QString());
     toActual->setTime(QString());
-    toDate->clear();
-    AircraftType->clear();
-    aircraftRegNum->clear();
-    Remarks->clear();
-    fltSeat->clear();
+    toDate->setText(QString());
+    AircraftType->setText(QString());
+    aircraftRegNum->setText(QString());
+    Remarks->setText(QString());
+    fltSeat->setText(QString());
     Category->setCurrentIndex(-1);
     m_shown.clear();
     m_loadedForm = {};

@@ -40,7 +40,16 @@ void VexaWindow::listFlightsAgain()
         return;
     }
     // The rowid may now name another flight: the shown one is found again by what it holds.
-    listAllShowing(findShownAgain());
+    if (const qint64 rowid = findShownAgain()) {
+        listAllShowing(rowid);
+        return;
+    }
+    // Gone (a reload or an import of other flights): the list shows the newest flight, as when it
+    // was first filled, ready to be changed or deleted.
+    clearFields();
+    queryListing->deleteAllRows();
+    findAllAt(0);
+    showBrowsingButtons();
 }
 
 void VexaWindow::keepTypedFlight()

@@ -237,7 +237,7 @@ private slots:
     }
 
     // A flight shown and not typed over follows a reload without a word: found again it shows as
-    // stored, gone the form is emptied.
+    // stored; gone, the list's first row, the newest flight, is shown in its place.
     void untouchedShownFlightFollowsAReload()
     {
         openWindow();
@@ -248,9 +248,10 @@ private slots:
         alter(t->databasePath(), {"delete from flightlog where fltNum = '431'"});
         t->app->changes().replaceFlights();
         QCOMPARE(t->prompts->messages, QStringList());
-        QCOMPARE(shownFlightRowid(w), qint64(0));
-        QCOMPARE(edit("fltNum")->text(), QString());
-        QCOMPARE(buttons(), QString("+--++-++"));
+        QCOMPARE(list->listIndex(), 0);
+        QCOMPARE(shownFlightRowid(w), list->rowKey(0));
+        QCOMPARE(edit("fltNum")->text(), QString("903"));
+        QCOMPARE(buttons(), QString("+++++-++"));
     }
 
     // Values written by another tool that the form cannot show as stored (remarks that are not
