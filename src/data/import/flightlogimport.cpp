@@ -157,7 +157,7 @@ ImportOutcome runImport(Database &db, const ImportSettings &settings, const std:
     // those lines only.
     std::optional<QCryptographicHash> linesRead;
     if (held)
-        linesRead.emplace(QCryptographicHash::Sha256);
+        linesRead.emplace(QCryptographicHash::Blake2b_256);
     while (reader.readFields(line)) {
         ++lineNumber;
         if (linesRead) {
