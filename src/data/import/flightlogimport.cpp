@@ -8,6 +8,7 @@
 #include "data/common/changenotice.h"
 #include "data/import/importinsert.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
@@ -16,6 +17,16 @@
 namespace {
 
 const QString kNothingImported = QStringLiteral("No flight was imported, so the flight log was not changed.");
+
+// Whether the user's yes was given to this run's reading: the same lines and the same counts.
+bool saidYesTo(const std::optional<ImportSettings::Answered> &yes, const ImportOutcome &outcome)
+{
+    if (!yes)
+        return false;
+    const ReplaceCounts &asked = yes->replaced, &found = outcome.replaced;
+    return yes->linesRead == outcome.linesRead && asked.fileRows == found.fileRows && asked.heldRows == found.heldRows
+           && asked.heldCodes == found.heldCodes && asked.keptCodes == found.keptCodes;
+}
 
 // "1 flight", "2 flights".
 QString counted(qint64 n, const char *one, const char *many)
@@ -142,8 +153,17 @@ ImportOutcome runImport(Database &db, const ImportSettings &settings, const std:
         lineNumber = 1;
     ImportRow row;
     QStringList problems;
+    // A replacing run keeps a digest of the lines it read, for its question's yes to hold for
+    // those lines only.
+    std::optional<QCryptographicHash> linesRead;
+    if (held)
+        linesRead.emplace(QCryptographicHash::Blake2b_256);
     while (reader.readFields(line)) {
         ++lineNumber;
+        if (linesRead) {
+            linesRead->addData(line);
+            linesRead->addData(QByteArrayView("\n"));
+        }
         problems.clear();
         const auto result = converter.convert(line, row, problems);
         for (const QString &problem : std::as_const(problems))
@@ -166,13 +186,16 @@ ImportOutcome runImport(Database &db, const ImportSettings &settings, const std:
         return fail(readFailure(settings.filePath, reader));
     // A file that brought in no flight changes nothing: emptying the flight log for it would only
     // lose the log.
-    if (held)
+    if (held) {
         outcome.replaced = held->counts();
+        outcome.linesRead = linesRead->result();
+    }
     if (outcome.rows == 0) {
         db.rollback();
-    } else if (held && outcome.replaced.asksFirst() && !settings.fewerFlightsConfirmed) {
+    } else if (held && (settings.yesTo ? !saidYesTo(settings.yesTo, outcome) : outcome.replaced.asksFirst())) {
         // Fewer flights than the log held, or few of its dates: the user is asked first, and the
-        // log stays as it was until the answer is yes.
+        // log stays as it was until the answer is yes. A yes holds for the reading it was asked
+        // about: a file that changed since is asked about again.
         db.rollback();
         outcome.unanswered = true;
     } else {

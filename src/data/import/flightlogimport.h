@@ -3,10 +3,12 @@
 #include "data/backup/heldrows.h"
 #include "data/import/importconversion.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class ChangeNotice;
 class Database;
@@ -19,8 +21,15 @@ struct ImportSettings
     bool ignoreHeaderRow = true;
     bool deleteCurContents = false;
     // The user has said yes to a deletion that leaves fewer flights than the log held, or few of
-    // its dates (ImportOutcome::unanswered): the run commits it.
-    bool fewerFlightsConfirmed = false;
+    // its dates (ImportOutcome::unanswered), as the question named it: the counts of the run that
+    // asked and the file's lines that run read. The run commits it only when it reads the same
+    // lines and counts the same flights; otherwise it asks again about what it read.
+    struct Answered
+    {
+        ReplaceCounts replaced;
+        QByteArray linesRead;
+    };
+    std::optional<Answered> yesTo;
     QString logPath;
     QDateTime runStart;
 };
@@ -34,10 +43,12 @@ struct ImportOutcome
     bool categoriesAdded = false; // the committed flights brought new categories
     qint64 deleted = 0;           // flights the deletion of the current contents took out (committed)
     // The run would empty the log for fewer flights than it held, or for flights that carry fewer
-    // than half of its dates, and the user has not said yes: everything was rolled back, and
-    // replaced says what the run found. Ask, then run again with fewerFlightsConfirmed.
+    // than half of its dates, and the user has not said yes to what it read (or said yes to
+    // another reading of the file, which changed meanwhile): everything was rolled back, and
+    // replaced says what the run found. Ask, then run again with yesTo.
     bool unanswered = false;
     ReplaceCounts replaced; // with deleteCurContents: the flights held and their dates, against those imported
+    QByteArray linesRead;   // with deleteCurContents: a digest of the file's lines the run read
 };
 
 namespace TextFile {

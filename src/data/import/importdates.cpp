@@ -104,8 +104,10 @@ QuickDates::QuickDates()
         m_shortForm = std::move(parts);
 }
 
-std::optional<QDate> QuickDates::read(QByteArrayView s) const
+std::optional<QDate> QuickDates::read(QByteArrayView s, bool *twoDigitYear) const
 {
+    if (twoDigitYear)
+        *twoDigitYear = false;
     // Blanks or other characters at either end are left to the locale's parser.
     if (s.isEmpty() || !isDigit(s.front()) || uchar(s.back()) <= 0x20 || uchar(s.back()) >= 0x80)
         return std::nullopt;
@@ -136,8 +138,11 @@ std::optional<QDate> QuickDates::read(QByteArrayView s) const
         }
         if (!fits || pos != s.size())
             continue;
-        if (yearDigits == 2)
+        if (yearDigits == 2) {
             n.year += 2000;
+            if (twoDigitYear)
+                *twoDigitYear = true;
+        }
         // The locale's parser reads years from 1000 on by the same rule; earlier ones are left to it.
         else if (n.year < 1000)
             return std::nullopt;
@@ -146,10 +151,11 @@ std::optional<QDate> QuickDates::read(QByteArrayView s) const
     return std::nullopt;
 }
 
-std::optional<QDate> cvtDate(const QString &text)
+std::optional<QDate> cvtDate(const QString &text, bool *twoDigitYear)
 {
-    if (const auto date = DateForms::parseDate(text))
+    if (const auto date = DateForms::parseDate(text, twoDigitYear))
         return date;
+    // The SQL form has its year in full.
     return sqlFormDate(text);
 }
 
@@ -171,12 +177,14 @@ const DateReader::Date &DateReader::read(QByteArrayView utf8)
     if (const auto known = m_read.constFind(key); known != m_read.constEnd())
         return remember(known);
     Date date;
-    std::optional<QDate> read = m_quick.read(utf8);
+    bool twoDigitYear = false;
+    std::optional<QDate> read = m_quick.read(utf8, &twoDigitYear);
     if (!read)
-        read = cvtDate(QString::fromUtf8(utf8));
+        read = cvtDate(QString::fromUtf8(utf8), &twoDigitYear);
     if (read) {
         date.read = true;
-        const QDate century = applyCentury(*read, m_currentYear);
+        // A year written in full is the year the file means, whatever its century.
+        const QDate century = twoDigitYear ? applyCentury(*read, m_currentYear) : *read;
         date.accepted = accepted(century, m_currentYear);
         if (date.accepted) {
             // The SQL form; an accepted year has four digits.

@@ -16,10 +16,12 @@ namespace ImportDates {
 
 // A date in one of the locale's forms (a two-digit year reads as 20yy), else an SQL date
 // "yyyy-mm-dd" of exactly ten characters with year 1 to 2999, month 1 to 12 and a day that exists
-// in that month. std::nullopt for anything else.
-std::optional<QDate> cvtDate(const QString &text);
+// in that month. std::nullopt for anything else. *twoDigitYear, when given, says whether the year
+// was written with two digits.
+std::optional<QDate> cvtDate(const QString &text, bool *twoDigitYear = nullptr);
 
-// A year more than one after the current year loses a century; month and day stay.
+// A year written with two digits that reads more than one after the current year loses a century;
+// month and day stay. A year written in full is kept as written.
 QDate applyCentury(const QDate &date, int currentYear);
 
 // The years a flight may have: 1920 up to and including the current year.
@@ -28,12 +30,13 @@ bool accepted(const QDate &date, int currentYear);
 // The common numeric forms read by hand, without the locale's parser: an SQL date
 // ("yyyy-m-d" with one- or two-digit month and day), or the locale's short form with a four-digit
 // year when that form is all numbers (digits 0-9) with fixed text between them. A date it gives is
-// always the one cvtDate gives for the same text; std::nullopt means "ask cvtDate".
+// always the one cvtDate gives for the same text, and *twoDigitYear what cvtDate says of it;
+// std::nullopt means "ask cvtDate".
 class QuickDates
 {
 public:
     QuickDates(); // the form of the default locale
-    std::optional<QDate> read(QByteArrayView utf8) const;
+    std::optional<QDate> read(QByteArrayView utf8, bool *twoDigitYear = nullptr) const;
 
 private:
     struct Part
@@ -53,9 +56,11 @@ public:
 
     struct Date
     {
-        bool read = false;     // the text is a date
-        bool accepted = false; // after the century rule, within the years a flight may have
-        QByteArray sql;        // its SQL form when accepted
+        bool read = false; // the text is a date
+        // Within the years a flight may have, after the century rule when the year was written
+        // with two digits.
+        bool accepted = false;
+        QByteArray sql; // its SQL form when accepted
     };
     const Date &read(QByteArrayView utf8);
 

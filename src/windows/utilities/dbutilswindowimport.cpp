@@ -163,12 +163,13 @@ void DBUtilsWindow::ImportFlightlog_Action()
 
     ImportOutcome outcome = runImport(settings);
     // A file that would leave fewer flights than the log holds, or few of its dates, replaces them
-    // only on an explicit "Yes": the run is made again to be committed. No keeps the log, and the
-    // file stays ready, to be imported without deleting, say.
-    if (outcome.unanswered) {
+    // only on an explicit "Yes": the run is made again to be committed, and commits only the
+    // reading the question named; a file changed meanwhile is asked about again, as now read. No
+    // keeps the log, and the file stays ready, to be imported without deleting, say.
+    while (outcome.unanswered) {
         if (!app.prompts().confirmDestructive(importQuestion(settings.filePath, outcome.replaced)))
             return;
-        settings.fewerFlightsConfirmed = true;
+        settings.yesTo = ImportSettings::Answered{outcome.replaced, outcome.linesRead};
         outcome = runImport(settings);
     }
     // What the run did (the counts and where its log is), or why it stopped.

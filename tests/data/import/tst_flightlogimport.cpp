@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 
@@ -60,6 +61,13 @@ QString shown(const ImportValue &value)
     }
     return QString::fromUtf8(value.text);
 }
+
+// The default locale for a test's lifetime; US English, the tests' own, again after it.
+struct InLocale
+{
+    explicit InLocale(const QString &name) { QLocale::setDefault(QLocale(name)); }
+    ~InLocale() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+};
 
 } // namespace
 
@@ -144,7 +152,8 @@ private slots:
         QCOMPARE(d ? DateForms::sqlDate(*d) : QString(), date);
     }
 
-    // The numeric forms read by hand give exactly what the locale's parser gives, in locales whose
+    // The numeric forms read by hand give exactly what the locale's parser gives, and say as it does
+    // whether the year was written with two digits, in locales whose
     // short form is day, month or year first, with one- or two-digit numbers and either year; the
     // common forms are read by hand, and texts the hand reading does not settle are left to the parser.
     void quickDatesMatchTheLocaleParser_data()
@@ -162,11 +171,7 @@ private slots:
     {
         QFETCH(QString, locale);
         QFETCH(bool, numericShortForm);
-        struct UsEnglishAfter
-        {
-            ~UsEnglishAfter() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-        } restore;
-        QLocale::setDefault(QLocale(locale));
+        const InLocale inLocale(locale);
         const ImportDates::QuickDates quick;
         QStringList texts = {"2009-3-14",   "2009-03-14", "2009-02-30", "2009-2-29",  "2008-2-29", "0000-01-01", "0999-01-01",
                              "2009-003-14", "20090-3-14", "2009-3-14 ", " 2009-3-14", "2009/3/14", "14.3.2009",  "3/14/2009",
@@ -182,13 +187,15 @@ private slots:
         }
         int quickly = 0;
         for (const QString &text : std::as_const(texts)) {
-            const auto fast = quick.read(text.toUtf8());
+            bool fastTwoDigits = false, slowTwoDigits = false;
+            const auto fast = quick.read(text.toUtf8(), &fastTwoDigits);
             if (!fast)
                 continue;
             ++quickly;
-            const auto slow = ImportDates::cvtDate(text);
+            const auto slow = ImportDates::cvtDate(text, &slowTwoDigits);
             QVERIFY2(slow.has_value(), qPrintable(text));
             QVERIFY2(*fast == *slow, qPrintable(text + " read as " + fast->toString(Qt::ISODate)));
+            QVERIFY2(fastTwoDigits == slowTwoDigits, qPrintable(text));
         }
         // The hand reading serves the forms a flight log mostly holds.
         const QDate sample(2009, 3, 14);
@@ -210,9 +217,13 @@ private slots:
         QTest::newRow("last accepted") << "2009-12-31" << "2009-12-31" << QStringList();
         QTest::newRow("too early") << "1919-12-31" << "" << QStringList(suspected + "1919-12-31");
         QTest::newRow("next year") << "2010-01-01" << "" << QStringList(suspected + "2010-01-01");
-        QTest::newRow("2011 is 1911") << "2011-05-01" << "" << QStringList(suspected + "2011-05-01");
-        QTest::newRow("2085 is 1985") << "2085-05-01" << "1985-05-01" << QStringList();
-        QTest::newRow("two-digit year") << "3/14/85" << "1985-03-14" << QStringList();
+        QTest::newRow("2011 as written") << "2011-05-01" << "" << QStringList(suspected + "2011-05-01");
+        QTest::newRow("2085 as written") << "2085-05-01" << "" << QStringList(suspected + "2085-05-01");
+        QTest::newRow("2085 in the short form") << "5/1/2085" << "" << QStringList(suspected + "5/1/2085");
+        QTest::newRow("two-digit year, last century") << "3/14/85" << "1985-03-14" << QStringList();
+        QTest::newRow("two-digit year, this century") << "3/14/09" << "2009-03-14" << QStringList();
+        QTest::newRow("two-digit year, next year") << "3/14/10" << "" << QStringList(suspected + "3/14/10");
+        QTest::newRow("two-digit year 11 is 1911") << "3/14/11" << "" << QStringList(suspected + "3/14/11");
         QTest::newRow("no such day") << "2009-02-30" << "" << QStringList({invalid + "2009-02-30", suspected + "2009-02-30"});
         QTest::newRow("blanks") << "  " << "" << QStringList({invalid + "  ", suspected + "  "});
         QTest::newRow("empty") << "" << "2999-01-01"
@@ -256,6 +267,120 @@ private slots:
         ImportDates::DateReader dates(2009);
         QCOMPARE(QString::fromUtf8(ImportDates::arrivalDate(dates, checked, field.toUtf8(), "2009-03-14", problems)), stored);
         QCOMPARE(problems, log);
+    }
+
+    // Over generated dates in every form the import reads, in locales whose short form puts the
+    // day, the month or the year first, the departure and arrival steps keep what this model,
+    // written apart from the reader, says: a year written with two digits is 20yy, a century
+    // earlier when that is beyond next year; a year written in full is the year written; either
+    // way only the years 1920 to the current one are a flight's, and any other is refused and
+    // logged as written.
+    void writtenYearsFollowTheirDigits_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("currentYear");
+        for (const char *name : {"en_US", "en_GB", "de_DE", "ja_JP"})
+            for (int year : {2009, 2026})
+                QTest::addRow("%s, %d", name, year) << QString::fromLatin1(name) << year;
+    }
+    void writtenYearsFollowTheirDigits()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, currentYear);
+        const InLocale inLocale(locale);
+        const QLocale l;
+        // The locale's short form as the file writes it, with a year of two digits or of four.
+        QString shortTwo = l.dateFormat(QLocale::ShortFormat);
+        shortTwo.replace(QRegularExpression("y+"), "yy");
+        QString shortFour = shortTwo;
+        shortFour.replace("yy", "yyyy");
+
+        // The model: the year meant, then the range.
+        auto expected = [currentYear](const QDate &written, bool twoDigits) -> std::optional<QDate> {
+            QDate meant = written;
+            if (twoDigits && meant.year() > currentYear + 1)
+                meant = QDate(meant.year() - 100, meant.month(), meant.day());
+            if (meant.year() < 1920 || meant.year() > currentYear)
+                return std::nullopt;
+            return meant;
+        };
+
+        QRandomGenerator random(20261216);
+        ImportDates::DateReader dates(currentYear);
+        const QString suspected = "  : Suspected non-flightlog record will not be imported ";
+        const QString bad = "  : Suspected bad date. Will be assigned as departure date 2009-03-14";
+        int accepted = 0, refused = 0;
+        for (int i = 0; i < 3000; ++i) {
+            const bool twoDigits = random.bounded(3) == 0;
+            // Two digits write 2000 to 2099; in full, years around the accepted ones and the 2000s.
+            const int year = twoDigits ? 2000 + int(random.bounded(100)) : 1850 + int(random.bounded(300));
+            const QDate written = QDate(year, 1, 1).addDays(random.bounded(QDate(year, 1, 1).daysInYear()));
+            QString text;
+            if (twoDigits) {
+                text = l.toString(written, shortTwo);
+            } else {
+                switch (random.bounded(6)) {
+                case 0:
+                    text = written.toString("yyyy-MM-dd");
+                    break;
+                case 1:
+                    text = written.toString("yyyy-M-d");
+                    break;
+                case 2:
+                    text = l.toString(written, shortFour);
+                    break;
+                case 3:
+                    text = DateForms::shortDate(written);
+                    break;
+                case 4:
+                    text = DateForms::abbreviatedDate(written);
+                    break;
+                default:
+                    text = DateForms::longDate(written);
+                    break;
+                }
+            }
+            const std::optional<QDate> meant = expected(written, twoDigits);
+            (meant ? accepted : refused)++;
+            const QString what = text + (twoDigits ? " (two digits)" : " (in full)");
+            QStringList problems;
+            const auto departure = ImportDates::departureDate(dates, text.toUtf8(), problems);
+            QVERIFY2(departure.has_value() == meant.has_value(), qPrintable(what));
+            if (meant)
+                QCOMPARE(QString::fromLatin1(*departure), DateForms::sqlDate(*meant));
+            QCOMPARE(problems, meant ? QStringList() : QStringList(suspected + text));
+            problems.clear();
+            const QByteArray arrival = ImportDates::arrivalDate(dates, true, text.toUtf8(), "2009-03-14", problems);
+            QCOMPARE(QString::fromLatin1(arrival), meant ? DateForms::sqlDate(*meant) : QString("2009-03-14"));
+            QCOMPARE(problems, meant ? QStringList() : QStringList(bad));
+        }
+        // Both outcomes are reached often.
+        QVERIFY(accepted > 300 && refused > 300);
+    }
+
+    // A small file: years written in full beyond the current one are refused and logged as
+    // written, where a two-digit year beyond next year is read in the last century.
+    void writtenYearsImportAsWritten()
+    {
+        const QByteArray bytes = "Date\tAirline\tFlight\n"
+                                 "2028-03-01\tBA\t1\n"
+                                 "2099-06-30\tBA\t2\n"
+                                 "3/1/28\tBA\t3\n"
+                                 "2009-03-01\tBA\t4\n"
+                                 + lineOf({{tFltDate, "2009-03-02"}, {tFltNum, "5"}, {tToDate, "2028-03-03"}}).toUtf8() + "\n";
+        const ImportOutcome outcome = importFlightlog(t->db(), t->changes, settings(bytes));
+        QVERIFY(outcome.imported);
+        QCOMPARE(outcome.message, "Flightlog imported\n\n3 flights imported, 2 lines not imported.\n\n"
+                                  "Be sure to check the logfile for any errors:\n"
+                                      + t->path("FlightlogLogfile-2009-03-14.txt"));
+        QCOMPARE(logLines(), QStringList({
+                                 "2  : Suspected non-flightlog record will not be imported 2028-03-01",
+                                 "3  : Suspected non-flightlog record will not be imported 2099-06-30",
+                                 "6  : Suspected bad date. Will be assigned as departure date 2009-03-02",
+                                 closingLine(),
+                             }));
+        QCOMPARE(committedRows(t->databasePath(), "select fltNum, fltDate, toDate from flightlog order by rowid"),
+                 QStringList({"3|1928-03-01|1928-03-01", "4|2009-03-01|2009-03-01", "5|2009-03-02|2009-03-02"}));
     }
 
     void fieldConversion_data()
@@ -574,16 +699,22 @@ private slots:
     // Emptying the log for fewer flights than it held, or for few of its dates, waits for the
     // user's yes: the run rolls everything back and gives the counts the question names, on its
     // own connection and on the caller's alike; run again with the yes, it commits and says how
-    // many flights it deleted.
+    // many flights it deleted. A yes holds for the lines the question counted: a file changed
+    // since, even to as many flights of the same dates, is asked about again, and nothing changes
+    // until the yes to that reading.
     void fewerFlightsWaitForAnAnswer_data()
     {
         QTest::addColumn<bool>("apart");
-        QTest::newRow("on the caller's connection") << false;
-        QTest::newRow("on a connection of its own") << true;
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("on the caller's connection") << false << false;
+        QTest::newRow("on a connection of its own") << true << false;
+        QTest::newRow("file changed, on the caller's connection") << false << true;
+        QTest::newRow("file changed, on a connection of its own") << true << true;
     }
     void fewerFlightsWaitForAnAnswer()
     {
         QFETCH(bool, apart);
+        QFETCH(bool, changed);
         alter(t->databasePath(), {"insert into flightlog (fltDate, fltNum) values ('2009-01-01', 'old')",
                                   "insert into flightlog (fltDate, fltNum) values ('2009-01-02', 'old')",
                                   "insert into flightlog (fltDate, fltNum) values ('2009-01-02', 'old')"});
@@ -607,7 +738,19 @@ private slots:
         QCOMPARE(notices, 0);
         QCOMPARE(committedRows(t->databasePath(), "select count(*) from flightlog where fltNum = 'old'"), QStringList("3"));
 
-        s.fewerFlightsConfirmed = true;
+        s.yesTo = ImportSettings::Answered{outcome.replaced, outcome.linesRead};
+        if (changed) {
+            writeFile(s.filePath, "Date\n2009-01-02\tBA\t9\nbaddate\tBA\t2\n");
+            const ReplaceCounts asked = outcome.replaced;
+            outcome = importFlightlog(t->db(), t->changes, s, yield);
+            QVERIFY(outcome.unanswered);
+            QVERIFY(!outcome.imported);
+            QVERIFY(outcome.message.isEmpty());
+            QCOMPARE(importQuestion(s.filePath, outcome.replaced), importQuestion(s.filePath, asked));
+            QCOMPARE(notices, 0);
+            QCOMPARE(committedRows(t->databasePath(), "select count(*) from flightlog where fltNum = 'old'"), QStringList("3"));
+            s.yesTo = ImportSettings::Answered{outcome.replaced, outcome.linesRead};
+        }
         outcome = importFlightlog(t->db(), t->changes, s, yield);
         disconnect(&t->changes, nullptr, this, nullptr);
         QVERIFY(!outcome.unanswered);
@@ -617,7 +760,7 @@ private slots:
                                   "Be sure to check the logfile for any errors:\n"
                                       + t->path("FlightlogLogfile-2009-03-14.txt"));
         QCOMPARE(notices, 1);
-        QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog"), QStringList("1"));
+        QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog"), QStringList(changed ? "9" : "1"));
     }
 
     // A database failure undoes the whole run, the deletion and the new categories included.
