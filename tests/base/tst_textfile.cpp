@@ -80,14 +80,18 @@ private slots:
         QTest::addColumn<qint64>("longest");
         QTest::addColumn<bool>("read");
         const QByteArray separator("\xE2\x80\xA8");
-        const QByteArray across = QByteArray(256 * 1024 - 1, 'x') + separator + QByteArray(10, 'x');
+        // The file's first read (256 KB, "first\n" included) ends one byte into the last separator,
+        // once the line is already longer than allowed by its bytes: that separator is counted
+        // when the rest of it comes.
+        const QByteArray across = separator.repeated(1000) + QByteArray(256 * 1024 - 7 - 3000, 'x') + separator;
+        const qint64 acrossLength = 1000 + (256 * 1024 - 7 - 3000) + 1;
         // clang-format off
         QTest::newRow("as long as allowed") << QByteArray(10, 'a') << qint64(10) << true;
         QTest::newRow("a byte longer") << QByteArray(11, 'a') << qint64(10) << false;
         QTest::newRow("separators count one each") << separator.repeated(5) + "aaaaa" << qint64(10) << true;
         QTest::newRow("and no less") << separator.repeated(5) + "aaaaaa" << qint64(10) << false;
-        QTest::newRow("long, separator across two reads") << across << qint64(256 * 1024 + 10) << true;
-        QTest::newRow("long, a byte longer") << across + "x" << qint64(256 * 1024 + 10) << false;
+        QTest::newRow("long, separator across two reads") << across << acrossLength << true;
+        QTest::newRow("long, a byte longer") << across + "x" << acrossLength << false;
         QTest::newRow("long, far longer") << QByteArray(3 * 1024 * 1024, 'a') << qint64(1000) << false;
         // A line of some MB is measured ahead before it is held, separators cut between reads of
         // the file counted as well: this one is exactly as long as allowed.
