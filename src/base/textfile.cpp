@@ -17,6 +17,44 @@ namespace TextFile {
 namespace {
 
 constexpr qsizetype kChunk = 256 * 1024;
+// A line held this long without its end is measured ahead before more of it is held.
+constexpr qsizetype kMeasureAfter = 4 * kChunk;
+
+// The length of a line given piece by piece up to its end (the first LF or CR), and the bytes
+// that its `countsAsOne` sequences take beyond one each, a sequence cut between two pieces
+// included.
+class LineMeasure
+{
+public:
+    explicit LineMeasure(const QByteArray &countsAsOne) : m_sequence(countsAsOne) {}
+
+    void add(QByteArrayView piece)
+    {
+        const char *begin = piece.data();
+        const char *end = begin + piece.size();
+        const char *lineEnd = std::find_if(begin, end, [](char c) { return c == '\n' || c == '\r'; });
+        m_ended = lineEnd != end;
+        const QByteArrayView part(begin, lineEnd - begin);
+        length += part.size();
+        const qsizetype size = m_sequence.size();
+        if (size < 2)
+            return;
+        // A sequence across the pieces starts in the carried end of the last one and ends within
+        // the first size - 1 bytes of this one, where no whole sequence fits.
+        const QByteArray edge = QByteArray(m_carry).append(part.first(std::min(part.size(), size - 1)));
+        shrunk += (edge.count(m_sequence) + part.count(m_sequence)) * (size - 1);
+        m_carry = m_carry.append(part.last(std::min(part.size(), size - 1))).right(size - 1);
+    }
+    bool ended() const { return m_ended; }
+
+    qint64 length = 0;
+    qint64 shrunk = 0;
+
+private:
+    QByteArray m_sequence;
+    QByteArray m_carry;
+    bool m_ended = false;
+};
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(const QByteArray &bytes)
@@ -183,10 +221,41 @@ bool LineReader::passesLongest(qsizetype end, bool lineEnds)
     }
     if (length - m_shrunk <= m_longest)
         return false;
+    refuseLine();
+    return true;
+}
+
+void LineReader::refuseLine()
+{
     m_tooLong = m_failed = m_atEnd = true;
     m_buffer = QByteArray();
     m_pos = m_scan = m_countedTo = 0;
-    return true;
+}
+
+bool LineReader::longerAhead()
+{
+    m_measured = true;
+    LineMeasure measure(m_countsAsOne);
+    measure.add(QByteArrayView(m_buffer).sliced(m_pos));
+    const qint64 resume = m_file.pos();
+    QByteArray ahead(kChunk, Qt::Uninitialized);
+    // The measure only grows (a sequence adds more bytes than it takes off): the line is refused
+    // as soon as it passes.
+    while (!measure.ended() && measure.length - measure.shrunk <= m_longest) {
+        const qint64 got = m_file.read(ahead.data(), kChunk);
+        if (got <= 0)
+            break; // the end of the file, or an error that the reading meets again
+        measure.add(QByteArrayView(ahead.constData(), got));
+    }
+    if (measure.length - measure.shrunk > m_longest) {
+        refuseLine();
+        return true;
+    }
+    if (!m_file.seek(resume)) {
+        m_failed = m_atEnd = true;
+        return true;
+    }
+    return false;
 }
 
 bool LineReader::readRawLine(QByteArray &bytes)
@@ -194,6 +263,7 @@ bool LineReader::readRawLine(QByteArray &bytes)
     ++m_lines;
     m_shrunk = 0;
     m_countedTo = m_pos;
+    m_measured = false;
     for (;;) {
         const char *data = m_buffer.constData();
         const qsizetype size = m_buffer.size();
@@ -223,6 +293,8 @@ bool LineReader::readRawLine(QByteArray &bytes)
         // No whole line end yet (a CR at the end may still be followed by LF): read on.
         m_scan = i < size ? i : size;
         if (passesLongest(size, false))
+            return false;
+        if (m_longest > kMeasureAfter && !m_measured && size - m_pos > kMeasureAfter && longerAhead())
             return false;
         if (!fill()) {
             if (m_failed || m_pos >= m_buffer.size())

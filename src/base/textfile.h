@@ -33,10 +33,12 @@ public:
     // the first line), for readers that decode each field by itself. False as for readLine().
     bool readBytes(QByteArray &bytes);
 
-    // Lines longer than `bytes` are not read: the reading fails as soon as a line passes it, with
-    // no more of it held than that and a chunk of the file, and errorString() gives tooLong with
-    // the line's number in place of %1. Each `countsAsOne` in a line counts as one byte: a
-    // sequence that the caller turns into one byte.
+    // Lines longer than `bytes` are not read: the reading fails once a line passes it, and
+    // errorString() gives tooLong with the line's number in place of %1. A line is held only while
+    // it is short; past a few MB its length is first measured ahead in the file without holding
+    // it, so a line too long is refused with no more of it in memory than that, however long the
+    // longest is. Each `countsAsOne` in a line counts as one byte: a sequence that the caller turns
+    // into one byte.
     void setLongestLine(qint64 bytes, const QString &tooLong, const QByteArray &countsAsOne = {});
     bool lineTooLong() const { return m_tooLong; }
 
@@ -51,6 +53,11 @@ private:
     // Whether the line from m_pos to end (a line end there, or the end read so far) passes the
     // longest line; it then stops the reading.
     bool passesLongest(qsizetype end, bool lineEnds);
+    // Whether the line being read, of which the buffer holds the start, is longer than the longest,
+    // measured ahead in the file chunk by chunk; it then stops the reading. Otherwise the reading
+    // goes on from where it was.
+    bool longerAhead();
+    void refuseLine();
 
     QFile m_file;
     QByteArray m_buffer;
@@ -67,6 +74,7 @@ private:
     qint64 m_shrunk = 0;       // bytes that the line's countsAsOne seen so far take beyond one each
     qsizetype m_countedTo = 0; // where the search for countsAsOne in the line goes on
     bool m_tooLong = false;
+    bool m_measured = false; // the line being read was measured ahead
 };
 
 // The reason a path cannot be read as a text file ("" when it can): missing, or not a regular file.

@@ -1,4 +1,5 @@
 #include "base/textfile.h"
+#include "peakmemory.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -79,15 +80,22 @@ private slots:
         QTest::addColumn<qint64>("longest");
         QTest::addColumn<bool>("read");
         const QByteArray separator("\xE2\x80\xA8");
-        const QByteArray across = QByteArray(256 * 1024 - 1, 'x') + separator + QByteArray(10, 'x');
+        // The file's first read (256 KB, "first\n" included) ends one byte into the last separator,
+        // once the line is already longer than allowed by its bytes: that separator is counted
+        // when the rest of it comes.
+        const QByteArray across = separator.repeated(1000) + QByteArray(256 * 1024 - 7 - 3000, 'x') + separator;
+        const qint64 acrossLength = 1000 + (256 * 1024 - 7 - 3000) + 1;
         // clang-format off
         QTest::newRow("as long as allowed") << QByteArray(10, 'a') << qint64(10) << true;
         QTest::newRow("a byte longer") << QByteArray(11, 'a') << qint64(10) << false;
         QTest::newRow("separators count one each") << separator.repeated(5) + "aaaaa" << qint64(10) << true;
         QTest::newRow("and no less") << separator.repeated(5) + "aaaaaa" << qint64(10) << false;
-        QTest::newRow("long, separator across two reads") << across << qint64(256 * 1024 + 10) << true;
-        QTest::newRow("long, a byte longer") << across + "x" << qint64(256 * 1024 + 10) << false;
+        QTest::newRow("long, separator across two reads") << across << acrossLength << true;
+        QTest::newRow("long, a byte longer") << across + "x" << acrossLength << false;
         QTest::newRow("long, far longer") << QByteArray(3 * 1024 * 1024, 'a') << qint64(1000) << false;
+        // A line of some MB is measured ahead before it is held, separators cut between reads of
+        // the file counted as well: this one is exactly as long as allowed.
+        QTest::newRow("measured ahead, separators count one each") << separator.repeated(700'000) + QByteArray(800'000, 'a') << qint64(1'500'000) << true;
         // clang-format on
     }
 
@@ -115,6 +123,38 @@ private slots:
                 QVERIFY(!reader.readBytes(bytes));
             }
         }
+    }
+
+    // A line far longer than the longest, itself long, is refused holding little of it: its length
+    // is measured ahead in the file before more of it is read in.
+    void lineTooLongIsRefusedHoldingLittle()
+    {
+        constexpr qint64 kLine = 64 * 1024 * 1024;
+        const QString path = m_dir.filePath("long.txt");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("first\n");
+            const QByteArray piece(1024 * 1024, 'a');
+            for (qint64 written = 0; written < kLine; written += piece.size())
+                file.write(piece);
+            file.write("\nlast\n");
+        }
+        TextFile::LineReader reader(path);
+        QVERIFY(reader.open());
+        reader.setLongestLine(kLine - 16 * 1024 * 1024, "Line %1 is too long.");
+        QByteArray bytes;
+        QVERIFY(reader.readBytes(bytes));
+        QVERIFY2(PeakMemory::reset(), "the peak memory cannot be reset");
+        const qint64 before = PeakMemory::bytes();
+        QVERIFY(!reader.readBytes(bytes));
+        const qint64 growth = PeakMemory::bytes() - before;
+        QVERIFY(reader.lineTooLong());
+        QCOMPARE(reader.errorString(), QString("Line 2 is too long."));
+        qInfo("peak memory grew by %lld KB", growth >> 10);
+#if !defined(__SANITIZE_ADDRESS__)
+        QVERIFY2(growth < 8 * 1024 * 1024, qPrintable(QString("grew by %1 MB").arg(growth >> 20)));
+#endif
     }
 
     // One stray byte turns only its own line to Latin-1.

@@ -27,12 +27,22 @@ qint64 longestLine(const TableDescription &table, qint64 longestValue)
     return longestValue + table.fields.size() * (kWrittenLonger + 1);
 }
 
+qint64 longestValue(const Database &db)
+{
+    return sqlite3_limit(db.handle(), SQLITE_LIMIT_LENGTH, -1);
+}
+
+void readRowsOf(TextFile::LineReader &reader, const TableDescription &table, qint64 longestValue, LineSeparators lineSeparators)
+{
+    reader.setLongestLine(longestLine(table, longestValue),
+                          QStringLiteral("Line %1 is longer than any row of the ") + table.table
+                              + QStringLiteral(" table can be."),
+                          lineSeparators == LineSeparators::AsLineEnds ? TabText::kLineSeparator.toByteArray() : QByteArray());
+}
+
 ReloadFile::ReloadFile(const TableDescription &table, const QString &path, const Database &db) : m_table(table), m_reader(path)
 {
-    m_reader.setLongestLine(longestLine(table, sqlite3_limit(db.handle(), SQLITE_LIMIT_LENGTH, -1)),
-                            QStringLiteral("Line %1 is longer than any row of the ") + table.table
-                                + QStringLiteral(" table can be."),
-                            TabText::kLineSeparator.toByteArray());
+    readRowsOf(m_reader, table, longestValue(db), LineSeparators::AsLineEnds);
     if (!QFileInfo::exists(path)) {
         m_status = Missing;
         return;

@@ -23,6 +23,17 @@ FirstLine checkFirstLine(const TableDescription &table, QByteArrayView line);
 // longestValue (SQLite's longest value is also its longest row), and a few bytes more a field for
 // a number or a time written longer than stored, and a tab.
 qint64 longestLine(const TableDescription &table, qint64 longestValue);
+// SQLite's longest value on db.
+qint64 longestValue(const Database &db);
+
+// Every file the user picks is read through a reader bounded here: no line is read further than
+// the longest a row of the table can be (longestLine), the reading then failing with errorString()
+// "Line N is longer than any row of the <table> table can be."; a line too long is refused with
+// no more than a few MB of it held, however long it is. A table backup's U+2028 counts as the one
+// line end it stands for (lineSeparators); elsewhere it is three bytes like any other.
+enum class LineSeparators { AsBytes, AsLineEnds };
+void readRowsOf(TextFile::LineReader &reader, const TableDescription &table, qint64 longestValue,
+                LineSeparators lineSeparators = LineSeparators::AsBytes);
 
 // A backup file picked for the reload of a table, opened and checked before anything is written:
 // the lines that hold no row before the first that does are skipped, and that first line is held

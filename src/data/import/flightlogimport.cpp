@@ -5,6 +5,7 @@
 #include "base/textfile.h"
 #include "base/workapart.h"
 #include "data/backup/backuptables.h"
+#include "data/backup/reloadfile.h"
 #include "data/common/changenotice.h"
 #include "data/import/importinsert.h"
 
@@ -91,11 +92,13 @@ QString readFailure(const QString &path, const TextFile::LineReader &reader)
 
 namespace {
 
-// The run itself, on the connection given; yield, when given, runs after each stored line.
-ImportOutcome runImport(Database &db, const ImportSettings &settings, const std::function<void()> &yield)
+// The run itself, on the connection given; yield, when given, runs after each stored line. No
+// line is read further than the longest a flight can be with values up to longestValue.
+ImportOutcome runImport(Database &db, const ImportSettings &settings, qint64 longestValue, const std::function<void()> &yield)
 {
     ImportOutcome outcome;
     TextFile::LineReader reader(settings.filePath);
+    readRowsOf(reader, BackupTables::flightlog(), longestValue);
     outcome.message = openChosenFile(settings.filePath, reader);
     if (!outcome.message.isEmpty())
         return outcome;
@@ -222,17 +225,19 @@ ImportOutcome importFlightlog(Database &db, ChangeNotice &changes, const ImportS
                               const std::function<void()> &yield)
 {
     ImportOutcome outcome;
+    // The lines are bounded by the longest value of the caller's connection, wherever the run goes.
+    const qint64 longest = longestValue(db);
     // With the windows to keep painted, the run (its look-ups, inserts and commit, which at a
     // large log can hold the thread for a long time) goes on a connection of its own in a thread
     // of its own, and yield runs every few ms meanwhile; the caller's connection stays idle, and
     // sees the new flights once they are committed. Pending changes on the caller's connection
     // would lock the other one out: the run then stays here, inside them, yielding between lines.
     const auto apart = [&](Database &own) {
-        outcome = runImport(own, settings, {});
+        outcome = runImport(own, settings, longest, {});
         return true;
     };
     if (!yield || db.inTransaction() || db.databaseFile().isEmpty() || !runOnOwnConnection(db, apart, yield))
-        outcome = runImport(db, settings, yield);
+        outcome = runImport(db, settings, longest, yield);
     if (outcome.imported) {
         if (outcome.categoriesAdded)
             changes.replaceCodes(CodeTable::Categories);

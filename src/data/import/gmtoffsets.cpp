@@ -1,12 +1,17 @@
 #include "data/import/gmtoffsets.h"
 
 #include "base/database.h"
+#include "base/textfile.h"
+#include "data/backup/backuptables.h"
+#include "data/backup/reloadfile.h"
 #include "data/common/changenotice.h"
 #include "data/common/coderule.h"
+#include "data/common/messagequote.h"
+#include "data/import/flightlogimport.h"
 
 #include <QRegularExpression>
 
-QString updateGmtOffsets(Database &db, ChangeNotice &changes, const QStringList &lines, const std::function<void()> &yield)
+QString updateGmtOffsets(Database &db, ChangeNotice &changes, const QString &path, const std::function<void()> &yield)
 {
     static const QRegularExpression plainNumber(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
     // The message names what made the update fail: the line at fault, or the database's reason
@@ -17,24 +22,38 @@ QString updateGmtOffsets(Database &db, ChangeNotice &changes, const QStringList 
                + QStringLiteral("  Changes cancelled.");
     };
 
+    // A file of airports rows passes: its lines are no longer than such a row.
+    TextFile::LineReader reader(path);
+    readRowsOf(reader, BackupTables::airports(), longestValue(db));
+    if (const QString refusal = openChosenFile(path, reader); !refusal.isEmpty())
+        return refusal;
     PreparedStatement update =
         db.prepare(QStringLiteral("update airports set GMToffset = ? where ") + CodeRule::equal(QStringLiteral("airportCode")));
     if (!update.isValid())
         return cancelled(db.errorMessage());
     int updated = 0; // airports whose offset a line set
-    for (const QString &line : lines) {
+    for (QString line; reader.readLine(line);) {
         if (line.trimmed().isEmpty())
             continue;
-        const QStringList fields = line.split(u'\t');
-        const QString code = fields.at(0);
-        const QString offset = fields.value(1).trimmed();
-        if (fields.size() < 2 || !plainNumber.match(offset).hasMatch())
-            return cancelled(code);
-        if (!update.execute({offset.toDouble(), code}))
+        // Fields 0 and 1 only: the further ones are never copied out of the line.
+        const QStringView view(line);
+        const qsizetype tab = view.indexOf(u'\t');
+        const QStringView code = tab < 0 ? view : view.first(tab);
+        if (tab < 0)
+            return cancelled(MessageQuote::quoted(code));
+        const qsizetype next = view.indexOf(u'\t', tab + 1);
+        const QString offset = view.sliced(tab + 1, (next < 0 ? view.size() : next) - tab - 1).trimmed().toString();
+        if (!plainNumber.match(offset).hasMatch())
+            return cancelled(MessageQuote::quoted(code));
+        if (!update.execute({offset.toDouble(), code.toString()}))
             return cancelled(db.errorMessage());
         updated += db.changes();
         if (yield)
             yield();
+    }
+    if (reader.failed()) {
+        db.rollback();
+        return readFailure(path, reader);
     }
     if (!db.commit())
         return cancelled(db.errorMessage());

@@ -3,7 +3,6 @@
 
 #include "windows/utilities/dbutilswindow.h"
 
-#include "base/textfile.h"
 #include "base/workapart.h"
 #include "controls/listbox.h"
 #include "controls/waitcursor.h"
@@ -129,22 +128,10 @@ void DBUtilsWindow::PushButton12_Action()
         prompts.openFile(QStringLiteral("Load GMT offset"), QStringLiteral("GMT offset."), app.appDir(), kTextFileFilter);
     if (path.isEmpty())
         return;
-    TextFile::LineReader reader(path);
-    if (const QString refusal = openChosenFile(path, reader); !refusal.isEmpty()) {
-        prompts.msgBox(refusal);
-        return;
-    }
-    QStringList lines;
-    for (QString line; reader.readLine(line);)
-        lines << line;
-    if (reader.failed()) {
-        prompts.msgBox(readFailure(path, reader));
-        return;
-    }
     QString message;
     {
         ButtonBusy busy(PushButton12);
-        message = updateGmtOffsets(app.database(), app.changes(), lines, [&busy] { busy.yield(); });
+        message = updateGmtOffsets(app.database(), app.changes(), path, [&busy] { busy.yield(); });
     }
     prompts.msgBox(message);
 }

@@ -7,6 +7,7 @@
 #include "base/valstr.h"
 #include "controls/listbox.h"
 #include "controls/windowregistry.h"
+#include "data/backup/reloadfile.h"
 #include "data/import/flightlogimport.h"
 #include "windows/flights/vexawindow.h"
 #include "windows/general/appservices.h"
@@ -40,7 +41,9 @@ void DBUtilsWindow::selectDatafile_Action()
                                                app.appDir(), kTextFileFilter);
     if (UserFlightlogFile.isEmpty())
         return;
+    // The first line is read as the import reads every line: no further than a flight can be.
     TextFile::LineReader reader(UserFlightlogFile);
+    readRowsOf(reader, BackupTables::flightlog(), longestValue(app.database()));
     if (const QString refusal = openChosenFile(UserFlightlogFile, reader); !refusal.isEmpty()) {
         app.prompts().msgBox(refusal);
         return;

@@ -59,7 +59,8 @@ class TestWriterNotice : public DataTest
         } else if (writer == "gmt") {
             // An offset that names no airport changes nothing.
             QVERIFY(db.execute("insert into airports (airportCode) values ('JFK')") && db.commit());
-            updateGmtOffsets(db, changes, {fails ? QStringLiteral("JFK\tx") : QStringLiteral("JFK\t-5")});
+            writeFile(t->path("gmt.txt"), fails ? "JFK\tx" : "JFK\t-5");
+            updateGmtOffsets(db, changes, t->path("gmt.txt"));
         } else if (writer == "import") {
             // A flight of a category that is new: both tables change.
             writeFile(t->path("in.txt"), "2009-03-03\tBA\t3\t\t\t\t\t\t\t\t\t\t\tHoliday\n");

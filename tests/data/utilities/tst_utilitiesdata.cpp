@@ -5,6 +5,7 @@
 #include "data/utilities/compressdatabase.h"
 #include "datatest.h"
 #include "dbfixtures.h"
+#include "testfiles.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -84,7 +85,8 @@ private slots:
             sqlite3_busy_timeout(t->db().handle(), 0);
         }
         int yielded = 0;
-        QCOMPARE(updateGmtOffsets(t->db(), t->changes, lines, [&yielded] { ++yielded; }), message);
+        writeFile(t->path("gmt.txt"), lines.join('\n').toUtf8());
+        QCOMPARE(updateGmtOffsets(t->db(), t->changes, t->path("gmt.txt"), [&yielded] { ++yielded; }), message);
         if (locked)
             QVERIFY(other.rollback());
         QCOMPARE(committed("select GMToffset from airports order by airportCode = 'JFK'"), offsets);

@@ -1,0 +1,173 @@
+// Every file the user picks in the Database Utilities window is read no further than a row can be:
+// the import's column listing and the import itself (a flight), the GMT offset update (an airport).
+// A line longer is refused once the reading passes that length, naming the line, with little
+// of it held, and the log is left as it was. The longest row follows the connection's longest
+// value, made small here so that a file of a few MB shows it.
+#include "windows/utilities/dbutilswindow.h"
+
+#include "apptest.h"
+#include "controls/listbox.h"
+#include "controls/windowregistry.h"
+#include "dbfixtures.h"
+#include "peakmemory.h"
+#include "testfiles.h"
+#include "windows/general/menubar1.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+
+#include <sqlite3.h>
+
+class TestReadLimits : public AppTest
+{
+    Q_OBJECT
+
+    static constexpr qint64 kLine = 64 * 1024 * 1024;
+
+    QPointer<DBUtilsWindow> w;
+
+    void openWindow()
+    {
+        startWithDatabase();
+        t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
+        t->app->menuBar().item("UtilityDatabaseUtilities")->trigger();
+        w = WindowRegistry::existing<DBUtilsWindow>();
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        sqlite3_limit(t->db().handle(), SQLITE_LIMIT_LENGTH, 1'000'000);
+    }
+
+    // The lines before, then a line of `before` and kLine bytes, then the lines after: written in
+    // pieces, so that the test itself never holds the long line.
+    static QString writeWithALongLine(const QString &path, const QByteArray &before, const QByteArray &start,
+                                      const QByteArray &after)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        file.write(before + start);
+        const QByteArray piece(1024 * 1024, 'r');
+        for (qint64 written = 0; written < kLine; written += piece.size())
+            file.write(piece);
+        file.write("\n" + after);
+        return QFileInfo(path).absoluteFilePath();
+    }
+
+    // Runs the user's step, checks that the only message is the refusal of the line and that the
+    // peak memory grew by little meanwhile.
+    void refused(const std::function<void()> &step, const QString &path, int line, const QString &table,
+                 const QString &more = QString())
+    {
+        QVERIFY2(PeakMemory::reset(), "the peak memory cannot be reset");
+        const qint64 before = PeakMemory::bytes();
+        step();
+        const qint64 growth = PeakMemory::bytes() - before;
+        QCOMPARE(t->prompts->messages,
+                 QStringList("The file could not be read: " + path
+                             + QString("\n\nLine %1 is longer than any row of the %2 table can be.").arg(line).arg(table)
+                             + more));
+        QVERIFY(t->prompts->allAnswersUsed());
+        QVERIFY(!t->db().inTransaction());
+        qInfo("peak memory grew by %lld KB", growth >> 10);
+#if !defined(__SANITIZE_ADDRESS__)
+        QVERIFY2(growth < 16 * 1024 * 1024, qPrintable(QString("grew by %1 MB").arg(growth >> 20)));
+#endif
+    }
+
+    bool noFileReady() const
+    {
+        return !w->ImportFlightlog->isEnabled() && !w->ignoreHeaderRow->isEnabled() && !w->deleteCurContents->isEnabled();
+    }
+
+private slots:
+    // The first line is all the column listing reads: a long one refuses the file, and no column
+    // is listed.
+    void columnListing()
+    {
+        openWindow();
+        w->TabPanel1->setCurrentIndex(2);
+        const QString path = writeWithALongLine(t->path("log.txt"), "", "Date\tAirline\t", "2009-03-01\tBA\t1\n");
+        const QByteArray database = readFile(t->databasePath());
+        t->prompts->chooseFile(path);
+        refused([this] { w->selectDatafile->click(); }, path, 1, "flightlog");
+        QCOMPARE(w->userColumns->listCount(), 0);
+        QVERIFY(noFileReady());
+        QCOMPARE(readFile(t->databasePath()), database);
+    }
+
+    // A long line after flights that went in undoes the whole import, the deletion of the flights
+    // held included.
+    void import()
+    {
+        openWindow();
+        alter(t->databasePath(), {"insert into flightlog (fltDate, fltNum) values ('2009-01-01', 'old')"});
+        w->TabPanel1->setCurrentIndex(2);
+        const QString path = writeWithALongLine(t->path("log.txt"), "Date\tAirline\tFlight\n2009-03-01\tBA\t1\n",
+                                                "2009-03-02\tBA\t", "2009-03-03\tBA\t3\n");
+        t->prompts->chooseFile(path);
+        w->selectDatafile->click();
+        QVERIFY(t->prompts->messages.isEmpty());
+        QCOMPARE(w->userColumns->cell(2, 0), QString("Flight"));
+        w->deleteCurContents->setChecked(true);
+        const QByteArray database = readFile(t->databasePath());
+        refused([this] { w->ImportFlightlog->click(); }, path, 3, "flightlog",
+                "\n\nNo flight was imported, so the flight log was not changed.");
+        QCOMPARE(readFile(t->databasePath()), database);
+        QCOMPARE(committedRows(t->databasePath(), "select fltNum from flightlog"), QStringList("old"));
+    }
+
+    // The GMT offset update reads the file as it goes: a long line after one that set an offset
+    // cancels the update.
+    void gmtOffsets()
+    {
+        openWindow();
+        alter(t->databasePath(), {"insert into airports (airportCode, GMToffset) values ('LHR', 1), ('JFK', -4)"});
+        const QString path = writeWithALongLine(t->path("gmt.txt"), "LHR\t0\n", "JFK\t-5\t", "");
+        const QByteArray database = readFile(t->databasePath());
+        t->prompts->answer("Yes");
+        t->prompts->chooseFile(path);
+        refused([this] { w->PushButton12_Action(); }, path, 2, "airports");
+        QCOMPARE(readFile(t->databasePath()), database);
+        QCOMPARE(committedRows(t->databasePath(), "select GMToffset from airports order by airportCode"),
+                 QStringList({"-4", "1"}));
+    }
+
+    // Lines that fit are read one at a time as the offsets go in: a file of many lines is never
+    // held whole.
+    void gmtOffsetsFromALargeFile()
+    {
+        openWindow();
+        alter(t->databasePath(), {"insert into airports (airportCode, GMToffset) values ('LHR', 1), ('JFK', -4)"});
+        const QString path = t->path("gmt.txt");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray line = "LHR\t2\t" + QByteArray(1000, 'r') + "\n";
+            for (qint64 written = 0; written < kLine; written += line.size())
+                file.write(line);
+        }
+        t->prompts->answer("Yes");
+        t->prompts->chooseFile(path);
+        QVERIFY2(PeakMemory::reset(), "the peak memory cannot be reset");
+        const qint64 before = PeakMemory::bytes();
+        w->PushButton12_Action();
+        const qint64 growth = PeakMemory::bytes() - before;
+        QCOMPARE(t->prompts->messages, QStringList("GMT offsets updated from file."));
+        QCOMPARE(committedRows(t->databasePath(), "select GMToffset from airports order by airportCode"),
+                 QStringList({"-4", "2"}));
+        qInfo("peak memory grew by %lld KB", growth >> 10);
+#if !defined(__SANITIZE_ADDRESS__)
+        QVERIFY2(growth < 16 * 1024 * 1024, qPrintable(QString("grew by %1 MB").arg(growth >> 20)));
+#endif
+    }
+};
+
+QTEST_MAIN(TestReadLimits)
+#include "tst_readlimits.moc"
