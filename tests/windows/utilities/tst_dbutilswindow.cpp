@@ -822,8 +822,8 @@ private slots:
     }
 
     // The flight window closed while Compress or an import runs (with a code window open) is
-    // never used once deleted: it lists nothing again on the notice that follows, the work ends
-    // and says how it went, and the window goes.
+    // never used once deleted: it lives on, hidden, until the work has returned and told its
+    // notice, lists nothing again on that notice, the work says how it went, and the window goes.
     void flightWindowClosedWhileLongWorkRuns_data()
     {
         QTest::addColumn<bool>("import");
@@ -855,15 +855,29 @@ private slots:
         }
         bool closed = false;
         QTimer::singleShot(0, flights, [&] { closed = flights->close(); });
+        // Whether the window was gone at a turn of the work after its close, and at the notice.
+        bool goneMeanwhile = false, aliveAtNotice = false;
+        QTimer turns;
+        connect(&turns, &QTimer::timeout, &turns, [&] { goneMeanwhile = goneMeanwhile || (closed && !flights); });
+        turns.start(0);
+        const QObject notices;
+        connect(&t->app->changes(), &ChangeNotice::flightsReplaced, &notices, [&] { aliveAtNotice = !flights.isNull(); });
+        const QSignalSpy listed(flights->queryListing->model(), &QAbstractItemModel::modelReset);
         if (import)
             w->ImportFlightlog->click();
         else
             w->PushButton14->click();
+        turns.stop();
         QVERIFY(closed);
+        QVERIFY(!goneMeanwhile);
+        QVERIFY(aliveAtNotice);
+        QVERIFY(flights && !flights->isVisible());
+        QCOMPARE(listed.count(), 0);
+        QCOMPARE(flights->queryListing->listCount(), 20000);
         QCOMPARE(t->prompts->shown, QStringList(import ? importedMessage("20000 flights imported, 0 lines not imported.")
                                                        : QString("Database compression complete.")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!flights || !flights->isVisible());
+        QVERIFY(!flights);
     }
 
     void importRefusals()
