@@ -796,7 +796,8 @@ private slots:
     }
 
     // Events that reach the window while an import runs start no second run; a close goes through,
-    // and the import still ends and says what it did before the window goes.
+    // the window living on, hidden, at every turn of the import, which still ends and says what it
+    // did before the window goes.
     void aRunningImportEndsInItsClosedWindow()
     {
         openWindow();
@@ -806,14 +807,22 @@ private slots:
         for (int i = 0; i < 200000; ++i)
             bytes += "2009-03-01\tBA\t" + QByteArray::number(i) + "\n";
         select(bytes);
-        bool sawRun = false;
+        bool sawRun = false, closed = false;
         QTimer::singleShot(0, w, [&] {
             sawRun = w->importRunning();
             w->ImportFlightlog->click();
-            w->close();
+            closed = w->close();
         });
+        // Whether the window was gone at a turn of the import after its close.
+        bool goneMeanwhile = false;
+        QTimer turns;
+        connect(&turns, &QTimer::timeout, &turns, [&] { goneMeanwhile = goneMeanwhile || (closed && !w); });
+        turns.start(0);
         w->ImportFlightlog->click();
+        turns.stop();
         QVERIFY(sawRun);
+        QVERIFY(closed);
+        QVERIFY(!goneMeanwhile);
         QVERIFY(w && !w->isVisible());
         QCOMPARE(t->prompts->shown, QStringList(importedMessage("200000 flights imported, 0 lines not imported.")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
