@@ -6,7 +6,6 @@
 #include "base/workapart.h"
 #include "controls/waitcursor.h"
 #include "data/backup/backuptables.h"
-#include "data/common/changenotice.h"
 #include "data/common/schema.h"
 #include "data/common/timeformat.h"
 #include "data/setup/logschema.h"
@@ -65,8 +64,8 @@ void Vexa::recreateTables()
             QStringLiteral("All data in them will be lost. (If you have any data, you should back up first)")))
         return;
 
-    // However the routine ends, the tables it re-created get their look-up indexes back. Each step
-    // that replaced or renumbered a table's rows has said so on the change notice as it committed.
+    // However the routine ends, the tables it re-created get their look-up indexes back. Each table
+    // re-created has been told on the change notice once its indexes were back.
     struct AfterRecreation
     {
         Vexa *app;
@@ -107,24 +106,12 @@ void Vexa::recreateTables()
     syncing.setInterval(20);
     QObject::connect(&syncing, &QTimer::timeout, [&] { written.sync(paint); });
     syncing.start();
-    // A table's new rows are told on the change notice once its look-up indexes are back, so that
-    // the windows that list them again look them up through those indexes: the reloads and the
-    // rows put back tell this notice, which holds what they told.
-    ChangeNotice held;
-    bool told = false;
-    QObject::connect(&held, &ChangeNotice::flightsReplaced, [&told] { told = true; });
-    QObject::connect(&held, &ChangeNotice::codesReplaced, [&told] { told = true; });
-    // Once a table's new rows are committed, the rows set aside go, apart from this connection (rows
-    // that stay, as they could not be dropped, give way at the next re-creation), and with them the
-    // names of their indexes, which the table's own indexes then take, made apart too.
+    // Once a table's new rows are committed, the rows set aside go and its look-up indexes come back,
+    // apart from this connection, and then the windows are told of its new rows, which they list
+    // again through those indexes.
     const auto settle = [&](const QString &table) {
-        {
-            const WaitCursor wait;
-            dropRowsSetAside(database(), table, paint);
-            remakeLookupIndexes(database(), paint);
-        }
-        if (std::exchange(told, false))
-            changes().replaceTable(table);
+        const WaitCursor wait;
+        settleRecreatedTable(database(), changes(), table, paint);
     };
     // The tables not re-created yet, timePrefs last.
     QStringList notRecreated;
@@ -154,7 +141,7 @@ void Vexa::recreateTables()
         if (!created.ok)
             return createFailed(created.error, created.diskFull);
         // The reload is held to the rows set aside, not to the empty table just created.
-        if (reloadTable(table.backup(), setAside.keptIn, &held)) {
+        if (reloadTable(table.backup(), setAside.keptIn)) {
             loaded << word;
             notRecreated.removeFirst();
             settle(name);
@@ -165,7 +152,7 @@ void Vexa::recreateTables()
         }
         // Declined or refused: the table is re-created with the rows it had.
         wait.emplace();
-        const PreviousRowsOutcome restored = restorePreviousRows(database(), held, name, table.create, yield);
+        const PreviousRowsOutcome restored = restorePreviousRows(database(), name, table.create, yield);
         wait.reset();
         switch (restored.result) {
         case PreviousRowsOutcome::Restored:

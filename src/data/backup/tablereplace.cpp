@@ -21,30 +21,32 @@ std::optional<qint64> tableRowCount(Database &db, const QString &table)
 
 TableReplacement::TableReplacement(ReplaceOutcome outcome) : m_outcome(std::move(outcome)) {}
 
-TableReplacement::TableReplacement(Database &db, ChangeNotice &changes, const TableDescription &table, ReplaceOutcome outcome)
-    : m_db(&db), m_changes(&changes), m_table(&table), m_outcome(std::move(outcome))
+TableReplacement::TableReplacement(Database &db, ChangeNotice *changes, const TableDescription &table, ReplaceOutcome outcome)
+    : m_db(&db), m_changes(changes), m_table(&table), m_outcome(std::move(outcome))
 {
 }
 
-TableReplacement::TableReplacement(std::unique_ptr<Database> own, std::function<void()> pause, ChangeNotice &changes,
-                                   const TableDescription &table, ReplaceOutcome outcome)
-    : m_db(own.get()), m_own(std::move(own)), m_pause(std::move(pause)), m_changes(&changes), m_table(&table),
-      m_outcome(std::move(outcome))
+TableReplacement::TableReplacement(std::unique_ptr<Database> own, std::unique_ptr<WorkApart::Underway> underway,
+                                   std::function<void()> pause, ChangeNotice &changes, const TableDescription &table,
+                                   ReplaceOutcome outcome)
+    : m_db(own.get()), m_own(std::move(own)), m_underway(std::move(underway)), m_pause(std::move(pause)), m_changes(&changes),
+      m_table(&table), m_outcome(std::move(outcome))
 {
 }
 
 TableReplacement::TableReplacement(TableReplacement &&other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr)), m_own(std::move(other.m_own)), m_pause(std::move(other.m_pause)),
-      m_changes(other.m_changes), m_table(other.m_table), m_outcome(std::move(other.m_outcome))
+    : m_db(std::exchange(other.m_db, nullptr)), m_own(std::move(other.m_own)), m_underway(std::move(other.m_underway)),
+      m_pause(std::move(other.m_pause)), m_changes(other.m_changes), m_table(other.m_table), m_outcome(std::move(other.m_outcome))
 {
 }
 
 TableReplacement &TableReplacement::operator=(TableReplacement &&other) noexcept
 {
     if (this != &other) {
-        rollBack();
+        letGo();
         m_db = std::exchange(other.m_db, nullptr);
         m_own = std::move(other.m_own);
+        m_underway = std::move(other.m_underway);
         m_pause = std::move(other.m_pause);
         m_changes = other.m_changes;
         m_table = other.m_table;
@@ -55,7 +57,22 @@ TableReplacement &TableReplacement::operator=(TableReplacement &&other) noexcept
 
 TableReplacement::~TableReplacement()
 {
-    rollBack();
+    letGo();
+}
+
+void TableReplacement::letGo() noexcept
+{
+    if (Database *db = std::exchange(m_db, nullptr))
+        db->rollback();
+    endWork();
+}
+
+void TableReplacement::endWork() noexcept
+{
+    m_own.reset();
+    // What waited for the work (a look-up that met the file locked) runs from the next turn of
+    // the event loop on, now that the file is free.
+    m_underway.reset();
 }
 
 void TableReplacement::rollBack()
@@ -69,7 +86,7 @@ void TableReplacement::rollBack()
             return true;
         },
         m_pause);
-    m_own.reset();
+    endWork();
 }
 
 const ReplaceOutcome &TableReplacement::keep()
@@ -87,11 +104,11 @@ const ReplaceOutcome &TableReplacement::keep()
             return false;
         },
         m_pause);
-    m_own.reset();
+    endWork();
     if (committed) {
         m_outcome.result = ReplaceOutcome::Replaced;
         // A file of no row loaded into an empty table changed nothing.
-        if (m_outcome.fileRows > 0 || m_outcome.heldRows > 0)
+        if (m_changes && (m_outcome.fileRows > 0 || m_outcome.heldRows > 0))
             m_changes->replaceTable(m_table->table);
         return m_outcome;
     }
@@ -199,30 +216,40 @@ TableReplacement replaceTableRows(Database &db, ChangeNotice &changes, const Tab
     ReplaceOutcome outcome = fillTable(db, table, reader, first, firstLineNumber, heldIn, yield);
     if (!leavesRowsPending(outcome.result))
         return TableReplacement(std::move(outcome));
-    TableReplacement replacement(db, changes, table, std::move(outcome));
+    TableReplacement replacement(db, heldIn.isEmpty() ? &changes : nullptr, table, std::move(outcome));
     if (replacement.outcome().result == ReplaceOutcome::Replaced)
         replacement.keep();
     return replacement;
 }
 
-TableReplacement replaceTableRowsApart(const Database &db, ChangeNotice &changes, const TableDescription &table,
+TableReplacement replaceTableRowsApart(Database &db, ChangeNotice &changes, const TableDescription &table,
                                        TextFile::LineReader &reader, const QByteArray &first, qint64 firstLineNumber,
                                        const std::function<void()> &pause)
 {
     auto own = std::make_unique<Database>();
     own->setDatabaseFile(db.databaseFile());
+    // The work lasts until the rows are committed or rolled back, past the question the caller may
+    // ask meanwhile: until then the other connection may hold the file.
+    auto underway = std::make_unique<WorkApart::Underway>();
     ReplaceOutcome outcome;
+    bool opened = false;
     // The worker has the file and the connection to itself: nothing here touches either until it
     // has returned.
     runApart(
         [&] {
-            outcome = own->connect() ? fillTable(*own, table, reader, first, firstLineNumber, {}, {})
-                                     : failedOutcome(ReplaceOutcome::DatabaseFailed, own->errorMessage());
+            opened = own->connect();
+            if (opened)
+                outcome = fillTable(*own, table, reader, first, firstLineNumber, {}, {});
         },
         pause);
+    // A connection of its own that cannot be opened leaves the work here, as mayRunApart says.
+    if (!opened) {
+        underway.reset();
+        return replaceTableRows(db, changes, table, reader, first, firstLineNumber, {}, pause);
+    }
     if (!leavesRowsPending(outcome.result))
         return TableReplacement(std::move(outcome));
-    TableReplacement replacement(std::move(own), pause, changes, table, std::move(outcome));
+    TableReplacement replacement(std::move(own), std::move(underway), pause, changes, table, std::move(outcome));
     if (replacement.outcome().result == ReplaceOutcome::Replaced)
         replacement.keep();
     return replacement;

@@ -14,6 +14,10 @@
 class ChangeNotice;
 class Database;
 
+namespace WorkApart {
+class Underway;
+}
+
 namespace TextFile {
 class LineReader;
 }
@@ -41,23 +45,27 @@ struct ReplaceOutcome : ReplaceCounts
 
 // The outcome of replacing a table's rows and, while it is pending (FewerRows, FewCodesKept), the
 // replacement itself: the file's rows are in the table inside the open transaction until keep()
-// commits them. A pending replacement that goes without keep() rolls back, so that the table holds
-// its rows again and no transaction is left open: the caller asks the user, then keeps it or lets
-// it go. One object owns the pending rows: it moves and is never copied.
+// commits them or rollBack() gives them back; the caller asks the user meanwhile. Let go without
+// either, it rolls them back where it is, without turning the event loop, so that no transaction is
+// left open. One object owns the pending rows: it moves and is never copied.
 class TableReplacement
 {
 public:
     // A settled replacement (any result but FewerRows and FewCodesKept), nothing left to decide.
     explicit TableReplacement(ReplaceOutcome outcome);
-    // The pending rows of the table, in the connection's open transaction.
-    TableReplacement(Database &db, ChangeNotice &changes, const TableDescription &table, ReplaceOutcome outcome);
+    // The pending rows of the table, in the connection's open transaction; keep() tells changes,
+    // unless it is null (the caller's step then tells).
+    TableReplacement(Database &db, ChangeNotice *changes, const TableDescription &table, ReplaceOutcome outcome);
     // The same in the open transaction of a connection of its own, which it closes once they are
     // committed or rolled back; both run in a thread of their own while pause is called here every
-    // few ms (runApart), and the change notice is told here once they are committed.
-    TableReplacement(std::unique_ptr<Database> own, std::function<void()> pause, ChangeNotice &changes,
-                     const TableDescription &table, ReplaceOutcome outcome);
+    // few ms (runApart), and the change notice is told here once they are committed. The work that
+    // put them in lasts as long as they are pending (underway): meanwhile WorkApart::running() is
+    // true, so that a look-up of the windows that meets the file locked fails at once and waits for
+    // the commit or rollback (WorkApart::whenIdle) instead of the busy timeout.
+    TableReplacement(std::unique_ptr<Database> own, std::unique_ptr<WorkApart::Underway> underway, std::function<void()> pause,
+                     ChangeNotice &changes, const TableDescription &table, ReplaceOutcome outcome);
     TableReplacement(TableReplacement &&other) noexcept;
-    // Rolls back what this one held pending before it takes the other's.
+    // Rolls back what this one held pending, as letting it go does, before it takes the other's.
     TableReplacement &operator=(TableReplacement &&other) noexcept;
     ~TableReplacement();
     TableReplacement(const TableReplacement &) = delete;
@@ -70,14 +78,20 @@ public:
     // Replaced, or DatabaseFailed when the commit fails, everything rolled back. A settled
     // replacement stays as it is.
     const ReplaceOutcome &keep();
-    // Gives the pending rows back now, as letting the replacement go does: the table holds its rows
-    // again.
+    // Gives the pending rows back now (apart, pause called here meanwhile, on a connection of its
+    // own): the table holds its rows again.
     void rollBack();
 
 private:
-    Database *m_db = nullptr;        // while pending
-    std::unique_ptr<Database> m_own; // the connection m_db is, when it is the replacement's own
-    std::function<void()> m_pause;   // with m_own: called here while its commit or rollback runs
+    // Rolls back what is pending here, without turning the event loop, and ends the work.
+    void letGo() noexcept;
+    // Closes the replacement's own connection, and with it the work.
+    void endWork() noexcept;
+
+    Database *m_db = nullptr;                        // while pending
+    std::unique_ptr<Database> m_own;                 // the connection m_db is, when it is the replacement's own
+    std::unique_ptr<WorkApart::Underway> m_underway; // with m_own, until it is closed
+    std::function<void()> m_pause;                   // with m_own: called here while its commit or rollback runs
     ChangeNotice *m_changes = nullptr;
     const TableDescription *m_table = nullptr;
     ReplaceOutcome m_outcome;
@@ -96,7 +110,9 @@ private:
 // line number, every line counted; reader gives the lines after it, one at a time (as their bytes:
 // each field is stored as the file holds it), so that neither the file nor its lines are held
 // whole. yield runs after each inserted line. Once the rows are committed, changes says that the
-// table's rows were replaced. ReloadFile (reloadfile.h) opens and checks a file and hands it over.
+// table's rows were replaced; a table being re-created (heldIn given) is told by its re-creation
+// once its indexes are back (settleRecreatedTable). ReloadFile (reloadfile.h) opens and checks a
+// file and hands it over.
 TableReplacement replaceTableRows(Database &db, ChangeNotice &changes, const TableDescription &table,
                                   TextFile::LineReader &reader, const QByteArray &first, qint64 firstLineNumber,
                                   const QString &heldIn = {}, const std::function<void()> &yield = {});
@@ -106,8 +122,10 @@ TableReplacement replaceTableRows(Database &db, ChangeNotice &changes, const Tab
 // connection of its own to db's file in a thread of its own, which reads the file meanwhile, while
 // pause is called here every few ms (runApart); db stays idle, and must hold nothing pending, which
 // that connection could not see and whose lock would keep it out. A pending replacement keeps that
-// connection in its transaction until it is kept or let go. The change notice is told here.
-TableReplacement replaceTableRowsApart(const Database &db, ChangeNotice &changes, const TableDescription &table,
+// connection in its transaction, and the work under way, until it is kept or rolled back. The
+// change notice is told here. Where that connection cannot be opened, it runs here on db
+// (replaceTableRows, pause after each row), as mayRunApart says.
+TableReplacement replaceTableRowsApart(Database &db, ChangeNotice &changes, const TableDescription &table,
                                        TextFile::LineReader &reader, const QByteArray &first, qint64 firstLineNumber,
                                        const std::function<void()> &pause);
 

@@ -3,10 +3,10 @@
 #include "base/database.h"
 #include "base/dateforms.h"
 #include "base/textfile.h"
-#include "base/workapart.h"
 #include "data/backup/backuptables.h"
 #include "data/backup/reloadfile.h"
 #include "data/common/changenotice.h"
+#include "data/common/workonfile.h"
 #include "data/import/importinsert.h"
 
 #include <QCryptographicHash>
@@ -229,15 +229,16 @@ ImportOutcome importFlightlog(Database &db, ChangeNotice &changes, const ImportS
     const qint64 longest = longestValue(db);
     // With the windows to keep painted, the run (its look-ups, inserts and commit, which at a
     // large log can hold the thread for a long time) goes on a connection of its own in a thread
-    // of its own, and yield runs every few ms meanwhile; the caller's connection stays idle, and
-    // sees the new flights once they are committed. Pending changes on the caller's connection
-    // would lock the other one out: the run then stays here, inside them, yielding between lines.
-    const auto apart = [&](Database &own) {
-        outcome = runImport(own, settings, longest, {});
-        return true;
-    };
-    if (!yield || db.inTransaction() || db.databaseFile().isEmpty() || !runOnOwnConnection(db, apart, yield))
-        outcome = runImport(db, settings, longest, yield);
+    // of its own where it may (mayRunApart), and yield runs every few ms meanwhile; the caller's
+    // connection stays idle, and sees the new flights once they are committed. Otherwise the run
+    // stays here, inside what the caller's connection holds pending, yielding between lines.
+    runOnFile(
+        db,
+        [&](Database &on, const std::function<void()> &turn) {
+            outcome = runImport(on, settings, longest, turn);
+            return true;
+        },
+        yield);
     if (outcome.imported) {
         if (outcome.categoriesAdded)
             changes.replaceCodes(CodeTable::Categories);

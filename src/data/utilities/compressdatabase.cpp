@@ -1,8 +1,8 @@
 #include "data/utilities/compressdatabase.h"
 
 #include "base/database.h"
-#include "base/workapart.h"
 #include "data/common/changenotice.h"
+#include "data/common/workonfile.h"
 
 namespace {
 
@@ -13,25 +13,20 @@ CompressOutcome vacuum(Database &db)
     return {};
 }
 
+// The file is rewritten on a connection of its own in a thread of its own where it may be
+// (mayRunApart), so that the caller can let the windows paint all along, also while the rewritten
+// file is copied back and synced; this connection stays idle meanwhile. Pending changes keep a
+// transaction open, inside which VACUUM refuses to run: the connection itself says so.
 CompressOutcome compact(Database &db, const std::function<void()> &pause)
 {
-    // Pending changes keep a transaction open, inside which VACUUM refuses to run: the connection
-    // itself says so.
-    if (!pause || db.inTransaction() || db.databaseFile().isEmpty())
-        return vacuum(db);
-    // The file is rewritten on a connection of its own in a thread of its own, so that the caller
-    // can let the windows paint all along, also while the rewritten file is copied back and synced;
-    // this connection stays idle meanwhile.
     CompressOutcome outcome;
-    QString connectError;
-    if (!runOnOwnConnection(
-            db,
-            [&outcome](Database &own) {
-                outcome = vacuum(own);
-                return true;
-            },
-            pause, &connectError))
-        outcome = {false, connectError};
+    runOnFile(
+        db,
+        [&outcome](Database &on, const std::function<void()> &) {
+            outcome = vacuum(on);
+            return outcome.ok;
+        },
+        pause);
     return outcome;
 }
 

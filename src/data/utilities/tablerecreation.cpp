@@ -1,9 +1,9 @@
 #include "data/utilities/tablerecreation.h"
 
 #include "base/database.h"
-#include "base/workapart.h"
 #include "data/common/changenotice.h"
 #include "data/common/schema.h"
+#include "data/common/workonfile.h"
 #include "data/setup/logschema.h"
 #include "data/utilities/rowidsteps.h"
 
@@ -109,7 +109,7 @@ RecreationStep createTableAnew(Database &db, const QString &createStatement)
     return {};
 }
 
-PreviousRowsOutcome restorePreviousRows(Database &db, ChangeNotice &changes, const QString &table, const QString &createStatement,
+PreviousRowsOutcome restorePreviousRows(Database &db, const QString &table, const QString &createStatement,
                                         const std::function<void()> &yield)
 {
     auto fail = [&db](PreviousRowsOutcome::Result result) {
@@ -124,7 +124,6 @@ PreviousRowsOutcome restorePreviousRows(Database &db, ChangeNotice &changes, con
     }
     if (!insertPreviousRows(db, table, yield) || !db.commit())
         return fail(PreviousRowsOutcome::RestoreFailed);
-    changes.replaceTable(table);
     return {};
 }
 
@@ -137,16 +136,29 @@ bool dropRowsSetAside(Database &db, const QString &table, const std::function<vo
         return true;
     // Dropping a long table frees every page it holds, which takes as long as reading them: on a
     // connection of its own it holds neither the windows nor this connection.
-    if (pause && !db.databaseFile().isEmpty()) {
-        const bool dropped = runOnOwnConnection(
-            db, [&kept](Database &own) { return dropAndCommit(own, kept); }, pause);
-        // Read through this connection, which also learns that the table is gone: a statement
-        // prepared on the schema it knew would still find the table.
-        if (dropped && !keptTableExists(db, kept))
-            return true;
-    }
-    // Here when no other connection can reach the file (or none could drop it): in one statement.
+    bool here = false;
+    const bool dropped = runOnFile(
+        db,
+        [&](Database &on, const std::function<void()> &) {
+            here = &on == &db;
+            return dropAndCommit(on, kept);
+        },
+        pause);
+    if (here)
+        return dropped;
+    // Read through this connection, which also learns that the table is gone: a statement
+    // prepared on the schema it knew would still find the table.
+    if (dropped && !keptTableExists(db, kept))
+        return true;
+    // What the connection of its own could not drop is dropped here, in one statement.
     return dropAndCommit(db, kept);
+}
+
+void settleRecreatedTable(Database &db, ChangeNotice &changes, const QString &table, const std::function<void()> &pause)
+{
+    dropRowsSetAside(db, table, pause);
+    remakeLookupIndexes(db, pause);
+    changes.replaceTable(table);
 }
 
 TimePrefsOutcome recreateTimePrefs(Database &db, const QString &timeFormat)
@@ -168,8 +180,6 @@ TimePrefsOutcome recreateTimePrefs(Database &db, const QString &timeFormat)
 
 bool remakeLookupIndexes(Database &db, const std::function<void()> &pause)
 {
-    if (!pause || db.inTransaction() || db.databaseFile().isEmpty())
-        return createLookupIndexes(db);
-    return runOnOwnConnection(
-        db, [](Database &own) { return createLookupIndexes(own); }, pause);
+    return runOnFile(
+        db, [](Database &on, const std::function<void()> &) { return createLookupIndexes(on); }, pause);
 }

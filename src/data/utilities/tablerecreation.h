@@ -51,17 +51,23 @@ struct PreviousRowsOutcome
 // Gives the re-created table the rows set aside, by column name (columns the new structure does
 // not have are left out, new ones stay empty), and commits. A table still pending from its drop
 // and create is filled as it is; one that a rolled-back reload has brought back is set aside and
-// created anew first. The rows may be renumbered: once they are committed, changes says so. The
-// rows are put back kRecreationRowsPerStep at a time, each step a statement of its own followed by
-// yield.
-PreviousRowsOutcome restorePreviousRows(Database &db, ChangeNotice &changes, const QString &table, const QString &createStatement,
+// created anew first. The rows may be renumbered: settleRecreatedTable says so. The rows are put
+// back kRecreationRowsPerStep at a time, each step a statement of its own followed by yield.
+PreviousRowsOutcome restorePreviousRows(Database &db, const QString &table, const QString &createStatement,
                                         const std::function<void()> &yield = {});
+
+// Ends a table's re-creation once its new rows are committed (its reload's, or the rows set aside
+// given back): drops the rows set aside (dropRowsSetAside), whose indexes' names the table's own
+// then take (remakeLookupIndexes), both with pause; then says on changes that the table's rows were
+// replaced, so that the windows list them again through its indexes. Rows that could not be
+// dropped give way at the next re-creation; indexes that could not be made cost only speed.
+void settleRecreatedTable(Database &db, ChangeNotice &changes, const QString &table, const std::function<void()> &pause = {});
 
 // Drops the rows set aside for the table, once nothing is pending on this connection, and commits;
 // true when they are gone (or there were none). Dropping a long table frees every page it held: with
-// pause, it is dropped on a connection of its own in a thread of its own while pause is called here
-// every few ms, as Compress does, this connection staying idle; where that connection cannot drop
-// it, and without pause, it is dropped here.
+// pause, it is dropped on a connection of its own in a thread of its own (mayRunApart) while pause
+// is called here every few ms, as Compress does, this connection staying idle; where that
+// connection cannot drop it, and without pause, it is dropped here.
 bool dropRowsSetAside(Database &db, const QString &table, const std::function<void()> &pause = {});
 
 // How timePrefs was re-created.
@@ -79,6 +85,6 @@ TimePrefsOutcome recreateTimePrefs(Database &db, const QString &timeFormat);
 
 // Gives the re-created tables their look-up indexes back (createLookupIndexes), each committed. With
 // pause, and nothing pending on this connection, they are made on a connection of their own in a
-// thread of their own while pause is called here every few ms, as Compress does; this connection
-// stays idle meanwhile. False when they could not be made (only speed depends on them).
+// thread of their own (mayRunApart) while pause is called here every few ms, as Compress does; this
+// connection stays idle meanwhile. False when they could not be made (only speed depends on them).
 bool remakeLookupIndexes(Database &db, const std::function<void()> &pause = {});

@@ -71,7 +71,7 @@ QString firstLineRefusal(const TableDescription &table, ReloadFile::Status statu
 
 } // namespace
 
-bool reloadTable(const TableDescription &table, const QString &heldIn, ChangeNotice *changes)
+bool reloadTable(const TableDescription &table, const QString &heldIn)
 {
     AppServices &app = *App();
     Prompts &prompts = app.prompts();
@@ -111,7 +111,7 @@ bool reloadTable(const TableDescription &table, const QString &heldIn, ChangeNot
     PeriodicYield turns;
     const auto pause = [&turns] { turns.yield(); };
     std::optional<WaitCursor> wait(std::in_place);
-    TableReplacement replacement = reloadFile.replaceRows(app.database(), changes ? *changes : app.changes(), heldIn, pause);
+    TableReplacement replacement = reloadFile.replaceRows(app.database(), app.changes(), heldIn, pause);
     // The pointer comes back first, so that the message is not shown under a busy pointer.
     wait.reset();
     // Fewer rows than the table held, or rows that carry few of its codes, replace them only on an

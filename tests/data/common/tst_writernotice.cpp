@@ -92,7 +92,10 @@ class TestWriterNotice : public DataTest
             // A reload that rolled back brings the old table back, which is then made anew.
             if (fails)
                 db.rollback();
-            restorePreviousRows(db, changes, "classes", fails ? QStringLiteral("nonsense") : Schema::classes);
+            // The re-creation's last step tells, once the rows are back.
+            if (restorePreviousRows(db, "classes", fails ? QStringLiteral("nonsense") : Schema::classes).result
+                == PreviousRowsOutcome::Restored)
+                settleRecreatedTable(db, changes, "classes");
         } else if (writer == "code add") {
             CodeWrite::add(db, changes, CodeTable::Categories, {{fails ? "nonsense" : "category", "Work"}}, source);
         } else if (writer == "code remove") {

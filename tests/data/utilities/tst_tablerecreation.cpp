@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(rows(db, kTables), QStringList({"timePrefs", "vexa_previous_classes"}));
         QCOMPARE(committed(kTables), QStringList({"classes", "timePrefs"}));
         QVERIFY(createTableAnew(db, Schema::classes).ok);
-        const PreviousRowsOutcome restored = restorePreviousRows(db, changes, "classes", Schema::classes);
+        const PreviousRowsOutcome restored = restorePreviousRows(db, "classes", Schema::classes);
         QCOMPARE(int(restored.result), int(PreviousRowsOutcome::Restored));
         QVERIFY(!db.inTransaction());
         QCOMPARE(committed("select lower(sql) from sqlite_master where name = 'classes'"),
@@ -105,8 +105,7 @@ private slots:
         QCOMPARE(yields, 0);
         QVERIFY(createTableAnew(db, Schema::classes).ok);
         yields = 0;
-        const PreviousRowsOutcome restored =
-            restorePreviousRows(db, changes, "classes", Schema::classes, [&yields] { ++yields; });
+        const PreviousRowsOutcome restored = restorePreviousRows(db, "classes", Schema::classes, [&yields] { ++yields; });
         QCOMPARE(int(restored.result), int(PreviousRowsOutcome::Restored));
         QCOMPARE(yields, steps);
         QCOMPARE(committed("select count(*) from classes"), QStringList(QString::number(steps * kRecreationRowsPerStep)));
@@ -128,7 +127,7 @@ private slots:
         QFETCH(bool, apartFails);
         QVERIFY(setAsideAndDropTable(db, "classes").ok);
         QVERIFY(createTableAnew(db, Schema::classes).ok);
-        QCOMPARE(int(restorePreviousRows(db, changes, "classes", Schema::classes).result), int(PreviousRowsOutcome::Restored));
+        QCOMPARE(int(restorePreviousRows(db, "classes", Schema::classes).result), int(PreviousRowsOutcome::Restored));
         const StatementCounter dropsHere(db, "drop");
         const StatementsOnNewConnections dropsApart("drop");
         const ProgressOnNewConnections refuse(
@@ -152,7 +151,7 @@ private slots:
         QVERIFY(setAside.ok);
         QCOMPARE(rows(db, "select class from " + setAside.keptIn + " order by rowid"), QStringList({"F", "Y"}));
         QVERIFY(createTableAnew(db, Schema::classes).ok);
-        QCOMPARE(int(restorePreviousRows(db, changes, "classes", Schema::classes).result), int(PreviousRowsOutcome::Restored));
+        QCOMPARE(int(restorePreviousRows(db, "classes", Schema::classes).result), int(PreviousRowsOutcome::Restored));
         QCOMPARE(committed("select class from classes order by rowid"), QStringList({"F", "Y"}));
     }
 
@@ -200,7 +199,7 @@ private slots:
         QVERIFY(setAsideAndDropTable(db, "classes").ok);
         QVERIFY(createTableAnew(db, Schema::classes).ok);
         QVERIFY(db.rollback());
-        const PreviousRowsOutcome restored = restorePreviousRows(db, changes, "classes", Schema::classes);
+        const PreviousRowsOutcome restored = restorePreviousRows(db, "classes", Schema::classes);
         QCOMPARE(int(restored.result), int(PreviousRowsOutcome::Restored));
         QCOMPARE(committed("select lower(sql) from sqlite_master where name = 'classes'"),
                  QStringList(Schema::classes.toLower()));
@@ -240,14 +239,14 @@ private slots:
             } else if (step == "restore") {
                 const QString refusing = "create table classes (class VarChar check (class <> 'F'), className VarChar)";
                 QVERIFY(createTableAnew(db, refusing).ok);
-                const PreviousRowsOutcome restored = restorePreviousRows(db, changes, "classes", refusing);
+                const PreviousRowsOutcome restored = restorePreviousRows(db, "classes", refusing);
                 QCOMPARE(int(restored.result), int(PreviousRowsOutcome::RestoreFailed));
                 reason = restored.error;
             } else {
                 QVERIFY(db.rollback());
                 if (step == "drop after rollback")
                     QVERIFY(db.execute("alter table classes rename to renamed") && db.commit());
-                const PreviousRowsOutcome restored = restorePreviousRows(db, changes, "classes", "nonsense");
+                const PreviousRowsOutcome restored = restorePreviousRows(db, "classes", "nonsense");
                 QCOMPARE(int(restored.result), int(step == "drop after rollback" ? PreviousRowsOutcome::DropFailed
                                                                                  : PreviousRowsOutcome::CreateFailed));
                 reason = restored.error;

@@ -5,6 +5,10 @@
 
 #include <sqlite3.h>
 
+#include <map>
+#include <mutex>
+#include <vector>
+
 void alter(const QString &databasePath, const QStringList &statements)
 {
     Database db;
@@ -52,21 +56,41 @@ QStringList committedRows(const QString &databasePath, const QString &sql)
     return rows(db, sql);
 }
 
+namespace {
+
+// SQLite keeps one trace callback per connection: the counters of each connection are called, in
+// turn, from the one callback it gets.
+std::mutex g_countersMutex;
+std::map<sqlite3 *, std::vector<StatementCounter *>> g_counters;
+
+} // namespace
+
 StatementCounter::StatementCounter(Database &db, const QString &prefix) : m_db(db), m_prefix(prefix.toUtf8().toLower())
 {
-    sqlite3_trace_v2(m_db.handle(), SQLITE_TRACE_STMT, &StatementCounter::traced, this);
+    const std::lock_guard lock(g_countersMutex);
+    std::vector<StatementCounter *> &counters = g_counters[m_db.handle()];
+    counters.push_back(this);
+    if (counters.size() == 1)
+        sqlite3_trace_v2(m_db.handle(), SQLITE_TRACE_STMT, &StatementCounter::traced, m_db.handle());
 }
 
 StatementCounter::~StatementCounter()
 {
-    sqlite3_trace_v2(m_db.handle(), 0, nullptr, nullptr);
+    const std::lock_guard lock(g_countersMutex);
+    std::vector<StatementCounter *> &counters = g_counters[m_db.handle()];
+    std::erase(counters, this);
+    if (counters.empty()) {
+        g_counters.erase(m_db.handle());
+        sqlite3_trace_v2(m_db.handle(), 0, nullptr, nullptr);
+    }
 }
 
 int StatementCounter::traced(unsigned, void *context, void *statement, void *)
 {
-    auto *self = static_cast<StatementCounter *>(context);
     const QByteArray sql = QByteArray(sqlite3_sql(static_cast<sqlite3_stmt *>(statement))).toLower();
-    if (sql.startsWith(self->m_prefix))
-        ++self->m_count;
+    const std::lock_guard lock(g_countersMutex);
+    for (StatementCounter *counter : g_counters[static_cast<sqlite3 *>(context)])
+        if (sql.startsWith(counter->m_prefix))
+            ++counter->m_count;
     return 0;
 }

@@ -23,7 +23,7 @@ QStringList rows(Database &db, const QString &sql);
 QStringList committedRows(const QString &databasePath, const QString &sql);
 
 // Counts the statements that the connection runs whose text begins with a prefix (case ignored),
-// while it lives.
+// while it lives. Several counters on one connection each count their own.
 class StatementCounter
 {
 public:

@@ -4,6 +4,8 @@
 // (empty, or lines of empty fields alone) is refused and the table keeps its rows, and a refused or
 // declined table is never told as loaded.
 #include "apptest.h"
+#include "base/workapart.h"
+#include "controls.h"
 #include "controls/listbox.h"
 #include "controls/windowregistry.h"
 #include "data/common/changenotice.h"
@@ -12,6 +14,7 @@
 #include "tablebuttons.h"
 #include "testfiles.h"
 #include "turncounter.h"
+#include "windows/codes/airportwindow.h"
 #include "windows/flights/vexawindow.h"
 #include "windows/general/menubar1.h"
 #include "windows/utilities/dbutilswindow.h"
@@ -25,10 +28,13 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -158,6 +164,38 @@ public:
 
 private:
     QRandomGenerator m_random;
+};
+
+// Counts SQLite's sleeps on the windows' thread while it lives: the waits of a connection's busy
+// handler for a lock held elsewhere, which sleep through the default VFS.
+class LockWaitsHere
+{
+public:
+    LockWaitsHere() : m_vfs(sqlite3_vfs_find(nullptr)), m_sleep(m_vfs->xSleep)
+    {
+        s_self = this;
+        m_vfs->xSleep = &sleep;
+    }
+    ~LockWaitsHere()
+    {
+        m_vfs->xSleep = m_sleep;
+        s_self = nullptr;
+    }
+    LockWaitsHere(const LockWaitsHere &) = delete;
+    LockWaitsHere &operator=(const LockWaitsHere &) = delete;
+    int count() const { return m_count; }
+
+private:
+    static int sleep(sqlite3_vfs *vfs, int microseconds)
+    {
+        if (QThread::currentThread() == qApp->thread())
+            ++s_self->m_count;
+        return s_self->m_sleep(vfs, microseconds);
+    }
+    static inline LockWaitsHere *s_self = nullptr;
+    sqlite3_vfs *m_vfs;
+    int (*m_sleep)(sqlite3_vfs *, int);
+    int m_count = 0;
 };
 
 } // namespace
@@ -693,6 +731,72 @@ private slots:
         }
         qInfo("%s: %d files, %d loaded (%d unasked), %d refused or declined, %d asked, %d of them about codes", qPrintable(name),
               files, tookFile, unasked, keptRows, questions, codeQuestions);
+    }
+    // Load FlightLog's work lasts until its question is answered and the rows committed or rolled
+    // back: a look-up of a code window that meets the file locked meanwhile (rows far beyond
+    // SQLite's page cache keep the worker's connection holding it) does not wait for the lock but
+    // for the work, and runs once the rows are committed or given back.
+    void lookupDuringTheQuestionWaitsForTheWork_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Yes") << "Yes";
+        QTest::newRow("No") << "No";
+    }
+    void lookupDuringTheQuestionWaitsForTheWork()
+    {
+        QFETCH(QString, answer);
+        const Table &flights = table("flightlog");
+        seed(flights, 6);
+        const QStringList before = content(flights);
+        const QByteArray remarks(3'000'000, 'x');
+        const QString path = t->path("flights.txt");
+        writeFile(path, "2024-03-01\tBA\t117\tLHR\tNULL\tNULL\tJFK\tNULL\tNULL\t" + remarks
+                            + "\t0\tJ\t\t\t\t\t0\t\n"
+                              "2024-03-02\tBA\t118\tJFK\tNULL\tNULL\tLHR\tNULL\tNULL\t"
+                            + remarks + "\t0\tJ\t\t\t\t\t0\t\n");
+        // A look-up that did wait would give up soon.
+        Database::setBusyTimeout(300);
+        m_answerFewer = answer;
+        answerFor(flights, path);
+        const auto questions = t->prompts->whileShown;
+        QPointer<airportWindow> airports;
+        int waited = -1, listedMeanwhile = -1, listedAtNotice = -1;
+        bool runningMeanwhile = false;
+        t->prompts->whileShown = [&](const QString &text) {
+            if (text.endsWith(" Replace them?")) {
+                const LockWaitsHere waits;
+                airports = WindowRegistry::instance<airportWindow>();
+                airports->activated();
+                waited = waits.count();
+                listedMeanwhile = airports->cityLookupResults->listCount();
+                runningMeanwhile = WorkApart::running();
+            }
+            questions(text);
+        };
+        const QObject notices;
+        connect(&t->app->changes(), &ChangeNotice::flightsReplaced, &notices,
+                [&] { listedAtNotice = airports ? airports->cityLookupResults->listCount() : -2; });
+        click(flights.load);
+        t->prompts->whileShown = {};
+        Database::setBusyTimeout(Database::kBusyTimeoutMs);
+
+        QCOMPARE(m_replaceQuestions, QStringList(replaceQuestion(path, 2, flights, 6, 0, 6)));
+        QVERIFY(airports);
+        QCOMPARE(waited, 0);
+        QVERIFY(runningMeanwhile);
+        // The file was locked: the look-up listed nothing while the question was open.
+        QCOMPARE(listedMeanwhile, 0);
+        QVERIFY(!WorkApart::running());
+        QCoreApplication::processEvents();
+        QCOMPARE(listColumn(airports->cityLookupResults, 0), QStringList({"S1", "S2"}));
+        if (answer == "Yes") {
+            QCOMPARE(listedAtNotice, 0);
+            QCOMPARE(rows(t->db(), "select fltNum, length(remarks) from flightlog order by rowid"),
+                     QStringList({"117|3000000", "118|3000000"}));
+        } else {
+            QCOMPARE(content(flights), before);
+        }
+        airports->close();
     }
 };
 

@@ -796,7 +796,8 @@ private slots:
     }
 
     // Events that reach the window while an import runs start no second run; a close goes through,
-    // and the import still ends and says what it did before the window goes.
+    // the window living on, hidden, at every turn of the import, which still ends and says what it
+    // did before the window goes.
     void aRunningImportEndsInItsClosedWindow()
     {
         openWindow();
@@ -806,14 +807,22 @@ private slots:
         for (int i = 0; i < 200000; ++i)
             bytes += "2009-03-01\tBA\t" + QByteArray::number(i) + "\n";
         select(bytes);
-        bool sawRun = false;
+        bool sawRun = false, closed = false;
         QTimer::singleShot(0, w, [&] {
             sawRun = w->importRunning();
             w->ImportFlightlog->click();
-            w->close();
+            closed = w->close();
         });
+        // Whether the window was gone at a turn of the import after its close.
+        bool goneMeanwhile = false;
+        QTimer turns;
+        connect(&turns, &QTimer::timeout, &turns, [&] { goneMeanwhile = goneMeanwhile || (closed && !w); });
+        turns.start(0);
         w->ImportFlightlog->click();
+        turns.stop();
         QVERIFY(sawRun);
+        QVERIFY(closed);
+        QVERIFY(!goneMeanwhile);
         QVERIFY(w && !w->isVisible());
         QCOMPARE(t->prompts->shown, QStringList(importedMessage("200000 flights imported, 0 lines not imported.")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -822,8 +831,8 @@ private slots:
     }
 
     // The flight window closed while Compress or an import runs (with a code window open) is
-    // never used once deleted: it lists nothing again on the notice that follows, the work ends
-    // and says how it went, and the window goes.
+    // never used once deleted: it lives on, hidden, until the work has returned and told its
+    // notice, lists nothing again on that notice, the work says how it went, and the window goes.
     void flightWindowClosedWhileLongWorkRuns_data()
     {
         QTest::addColumn<bool>("import");
@@ -855,15 +864,29 @@ private slots:
         }
         bool closed = false;
         QTimer::singleShot(0, flights, [&] { closed = flights->close(); });
+        // Whether the window was gone at a turn of the work after its close, and at the notice.
+        bool goneMeanwhile = false, aliveAtNotice = false;
+        QTimer turns;
+        connect(&turns, &QTimer::timeout, &turns, [&] { goneMeanwhile = goneMeanwhile || (closed && !flights); });
+        turns.start(0);
+        const QObject notices;
+        connect(&t->app->changes(), &ChangeNotice::flightsReplaced, &notices, [&] { aliveAtNotice = !flights.isNull(); });
+        const QSignalSpy listed(flights->queryListing->model(), &QAbstractItemModel::modelReset);
         if (import)
             w->ImportFlightlog->click();
         else
             w->PushButton14->click();
+        turns.stop();
         QVERIFY(closed);
+        QVERIFY(!goneMeanwhile);
+        QVERIFY(aliveAtNotice);
+        QVERIFY(flights && !flights->isVisible());
+        QCOMPARE(listed.count(), 0);
+        QCOMPARE(flights->queryListing->listCount(), 20000);
         QCOMPARE(t->prompts->shown, QStringList(import ? importedMessage("20000 flights imported, 0 lines not imported.")
                                                        : QString("Database compression complete.")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!flights || !flights->isVisible());
+        QVERIFY(!flights);
     }
 
     void importRefusals()
