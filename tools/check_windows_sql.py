@@ -23,6 +23,8 @@ import os
 import re
 import sys
 
+from sourcefiles import sources
+
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 SQL = re.compile(
@@ -133,19 +135,10 @@ def main():
         return 1
     count = 0
     for folder, allowed in CHECKED:
-        for root, _, names in sorted(os.walk(os.path.join(src, folder))):
-            for name in sorted(names):
-                path = os.path.join(root, name)
-                # Only sources are read (the include check refuses any other file under src/); a
-                # link to nothing, such as an editor's lock, is read by no compiler either.
-                if not name.endswith((".h", ".cpp")) or not os.path.exists(path):
-                    continue
-                with open(path, encoding="utf-8", errors="replace") as f:
-                    text = f.read()
-                rel = os.path.relpath(path, src).replace(os.sep, "/")
-                for line, what in findings(rel, text, methods, allowed):
-                    print(f"src/{rel}:{line}: {what}")
-                    count += 1
+        for rel, text in sources(src, folder):
+            for line, what in findings(rel, text, methods, allowed):
+                print(f"src/{rel}:{line}: {what}")
+                count += 1
     print(f"{count} uses of the database in the controls, the windows and the application")
     return 1 if count else 0
 

@@ -146,6 +146,10 @@ bool PreparedStatement::execute(const QVariantList &values)
         return false;
     }
     m_db->clearError();
+    // A statement prepared on the connection's thread runs there only: no bound value, BEGIN or step
+    // off it.
+    if (!m_db->reachable())
+        return false;
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
     if (!m_db->bind(m_stmt, values, m_bound) || !m_db->beginIfWriting(m_stmt))
@@ -281,13 +285,18 @@ int Database::busy(void *, int count)
     return 1;
 }
 
+bool Database::onItsThread() const
+{
+    return !m_owner || m_owner == QThread::currentThreadId();
+}
+
 bool Database::reachable()
 {
     if (!m_db) {
         setError(QStringLiteral("the database is not open"));
         return false;
     }
-    if (m_owner && m_owner != QThread::currentThreadId()) {
+    if (!onItsThread()) {
         setError(QStringLiteral("the connection was used off the thread it is kept to"));
         return false;
     }
@@ -521,6 +530,11 @@ bool Query::next()
 {
     if (!m_stmt || m_done)
         return false;
+    // Off the connection's thread the statement takes no step, and stays as it was.
+    if (!m_db->reachable()) {
+        m_ok = false;
+        return false;
+    }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -618,7 +632,7 @@ sqlite3_blob *Database::openValue(const QString &table, const QString &column, q
 {
     clearError();
     sqlite3_blob *blob = nullptr;
-    if (m_db
+    if (reachable()
         && sqlite3_blob_open(m_db, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid, 0, &blob) == SQLITE_OK)
         return blob;
     sqlite3_blob_close(blob);
@@ -699,7 +713,7 @@ std::optional<QString> Database::readText(const QString &table, const QString &c
 
 std::optional<ChangeStamp> Database::changeStamp() const
 {
-    if (!m_db)
+    if (!m_db || !onItsThread())
         return std::nullopt;
     // data_version moves on with the commits of other connections only, this connection's own
     // changes being counted by total_changes; the schema version catches what neither counts

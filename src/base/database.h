@@ -63,7 +63,7 @@ public:
 
     // The file's state now, as far as this connection can tell (see ChangeStamp). Taken inside a
     // transaction, it holds for what the transaction wrote only once that is committed. None when
-    // the counts cannot be read. Quiet: error() and lastStatement() are left as they were.
+    // the counts cannot be read, or off the thread the connection is kept to. Quiet: error() and lastStatement() are left as they were.
     std::optional<ChangeStamp> changeStamp() const;
 
     // Opens the transaction that pending writes stay in, taking the file's write lock at once, so
@@ -93,8 +93,10 @@ public:
     static bool inCallback();
 
     // Keeps the connection to the thread that calls this (the windows' thread, for the main
-    // connection): a statement, commit or rollback asked for on any other thread fails at once,
-    // running nothing, with an error that says so. A lock held by another connection is waited
+    // connection): every call that compiles, steps or ends a statement or reads the file asked for
+    // on any other thread fails at once, running nothing, with an error that says so (a statement
+    // prepared here and run there, a query made here and stepped there, a commit or rollback, a
+    // value read in pieces, the file's state). A lock held by another connection is waited
     // for as with the busy timeout, except while long work runs apart (WorkApart::running): its
     // worker may hold the file for long, and the windows would freeze meanwhile, so the statement
     // fails at once ("database is locked") and the caller can try again once the work has ended.
@@ -125,6 +127,8 @@ private:
     std::function<bool()> m_keepGoing;
     // False, with the error set, when the connection is closed or kept to another thread.
     bool reachable();
+    // Whether this thread may use the connection: the one it is kept to, or any when it is kept to none.
+    bool onItsThread() const;
     Qt::HANDLE m_owner = nullptr;
 
     QString m_path;

@@ -105,7 +105,9 @@ private:
 // A SELECT stepped through row by row straight from SQLite, for fills that keep no copy of the
 // whole result. The current row's values are valid until the next call to next(). When next()
 // returns false the statement has ended: ok() tells whether it ended well, and on a failure the
-// Database's error() and errorMessage() describe it as for select(). The Database must outlive it.
+// Database's error() and errorMessage() describe it as for select(); next() asked for off the thread
+// the Database is kept to takes no step and returns false, ok() false, the statement left where it
+// was. The Database must outlive it.
 class Query
 {
 public:

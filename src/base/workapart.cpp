@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -58,24 +59,33 @@ bool onTheWindowsThread()
     return app && app->thread() == QThread::currentThread();
 }
 
+// Every turn holds back the deletion of the windows closed in it, as long work does: outside any
+// (a caller that turns the loop between steps it does here), they are handed back to Qt once the turn
+// has ended, from the caller's level of the event loop, and Qt deletes them only once control has
+// gone back below that level: once the caller's work has ended, whatever turns it makes meanwhile.
+bool turnHoldingDeletions(QEventLoop::ProcessEventsFlags flags)
+{
+    if (!onTheWindowsThread() || Database::inCallback())
+        return false;
+    std::optional<HeldDeletions> held;
+    if (!g_held)
+        held.emplace();
+    QCoreApplication::processEvents(flags);
+    return true;
+}
+
 } // namespace
 
 namespace WorkApart {
 
 bool turnEventLoop()
 {
-    if (!onTheWindowsThread() || Database::inCallback())
-        return false;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    return true;
+    return turnHoldingDeletions(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool turnEventLoopWithInput()
 {
-    if (!onTheWindowsThread() || Database::inCallback())
-        return false;
-    QCoreApplication::processEvents();
-    return true;
+    return turnHoldingDeletions(QEventLoop::AllEvents);
 }
 
 bool running()

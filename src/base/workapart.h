@@ -19,7 +19,9 @@ namespace WorkApart {
 
 // Turns the windows' event loop once, without user input. Refused (false) off the thread of the
 // application object and inside an SQLite callback (Database::setProgress), where a window's slot
-// could run a statement inside another.
+// could run a statement inside another. Every turn goes through here (tools/check_long_work.py):
+// a window closed in it is deleted once the work that turns the loop has ended, as in runApart,
+// also where a caller turns it between steps it does on this thread, outside any Underway.
 bool turnEventLoop();
 // The same with the user's input, for a caller that filters it itself (one that lets only a stop
 // button's press through).

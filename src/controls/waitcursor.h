@@ -8,7 +8,8 @@
 // Lets the windows repaint during a long row loop, at its first call and then at most every 50 ms
 // (or the interval given), without user input, so that no second operation can start inside the
 // first. The first call turns the loop however soon it comes, so that work run apart (runApart)
-// with this as its turn turns it at least once.
+// with this as its turn turns it at least once. Each turn is WorkApart::turnEventLoop's: a window
+// closed in it is deleted once the loop's caller has returned, never inside the long loop.
 class PeriodicYield
 {
 public:

@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <thread>
 
 class TestWorkApart : public QObject
@@ -102,6 +104,19 @@ private slots:
         QVERIFY(WorkApart::turnEventLoop());
     }
 
+    // Off the windows' thread the loop does not turn either: a worker's turn would run the windows'
+    // slots on its thread.
+    void noTurnOffTheWindowsThread()
+    {
+        bool turned = true, turnedWithInput = true;
+        runApart([&] {
+            turned = WorkApart::turnEventLoop();
+            turnedWithInput = WorkApart::turnEventLoopWithInput();
+        });
+        QVERIFY(!turned);
+        QVERIFY(!turnedWithInput);
+    }
+
     // A connection kept to this thread refuses every statement, commit and rollback asked for on
     // another, running nothing; a connection of the worker's own serves it.
     void aKeptConnectionRefusesOtherThreads()
@@ -133,6 +148,51 @@ private slots:
         auto rs = db->select("select count(*) from t");
         QVERIFY(rs);
         QCOMPARE(rs->idxField(1).integerValue(), 5);
+    }
+
+    // Every call that steps or ends a statement, or reads the file, is refused on another thread
+    // too: a statement prepared here and run there, a query made here and stepped there, a value
+    // read in pieces, the file's state. Nothing runs there: no transaction is opened and the query
+    // goes on here from its first row.
+    void everyStepIsRefusedOffTheKeptThread_data()
+    {
+        QTest::addColumn<QString>("call");
+        for (const char *call : {"prepared statement", "query", "readText", "holdsText", "changeStamp"})
+            QTest::newRow(call) << QString(call);
+    }
+    void everyStepIsRefusedOffTheKeptThread()
+    {
+        QFETCH(QString, call);
+        Database db;
+        db.setDatabaseFile(m_dir.filePath(call + ".db"));
+        QVERIFY(db.createDatabaseFile());
+        QVERIFY(db.execute("create table notes (n text)") && db.execute("insert into notes values ('Window seat')")
+                && db.commit());
+        db.keepToThisThread();
+        PreparedStatement insert = db.prepare("insert into notes values ('Aisle')");
+        Query notes = db.query("select n from notes");
+        QVERIFY(notes.isValid());
+        // Whether the call ran and did what it does.
+        const std::map<QString, std::function<bool()>> calls{
+            {"prepared statement", [&] { return insert.execute({}); }},
+            {"query", [&] { return notes.next() && notes.value(0).toString() == "Window seat"; }},
+            {"readText", [&] { return db.readText("notes", "n", 1) == QString("Window seat"); }},
+            {"holdsText", [&] { return db.holdsText("notes", "n", 1, u"Window seat"); }},
+            {"changeStamp", [&] { return db.changeStamp().has_value(); }},
+        };
+        const std::function<bool()> &run = calls.at(call);
+        bool ranThere = true;
+        QString error;
+        runApart([&] {
+            ranThere = run();
+            error = db.errorMessage();
+        });
+        QVERIFY(!ranThere);
+        // The file's state is read quietly, leaving the error as it was.
+        QCOMPARE(error, call == "changeStamp" ? QString() : QString("the connection was used off the thread it is kept to"));
+        QVERIFY(!db.inTransaction());
+        QVERIFY(run());
+        QVERIFY(db.rollback());
     }
 
     // A write of the kept connection that meets the file locked while work runs apart fails at

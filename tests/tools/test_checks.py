@@ -12,6 +12,14 @@ import tempfile
 import unittest
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
+PLANTED_FILES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "planted")
+
+
+def planted_file(name):
+    """The text of a file under tests/tools/planted/, which the build's tests plant too."""
+    with open(os.path.join(PLANTED_FILES, name), encoding="utf-8") as f:
+        return f.read()
+
 
 CLEAN = {
     "base/database.h": "#pragma once\nclass Database\n{\npublic:\n    bool execute(const char *sql);\n"
@@ -34,6 +42,17 @@ CLEAN = {
     "app/vexa.cpp": '#include "windows/general/appservices.h"\n#include "data/flights/flightstore.h"\n'
     "bool start()\n{\n    App()->database().setDatabaseFile(\"VexaDB.rbd\");\n    if (!App()->database().connect())\n"
     "        return false;\n    storeFlight(App()->database());\n    App()->database().close();\n    return true;\n}\n",
+    # Long work's one helper, which alone starts threads and turns the event loop; the application's
+    # loop, the prompts service's modal dialogs, and the thread a connection is kept to.
+    "base/workapart.h": "#pragma once\n#include <functional>\nvoid runApart(const std::function<void()> &work);\n",
+    "base/workapart.cpp": '#include "base/workapart.h"\n#include <QCoreApplication>\n#include <QEventLoop>\n#include <thread>\n'
+    "void runApart(const std::function<void()> &work)\n{\n    std::thread worker(work);\n"
+    "    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);\n    worker.join();\n}\n",
+    "base/keptthread.cpp": "#include <QThread>\n// Not a std::thread, nor processEvents() in a comment.\n"
+    'Qt::HANDLE owner() { return QThread::currentThreadId(); }\nconst char *s = "QThread::create";\n',
+    "app/main.cpp": "#include <QApplication>\nint main(int argc, char **argv)\n{\n    QApplication app(argc, argv);\n"
+    "    return app.exec();\n}\n",
+    "controls/prompts.cpp": "#include <QMessageBox>\nvoid ask()\n{\n    QMessageBox box;\n    box.exec();\n}\n",
 }
 
 # (name, check, file, its text): each the clean tree with one file added or replaced.
@@ -82,6 +101,20 @@ PLANTED = [
     ("call through a Database in the application", "sql", "app/setup.cpp",
      "void f() { Database &db = App()->database(); db.connect(); db.execute(\"x\"); }\n"),
     ("SQLite call in the application", "sql", "app/setup.cpp", "bool f() { return sqlite3_errcode(nullptr) != 0; }\n"),
+    ("std::thread in a window", "longwork", "windows/eraselog.cpp", planted_file("threadinwindow/windows/eraselog.cpp")),
+    ("processEvents in a window", "longwork", "windows/eraselog.cpp", planted_file("turninwindow/windows/eraselog.cpp")),
+    ("QThread::create in the data layer", "longwork", "data/eraselog.cpp", planted_file("threadindata/data/eraselog.cpp")),
+    ("std::jthread in the data layer", "longwork", "data/flights/apart.cpp", "void f() { std::jthread t([] {}); }\n"),
+    ("std::async in a control", "longwork", "controls/apart.cpp", "void f() { auto done = std::async(std::launch::async, [] {}); }\n"),
+    ("QThread subclassed in base", "longwork", "base/apart.h", "#pragma once\n#include <QThread>\nclass Worker : public QThread {};\n"),
+    ("QtConcurrent in the data layer", "longwork", "data/flights/apart.cpp", "void f() { QtConcurrent::run([] {}); }\n"),
+    ("QThreadPool in a window", "longwork", "windows/flights/apart.cpp", "void f() { QThreadPool::globalInstance()->start([] {}); }\n"),
+    ("pthread_create in base", "longwork", "base/apart.cpp", "void f() { pthread_create(nullptr, nullptr, nullptr, nullptr); }\n"),
+    ("sendPostedEvents in a control", "longwork", "controls/turn.cpp", "void f() { QCoreApplication::sendPostedEvents(); }\n"),
+    ("local event loop in a window", "longwork", "windows/flights/turn.cpp", "void f() { QEventLoop loop; loop.exec(); }\n"),
+    ("modal dialog in a window", "longwork", "windows/flights/turn.cpp", "void f(QDialog *d) { d->exec(); }\n"),
+    ("processEvents in the application", "longwork", "app/vexa.cpp", "void f() { qApp->processEvents(); }\n"),
+    ("processEvents in the helper's layer", "longwork", "base/other.cpp", "void f() { QCoreApplication::processEvents(); }\n"),
 ]
 PLANTED_EXTRA = {
     "circle": {"base/other.h": '#pragma once\n#include "base/database.h"\n'},
@@ -116,6 +149,8 @@ def write_tree(root, files, links={}, outside={}):
 def run_check(check, root, widgets):
     if check == "includes":
         command = [sys.executable, os.path.join(TOOLS, "check_includes.py"), "--widgets", widgets, os.path.join(root, "src")]
+    elif check == "longwork":
+        command = [sys.executable, os.path.join(TOOLS, "check_long_work.py"), os.path.join(root, "src")]
     else:
         command = [sys.executable, os.path.join(TOOLS, "check_windows_sql.py"), os.path.join(root, "src")]
     done = subprocess.run(command, capture_output=True, text=True, timeout=60)
@@ -138,7 +173,7 @@ class TestChecks(unittest.TestCase):
         root = os.path.join(self.folder.name, "clean")
         # An editor's lock beside a source is a link to nothing, which no compiler reads.
         write_tree(root, CLEAN, {"src/windows/flights/.#vexawindow.cpp": "nowhere"})
-        for check in ("includes", "sql"):
+        for check in ("includes", "sql", "longwork"):
             status, output = run_check(check, root, self.widgets)
             self.assertEqual(status, 0, f"{check}: {output}")
 
