@@ -20,9 +20,10 @@ struct Outcome
     bool ok() const { return code == 0; }
 };
 
-// Makes the settings: the sorter's pages in memory (kSortPages), and a page cache that takes no
-// block of pages up front (a block that would stay until its connection closes, even once its
-// pages were given back). Once SQLite has started this fails with SQLITE_MISUSE and changes nothing.
+// Makes the settings: the sorter's pages in memory (kSortPages), a page cache that takes no block
+// of pages up front (a block that would stay until its connection closes, even once its pages were
+// given back), and SQLite's allocations counted for ThreadMemoryLimit. Once SQLite has started this
+// fails with SQLITE_MISUSE and changes nothing.
 Outcome apply();
 
 // Makes the settings on the first call in the process and gives that call's outcome on every call.
@@ -30,5 +31,36 @@ Outcome apply();
 // place before the first connection. A failure is written once as a warning: the program goes on
 // with SQLite's defaults, which cost memory, never correctness.
 const Outcome &configure();
+
+// Bounds the memory that work on one thread takes through SQLite, such as a statement typed by the
+// user, without touching any other thread's connections (SQLite's own heap limits hold for the whole
+// process). While it lives, SQLite's allocations on the thread that made it count against `most`
+// bytes, less what that thread frees meanwhile, and so does what the caller counts itself (the rows
+// it copies out of the statement): an allocation that would take the total past `most` fails, and
+// the statement that asked for it ends with SQLITE_NOMEM. Nothing is counted when SQLite started
+// before the settings were made (configure() then says so).
+class ThreadMemoryLimit
+{
+public:
+    explicit ThreadMemoryLimit(qint64 most);
+    ~ThreadMemoryLimit();
+    ThreadMemoryLimit(const ThreadMemoryLimit &) = delete;
+    ThreadMemoryLimit &operator=(const ThreadMemoryLimit &) = delete;
+
+    qint64 most() const { return m_most; }
+    // The bytes counted so far: SQLite's, since this limit was made, and the caller's.
+    qint64 used() const { return m_used; }
+    // Counts memory the caller takes; false, counting nothing, when it would take the total past most().
+    bool take(qint64 bytes);
+    // True once an allocation or a take() was refused.
+    bool reached() const { return m_reached; }
+
+private:
+    friend struct CountedMemory;
+    qint64 m_most;
+    qint64 m_used = 0;
+    bool m_reached = false;
+    ThreadMemoryLimit *m_outer; // the limit this one stands in for on its thread, until it ends
+};
 
 } // namespace SqliteProcess

@@ -2,11 +2,13 @@
 
 #include "base/database.h"
 #include "base/dateforms.h"
+#include "base/sqliteprocess.h"
 #include "base/valstr.h"
 #include "data/common/readconnection.h"
 #include "data/common/sqldatefunctions.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
@@ -183,22 +185,49 @@ void addPlainCell(ListRows &rows, const Query &q, int column)
 
 ListRows plainRows(Query &q, Database *release)
 {
-    bool cut = false;
-    return plainRows(q, release, -1, cut);
-}
-
-ListRows plainRows(Query &q, Database *release, qint64 mostBytes, bool &cut)
-{
     ListRows rows;
     const int columns = q.columnCount();
     bool first = true;
-    cut = false;
     while (q.next()) {
         releaseAfterFirstRow(release, first);
         rows.addRow();
         for (int c = 0; c < columns; ++c)
             addPlainCell(rows, q, c);
-        if (mostBytes >= 0 && rows.bufferBytes() > mostBytes) {
+    }
+    return rows;
+}
+
+ListRows plainRows(Query &q, Database *release, SqliteProcess::ThreadMemoryLimit &limit, bool &cut)
+{
+    ListRows rows;
+    const int columns = q.columnCount();
+    QVarLengthArray<Query::Type, 32> types(columns);
+    QVarLengthArray<QByteArrayView, 32> texts(columns);
+    bool first = true;
+    cut = false;
+    while (q.next()) {
+        releaseAfterFirstRow(release, first);
+        // The text and blobs first, as SQLite hands them over (a zeroblob() is made only then), then
+        // the row, whose numbers and lengths are counted once written.
+        qint64 textBytes = 0;
+        for (int c = 0; c < columns; ++c) {
+            texts[c] = QByteArrayView();
+            types[c] = q.typeAndBytes(c, texts[c]);
+            textBytes += texts[c].size();
+        }
+        if (limit.reached() || !limit.take(textBytes)) {
+            cut = true;
+            break;
+        }
+        const qsizetype before = rows.bufferBytes();
+        rows.addRow();
+        for (int c = 0; c < columns; ++c) {
+            if (types[c] == Query::Text || types[c] == Query::Blob)
+                rows.addCell(texts[c]);
+            else
+                addPlainCell(rows, q, c);
+        }
+        if (!limit.take(rows.bufferBytes() - before - textBytes)) {
             cut = true;
             break;
         }

@@ -13,6 +13,9 @@
 
 class Database;
 class Query;
+namespace SqliteProcess {
+class ThreadMemoryLimit;
+}
 
 // What View Report shows: the rows of the report list straight from the statement (miles and
 // dates as stored, formatted when shown; names of code tables by their place in their column's
@@ -65,9 +68,12 @@ void addPlainCell(ListRows &rows, const Query &q, int column);
 // tells whether it ended well). With `release`, the connection the statement runs on gives back
 // its page cache once the first row came: by then a sorted result reads only what it sorted.
 ListRows plainRows(Query &q, Database *release = nullptr);
-// The same, stopping after the first row that takes the rows' text past mostBytes (none when
-// negative): cut then tells so, and the statement has rows left.
-ListRows plainRows(Query &q, Database *release, qint64 mostBytes, bool &cut);
+// The same within a thread's memory limit, into which the rows' text is counted with what SQLite
+// takes to make them: a row is measured before it is copied, and one that would take the total past
+// the limit's most is not read, nor one whose values SQLite could not hand over within it. cut then
+// tells so, and the statement has rows left; a row that SQLite could not make within the limit ends
+// the statement with SQLITE_NOMEM instead.
+ListRows plainRows(Query &q, Database *release, SqliteProcess::ThreadMemoryLimit &limit, bool &cut);
 
 // One row per row of the report statement, each column's value in its place; `release` as for
 // plainRows.

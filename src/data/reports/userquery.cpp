@@ -1,6 +1,7 @@
 #include "data/reports/userquery.h"
 
 #include "base/database.h"
+#include "base/sqliteprocess.h"
 #include "base/workapart.h"
 #include "data/common/readconnection.h"
 #include "data/reports/printflimit.h"
@@ -129,10 +130,15 @@ const QString kTooLong =
 
 QString cutMessage(qsizetype rows, qint64 mostBytes)
 {
+    const QString most = QLocale().toString(mostBytes / 1'000'000);
+    if (rows == 0)
+        return QStringLiteral("The query needs more than %1 MB of memory for its first row, the most a query can take, so it "
+                              "gives no rows. Narrow the query, for instance with substr() or fewer columns.")
+            .arg(most);
     const QString read = rows == 1 ? QStringLiteral("its first row") : QStringLiteral("%1 rows").arg(QLocale().toString(rows));
-    return QStringLiteral("The query was stopped after %1: its rows take more than %2 MB, the most a query can list. "
+    return QStringLiteral("The query was stopped after %1: its rows take more than %2 MB of memory, the most a query can take. "
                           "The rows read are listed; narrow the query, for instance with where or limit, to see the others.")
-        .arg(read, QLocale().toString(mostBytes / 1'000'000));
+        .arg(read, most);
 }
 
 bool accepted(const QString &text)
@@ -235,26 +241,33 @@ UserQueryResult run(const QString &databaseFile, const QString &text, Stop *stop
         result.message = kRefused;
         return result;
     }
+    // From its first step the statement, and the rows read from it, take at most mostBytes of
+    // memory: SQLite's allocations on this thread count with the rows' text, and one that would
+    // pass the most fails, so that no shape of row (many long values, one huge one being built)
+    // takes more. A row that cannot be made or read within it ends the run there.
+    SqliteProcess::ThreadMemoryLimit memory(mostBytes);
+    bool cut = false;
     if (query.isValid()) {
         QStringList headings;
         for (int c = 0; c < query.columnCount(); ++c)
             headings << query.columnName(c);
-        bool cut = false;
-        result.rows = ReportResults::plainRows(query, &db, mostBytes, cut);
+        result.rows = ReportResults::plainRows(query, &db, memory, cut);
         if (!result.rows.isEmpty())
             result.headings = headings;
-        if (cut && !stopped()) {
-            result.outcome = UserQueryResult::Cut;
-            result.message = cutMessage(result.rows.size(), mostBytes);
-            return result;
-        }
     }
     if (stopped())
         return stoppedResult();
-    if (!query.ok()) {
+    cut = cut || (!query.ok() && memory.reached());
+    if (cut && !result.rows.isEmpty()) {
+        result.outcome = UserQueryResult::Cut;
+        result.message = cutMessage(result.rows.size(), mostBytes);
+        return result;
+    }
+    if (cut || !query.ok()) {
+        const int code = sqlite3_errcode(db.handle());
         result = UserQueryResult();
         result.outcome = UserQueryResult::Failed;
-        result.message = sqlite3_errcode(db.handle()) == SQLITE_TOOBIG ? kTooLong : db.errorMessage();
+        result.message = cut ? cutMessage(0, mostBytes) : code == SQLITE_TOOBIG ? kTooLong : db.errorMessage();
         return result;
     }
     result.outcome = UserQueryResult::Ran;

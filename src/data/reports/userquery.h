@@ -51,10 +51,12 @@ inline const QString kRefused = QStringLiteral("Please issue only select stateme
 inline const QString kStopped = QStringLiteral("The query was stopped.");
 // A value or row longer than the query's connection allows (ReadConnection::kQueryValueBytes).
 extern const QString kTooLong;
-// The most the text of a query's rows may take: past it, the query stops with the rows read.
-// Each value may take up to ReadConnection::kQueryValueBytes; the rows together this much.
+// The most memory a query may take: the text of its rows together with what SQLite holds to make
+// them. Past it, the query stops with the rows read. Each value may take up to
+// ReadConnection::kQueryValueBytes.
 inline constexpr qint64 kMostRowsBytes = 300'000'000;
-// Says that a query was stopped once its rows (this many, listed) passed mostBytes.
+// Says that a query was stopped once it needed more than mostBytes, with this many rows read and
+// listed; with none, that it gives no rows.
 QString cutMessage(qsizetype rows, qint64 mostBytes);
 
 // Only a text whose first six characters after trimming are "select" or "pragma" (case ignored).
@@ -72,8 +74,9 @@ bool reportingPragma(const QString &text);
 // reporting form, which its text tells. Once stop, when given, is requested the statement is
 // interrupted and the outcome is Stopped, whatever the statement had done by then. A statement
 // that makes or reads a value longer than the connection allows fails with kTooLong, printf()
-// and format() included. Once the text of the rows read passes mostBytes the statement is
-// stopped: the outcome is Cut, with those rows.
+// and format() included. From its first step the statement and its rows take at most mostBytes
+// (SqliteProcess::ThreadMemoryLimit): a row that would pass it is not read and the statement is
+// stopped, the outcome Cut with the rows read before it, or Failed with cutMessage(0) when none was.
 UserQueryResult run(const QString &databaseFile, const QString &text, Stop *stop = nullptr, qint64 mostBytes = kMostRowsBytes);
 // The same on the file of an open connection, which the run itself leaves alone. With pause, the
 // whole run (the opening, the compiling, the steps and the reading of the rows) goes on a thread

@@ -6,6 +6,7 @@
 #include "data/reports/userquery.h"
 #include "datatest.h"
 #include "dbfixtures.h"
+#include "peakmemory.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -253,18 +254,18 @@ private slots:
         QVERIFY(row.at(1) == remarks);
     }
 
-    // The rows together may take a few hundred MB: a query whose rows pass that stops there and
-    // keeps the rows read, whether its values are long or many; one within it runs to its end.
+    // The rows together may take a few hundred MB: a query whose rows would pass that stops before
+    // the row that would, and keeps the rows read, whether its values are long or many; a row that
+    // passes it alone gives no rows; a query within it runs to its end.
     void rowsPastTheTotal_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<int>("rowCount"); // -1: some rows, each of about 100,000 bytes
         const QString rowsOf = QStringLiteral("select %1 from (with recursive c(x) as (select 1 union all select x + 1 "
                                               "from c where x < 100) select x from c)");
-        // Each row of 1,000 bytes, with its count and length: the tenth passes 10,000 bytes.
-        QTest::newRow("long values") << rowsOf.arg("x, randomblob(1000)") << 10;
+        QTest::newRow("long values") << rowsOf.arg("x, randomblob(100000)") << -1;
         QTest::newRow("many rows") << rowsOf.arg("x, x * 2, 'row ' || x") << 100;
-        QTest::newRow("a wide row") << "select " + QStringList(20, "zeroblob(1000)").join(", ") << 1;
+        QTest::newRow("a wide row") << "select " + QStringList(20, "zeroblob(100000)").join(", ") << 0;
     }
 
     void rowsPastTheTotal()
@@ -272,18 +273,81 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, rowCount);
         start();
-        const qint64 most = 10'000;
+        // SQLite's own memory while it steps, a few pages, counts too.
+        const qint64 most = 1'000'000;
         const UserQueryResult result = UserQuery::run(t->databasePath(), text, nullptr, most);
-        QCOMPARE(result.rows.size(), rowCount);
+        QVERIFY2(result.rows.bufferBytes() <= most, qPrintable(QString::number(result.rows.bufferBytes())));
+        if (rowCount == 0) {
+            QCOMPARE(result.outcome, UserQueryResult::Failed);
+            QCOMPARE(result.message, UserQuery::cutMessage(0, most));
+            QVERIFY(result.rows.isEmpty());
+            QVERIFY(result.headings.isEmpty());
+            return;
+        }
         QVERIFY(!result.headings.isEmpty());
-        if (result.rows.bufferBytes() > most) {
+        const qsizetype read = result.rows.size();
+        if (rowCount < 0) {
             QCOMPARE(result.outcome, UserQueryResult::Cut);
-            QCOMPARE(result.message, UserQuery::cutMessage(rowCount, most));
-            QVERIFY(result.rows.bufferBytes() - most < 1100 * 20);
+            QCOMPARE(result.message, UserQuery::cutMessage(read, most));
+            // Stopped before the row that would pass, not long before.
+            QVERIFY2(read >= 5 && read < 10, qPrintable(QString::number(read)));
         } else {
             QCOMPARE(result.outcome, UserQueryResult::Ran);
+            QCOMPARE(read, rowCount);
         }
-        QCOMPARE(result.rows.cells(rowCount - 1).first(), rowCount == 1 ? QString(1000, QChar(0)) : QString::number(rowCount));
+        QCOMPARE(result.rows.cells(read - 1).first(), QString::number(read));
+    }
+
+    // SQLite's own memory counts with the rows': a statement that needs more than the most to make
+    // or hand over its first row gives no rows and says so, and the process's memory grows by little
+    // more than the most meanwhile, whatever the shape of the work.
+    void memoryPastTheMost_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString twenty = QStringLiteral("select ") + QStringList(20, QStringLiteral("%1")).join(QStringLiteral(", "));
+        QTest::newRow("a row of long values made while stepping") << twenty.arg("zeroblob(10000000) || ''");
+        QTest::newRow("a row of long values made as they are read") << twenty.arg("zeroblob(10000000)");
+        QTest::newRow("an aggregate's value") << "select length(group_concat(zeroblob(1000000) || '')) from (with recursive "
+                                                 "c(x) as (select 1 union all select x + 1 from c where x < 50) select x from c)";
+    }
+
+    void memoryPastTheMost()
+    {
+        QFETCH(QString, text);
+        start();
+        const qint64 most = 20'000'000;
+        QVERIFY2(PeakMemory::reset(), "the peak memory cannot be reset");
+        const qint64 before = PeakMemory::bytes();
+        const UserQueryResult result = UserQuery::run(t->databasePath(), text, nullptr, most);
+        const qint64 growth = PeakMemory::bytes() - before;
+        QCOMPARE(result.outcome, UserQueryResult::Failed);
+        QCOMPARE(result.message, UserQuery::cutMessage(0, most));
+        QVERIFY(result.rows.isEmpty());
+        VEXA_VERIFY_PEAK_GROWTH(growth, most, "most");
+    }
+
+    // The limit holds on the run's own thread only: the windows' connection goes on making values
+    // longer than the most while a run is under way beside it.
+    void otherThreadsAreNotLimited()
+    {
+        start();
+        const qint64 most = 1'000'000;
+        const QString endless = QStringLiteral("select count(*) from (with recursive c(x) as (select 1 union all select "
+                                               "x + 1 from c) select x from c)");
+        UserQuery::Stop stop;
+        QStringList made;
+        int pauses = 0;
+        const auto pause = [&] {
+            if (++pauses <= 3)
+                made << rows(t->db(), QStringLiteral("select length(hex(zeroblob(1500000)))"));
+            else
+                stop.request();
+        };
+        Database log;
+        log.setDatabaseFile(t->databasePath());
+        const UserQueryResult result = UserQuery::run(log, endless, &stop, pause, most);
+        QCOMPARE(result.outcome, UserQueryResult::Stopped);
+        QCOMPARE(made, QStringList(3, QStringLiteral("3000000")));
     }
 
     // printf() past the longest value fails as every other function does, however deeply it is
