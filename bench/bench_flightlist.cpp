@@ -401,7 +401,9 @@ bool measureLog(const Bench::Application &application, int flights, bool shuffle
     QVector<Figures> figures(measured.size());
     QVector<double> shellFirst, shellWhole, hello, helloAndShell;
     for (int run = 0; run < runs; ++run) {
-        for (qsizetype p = 0; p < measured.size(); ++p) {
+        // The programs take turns at coming first in a round.
+        for (qsizetype i = 0; i < measured.size(); ++i) {
+            const qsizetype p = run % 2 == 0 ? i : measured.size() - 1 - i;
             Bench::readThrough(database);
             const std::optional<Startup> s = startProgram(folder, measured[p].file);
             const std::optional<Startup> e = startProgram(emptyFolder, measured[p].file);
