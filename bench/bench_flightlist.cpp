@@ -6,9 +6,12 @@
 //   second, and the time it then takes to end is nobody's wait); against the sqlite3 shell as a
 //   cold process running the list's statement (traced from a start-up of this build on the same
 //   log), the rows written to a file, until it ends: for the first rows with the limit of the
-//   list's first read, for the whole list without one. The program on an empty log, started in the
-//   same rounds, shows the fixed cost of Qt and the window, which the shell does not pay: the whole
-//   list less that cost is what the rows cost. Each run starts with the log in the page cache.
+//   list's first read, for the whole list without one. The first rows are also set against what
+//   any window and those rows cost together: the smallest Qt Widgets program (hellowidgets) as a
+//   cold process until its window has been painted, plus the shell's first rows, both run in the
+//   same rounds. The program on an empty log, started in the same rounds, shows the fixed cost of
+//   Qt and the window, which the shell does not pay: the whole list less that cost is what the
+//   rows cost. Each run starts with the log in the page cache.
 // - Memory: the program's peak resident memory with the log open, against the database file's
 //   size plus the program's resident memory on an empty log, plus 50 %.
 // - Heading sort, Shift-heading sort, category filter and Find All in the open window: steps
@@ -23,6 +26,7 @@
 //   log).
 // Arguments: the flight counts (default 20000 100000 500000); VEXA_BENCH_RUNS sets the number of
 // runs (default 3); the medians are printed, with the machine's load average before each size.
+// VEXA_BENCH_STARTUP_ONLY=1 measures the start-up alone, without the list operations.
 // VEXA_BENCH_BEFORE names a folder holding the Vexa and bench_flightlist of an earlier build: its
 // figures, marked "before", are measured in the same rounds.
 
@@ -395,9 +399,11 @@ bool measureLog(const Bench::Application &application, int flights, bool shuffle
         long peak = 0;
     };
     QVector<Figures> figures(measured.size());
-    QVector<double> shellFirst, shellWhole;
+    QVector<double> shellFirst, shellWhole, hello, helloAndShell;
     for (int run = 0; run < runs; ++run) {
-        for (qsizetype p = 0; p < measured.size(); ++p) {
+        // The programs take turns at coming first in a round.
+        for (qsizetype i = 0; i < measured.size(); ++i) {
+            const qsizetype p = run % 2 == 0 ? i : measured.size() - 1 - i;
             Bench::readThrough(database);
             const std::optional<Startup> s = startProgram(folder, measured[p].file);
             const std::optional<Startup> e = startProgram(emptyFolder, measured[p].file);
@@ -412,11 +418,22 @@ bool measureLog(const Bench::Application &application, int flights, bool shuffle
         shellFirst << Bench::runShell(database, firstRowsScript).ms;
         Bench::readThrough(database);
         shellWhole << Bench::runShell(database, wholeListScript).ms;
+        const Bench::ProcessRun h = Bench::runProcess(QStringLiteral(VEXA_HELLO_WIDGETS), {});
+        if (h.status != 0 || h.windowPaintedMs < 0) {
+            std::fprintf(stderr, "the hello world failed\n");
+            return false;
+        }
+        hello << h.windowPaintedMs;
+        helloAndShell << h.windowPaintedMs + shellFirst.last();
     }
     for (qsizetype p = 0; p < measured.size(); ++p) {
         const Figures &f = figures[p];
         Bench::printRatio(marked(measured[p], "start-up to first rows painted").constData(), flights, Bench::median(f.rows),
                           Bench::median(shellFirst));
+        std::printf("%-34s %7d flights  against the hello world's first paint + sqlite3's first %d rows %.1f ms (%.1f + "
+                    "%.1f ms): ratio %.2f\n",
+                    "", flights, FlightListing::Rows::kFirstRows, Bench::median(helloAndShell), Bench::median(hello),
+                    Bench::median(shellFirst), Bench::median(f.rows) / std::max(0.001, Bench::median(helloAndShell)));
         Bench::printRatio(marked(measured[p], "start-up to the whole list painted").constData(), flights, Bench::median(f.done),
                           Bench::median(shellWhole));
         std::printf("%-34s %7d flights  the whole list less the empty log's start-up (%.1f ms in the same rounds): %.1f ms "
@@ -429,8 +446,9 @@ bool measureLog(const Bench::Application &application, int flights, bool shuffle
                     emptyPeak / 1024.0, limitMb, f.peak / 1024.0 <= limitMb ? "ok" : "OVER");
     }
 
+    const bool operations = qEnvironmentVariableIntValue("VEXA_BENCH_STARTUP_ONLY") != 1;
     for (const Program &program : measured)
-        if (!measureOperations(program, folder, output, flights, runs, databaseMb, emptyMemory))
+        if (operations && !measureOperations(program, folder, output, flights, runs, databaseMb, emptyMemory))
             return false;
     QFile::remove(output);
     return true;

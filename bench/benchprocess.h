@@ -31,16 +31,20 @@ extern char **environ;
 namespace Bench {
 
 // What the program writes to its standard output when its list first shows rows, and when the
-// list it quits after has been painted (see controls/exitafterpaint.h).
+// list it quits after has been painted (see controls/exitafterpaint.h); what the smallest Qt Widgets
+// program (hellowidgets) writes once its window has been painted.
 inline constexpr char kRowsPainted[] = "rows painted\n";
 inline constexpr char kListPainted[] = "list painted\n";
+inline constexpr char kWindowPainted[] = "window painted\n";
 
 struct ProcessRun
 {
     double ms = 0;
-    // When the process wrote kRowsPainted and kListPainted, in ms from its start; -1 when it did not.
+    // When the process wrote kRowsPainted, kListPainted and kWindowPainted, in ms from its start; -1
+    // when it did not.
     double rowsPaintedMs = -1;
     double listPaintedMs = -1;
+    double windowPaintedMs = -1;
     long peakKb = 0;
     int status = -1;
     QByteArray out;
@@ -87,7 +91,8 @@ inline ProcessRun runProcessAs(const QString &program, const QStringList &args, 
     ssize_t got;
     while ((got = read(out[0], buffer, sizeof buffer)) > 0) {
         run.out.append(buffer, got);
-        for (auto [line, ms] : {std::pair{kRowsPainted, &run.rowsPaintedMs}, std::pair{kListPainted, &run.listPaintedMs}})
+        for (auto [line, ms] : {std::pair{kRowsPainted, &run.rowsPaintedMs}, std::pair{kListPainted, &run.listPaintedMs},
+                                std::pair{kWindowPainted, &run.windowPaintedMs}})
             if (*ms < 0 && run.out.contains(line))
                 *ms = timer.nsecsElapsed() / 1e6;
     }

@@ -6,6 +6,7 @@
 #include "base/textfile.h"
 #include "controls/waitcursor.h"
 #include "controls/windowregistry.h"
+#include "data/flights/flightlisting.h"
 #include "data/setup/logschema.h"
 #include "data/utilities/tablerecreation.h"
 #include "windows/codes/aircraftwindow.h"
@@ -99,15 +100,21 @@ bool Vexa::Event_Open()
         return false;
     {
         // The first start of a long log from an older version makes its indexes, on a connection
-        // of their own: the splash keeps painting meanwhile.
+        // of their own: the splash keeps painting meanwhile. A log that has them all goes on at
+        // once.
         WaitCursor wait;
         const auto paint = [&wait] { wait.yield(); };
         // Rows a re-creation stopped after a table's commit left set aside go first: they hold the
         // names of the indexes the re-created table is to get.
         for (const char *table : {"flightlog", "classes", "airports", "airlines", "aircraft"})
             dropRowsSetAside(database(), QString::fromLatin1(table), paint);
-        remakeLookupIndexes(database(), paint);
+        if (!lookupIndexesInPlace(database()))
+            remakeLookupIndexes(database(), paint);
     }
+
+    // Nothing more is written to the log at start-up: the flight list's first rows are read from
+    // here on, apart, while the windows are built; the flight window takes them.
+    m_listAhead = std::make_unique<FlightListing::ReadAhead>(database(), FlightListing::newestFirst());
 
     // 10. Main window.
     showMainWindow();
@@ -197,6 +204,8 @@ bool Vexa::refuseStart(const QString &message)
 
 void Vexa::Event_Close()
 {
+    // Rows still read ahead stop with the log.
+    m_listAhead.reset();
     database().close();
     // The database is closed before its lock goes: closing any descriptor of the file would drop
     // SQLite's own locks on it, and another Vexa may take it only once this one is done.

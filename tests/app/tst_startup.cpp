@@ -21,6 +21,7 @@
 
 #include <QProcess>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstring>
@@ -566,6 +567,63 @@ private slots:
         QCOMPARE(list->listCount(), flights);
         QCOMPARE(list->listIndex(), 0);
         QCOMPARE(list->cell(0, 2), QString::number(flights));
+    }
+
+    // On a log that has its indexes, the start-up writes nothing after opening it, and the list's
+    // first rows are read from then on, apart, while the windows are built: the list's connection
+    // is opened before the flight window is made, and the start-up's first turn of the event loop
+    // (a paint of the splash or of the window) comes once that reading has given rows.
+    void listIsReadBeforeTheFirstTurn()
+    {
+        TestApp t;
+        t.createCurrentDatabase();
+        alter(t.databasePath(),
+              Schema::lookupIndexes
+                  + QStringList{Schema::flightListIndex, QString("with recursive n(i) as (select 1 union all "
+                                                                 "select i + 1 from n where i < %1) insert into "
+                                                                 "flightlog (fltDate, fltNum) select "
+                                                                 "date('2000-01-01', i || ' days'), i from n")
+                                                             .arg(2 * FlightListing::Rows::kFirstRows)});
+        std::atomic<bool> read = false;
+        RowsOnNewConnections listRows([&read](sqlite3_stmt *statement) {
+            const char *sql = sqlite3_sql(statement);
+            if (sql && std::strncmp(sql, "select fltDate", 14) == 0
+                && sqlite3_db_readonly(sqlite3_db_handle(statement), "main") == 1)
+                read = true;
+        });
+        // Whether a flight window existed when each read-only connection was opened on this thread.
+        static QList<bool> windowAtReadOnlyOpen;
+        windowAtReadOnlyOpen.clear();
+        struct OpenWatch
+        {
+            static int opened(sqlite3 *db, const char **, const sqlite3_api_routines *)
+            {
+                if (QThread::currentThread() == qApp->thread() && sqlite3_db_readonly(db, "main") == 1) {
+                    const QWidgetList widgets = QApplication::allWidgets();
+                    windowAtReadOnlyOpen << std::any_of(widgets.begin(), widgets.end(), [](const QWidget *w) {
+                        return w->objectName() == QLatin1String("VexaWindow");
+                    });
+                }
+                return SQLITE_OK;
+            }
+            OpenWatch() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&opened)); }
+            ~OpenWatch() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&opened)); }
+        } openWatch;
+        QList<bool> readAtTurn;
+        TurnCounter counter([&](int) {
+            // However busy the machine, the reading gets a few seconds to give its first row.
+            for (int wait = 0; !read && wait < 300; ++wait)
+                QThread::msleep(10);
+            readAtTurn << read;
+        });
+        QVERIFY(t.open());
+        counter.stop();
+        QVERIFY(!windowAtReadOnlyOpen.isEmpty());
+        QCOMPARE(windowAtReadOnlyOpen.first(), false);
+        QVERIFY(!readAtTurn.isEmpty());
+        QCOMPARE(readAtTurn.first(), true);
+        auto *list = WindowRegistry::existing<VexaWindow>()->findChild<ListBox *>("queryListing");
+        QCOMPARE(list->listCount(), 2 * FlightListing::Rows::kFirstRows);
     }
 
     void timeFormatThatCannotBeStoredEndsTheRun()

@@ -100,15 +100,15 @@ Rows::Rows(Database &db, const Request &request)
     m_valid = m_query.isValid();
 }
 
-Rows Rows::apart(Database &db, const Request &request)
+std::unique_ptr<Rows> Rows::apart(Database &db, const Request &request)
 {
     if (db.inTransaction() || db.databaseFile().isEmpty())
-        return Rows(db, request);
+        return std::make_unique<Rows>(db, request);
     auto own = std::make_unique<Database>();
     if (!ReadConnection::open(*own, db.databaseFile(), ReadConnection::Use::Query))
-        return Rows(db, request);
-    Rows rows(*own, request);
-    rows.m_own = std::move(own);
+        return std::make_unique<Rows>(db, request);
+    auto rows = std::make_unique<Rows>(*own, request);
+    rows->m_own = std::move(own);
     return rows;
 }
 
@@ -117,13 +117,14 @@ Rows::~Rows()
     stopReading();
 }
 
-Rows::Rows(Rows &&other) noexcept = default;
-
 void Rows::start()
 {
     if (!m_own || m_ahead)
         return;
-    m_ahead = std::make_unique<WorkApart::Ahead>([this] { m_aheadPart = read(m_aheadRows, kFirstRows); });
+    m_ahead = std::make_unique<WorkApart::Ahead>([this] {
+        m_aheadPart = read(m_aheadRows, kFirstRows);
+        m_aheadDone = true;
+    });
 }
 
 void Rows::stopReading()
@@ -136,7 +137,7 @@ void Rows::stopReading()
 
 void Rows::interrupt()
 {
-    *m_stop = true;
+    m_stop = true;
     // A long step of SQLite's (a sort, a sparse search) stops too.
     sqlite3_interrupt(m_own->handle());
 }
@@ -155,28 +156,31 @@ Rows::Part Rows::read(ListRows &rows, const std::function<void(ListRows first)> 
         return part;
     }
     const auto turnOrStop = [this, &turn] {
-        if (!*m_stop && !turn())
+        if (!m_stop && !turn())
             interrupt();
     };
+    // First rows read ahead, and read already, need no turn: the next paint shows them. A reading
+    // started here lets the windows paint at least once before its first rows come.
+    const bool readAhead = m_ahead != nullptr;
     start();
-    m_ahead->wait(turnOrStop);
+    if (!readAhead || !m_aheadDone)
+        m_ahead->wait(turnOrStop);
     m_ahead.reset();
     rows = std::move(m_aheadRows);
     Part part = m_aheadPart;
     // A listing stopped shows nothing more.
-    if (*m_stop)
+    if (m_stop)
         return Failed;
     if (part != More)
         return part;
     firstRows(rows);
-    std::atomic<bool> &stop = *m_stop;
     runApart(
         [&] {
-            while (part == More && !stop)
+            while (part == More && !m_stop)
                 part = read(rows, kRowsBetweenPauses);
         },
         turnOrStop);
-    return stop || part == More ? Failed : part;
+    return m_stop || part == More ? Failed : part;
 }
 
 Rows::Part Rows::read(ListRows &rows, int count)
@@ -247,7 +251,7 @@ std::optional<ListRows> Rows::read()
 }
 
 ReadAhead::ReadAhead(Database &db, Order order)
-    : m_rows(std::make_unique<Rows>(Rows::apart(db, everyFlight(order)))), m_order(order), m_stamp(db.changeStamp())
+    : m_rows(Rows::apart(db, everyFlight(order))), m_order(order), m_stamp(db.changeStamp())
 {
     m_rows->start();
 }

@@ -81,10 +81,11 @@ public:
     // so that its rows can be read on another thread (see read with a turn); on db itself when db
     // holds pending changes (the other connection would not see them), is no file, or the other
     // connection cannot be opened.
-    static Rows apart(Database &db, const Request &request);
+    static std::unique_ptr<Rows> apart(Database &db, const Request &request);
     ~Rows();
-    Rows(Rows &&) noexcept;
-    Rows &operator=(Rows &&) = delete;
+    // The reading apart holds the rows by their address: they are neither copied nor moved.
+    Rows(const Rows &) = delete;
+    Rows &operator=(const Rows &) = delete;
 
     // False when the statement could not be compiled or bound (the database says why).
     // Whether the statement compiled. Kept apart from the statement, which the reading thread owns
@@ -103,12 +104,13 @@ public:
     // turn as the turn of the windows' event loop; on db itself, here, in parts of a few hundred
     // rows with turn called between them. Once the first kFirstRows rows are read, firstRows is
     // called on this thread, before the next turn, with a copy of them; it is not called when every
-    // row was read by then. turn returning false stops the reading (a long step of SQLite's too),
-    // which then fails.
+    // row was read by then. First rows read ahead (start) and done reading by the call are given
+    // at once, with no turn before them, so that the list's first paint can show them. turn
+    // returning false stops the reading (a long step of SQLite's too), which then fails.
     Part read(ListRows &rows, const std::function<void(ListRows first)> &firstRows, const std::function<bool()> &turn);
     // Apart, starts reading the first rows ahead of the call of read above (WorkApart::Ahead),
-    // which takes over what was read meanwhile; nothing on db itself. Once started, the rows must
-    // not be moved; dropped, they stop reading.
+    // which takes over what was read meanwhile; nothing on db itself. Dropped, the rows stop
+    // reading.
     void start();
 
 private:
@@ -123,16 +125,18 @@ private:
     std::array<int, FlightColumns::kListOrder.size()> m_columns{};
     int m_rowidColumn = -1;
     bool m_columnsFound = false;
-    // The first rows read ahead, while they are read, and what that reading gave.
+    // The first rows read ahead, while they are read, and what that reading gave; set by the
+    // reading once it has given them.
     std::unique_ptr<WorkApart::Ahead> m_ahead;
     ListRows m_aheadRows;
     Part m_aheadPart = Failed;
+    std::atomic<bool> m_aheadDone = false;
     // Set on this thread to stop the reading apart.
-    std::unique_ptr<std::atomic<bool>> m_stop = std::make_unique<std::atomic<bool>>(false);
+    std::atomic<bool> m_stop = false;
 };
 
-// Every flight in an order, read apart ahead of the listing that will show them (while a window
-// is built, say).
+// Every flight in an order, read apart ahead of the listing that will show them (from the moment
+// the start-up has opened the log, while the windows are built).
 class ReadAhead
 {
 public:

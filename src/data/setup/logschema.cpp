@@ -57,6 +57,24 @@ TimeFormatOutcome readOrStoreTimeFormat(Database &db, const QString &defaultForm
     return outcome;
 }
 
+bool lookupIndexesInPlace(Database &db)
+{
+    const auto indexes = db.select(QStringLiteral("select lower(name) from sqlite_master where type = 'index'"));
+    if (!indexes)
+        return false;
+    QStringList there;
+    for (; !indexes->eof(); indexes->moveNext())
+        there << indexes->idxField(1).stringValue();
+    // Each statement names its index after "create index if not exists" or "drop index if exists".
+    for (const QString &sql : Schema::lookupIndexes + QStringList{Schema::flightListIndex}) {
+        const QStringList words = sql.split(u' ');
+        const bool made = words.value(0) == QLatin1String("create");
+        if (there.contains(words.value(made ? 5 : 4).toLower()) != made)
+            return false;
+    }
+    return true;
+}
+
 bool createLookupIndexes(Database &db)
 {
     bool made = true;

@@ -68,3 +68,6 @@ TimeFormatOutcome readOrStoreTimeFormat(Database &db, const QString &defaultForm
 // read-only file, a full disk) what is pending is rolled back and false returned; the next start
 // tries again. A long log takes a moment: run it apart (remakeLookupIndexes) where windows wait.
 bool createLookupIndexes(Database &db);
+// Whether the file holds every index createLookupIndexes makes and none it drops, so that it has
+// nothing to do; read from the schema alone. False when the schema cannot be read.
+bool lookupIndexesInPlace(Database &db);

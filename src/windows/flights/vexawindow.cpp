@@ -24,8 +24,12 @@
 VexaWindow::VexaWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("VexaWindow"));
-    // The list's rows are read while the window is built.
-    m_readAhead.emplace(App()->database(), m_order);
+    // The list's rows are read while the window is built: since the start-up opened the log, else
+    // from now on.
+    if (std::unique_ptr<FlightListing::ReadAhead> ahead = App()->takeListAhead())
+        m_readAhead.emplace(std::move(*ahead));
+    else
+        m_readAhead.emplace(App()->database(), m_order);
     setMenuBar(MenuBar1::shared()->createFor(this));
     setWindowTitle(QStringLiteral("Vexa"));
     buildLayout();

@@ -103,7 +103,7 @@ void VexaWindow::listFlights(const FlightListing::Request &request)
         m_readAhead.reset();
     }
     if (!ahead)
-        ahead = std::make_unique<FlightListing::Rows>(FlightListing::Rows::apart(App()->database(), request));
+        ahead = FlightListing::Rows::apart(App()->database(), request);
     FlightListing::Rows &listing = *ahead;
     if (listing.isValid()) {
         const int selected = queryListing->listIndex();
@@ -147,9 +147,9 @@ void VexaWindow::restoreListing(int selected, int scrolled)
     // Part of the listing that failed: a later one started meanwhile supersedes both.
     Fill fill = Fill::Kept;
     if (m_listed) {
-        FlightListing::Rows again = FlightListing::Rows::apart(App()->database(), *m_listed);
-        if (again.isValid())
-            fill = fillQuietly(*queryListing, again, m_listings);
+        const std::unique_ptr<FlightListing::Rows> again = FlightListing::Rows::apart(App()->database(), *m_listed);
+        if (again->isValid())
+            fill = fillQuietly(*queryListing, *again, m_listings);
     }
     if (fill == Fill::Superseded)
         return;

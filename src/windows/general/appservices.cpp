@@ -1,5 +1,7 @@
 #include "windows/general/appservices.h"
 
+#include "data/flights/flightlisting.h"
+
 #include <QDir>
 
 namespace {
@@ -22,6 +24,11 @@ AppServices::AppServices(const QString &appDir, std::unique_ptr<Prompts> prompts
 AppServices::~AppServices()
 {
     theServices = nullptr;
+}
+
+std::unique_ptr<FlightListing::ReadAhead> AppServices::takeListAhead()
+{
+    return std::move(m_listAhead);
 }
 
 QString AppServices::appFile(const QString &name) const

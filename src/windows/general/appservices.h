@@ -10,6 +10,10 @@
 
 #include <memory>
 
+namespace FlightListing {
+class ReadAhead;
+}
+
 // What the windows use of the running application: the database connection they hand to the
 // data layer, the prompts, the clock, the change notice, the application's folder and the
 // settings read at start-up. The application object is the one instance (it derives from this
@@ -43,6 +47,9 @@ public:
     // (renamed into place when the first run ends, so that an interrupted one leaves no database).
     QString databasePath() const { return appFile(QStringLiteral("VexaDB.rbd")); }
     QString newDatabasePath() const { return appFile(QStringLiteral("VexaDB.rbd.firstrun")); }
+    // The flight list's rows, read since the start-up opened the log, for the flight window to
+    // take once; none when the start-up read none or they were taken.
+    std::unique_ptr<FlightListing::ReadAhead> takeListAhead();
 
 signals:
     // Asks for the main tables to be dropped and re-created, each reloaded from a backup the user
@@ -54,6 +61,7 @@ protected:
     void setStageType(const QString &stage) { m_stageType = stage; }
 
     std::unique_ptr<Prompts> m_prompts;
+    std::unique_ptr<FlightListing::ReadAhead> m_listAhead;
 
 private:
     DatabaseOwner m_database;
