@@ -1,6 +1,7 @@
 // The longest time the windows go without a paint during each step a user takes in the flight
 // window, Compress Database, Recreate Tables, Load FlightLog (the log's own backup, and a file of
-// other dates), View Report, the query page (a heading sort of
+// other dates, its question also held open a second while the airports window looks its codes up
+// every 30 ms), View Report, the query page (a heading sort of
 // every flight, a statement of ten million characters) and Import Flight Log (files of 10,000 and
 // 100,000 lines added to the log), and during the program's first start on
 // a log of an older version (no arrival dates, no indexes), at 100,000 flights (or the counts
@@ -10,6 +11,7 @@
 // step's start to the first paint after it, is printed beside the step's whole time and the limit
 // of 250 ms, with the machine's load average.
 // VEXA_BENCH_RUNS sets the runs (default 3); the largest gap and the median time are printed.
+// VEXA_BENCH_PAUSES=reload measures the start and Load FlightLog alone.
 
 #include "benchreports.h"
 #include "benchwindow.h"
@@ -17,8 +19,10 @@
 
 #include "base/dateforms.h"
 #include "controls/multilinefield.h"
+#include "windows/codes/airportwindow.h"
 #include "windows/utilities/dbutilswindow.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
@@ -198,6 +202,23 @@ bool reloadSteps(Bench::WindowApp &app, DBUtilsWindow *utilities, int flights, i
     const auto loadOther = [&] { load(other); };
     print("Load FlightLog (own backup)", flights, measure(list, runs, {}, loadOwn));
     print("Load FlightLog (other dates, asked)", flights, measure(list, runs, loadOwn, loadOther));
+    // The question read for a second, the airports window activated every 30 ms meanwhile: each
+    // activation looks its codes up, on the file the reload holds until it is answered.
+    airportWindow *airports = WindowRegistry::instance<airportWindow>();
+    airports->show();
+    app.prompts->whileAsked = [airports](const QString &question) {
+        if (!question.endsWith(QLatin1String(" Replace them?")))
+            return;
+        QEventLoop reading;
+        QTimer lookups;
+        QObject::connect(&lookups, &QTimer::timeout, airports, [airports] { airports->activated(); });
+        lookups.start(30);
+        QTimer::singleShot(1000, &reading, &QEventLoop::quit);
+        reading.exec();
+    };
+    print("Load FlightLog (asked, look-ups 1 s)", flights, measure(list, runs, loadOwn, loadOther));
+    app.prompts->whileAsked = {};
+    airports->close();
     loadOwn();
     app.prompts->file.clear();
     QFile::remove(own);
@@ -237,6 +258,13 @@ bool measureLog(Bench::Application &application, int flights, bool shuffled, int
     print("first start of an older log", flights, start);
     VexaWindow *w = app.flights;
     QWidget *list = w->queryListing->viewport();
+    if (qEnvironmentVariable("VEXA_BENCH_PAUSES") == QLatin1String("reload")) {
+        DBUtilsWindow *utilities = WindowRegistry::instance<DBUtilsWindow>();
+        utilities->show();
+        const bool reloaded = reloadSteps(app, utilities, flights, runs);
+        utilities->close();
+        return reloaded;
+    }
     const auto middle = [&] { w->queryListing->setListIndex(w->queryListing->listCount() / 2); };
 
     print("Find All", flights, measure(list, runs, middle, [&] { w->FindAll_Action(); }));

@@ -21,6 +21,14 @@ class TimedPrompts : public ChildPrompts
 public:
     QElapsedTimer clock;
     double messageMs = 0;
+    // Runs while a question is open, before it is answered: a user reading it.
+    std::function<void(const QString &question)> whileAsked;
+    QString ask(const Question &q) override
+    {
+        if (whileAsked)
+            whileAsked(q.message);
+        return ChildPrompts::ask(q);
+    }
     void msgBox(const QString &text) override
     {
         messageMs = clock.nsecsElapsed() / 1e6;

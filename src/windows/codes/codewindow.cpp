@@ -37,6 +37,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 // The pictures are built into the library; a static library must register them itself.
 static void initCodePictures()
@@ -310,13 +311,15 @@ void CodeWindow::fill(const CodeLookup::Request &request)
     std::optional<ListRows> rows = listCodeRows(App()->database(), request, m_d.fields);
     if (!rows) {
         // Long work running apart may hold the file: the look-up waits its turn, without holding
-        // the windows, and runs once the work has ended.
-        if (WorkApart::running())
-            WorkApart::whenIdle([window = QPointer<CodeWindow>(this), request] {
-                if (window) {
-                    window->fill(request);
-                    window->afterLookup();
-                }
+        // the windows, and runs once the work has ended; the latest one asked for meanwhile
+        // alone, as it lists what the others would have listed before it.
+        if (WorkApart::running() && !std::exchange(m_waiting, request))
+            WorkApart::whenIdle([window = QPointer<CodeWindow>(this)] {
+                if (!window || !window->m_waiting)
+                    return;
+                const CodeLookup::Request waiting = *std::exchange(window->m_waiting, std::nullopt);
+                window->fill(waiting);
+                window->afterLookup();
             });
         return;
     }

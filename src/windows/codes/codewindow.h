@@ -349,6 +349,8 @@ private:
 
     std::optional<CodeLookup::Request> m_lookup; // the last look-up, which a heading press re-sorts
     std::optional<CodeLookup::Request> m_listed; // what filled the list last
+    // The look-up that waits for long work to end, the latest asked for: one runs, not every one.
+    std::optional<CodeLookup::Request> m_waiting;
 
     CodeWindowDescription m_d;
     const CodeTableInfo &m_table;

@@ -735,7 +735,7 @@ private slots:
     // Load FlightLog's work lasts until its question is answered and the rows committed or rolled
     // back: a look-up of a code window that meets the file locked meanwhile (rows far beyond
     // SQLite's page cache keep the worker's connection holding it) does not wait for the lock but
-    // for the work, and runs once the rows are committed or given back.
+    // for the work, and runs once the rows are committed or given back: the latest of them, once.
     void lookupDuringTheQuestionWaitsForTheWork_data()
     {
         QTest::addColumn<QString>("answer");
@@ -758,36 +758,41 @@ private slots:
         Database::setBusyTimeout(300);
         m_answerFewer = answer;
         answerFor(flights, path);
+        // The airports window, open and listed, is activated three times while the question is
+        // open: the latest look-up runs, once, after the commit or rollback.
+        QPointer<airportWindow> airports = WindowRegistry::instance<airportWindow>();
+        QVERIFY(QTest::qWaitForWindowActive(airports));
+        QCOMPARE(listColumn(airports->cityLookupResults, 0), QStringList({"S1", "S2"}));
+        const QSignalSpy lists(airports->cityLookupResults->model(), &QAbstractItemModel::modelReset);
         const auto questions = t->prompts->whileShown;
-        QPointer<airportWindow> airports;
         int waited = -1, listedMeanwhile = -1, listedAtNotice = -1;
         bool runningMeanwhile = false;
         t->prompts->whileShown = [&](const QString &text) {
             if (text.endsWith(" Replace them?")) {
                 const LockWaitsHere waits;
-                airports = WindowRegistry::instance<airportWindow>();
-                airports->activated();
+                for (int i = 0; i < 3; ++i)
+                    airports->activated();
                 waited = waits.count();
-                listedMeanwhile = airports->cityLookupResults->listCount();
+                listedMeanwhile = int(lists.count());
                 runningMeanwhile = WorkApart::running();
             }
             questions(text);
         };
         const QObject notices;
-        connect(&t->app->changes(), &ChangeNotice::flightsReplaced, &notices,
-                [&] { listedAtNotice = airports ? airports->cityLookupResults->listCount() : -2; });
+        connect(&t->app->changes(), &ChangeNotice::flightsReplaced, &notices, [&] { listedAtNotice = int(lists.count()); });
         click(flights.load);
         t->prompts->whileShown = {};
         Database::setBusyTimeout(Database::kBusyTimeoutMs);
 
         QCOMPARE(m_replaceQuestions, QStringList(replaceQuestion(path, 2, flights, 6, 0, 6)));
-        QVERIFY(airports);
         QCOMPARE(waited, 0);
         QVERIFY(runningMeanwhile);
-        // The file was locked: the look-up listed nothing while the question was open.
+        // The file was locked: no look-up listed anything while the question was open.
         QCOMPARE(listedMeanwhile, 0);
         QVERIFY(!WorkApart::running());
         QCoreApplication::processEvents();
+        QVERIFY(airports);
+        QCOMPARE(lists.count(), 1);
         QCOMPARE(listColumn(airports->cityLookupResults, 0), QStringList({"S1", "S2"}));
         if (answer == "Yes") {
             QCOMPARE(listedAtNotice, 0);
