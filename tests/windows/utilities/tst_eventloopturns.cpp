@@ -42,7 +42,7 @@ private slots:
         MultiLineField field;
         field.setRepaintInterval(0);
         const QString text = QString("Window seat. ").repeated(MultiLineField::stepPieces * MultiLineField::pieceLength / 4);
-        bool closedInTheWork = false, aliveAfterTheTurn = false, aliveAfterTheNext = false;
+        bool closedInTheWork = false, closedInTheTurn = false, aliveAfterTheTurn = false, aliveAfterTheNext = false;
         const auto work = [&] {
             QMetaObject::invokeMethod(
                 window, [&] { closedInTheWork = window->close(); }, Qt::QueuedConnection);
@@ -65,6 +65,7 @@ private slots:
                 field.setText(text);
                 QCOMPARE(field.text(), text);
             }
+            closedInTheTurn = closedInTheWork;
             aliveAfterTheTurn = closed;
             QVERIFY(WorkApart::turnEventLoop());
             aliveAfterTheNext = closed;
@@ -75,7 +76,7 @@ private slots:
             loop.quit();
         });
         loop.exec();
-        QVERIFY(closedInTheWork);
+        QVERIFY(closedInTheTurn);
         QVERIFY(aliveAfterTheTurn);
         QVERIFY(aliveAfterTheNext);
         QTRY_VERIFY(!closed);
