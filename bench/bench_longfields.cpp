@@ -7,13 +7,14 @@
 // - The flight window: remarks of one word of 50,000 to 800,000 letters shown (Find All, the
 //   flight selected, until painted; beside a plain QPlainTextEdit set to the word, up to 200,000
 //   letters, past which it takes minutes), saved (Save, until painted) and saved after a letter
-//   typed at the end, against the sqlite3 shell's own timer for the same UPDATE, and for the
-//   UPDATE of the typed text with the list's SELECT, in the same run.
+//   typed at the end, against the sqlite3 shell's own timer for the same UPDATE, and for an
+//   UPDATE of a text as long as the typed one in other letters (the typed text again would write
+//   nothing) with the list's SELECT, in the same run.
 // - Text of lines of 100 characters, 1, 4 and 10 million characters (or the counts given): set,
 //   read back, pasted into the field alone, each beside a plain QPlainTextEdit doing the same; in
 //   the flight window's remarks shown again (beside the plain edit set to the same text), saved
-//   and saved after a letter typed at the end (each beside the shell's UPDATE of that text and the
-//   list's SELECT). Rounds (VEXA_BENCH_RUNS, 3 by default) run
+//   and saved after a letter typed at the end (each beside the shell's UPDATE of that text, or
+//   after typing of a text as long in capitals, and the list's SELECT). Rounds (VEXA_BENCH_RUNS, 3 by default) run
 //   every size and both sides in turn; each figure is the median, with its ratio to the previous
 //   size's and the growth of the peak memory against the text's size; "own" is our peak less the
 //   plain edit's for the same step (set, read, paste; show against the plain edit set to the
@@ -219,9 +220,13 @@ void remarksInTheFlightWindow(Bench::Application &application)
         const double typed = Bench::untilPainted(window->queryListing->viewport(), [&] { window->SaveRec->click(); });
         require(app->database().holdsText(QStringLiteral("flightlog"), QStringLiteral("remarks"), rowid, text + u'y'),
                 "the remarks typed into are not the text saved");
+        // The shell stores a text as long as the one Save has just stored, of other letters: SQLite
+        // writes only the pages of a value that change, and the same text again would write none.
         const double shellTyped = Bench::shellStatementMillis(
             path,
-            QStringLiteral("update flightlog set remarks = %1 || 'y' where rowid = %2;\n").arg(word).arg(rowid)
+            QStringLiteral("update flightlog set remarks = replace(hex(zeroblob(%1)), '0', 'W') || 'Y' where rowid = %2;\n")
+                    .arg(size / 2)
+                    .arg(rowid)
                 + Bench::kFlightListSelect,
             output);
         std::printf("%10lld %9.1f (%4.2f) %9s %9.1f (%4.2f) %9.1f %9.1f (%4.2f) %9.1f\n", static_cast<long long>(size), show,
@@ -247,10 +252,11 @@ QString linesOf(qsizetype size)
     return kLine.repeated(size / kLine.size());
 }
 
-// The same text made by SQL: as many '0' as characters, each hundred replaced by the line.
-QString linesBySql(qsizetype size)
+// The same text made by SQL: as many '0' as characters, each hundred replaced by the line; in
+// capitals, the same length of text whose every page differs from it.
+QString linesBySql(qsizetype size, bool capitals = false)
 {
-    QString line = kLine;
+    QString line = capitals ? kLine.toUpper() : kLine;
     line.chop(1);
     return QStringLiteral("replace(hex(zeroblob(%1)), '%2', '%3' || char(10))")
         .arg(size / 2)
@@ -352,10 +358,12 @@ void remarksBesidePlain(Vexa &app, VexaWindow *window, qint64 rowid, QPlainTextE
     require(window->Remarks->text().size() == text.size() + 1
                 && app.database().holdsText(QStringLiteral("flightlog"), QStringLiteral("remarks"), rowid, text + u'y'),
             "the remarks typed into are not the text saved");
+    // The shell then stores a text as long as the one Save has just stored, in capitals: SQLite
+    // writes only the pages of a value that change, and the same text again would write none.
     samples.addMs("sqlite3 typed", Bench::shellStatementMillis(path,
-                                                               QStringLiteral("update flightlog set remarks = %1 || 'y' "
+                                                               QStringLiteral("update flightlog set remarks = %1 || 'Y' "
                                                                               "where rowid = %2;\n")
-                                                                       .arg(linesBySql(text.size()))
+                                                                       .arg(linesBySql(text.size(), true))
                                                                        .arg(rowid)
                                                                    + Bench::kFlightListSelect,
                                                                output));

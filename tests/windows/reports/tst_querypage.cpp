@@ -524,17 +524,41 @@ private slots:
         }
     }
 
-    // A query that would make a gigabyte value says so at once and shows nothing; the page runs the
-    // next query as usual.
-    void valueTooLongToShow()
+    // A query that would make a gigabyte value, or whose first row (twenty long values made while
+    // the statement steps on its thread) needs more memory than the most a query may take, says so
+    // before the program takes the memory, lists nothing and records nothing; the page runs the next
+    // query as usual.
+    void queriesTooLargeGiveNoRows_data()
     {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<qint64>("most"); // 0: the page's own
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a value too long") << "select randomblob(1000000000)" << qint64(0)
+                                          << "A value of this query is longer than 100 MB, the most a query can show, so the "
+                                             "query gives no rows. Shorten the value, for instance with substr().\n\n(string "
+                                             "or blob too big)";
+        QTest::newRow("a row past the most")
+            << "select " + QStringList(20, QStringLiteral("zeroblob(10000000) || ''")).join(QStringLiteral(", "))
+            << qint64(20'000'000)
+            << "The query needs more than 20 MB of memory for its first row, the most a query can take, so it gives no rows. "
+               "Narrow the query, for instance with substr() or fewer columns.";
+    }
+
+    void queriesTooLargeGiveNoRows()
+    {
+        QFETCH(QString, query);
+        QFETCH(qint64, most);
+        QFETCH(QString, message);
         openPage();
         run(QStringLiteral("select iataCode from airlines order by iataCode"));
         const QStringList historyBefore = history();
-        run(QStringLiteral("select randomblob(1000000000)"));
-        QCOMPARE(t->prompts->messages,
-                 QStringList{"A value of this query is longer than 100 MB, the most a query can show, so the query gives no "
-                             "rows. Shorten the value, for instance with substr().\n\n(string or blob too big)"});
+        if (most > 0)
+            w->userQueryMostBytes = most;
+        QVERIFY2(PeakMemory::reset(), "the peak memory cannot be reset");
+        const qint64 before = PeakMemory::bytes();
+        run(query);
+        const qint64 growth = PeakMemory::bytes() - before;
+        QCOMPARE(t->prompts->messages, QStringList{message});
         QCOMPARE(w->userdefList->listCount(), 0);
         QCOMPARE(history(), historyBefore);
         QCOMPARE(w->runUserQuery->text(), QStringLiteral("Run Query"));
@@ -542,10 +566,13 @@ private slots:
         run(QStringLiteral("select length(randomblob(1000))"));
         QCOMPARE(listColumn(w->userdefList, 0), QStringList{"1000"});
         QCOMPARE(t->prompts->messages.size(), 1);
+        if (most > 0)
+            VEXA_VERIFY_PEAK_GROWTH(growth, most, "most");
     }
 
-    // A query whose rows pass the most a query may list stops there: the rows read are listed, with
-    // their headings, the query goes into the history, and a message says why the others are not.
+    // A query whose rows would pass the most a query may take stops before the row that would: the
+    // rows read are listed, with their headings, the query goes into the history, and a message says
+    // why the others are not.
     void rowsPastTheTotalAreListedAndSaid()
     {
         openPage();
@@ -553,10 +580,17 @@ private slots:
         const QString query = QStringLiteral("select x, randomblob(100000) as blob from (with recursive c(x) as (select 1 "
                                              "union all select x + 1 from c where x < 100) select x from c)");
         run(query);
+        const int read = w->userdefList->listCount();
+        QVERIFY2(read >= 5 && read < 10, qPrintable(QString::number(read)));
         QCOMPARE(t->prompts->messages,
-                 QStringList{"The query was stopped after 10 rows: its rows take more than 1 MB, the most a query can list. "
-                             "The rows read are listed; narrow the query, for instance with where or limit, to see the others."});
-        QCOMPARE(listColumn(w->userdefList, 0), QString("1 2 3 4 5 6 7 8 9 10").split(' '));
+                 QStringList{QString("The query was stopped after %1 rows: its rows take more than 1 MB of memory, the most a "
+                                     "query can take. The rows read are listed; narrow the query, for instance with where or "
+                                     "limit, to see the others.")
+                                 .arg(read)});
+        QStringList numbers;
+        for (int x = 1; x <= read; ++x)
+            numbers << QString::number(x);
+        QCOMPARE(listColumn(w->userdefList, 0), numbers);
         QCOMPARE(headings(), (QStringList{"x", "blob"}));
         QCOMPARE(history().first(), query);
         QVERIFY(w->exportUserDefRpt->isEnabled());
