@@ -15,8 +15,8 @@ struct sqlite3;
 // A statement typed on the query page, run on a connection of its own that cannot write.
 struct UserQueryResult
 {
-    // Cut: the statement ran until its rows passed the most a query may list, then it was stopped;
-    // the rows read are kept.
+    // Cut: the statement ran until its next row would have taken the query past the memory it may
+    // take, then it was stopped; the rows read are kept.
     enum Outcome { Refused, Failed, Stopped, Cut, Ran };
     Outcome outcome = Refused;
     // Refused: the page's message; Failed: the database's; Stopped: kStopped; Cut: cutMessage()
