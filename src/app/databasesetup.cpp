@@ -70,7 +70,7 @@ bool Vexa::upgradeArrivalDate(const QStringList &flightlogColumns)
     ArrivalDateOutcome outcome;
     {
         WaitCursor wait;
-        outcome = addArrivalDate(database(), [&wait] { wait.yield(); });
+        outcome = addArrivalDate(database(), [&wait] { wait.turn(); });
     }
     switch (outcome.result) {
     case ArrivalDateOutcome::Added:

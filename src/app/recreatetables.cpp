@@ -91,16 +91,16 @@ void Vexa::recreateTables()
     QStringList loaded, kept;
     // The windows paint every few tens of milliseconds all through, also over the short steps of
     // the small tables.
-    PeriodicYield turns;
-    const auto paint = [&turns] { turns.yield(); };
+    PeriodicTurn turns;
+    const auto paint = [&turns] { turns.turn(); };
     // What the rows put back and the reloads write goes to the disk between their steps, so that the
     // commit of a whole table has only its last pages left to write: after each step of the rows put
     // back, and at the turns of the event loop that the reloads give. The windows paint while the
     // disk is waited for.
     WrittenPages written(database());
-    const auto yield = [&] {
+    const auto syncAndTurn = [&] {
         written.sync(paint);
-        turns.yield();
+        turns.turn();
     };
     QTimer syncing;
     syncing.setInterval(20);
@@ -152,7 +152,7 @@ void Vexa::recreateTables()
         }
         // Declined or refused: the table is re-created with the rows it had.
         wait.emplace();
-        const PreviousRowsOutcome restored = restorePreviousRows(database(), name, table.create, yield);
+        const PreviousRowsOutcome restored = restorePreviousRows(database(), name, table.create, syncAndTurn);
         wait.reset();
         switch (restored.result) {
         case PreviousRowsOutcome::Restored:

@@ -103,7 +103,7 @@ bool Vexa::Event_Open()
         // of their own: the splash keeps painting meanwhile. A log that has them all goes on at
         // once.
         WaitCursor wait;
-        const auto paint = [&wait] { wait.yield(); };
+        const auto paint = [&wait] { wait.turn(); };
         // Rows a re-creation stopped after a table's commit left set aside go first: they hold the
         // names of the indexes the re-created table is to get.
         for (const char *table : {"flightlog", "classes", "airports", "airlines", "aircraft"})

@@ -169,7 +169,7 @@ void MultiLineField::insertExact(QTextCursor &cursor, const QString &text)
     // edit block holds when the block ends, all at once, so a block ends before it holds more than
     // stepPieces whole pieces' characters: no step between two repaints grows with the text.
     constexpr qsizetype stepCharacters = qsizetype(stepPieces) * pieceLength;
-    PeriodicYield painting(m_repaintMs);
+    PeriodicTurn painting(m_repaintMs);
     qsizetype inStep = 0;
     bool first = true;
     forEachPiece(text, [&](QStringView lineEnd, QStringView piece) {
@@ -178,7 +178,7 @@ void MultiLineField::insertExact(QTextCursor &cursor, const QString &text)
             insertLines();
             inStep = 0;
             cursor.endEditBlock();
-            painting.yield();
+            painting.turn();
             cursor.joinPreviousEditBlock();
         }
         inStep += size;

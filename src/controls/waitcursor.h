@@ -10,25 +10,25 @@
 // first. The first call turns the loop however soon it comes, so that work run apart (runApart)
 // with this as its turn turns it at least once. Each turn is WorkApart::turnEventLoop's: a window
 // closed in it is deleted once the loop's caller has returned, never inside the long loop.
-class PeriodicYield
+class PeriodicTurn
 {
 public:
-    explicit PeriodicYield(qint64 intervalMs = 50) : m_intervalMs(intervalMs) {}
+    explicit PeriodicTurn(qint64 intervalMs = 50) : m_intervalMs(intervalMs) {}
 
     // Whether the windows have waited long enough for the next repaint.
-    bool due() const { return !m_sinceYield.isValid() || m_sinceYield.elapsed() >= m_intervalMs; }
+    bool due() const { return !m_sinceTurn.isValid() || m_sinceTurn.elapsed() >= m_intervalMs; }
 
-    void yield()
+    void turn()
     {
         if (!due())
             return;
         WorkApart::turnEventLoop();
-        m_sinceYield.start();
+        m_sinceTurn.start();
     }
 
 private:
     qint64 m_intervalMs;
-    QElapsedTimer m_sinceYield;
+    QElapsedTimer m_sinceTurn;
 };
 
 // Shows the wait cursor for its lifetime and gives back the pointer on every way out.
@@ -40,8 +40,8 @@ public:
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
 
-    void yield() { m_yield.yield(); }
+    void turn() { m_turns.turn(); }
 
 private:
-    PeriodicYield m_yield;
+    PeriodicTurn m_turns;
 };

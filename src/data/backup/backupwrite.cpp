@@ -6,7 +6,7 @@
 #include "data/backup/backuprows.h"
 
 BackupOutcome writeTableBackup(Database &db, const TableDescription &table, const QString &path,
-                               const std::function<void()> &yield)
+                               const std::function<void()> &turn)
 {
     auto failure = [](BackupOutcome::Result result, const QString &error) {
         BackupOutcome failed;
@@ -37,8 +37,8 @@ BackupOutcome writeTableBackup(Database &db, const TableDescription &table, cons
         } else if (!fitsRow(table, fields) && outcome.refusedLines++ < BackupOutcome::kRefusedNamed) {
             outcome.firstRefused.append({number, lineNamed(table, line)});
         }
-        if (yield)
-            yield();
+        if (turn)
+            turn();
     }
     if (!rows.ok())
         return queryFailure();

@@ -38,7 +38,7 @@ struct BackupOutcome
 // stepped from the statement and written at once: memory does not grow with the table. The query
 // is compiled before the file is opened, and the file is replaced only when every row was read and
 // written; on a failure it is left as it was. Each line is held to the rule the reload reads every
-// line by, and the outcome names the lines that break it and those it skips. yield runs after each
+// line by, and the outcome names the lines that break it and those it skips. turn runs after each
 // line.
 BackupOutcome writeTableBackup(Database &db, const TableDescription &table, const QString &path,
-                               const std::function<void()> &yield = {});
+                               const std::function<void()> &turn = {});

@@ -86,7 +86,7 @@ bool ReloadFile::isOldForm() const
 }
 
 TableReplacement ReloadFile::replaceRows(Database &db, ChangeNotice &changes, const QString &heldIn,
-                                         const std::function<void()> &pause)
+                                         const std::function<void()> &turn)
 {
     if (m_status != Ready || m_replaced) {
         ReplaceOutcome refused;
@@ -97,7 +97,7 @@ TableReplacement ReloadFile::replaceRows(Database &db, ChangeNotice &changes, co
     m_replaced = true;
     // Rows the caller holds pending (a re-creation's table set aside and created anew, a first run's
     // tables) are seen on its own connection only: the replacement then goes on there, inside them.
-    if (heldIn.isEmpty() && mayRunApart(db, pause))
-        return replaceTableRowsApart(db, changes, m_table, m_reader, m_first, m_firstLineNumber, pause);
-    return replaceTableRows(db, changes, m_table, m_reader, m_first, m_firstLineNumber, heldIn, pause);
+    if (heldIn.isEmpty() && mayRunApart(db, turn))
+        return replaceTableRowsApart(db, changes, m_table, m_reader, m_first, m_firstLineNumber, turn);
+    return replaceTableRows(db, changes, m_table, m_reader, m_first, m_firstLineNumber, heldIn, turn);
 }

@@ -65,10 +65,10 @@ public:
 
     // Replaces the table's rows with the file's; a file that is not Ready changes nothing and gives
     // ReadFailed. Where it may (mayRunApart; held to the table itself), it runs apart from db
-    // (replaceTableRowsApart) while pause lets the windows paint; otherwise here, inside what db
-    // holds pending (replaceTableRows), pause running after each row.
+    // (replaceTableRowsApart) while turn lets the windows paint; otherwise here, inside what db
+    // holds pending (replaceTableRows), turn running after each row.
     TableReplacement replaceRows(Database &db, ChangeNotice &changes, const QString &heldIn = {},
-                                 const std::function<void()> &pause = {});
+                                 const std::function<void()> &turn = {});
 
 private:
     const TableDescription &m_table;

@@ -27,16 +27,16 @@ TableReplacement::TableReplacement(Database &db, ChangeNotice *changes, const Ta
 }
 
 TableReplacement::TableReplacement(std::unique_ptr<Database> own, std::unique_ptr<WorkApart::Underway> underway,
-                                   std::function<void()> pause, ChangeNotice &changes, const TableDescription &table,
+                                   std::function<void()> turn, ChangeNotice &changes, const TableDescription &table,
                                    ReplaceOutcome outcome)
-    : m_db(own.get()), m_own(std::move(own)), m_underway(std::move(underway)), m_pause(std::move(pause)), m_changes(&changes),
+    : m_db(own.get()), m_own(std::move(own)), m_underway(std::move(underway)), m_turn(std::move(turn)), m_changes(&changes),
       m_table(&table), m_outcome(std::move(outcome))
 {
 }
 
 TableReplacement::TableReplacement(TableReplacement &&other) noexcept
     : m_db(std::exchange(other.m_db, nullptr)), m_own(std::move(other.m_own)), m_underway(std::move(other.m_underway)),
-      m_pause(std::move(other.m_pause)), m_changes(other.m_changes), m_table(other.m_table), m_outcome(std::move(other.m_outcome))
+      m_turn(std::move(other.m_turn)), m_changes(other.m_changes), m_table(other.m_table), m_outcome(std::move(other.m_outcome))
 {
 }
 
@@ -47,7 +47,7 @@ TableReplacement &TableReplacement::operator=(TableReplacement &&other) noexcept
         m_db = std::exchange(other.m_db, nullptr);
         m_own = std::move(other.m_own);
         m_underway = std::move(other.m_underway);
-        m_pause = std::move(other.m_pause);
+        m_turn = std::move(other.m_turn);
         m_changes = other.m_changes;
         m_table = other.m_table;
         m_outcome = std::move(other.m_outcome);
@@ -85,7 +85,7 @@ void TableReplacement::rollBack()
             db.rollback();
             return true;
         },
-        m_pause);
+        m_turn);
     endWork();
 }
 
@@ -103,7 +103,7 @@ const ReplaceOutcome &TableReplacement::keep()
             db.rollback();
             return false;
         },
-        m_pause);
+        m_turn);
     endWork();
     if (committed) {
         m_outcome.result = ReplaceOutcome::Replaced;
@@ -138,7 +138,7 @@ ReplaceOutcome failedOutcome(ReplaceOutcome::Result result, const QString &error
 // Empties the table and puts the file's rows in, as replaceTableRows says, and leaves them in the
 // open transaction (Replaced, FewerRows, FewCodesKept); any other outcome leaves nothing pending.
 ReplaceOutcome fillTable(Database &db, const TableDescription &table, TextFile::LineReader &reader, const QByteArray &first,
-                         qint64 firstLineNumber, const QString &heldIn, const std::function<void()> &yield)
+                         qint64 firstLineNumber, const QString &heldIn, const std::function<void()> &turn)
 {
     auto fail = [&db](ReplaceOutcome::Result result, const QString &error, const QByteArray &line = {}) {
         db.rollback();
@@ -193,8 +193,8 @@ ReplaceOutcome fillTable(Database &db, const TableDescription &table, TextFile::
             return fail(ReplaceOutcome::LineFailed, reason, line);
         }
         held.countRow(code);
-        if (yield)
-            yield();
+        if (turn)
+            turn();
     }
     if (reader.failed())
         return fail(ReplaceOutcome::ReadFailed, reader.errorString());
@@ -211,9 +211,9 @@ ReplaceOutcome fillTable(Database &db, const TableDescription &table, TextFile::
 
 TableReplacement replaceTableRows(Database &db, ChangeNotice &changes, const TableDescription &table,
                                   TextFile::LineReader &reader, const QByteArray &first, qint64 firstLineNumber,
-                                  const QString &heldIn, const std::function<void()> &yield)
+                                  const QString &heldIn, const std::function<void()> &turn)
 {
-    ReplaceOutcome outcome = fillTable(db, table, reader, first, firstLineNumber, heldIn, yield);
+    ReplaceOutcome outcome = fillTable(db, table, reader, first, firstLineNumber, heldIn, turn);
     if (!leavesRowsPending(outcome.result))
         return TableReplacement(std::move(outcome));
     TableReplacement replacement(db, heldIn.isEmpty() ? &changes : nullptr, table, std::move(outcome));
@@ -224,7 +224,7 @@ TableReplacement replaceTableRows(Database &db, ChangeNotice &changes, const Tab
 
 TableReplacement replaceTableRowsApart(Database &db, ChangeNotice &changes, const TableDescription &table,
                                        TextFile::LineReader &reader, const QByteArray &first, qint64 firstLineNumber,
-                                       const std::function<void()> &pause)
+                                       const std::function<void()> &turn)
 {
     auto own = std::make_unique<Database>();
     own->setDatabaseFile(db.databaseFile());
@@ -241,15 +241,15 @@ TableReplacement replaceTableRowsApart(Database &db, ChangeNotice &changes, cons
             if (opened)
                 outcome = fillTable(*own, table, reader, first, firstLineNumber, {}, {});
         },
-        pause);
+        turn);
     // A connection of its own that cannot be opened leaves the work here, as mayRunApart says.
     if (!opened) {
         underway.reset();
-        return replaceTableRows(db, changes, table, reader, first, firstLineNumber, {}, pause);
+        return replaceTableRows(db, changes, table, reader, first, firstLineNumber, {}, turn);
     }
     if (!leavesRowsPending(outcome.result))
         return TableReplacement(std::move(outcome));
-    TableReplacement replacement(std::move(own), std::move(underway), pause, changes, table, std::move(outcome));
+    TableReplacement replacement(std::move(own), std::move(underway), turn, changes, table, std::move(outcome));
     if (replacement.outcome().result == ReplaceOutcome::Replaced)
         replacement.keep();
     return replacement;

@@ -57,12 +57,12 @@ public:
     // unless it is null (the caller's step then tells).
     TableReplacement(Database &db, ChangeNotice *changes, const TableDescription &table, ReplaceOutcome outcome);
     // The same in the open transaction of a connection of its own, which it closes once they are
-    // committed or rolled back; both run in a thread of their own while pause is called here every
+    // committed or rolled back; both run in a thread of their own while turn is called here every
     // few ms (runApart), and the change notice is told here once they are committed. The work that
     // put them in lasts as long as they are pending (underway): meanwhile WorkApart::running() is
     // true, so that a look-up of the windows that meets the file locked fails at once and waits for
     // the commit or rollback (WorkApart::whenIdle) instead of the busy timeout.
-    TableReplacement(std::unique_ptr<Database> own, std::unique_ptr<WorkApart::Underway> underway, std::function<void()> pause,
+    TableReplacement(std::unique_ptr<Database> own, std::unique_ptr<WorkApart::Underway> underway, std::function<void()> turn,
                      ChangeNotice &changes, const TableDescription &table, ReplaceOutcome outcome);
     TableReplacement(TableReplacement &&other) noexcept;
     // Rolls back what this one held pending, as letting it go does, before it takes the other's.
@@ -78,7 +78,7 @@ public:
     // Replaced, or DatabaseFailed when the commit fails, everything rolled back. A settled
     // replacement stays as it is.
     const ReplaceOutcome &keep();
-    // Gives the pending rows back now (apart, pause called here meanwhile, on a connection of its
+    // Gives the pending rows back now (apart, turn called here meanwhile, on a connection of its
     // own): the table holds its rows again.
     void rollBack();
 
@@ -91,7 +91,7 @@ private:
     Database *m_db = nullptr;                        // while pending
     std::unique_ptr<Database> m_own;                 // the connection m_db is, when it is the replacement's own
     std::unique_ptr<WorkApart::Underway> m_underway; // with m_own, until it is closed
-    std::function<void()> m_pause;                   // with m_own: called here while its commit or rollback runs
+    std::function<void()> m_turn;                    // with m_own: called here while its commit or rollback runs
     ChangeNotice *m_changes = nullptr;
     const TableDescription *m_table = nullptr;
     ReplaceOutcome m_outcome;
@@ -109,25 +109,25 @@ private:
 // the file's first line that holds a row (empty when the file has none) and firstLineNumber its
 // line number, every line counted; reader gives the lines after it, one at a time (as their bytes:
 // each field is stored as the file holds it), so that neither the file nor its lines are held
-// whole. yield runs after each inserted line. Once the rows are committed, changes says that the
+// whole. turn runs after each inserted line. Once the rows are committed, changes says that the
 // table's rows were replaced; a table being re-created (heldIn given) is told by its re-creation
 // once its indexes are back (settleRecreatedTable). ReloadFile (reloadfile.h) opens and checks a
 // file and hands it over.
 TableReplacement replaceTableRows(Database &db, ChangeNotice &changes, const TableDescription &table,
                                   TextFile::LineReader &reader, const QByteArray &first, qint64 firstLineNumber,
-                                  const QString &heldIn = {}, const std::function<void()> &yield = {});
+                                  const QString &heldIn = {}, const std::function<void()> &turn = {});
 
 // The same, with the windows kept painting: the whole replacement (the count of the rows and codes
 // held, the table emptied, the rows put in and, where no question is left, the commit) runs on a
 // connection of its own to db's file in a thread of its own, which reads the file meanwhile, while
-// pause is called here every few ms (runApart); db stays idle, and must hold nothing pending, which
+// turn is called here every few ms (runApart); db stays idle, and must hold nothing pending, which
 // that connection could not see and whose lock would keep it out. A pending replacement keeps that
 // connection in its transaction, and the work under way, until it is kept or rolled back. The
 // change notice is told here. Where that connection cannot be opened, it runs here on db
-// (replaceTableRows, pause after each row), as mayRunApart says.
+// (replaceTableRows, turn after each row), as mayRunApart says.
 TableReplacement replaceTableRowsApart(Database &db, ChangeNotice &changes, const TableDescription &table,
                                        TextFile::LineReader &reader, const QByteArray &first, qint64 firstLineNumber,
-                                       const std::function<void()> &pause);
+                                       const std::function<void()> &turn);
 
 // How many rows the table holds; none when the look-up failed (the database says why).
 std::optional<qint64> tableRowCount(Database &db, const QString &table);

@@ -92,9 +92,9 @@ QString readFailure(const QString &path, const TextFile::LineReader &reader)
 
 namespace {
 
-// The run itself, on the connection given; yield, when given, runs after each stored line. No
+// The run itself, on the connection given; turn, when given, runs after each stored line. No
 // line is read further than the longest a flight can be with values up to longestValue.
-ImportOutcome runImport(Database &db, const ImportSettings &settings, qint64 longestValue, const std::function<void()> &yield)
+ImportOutcome runImport(Database &db, const ImportSettings &settings, qint64 longestValue, const std::function<void()> &turn)
 {
     ImportOutcome outcome;
     TextFile::LineReader reader(settings.filePath);
@@ -182,8 +182,8 @@ ImportOutcome runImport(Database &db, const ImportSettings &settings, qint64 lon
         ++outcome.rows;
         if (held)
             held->countRow(held->looksForCodes() ? row[tFltDate].text : QByteArrayView());
-        if (yield)
-            yield();
+        if (turn)
+            turn();
     }
     if (reader.failed())
         return fail(readFailure(settings.filePath, reader));
@@ -222,14 +222,14 @@ ImportOutcome runImport(Database &db, const ImportSettings &settings, qint64 lon
 } // namespace
 
 ImportOutcome importFlightlog(Database &db, ChangeNotice &changes, const ImportSettings &settings,
-                              const std::function<void()> &yield)
+                              const std::function<void()> &turn)
 {
     ImportOutcome outcome;
     // The lines are bounded by the longest value of the caller's connection, wherever the run goes.
     const qint64 longest = longestValue(db);
     // With the windows to keep painted, the run (its look-ups, inserts and commit, which at a
     // large log can hold the thread for a long time) goes on a connection of its own in a thread
-    // of its own where it may (mayRunApart), and yield runs every few ms meanwhile; the caller's
+    // of its own where it may (mayRunApart), and turn runs every few ms meanwhile; the caller's
     // connection stays idle, and sees the new flights once they are committed. Otherwise the run
     // stays here, inside what the caller's connection holds pending, yielding between lines.
     runOnFile(
@@ -238,7 +238,7 @@ ImportOutcome importFlightlog(Database &db, ChangeNotice &changes, const ImportS
             outcome = runImport(on, settings, longest, turn);
             return true;
         },
-        yield);
+        turn);
     if (outcome.imported) {
         if (outcome.categoriesAdded)
             changes.replaceCodes(CodeTable::Categories);

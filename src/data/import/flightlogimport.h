@@ -78,10 +78,10 @@ QString importQuestion(const QString &filePath, const ReplaceCounts &replaced);
 // line, logging every line skipped or changed. A database failure rolls all of it back, and so
 // does a file that adds no flight (the flight log stays as it was, emptied or not), and so does a
 // deletion that would leave fewer flights than the log held, or few of its dates, until the user
-// has said yes to it (unanswered). The log is written on every way out. Given yield, the run goes on a connection of its own in a thread of its
-// own while yield runs every few ms on this one; where db holds pending changes (which the run then
-// joins) or has no file, it runs on db here, yield running after each stored line. Once the
+// has said yes to it (unanswered). The log is written on every way out. Given turn, the run goes on a connection of its own in a thread of its
+// own while turn runs every few ms on this one; where db holds pending changes (which the run then
+// joins) or has no file, it runs on db here, turn running after each stored line. Once the
 // flights are committed, changes says that the flights changed, and that the categories did when
 // the run added one.
 ImportOutcome importFlightlog(Database &db, ChangeNotice &changes, const ImportSettings &settings,
-                              const std::function<void()> &yield = {});
+                              const std::function<void()> &turn = {});

@@ -11,7 +11,7 @@
 
 #include <QRegularExpression>
 
-QString updateGmtOffsets(Database &db, ChangeNotice &changes, const QString &path, const std::function<void()> &yield)
+QString updateGmtOffsets(Database &db, ChangeNotice &changes, const QString &path, const std::function<void()> &turn)
 {
     static const QRegularExpression plainNumber(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
     // The message names what made the update fail: the line at fault, or the database's reason
@@ -48,8 +48,8 @@ QString updateGmtOffsets(Database &db, ChangeNotice &changes, const QString &pat
         if (!update.execute({offset.toDouble(), code.toString()}))
             return cancelled(db.errorMessage());
         updated += db.changes();
-        if (yield)
-            yield();
+        if (turn)
+            turn();
     }
     if (reader.failed()) {
         db.rollback();

@@ -274,13 +274,13 @@ UserQueryResult run(const QString &databaseFile, const QString &text, Stop *stop
     return result;
 }
 
-UserQueryResult run(const Database &log, const QString &text, Stop *stop, const std::function<void()> &pause, qint64 mostBytes)
+UserQueryResult run(const Database &log, const QString &text, Stop *stop, const std::function<void()> &turn, qint64 mostBytes)
 {
     const QString databaseFile = log.databaseFile();
-    if (!pause)
+    if (!turn)
         return run(databaseFile, text, stop, mostBytes);
     UserQueryResult result;
-    runApart([&] { result = run(databaseFile, text, stop, mostBytes); }, pause);
+    runApart([&] { result = run(databaseFile, text, stop, mostBytes); }, turn);
     return result;
 }
 

@@ -78,11 +78,11 @@ bool reportingPragma(const QString &text);
 // (SqliteProcess::ThreadMemoryLimit): a row that would pass it is not read and the statement is
 // stopped, the outcome Cut with the rows read before it, or Failed with cutMessage(0) when none was.
 UserQueryResult run(const QString &databaseFile, const QString &text, Stop *stop = nullptr, qint64 mostBytes = kMostRowsBytes);
-// The same on the file of an open connection, which the run itself leaves alone. With pause, the
+// The same on the file of an open connection, which the run itself leaves alone. With turn, the
 // whole run (the opening, the compiling, the steps and the reading of the rows) goes on a thread
-// of its own while pause is called here every few ms, so that the caller can let the windows paint
+// of its own while turn is called here every few ms, so that the caller can let the windows paint
 // and take a request to stop meanwhile.
-UserQueryResult run(const Database &log, const QString &text, Stop *stop = nullptr, const std::function<void()> &pause = {},
+UserQueryResult run(const Database &log, const QString &text, Stop *stop = nullptr, const std::function<void()> &turn = {},
                     qint64 mostBytes = kMostRowsBytes);
 
 } // namespace UserQuery

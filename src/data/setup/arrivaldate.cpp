@@ -30,7 +30,7 @@ bool failureOfTheWholeFile(Database &db)
 // Fills the rows of the range one by one, each under a savepoint of its own; false when a failure
 // of the whole file stopped it.
 bool fillRowByRow(Database &db, const QString &range, const QVariantList &values, QStringList &rowErrors,
-                  const std::function<void()> &yield)
+                  const std::function<void()> &turn)
 {
     QVector<qint64> rowids;
     for (Query rows = db.query(QStringLiteral("select rowid from flightlog where ") + range, values); rows.next();)
@@ -51,8 +51,8 @@ bool fillRowByRow(Database &db, const QString &range, const QVariantList &values
         }
         if (!release.execute({}))
             return false;
-        if (yield)
-            yield();
+        if (turn)
+            turn();
     }
     return true;
 }
@@ -65,9 +65,9 @@ ArrivalDateOutcome addArrivalDate(Database &db, const std::function<void()> &tur
     // What the steps write goes to the disk between them, so that the commit, which runs here on
     // the connection's own thread, has only the last pages left to write.
     WrittenPages written(db);
-    std::function<void()> yield;
+    std::function<void()> syncAndTurn;
     if (turn)
-        yield = [&written, &turn] {
+        syncAndTurn = [&written, &turn] {
             written.sync(turn);
             turn();
         };
@@ -79,9 +79,9 @@ ArrivalDateOutcome addArrivalDate(Database &db, const std::function<void()> &tur
         db, QStringLiteral("flightlog"), kArrivalDateRowsPerStep,
         [&](const QString &range, const QVariantList &values) {
             return db.execute(QStringLiteral("update flightlog set toDate = fltDate where ") + range, values)
-                   || (!failureOfTheWholeFile(db) && fillRowByRow(db, range, values, outcome.rowErrors, yield));
+                   || (!failureOfTheWholeFile(db) && fillRowByRow(db, range, values, outcome.rowErrors, syncAndTurn));
         },
-        yield);
+        syncAndTurn);
     if (!filled)
         return fail(ArrivalDateOutcome::FileFailed);
     if (!db.commit())

@@ -17,7 +17,7 @@ CompressOutcome vacuum(Database &db)
 // (mayRunApart), so that the caller can let the windows paint all along, also while the rewritten
 // file is copied back and synced; this connection stays idle meanwhile. Pending changes keep a
 // transaction open, inside which VACUUM refuses to run: the connection itself says so.
-CompressOutcome compact(Database &db, const std::function<void()> &pause)
+CompressOutcome compact(Database &db, const std::function<void()> &turn)
 {
     CompressOutcome outcome;
     runOnFile(
@@ -26,15 +26,15 @@ CompressOutcome compact(Database &db, const std::function<void()> &pause)
             outcome = vacuum(on);
             return outcome.ok;
         },
-        pause);
+        turn);
     return outcome;
 }
 
 } // namespace
 
-CompressOutcome compressDatabase(Database &db, ChangeNotice &changes, const std::function<void()> &pause)
+CompressOutcome compressDatabase(Database &db, ChangeNotice &changes, const std::function<void()> &turn)
 {
-    const CompressOutcome outcome = compact(db, pause);
+    const CompressOutcome outcome = compact(db, turn);
     if (outcome.ok)
         changes.replaceAll();
     return outcome;

@@ -14,8 +14,8 @@ struct CompressOutcome
 };
 
 // Compacts the database file, giving back the space of deleted rows (VACUUM), and commits. Every
-// table's rows may be renumbered: once it worked, changes says so (replaceAll). With `pause`, the
-// file is rewritten on a connection of its own where it may be (mayRunApart) while `pause` is
+// table's rows may be renumbered: once it worked, changes says so (replaceAll). With `turn`, the
+// file is rewritten on a connection of its own where it may be (mayRunApart) while `turn` is
 // called every few ms (at least once) on the calling thread: the caller can let the windows paint
 // there, touching no database meanwhile.
-CompressOutcome compressDatabase(Database &db, ChangeNotice &changes, const std::function<void()> &pause = {});
+CompressOutcome compressDatabase(Database &db, ChangeNotice &changes, const std::function<void()> &turn = {});

@@ -7,7 +7,7 @@
 
 bool inRowidSteps(Database &db, const QString &table, int rowsPerStep,
                   const std::function<bool(const QString &range, const QVariantList &values)> &step,
-                  const std::function<void()> &yield)
+                  const std::function<void()> &turn)
 {
     // The first step starts at the least rowid there can be, each later one after the last row taken.
     std::optional<qint64> after;
@@ -29,7 +29,7 @@ bool inRowidSteps(Database &db, const QString &table, int rowsPerStep,
         if (!step(from + QStringLiteral(" and rowid <= ?"), {first, *last}))
             return false;
         after = *last;
-        if (yield)
-            yield();
+        if (turn)
+            turn();
     }
 }

@@ -28,7 +28,7 @@ QString quotedNames(const QStringList &names)
 }
 
 // Puts the kept rows into the re-created table, by column name, in steps.
-bool insertPreviousRows(Database &db, const QString &table, const std::function<void()> &yield)
+bool insertPreviousRows(Database &db, const QString &table, const std::function<void()> &turn)
 {
     const QString kept = rowsSetAsideIn(table);
     QStringList shared;
@@ -40,7 +40,7 @@ bool insertPreviousRows(Database &db, const QString &table, const std::function<
     return shared.isEmpty()
            || inRowidSteps(
                db, kept, kRecreationRowsPerStep,
-               [&](const QString &range, const QVariantList &values) { return db.execute(insert + range, values); }, yield);
+               [&](const QString &range, const QVariantList &values) { return db.execute(insert + range, values); }, turn);
 }
 
 // Renames the table to the name that keeps its rows aside, pending: nothing is copied or freed.
@@ -91,11 +91,11 @@ QString rowsSetAsideIn(const QString &table)
     return QStringLiteral("vexa_previous_") + table;
 }
 
-RecreationStep setAsideAndDropTable(Database &db, const QString &table, const std::function<void()> &pause)
+RecreationStep setAsideAndDropTable(Database &db, const QString &table, const std::function<void()> &turn)
 {
     // Rows a broken-off re-creation left set aside are the table's no longer: they give way.
     const QString kept = rowsSetAsideIn(table);
-    if (keptTableExists(db, kept) && !dropRowsSetAside(db, table, pause))
+    if (keptTableExists(db, kept) && !dropRowsSetAside(db, table, turn))
         return failedStep(db);
     if (!setAside(db, table))
         return failedStep(db);
@@ -110,7 +110,7 @@ RecreationStep createTableAnew(Database &db, const QString &createStatement)
 }
 
 PreviousRowsOutcome restorePreviousRows(Database &db, const QString &table, const QString &createStatement,
-                                        const std::function<void()> &yield)
+                                        const std::function<void()> &turn)
 {
     auto fail = [&db](PreviousRowsOutcome::Result result) {
         const Failure failure = rolledBack(db);
@@ -122,12 +122,12 @@ PreviousRowsOutcome restorePreviousRows(Database &db, const QString &table, cons
         if (!db.execute(createStatement))
             return fail(PreviousRowsOutcome::CreateFailed);
     }
-    if (!insertPreviousRows(db, table, yield) || !db.commit())
+    if (!insertPreviousRows(db, table, turn) || !db.commit())
         return fail(PreviousRowsOutcome::RestoreFailed);
     return {};
 }
 
-bool dropRowsSetAside(Database &db, const QString &table, const std::function<void()> &pause)
+bool dropRowsSetAside(Database &db, const QString &table, const std::function<void()> &turn)
 {
     const QString kept = rowsSetAsideIn(table);
     if (db.inTransaction())
@@ -143,7 +143,7 @@ bool dropRowsSetAside(Database &db, const QString &table, const std::function<vo
             here = &on == &db;
             return dropAndCommit(on, kept);
         },
-        pause);
+        turn);
     if (here)
         return dropped;
     // Read through this connection, which also learns that the table is gone: a statement
@@ -154,10 +154,10 @@ bool dropRowsSetAside(Database &db, const QString &table, const std::function<vo
     return dropAndCommit(db, kept);
 }
 
-void settleRecreatedTable(Database &db, ChangeNotice &changes, const QString &table, const std::function<void()> &pause)
+void settleRecreatedTable(Database &db, ChangeNotice &changes, const QString &table, const std::function<void()> &turn)
 {
-    dropRowsSetAside(db, table, pause);
-    remakeLookupIndexes(db, pause);
+    dropRowsSetAside(db, table, turn);
+    remakeLookupIndexes(db, turn);
     changes.replaceTable(table);
 }
 
@@ -178,8 +178,8 @@ TimePrefsOutcome recreateTimePrefs(Database &db, const QString &timeFormat)
     return {};
 }
 
-bool remakeLookupIndexes(Database &db, const std::function<void()> &pause)
+bool remakeLookupIndexes(Database &db, const std::function<void()> &turn)
 {
     return runOnFile(
-        db, [](Database &on, const std::function<void()> &) { return createLookupIndexes(on); }, pause);
+        db, [](Database &on, const std::function<void()> &) { return createLookupIndexes(on); }, turn);
 }

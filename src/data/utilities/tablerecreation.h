@@ -29,9 +29,9 @@ QString rowsSetAsideIn(const QString &table);
 // Sets the table's rows aside by renaming the table to rowsSetAsideIn(table), which drops it under
 // its own name: pending, and as quick at 500,000 flights as at ten, as nothing is copied or freed.
 // A reload that is declined, refused or rolled back costs none of the rows. Rows a broken-off
-// re-creation left set aside are dropped first, as dropRowsSetAside drops them (with pause). On a
+// re-creation left set aside are dropped first, as dropRowsSetAside drops them (with turn). On a
 // failure everything pending is rolled back.
-RecreationStep setAsideAndDropTable(Database &db, const QString &table, const std::function<void()> &pause = {});
+RecreationStep setAsideAndDropTable(Database &db, const QString &table, const std::function<void()> &turn = {});
 
 // Creates a table by its create statement, pending. On a failure everything pending is rolled back.
 RecreationStep createTableAnew(Database &db, const QString &createStatement);
@@ -52,23 +52,23 @@ struct PreviousRowsOutcome
 // not have are left out, new ones stay empty), and commits. A table still pending from its drop
 // and create is filled as it is; one that a rolled-back reload has brought back is set aside and
 // created anew first. The rows may be renumbered: settleRecreatedTable says so. The rows are put
-// back kRecreationRowsPerStep at a time, each step a statement of its own followed by yield.
+// back kRecreationRowsPerStep at a time, each step a statement of its own followed by turn.
 PreviousRowsOutcome restorePreviousRows(Database &db, const QString &table, const QString &createStatement,
-                                        const std::function<void()> &yield = {});
+                                        const std::function<void()> &turn = {});
 
 // Ends a table's re-creation once its new rows are committed (its reload's, or the rows set aside
 // given back): drops the rows set aside (dropRowsSetAside), whose indexes' names the table's own
-// then take (remakeLookupIndexes), both with pause; then says on changes that the table's rows were
+// then take (remakeLookupIndexes), both with turn; then says on changes that the table's rows were
 // replaced, so that the windows list them again through its indexes. Rows that could not be
 // dropped give way at the next re-creation; indexes that could not be made cost only speed.
-void settleRecreatedTable(Database &db, ChangeNotice &changes, const QString &table, const std::function<void()> &pause = {});
+void settleRecreatedTable(Database &db, ChangeNotice &changes, const QString &table, const std::function<void()> &turn = {});
 
 // Drops the rows set aside for the table, once nothing is pending on this connection, and commits;
 // true when they are gone (or there were none). Dropping a long table frees every page it held: with
-// pause, it is dropped on a connection of its own in a thread of its own (mayRunApart) while pause
+// turn, it is dropped on a connection of its own in a thread of its own (mayRunApart) while turn
 // is called here every few ms, as Compress does, this connection staying idle; where that
-// connection cannot drop it, and without pause, it is dropped here.
-bool dropRowsSetAside(Database &db, const QString &table, const std::function<void()> &pause = {});
+// connection cannot drop it, and without turn, it is dropped here.
+bool dropRowsSetAside(Database &db, const QString &table, const std::function<void()> &turn = {});
 
 // How timePrefs was re-created.
 struct TimePrefsOutcome
@@ -84,7 +84,7 @@ struct TimePrefsOutcome
 TimePrefsOutcome recreateTimePrefs(Database &db, const QString &timeFormat);
 
 // Gives the re-created tables their look-up indexes back (createLookupIndexes), each committed. With
-// pause, and nothing pending on this connection, they are made on a connection of their own in a
-// thread of their own (mayRunApart) while pause is called here every few ms, as Compress does; this
+// turn, and nothing pending on this connection, they are made on a connection of their own in a
+// thread of their own (mayRunApart) while turn is called here every few ms, as Compress does; this
 // connection stays idle meanwhile. False when they could not be made (only speed depends on them).
-bool remakeLookupIndexes(Database &db, const std::function<void()> &pause = {});
+bool remakeLookupIndexes(Database &db, const std::function<void()> &turn = {});

@@ -5,7 +5,7 @@
 
 #include <sqlite3.h>
 
-bool WrittenPages::sync(const std::function<void()> &pause)
+bool WrittenPages::sync(const std::function<void()> &turn)
 {
     sqlite3 *handle = m_db.handle();
     if (!handle || m_syncing)
@@ -22,7 +22,7 @@ bool WrittenPages::sync(const std::function<void()> &pause)
         return false;
     const auto synced = [file] { return file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) == SQLITE_OK; };
     m_syncing = true;
-    const bool ok = runApartOrHere(synced, pause);
+    const bool ok = runApartOrHere(synced, turn);
     m_syncing = false;
     return ok;
 }

@@ -17,11 +17,11 @@ public:
 
     // Syncs the database file when the connection has written pages to it since the last call (its
     // page cache spilled, or it committed). True when it synced; a closed connection is left alone,
-    // and so is a call made while a sync is under way (from pause). With pause, the sync waits for
-    // the disk on a thread of its own while pause is called here every few ms (runApart): it uses
-    // only the file's descriptor, none of the connection's own state, so that a statement that pause
+    // and so is a call made while a sync is under way (from turn). With turn, the sync waits for
+    // the disk on a thread of its own while turn is called here every few ms (runApart): it uses
+    // only the file's descriptor, none of the connection's own state, so that a statement that turn
     // lets a window run on the connection meanwhile is not disturbed.
-    bool sync(const std::function<void()> &pause = {});
+    bool sync(const std::function<void()> &turn = {});
 
 private:
     Database &m_db;

@@ -59,7 +59,7 @@ void backupTable(const TableDescription &table)
 
     const BackupOutcome outcome = writeTableBackup(app.database(), table, path, [&wait] {
         if (wait)
-            wait->yield();
+            wait->turn();
     });
     // The pointer comes back first, so that the message is not shown under a busy pointer.
     wait.reset();

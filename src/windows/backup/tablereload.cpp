@@ -108,10 +108,10 @@ bool reloadTable(const TableDescription &table, const QString &heldIn)
 
     // The windows paint at once, then every 50 ms at most while the rows go in, without user input;
     // also while a commit or rollback that waited for the answer below runs.
-    PeriodicYield turns;
-    const auto pause = [&turns] { turns.yield(); };
+    PeriodicTurn turns;
+    const auto turn = [&turns] { turns.turn(); };
     std::optional<WaitCursor> wait(std::in_place);
-    TableReplacement replacement = reloadFile.replaceRows(app.database(), app.changes(), heldIn, pause);
+    TableReplacement replacement = reloadFile.replaceRows(app.database(), app.changes(), heldIn, turn);
     // The pointer comes back first, so that the message is not shown under a busy pointer.
     wait.reset();
     // Fewer rows than the table held, or rows that carry few of its codes, replace them only on an

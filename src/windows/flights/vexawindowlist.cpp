@@ -45,7 +45,7 @@ Fill fillQuietly(ListBox &list, FlightListing::Rows &listing, const int &latest,
     const WorkApart::Underway underway;
     QElapsedTimer sincePause;
     bool firstShown = false;
-    const auto pause = [&] {
+    const auto turn = [&] {
         if (sincePause.isValid() && sincePause.elapsed() < kPauseAfterMs)
             return true;
         if (!wait)
@@ -62,7 +62,7 @@ Fill fillQuietly(ListBox &list, FlightListing::Rows &listing, const int &latest,
             list.blockSignals(blocked);
             if (firstSelected)
                 *firstSelected = true;
-            // The form is painted at the next pause.
+            // The form is painted at the next turn.
             sincePause.invalidate();
         }
         return latest == mine;
@@ -74,7 +74,7 @@ Fill fillQuietly(ListBox &list, FlightListing::Rows &listing, const int &latest,
         sincePause.invalidate();
     };
     ListRows rows;
-    const Rows::Part part = listing.read(rows, showFirst, pause);
+    const Rows::Part part = listing.read(rows, showFirst, turn);
     if (latest != mine)
         return Fill::Superseded;
     if (part == Rows::Done) {

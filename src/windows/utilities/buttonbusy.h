@@ -6,7 +6,7 @@
 #include <QWidget>
 
 // Shows the wait cursor over one button only while a long loop runs, and gives back the pointer
-// on every way out; yield() lets the windows repaint without taking user input.
+// on every way out; turn() lets the windows repaint without taking user input.
 class ButtonBusy
 {
 public:
@@ -19,9 +19,9 @@ public:
     ButtonBusy(const ButtonBusy &) = delete;
     ButtonBusy &operator=(const ButtonBusy &) = delete;
 
-    void yield() { m_yield.yield(); }
+    void turn() { m_turns.turn(); }
 
 private:
     QPointer<QWidget> m_button;
-    PeriodicYield m_yield;
+    PeriodicTurn m_turns;
 };

@@ -131,7 +131,7 @@ void DBUtilsWindow::PushButton12_Action()
     QString message;
     {
         ButtonBusy busy(PushButton12);
-        message = updateGmtOffsets(app.database(), app.changes(), path, [&busy] { busy.yield(); });
+        message = updateGmtOffsets(app.database(), app.changes(), path, [&busy] { busy.turn(); });
     }
     prompts.msgBox(message);
 }

@@ -141,7 +141,7 @@ ImportOutcome DBUtilsWindow::runImport(const ImportSettings &settings)
     m_importing = true;
     {
         ButtonBusy busy(ImportFlightlog);
-        outcome = importFlightlog(app.database(), app.changes(), settings, [&busy] { busy.yield(); });
+        outcome = importFlightlog(app.database(), app.changes(), settings, [&busy] { busy.turn(); });
     }
     m_importing = false;
     return outcome;

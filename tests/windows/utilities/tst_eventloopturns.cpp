@@ -26,7 +26,7 @@ private slots:
     void aWindowClosedInATurnGoesOnceTheWorkHasEnded_data()
     {
         QTest::addColumn<QString>("turn");
-        for (const char *turn : {"runApart", "turnEventLoop", "turnEventLoopWithInput", "PeriodicYield", "WaitCursor",
+        for (const char *turn : {"runApart", "turnEventLoop", "turnEventLoopWithInput", "PeriodicTurn", "WaitCursor",
                                  "ButtonBusy", "MultiLineField"})
             QTest::newRow(turn) << QString(turn);
     }
@@ -52,15 +52,15 @@ private slots:
                 QVERIFY(WorkApart::turnEventLoop());
             } else if (turn == "turnEventLoopWithInput") {
                 QVERIFY(WorkApart::turnEventLoopWithInput());
-            } else if (turn == "PeriodicYield") {
-                PeriodicYield turns;
-                turns.yield();
+            } else if (turn == "PeriodicTurn") {
+                PeriodicTurn turns;
+                turns.turn();
             } else if (turn == "WaitCursor") {
                 WaitCursor wait;
-                wait.yield();
+                wait.turn();
             } else if (turn == "ButtonBusy") {
                 ButtonBusy busy(&button);
-                busy.yield();
+                busy.turn();
             } else {
                 field.setText(text);
                 QCOMPARE(field.text(), text);
