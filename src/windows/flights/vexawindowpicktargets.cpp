@@ -45,10 +45,13 @@ void VexaWindow::registerPickTargets()
             field->lineEdit()->selectAll();
         return field;
     });
-    // The category popup takes the code as its chosen item; nothing takes the focus.
+    // The category popup takes the code as its chosen item when it has a row of that name, and
+    // otherwise keeps the one it had (a category added since the popup was filled); nothing takes
+    // the focus.
     PickTargets::add(PickKey::Category, [](const QString &code) -> QWidget * {
         VexaWindow *window = flightWindow();
-        window->Category->setCurrentIndex(window->setCategory(code));
+        if (const int row = window->setCategory(code); row >= 0)
+            window->Category->setCurrentIndex(row);
         return nullptr;
     });
 }

@@ -28,6 +28,13 @@ QStringList comboRows(const QComboBox *combo)
     return rows;
 }
 
+void doubleClickRow(ListBox *list, int row)
+{
+    const QPoint cell = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
+}
+
 void putOnClipboard(const QString &content)
 {
     QClipboard *board = QGuiApplication::clipboard();

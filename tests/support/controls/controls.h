@@ -11,6 +11,9 @@ QStringList listColumn(const ListBox *list, int column);
 // The rows of a combo box or popup, top to bottom (a separator reads as "").
 QStringList comboRows(const QComboBox *combo);
 
+// Clicks a row of the list, then double-clicks it, as the user does.
+void doubleClickRow(ListBox *list, int row);
+
 class QWidget;
 
 // Puts content on the clipboard: "nothing" clears it, "picture" a small image, "other" data of

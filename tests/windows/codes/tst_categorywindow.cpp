@@ -264,6 +264,26 @@ private slots:
         QCOMPARE(w->Category->currentText(), QString("Personal"));
     }
 
+    // A category that another program added after the popup was filled is listed by the look-up;
+    // picked back, it has no row in the popup, which keeps the category it held.
+    void pickBackOfACategoryThePopupLacks()
+    {
+        openCategories();
+        c->close();
+        w->Category->setCurrentIndex(2); // Tom's
+        chooseEdit();
+        c = WindowRegistry::existing<categoryWindow>();
+        QVERIFY(c);
+        alter(t->databasePath(), {"insert into categories values ('Zeta','Added elsewhere')"});
+        c->doLookup->click();
+        QVERIFY(codes().contains("Zeta"));
+        doubleClickRow(c->catListbox, rowOf(c->catListbox, "Zeta"));
+        QVERIFY(!WindowRegistry::existing<categoryWindow>());
+        QCOMPARE(w->Category->currentIndex(), 2);
+        QCOMPARE(w->Category->currentText(), QString("Tom's"));
+        QVERIFY(!popupRows().contains("Zeta"));
+    }
+
     // A category named "Edit..." is an ordinary category.
     void categoryNamedEdit()
     {

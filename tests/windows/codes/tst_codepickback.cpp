@@ -40,13 +40,6 @@ class TestCodePickBack : public FlightWindowTest
         QTest::mousePress(field, Qt::RightButton);
     }
 
-    static void doubleClick(ListBox *list, int row)
-    {
-        const QRect cell = list->visualRect(list->model()->index(row, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-    }
-
 private slots:
     // Each field that asks for a code is served by exactly one code window and has its target
     // registered by the application; the report title alone is served by none.
@@ -79,7 +72,7 @@ private slots:
 
         airlines->lookupValue->setText("Qantas");
         airlines->pushLookup();
-        doubleClick(airlines->AirlineListbox, 0);
+        doubleClickRow(airlines->AirlineListbox, 0);
         QCOMPARE(w->fltAirline->text(), QString("QF"));
         QCOMPARE(w->fltairlineLong->text(), QString("Qantas"));
         QCOMPARE(w->fltAirline->selectedText(), QString("QF"));
@@ -106,7 +99,7 @@ private slots:
         airlines->lookupItem->setCurrentText("Airline Name");
         airlines->lookupValue->setText("Pan");
         airlines->pushLookup();
-        doubleClick(airlines->AirlineListbox, 0);
+        doubleClickRow(airlines->AirlineListbox, 0);
         QCOMPARE(w->fltAirline->text(), QString());
         QCOMPARE(w->fltairlineLong->text(), QString());
     }
@@ -130,7 +123,7 @@ private slots:
         QCOMPARE(airports->lookupItem->currentText(), QString("City Name"));
         airports->lookupValue->setText("Sydney");
         airports->pushLookup();
-        doubleClick(airports->cityLookupResults, 0);
+        doubleClickRow(airports->cityLookupResults, 0);
         QCOMPARE(w->ToCity->text(), QString("SYD"));
         QCOMPARE(w->toCityLong->text(), QString("Sydney"));
         QCOMPARE(w->toAirport->text(), QString("Kingsford Smith"));
@@ -149,12 +142,12 @@ private slots:
         t->app->CodesReferencesAirportCodes_Action();
         auto *airports = WindowRegistry::existing<airportWindow>();
         airports->activated();
-        doubleClick(airports->cityLookupResults, 0);
+        doubleClickRow(airports->cityLookupResults, 0);
         QVERIFY(WindowRegistry::existing<airportWindow>());
         QCOMPARE(w->FromCity->text(), QString());
 
         airports->caller = "reportTitle";
-        doubleClick(airports->cityLookupResults, 0);
+        doubleClickRow(airports->cityLookupResults, 0);
         QVERIFY(WindowRegistry::existing<airportWindow>());
 
         airports->caller = "fromcity";
@@ -176,7 +169,7 @@ private slots:
         airports->lookupItem->setCurrentText("Airport Code");
         airports->lookupValue->setText("ORD");
         airports->pushLookup();
-        doubleClick(airports->cityLookupResults, 0);
+        doubleClickRow(airports->cityLookupResults, 0);
         auto *reopened = WindowRegistry::existing<VexaWindow>();
         QVERIFY(reopened && reopened != w.data());
         QCOMPARE(reopened->FromCity->text(), QString("ORD"));
@@ -198,7 +191,7 @@ private slots:
         QCOMPARE(aircraft->lookupItem->currentText(), QString("IATA Code"));
         QCOMPARE(listColumn(aircraft->aircraftListbox, 0), QStringList{"77W"});
         QCOMPARE(aircraft->lookupValue->selectedText(), QString("77"));
-        doubleClick(aircraft->aircraftListbox, 0);
+        doubleClickRow(aircraft->aircraftListbox, 0);
         QCOMPARE(w->AircraftType->text(), QString("77W"));
         QCOMPARE(w->AircraftType->selectedText(), QString("77W"));
         QCOMPARE(w->aircraftTypeDescrip->text(), QString("Boeing 777-300ER"));
