@@ -1,6 +1,7 @@
 #include "data/backup/heldrows.h"
 
 #include "base/database.h"
+#include "data/common/counted.h"
 
 #include <QLocale>
 
@@ -40,9 +41,9 @@ QString replaceQuestion(const QString &fileHolds, const TableDescription &table,
     if (counts.losesRows())
         question += QStringLiteral("; the %1 table holds %2").arg(table.table, QLocale().toString(counts.heldRows));
     if (counts.losesCodes())
-        question += QStringLiteral("; %1 of the %2 %3 stored %4 among them")
-                        .arg(QLocale().toString(counts.keptCodes), QLocale().toString(counts.heldCodes),
-                             counts.heldCodes == 1 ? table.codeWord : table.codeWord + QLatin1Char('s'),
+        question += QStringLiteral("; %1 of the %2 stored %3 among them")
+                        .arg(QLocale().toString(counts.keptCodes),
+                             counted(counts.heldCodes, table.codeWord, table.codeWord + QLatin1Char('s')),
                              counts.heldCodes == 1 ? QStringLiteral("is") : QStringLiteral("are"));
     return question + QStringLiteral(". Replace them?");
 }

@@ -6,6 +6,7 @@
 #include "data/backup/backuptables.h"
 #include "data/backup/reloadfile.h"
 #include "data/common/changenotice.h"
+#include "data/common/counted.h"
 #include "data/common/workonfile.h"
 #include "data/import/importinsert.h"
 
@@ -29,12 +30,6 @@ bool saidYesTo(const std::optional<ImportSettings::Answered> &yes, const ImportO
            && asked.heldCodes == found.heldCodes && asked.keptCodes == found.keptCodes;
 }
 
-// "1 flight", "2 flights".
-QString counted(qint64 n, const char *one, const char *many)
-{
-    return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
-}
-
 } // namespace
 
 QString importLogName(const QDateTime &runStart)
@@ -44,13 +39,13 @@ QString importLogName(const QDateTime &runStart)
 
 QString importSummary(int rows, int skipped, const QString &logPath, const QString &logProblem, qint64 deleted)
 {
-    const QString notImported = counted(skipped, "line", "lines") + QStringLiteral(" not imported.");
+    const QString notImported = counted(skipped, u"line", u"lines") + QStringLiteral(" not imported.");
     QString summary;
     QString logNote;
     if (rows > 0) {
         const QString deletedFirst =
-            deleted > 0 ? counted(deleted, "flight", "flights") + QStringLiteral(" deleted, ") : QString();
-        summary = QStringLiteral("Flightlog imported\n\n") + deletedFirst + counted(rows, "flight", "flights")
+            deleted > 0 ? counted(deleted, u"flight", u"flights") + QStringLiteral(" deleted, ") : QString();
+        summary = QStringLiteral("Flightlog imported\n\n") + deletedFirst + counted(rows, u"flight", u"flights")
                   + QStringLiteral(" imported, ") + notImported;
         logNote = QStringLiteral("Be sure to check the logfile for any errors:\n");
     } else {
@@ -69,7 +64,7 @@ QString importSummary(int rows, int skipped, const QString &logPath, const QStri
 QString importQuestion(const QString &filePath, const ReplaceCounts &replaced)
 {
     return replaceQuestion(QFileInfo(filePath).fileName() + QStringLiteral(" holds ")
-                               + counted(replaced.fileRows, "flight", "flights") + QStringLiteral(" to import"),
+                               + counted(replaced.fileRows, u"flight", u"flights") + QStringLiteral(" to import"),
                            BackupTables::flightlog(), replaced);
 }
 

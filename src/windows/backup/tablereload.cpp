@@ -4,10 +4,10 @@
 #include "data/backup/backupformat.h"
 #include "data/backup/backuprows.h"
 #include "data/backup/reloadfile.h"
+#include "data/common/counted.h"
 #include "windows/general/appservices.h"
 
 #include <QFileInfo>
-#include <QLocale>
 
 #include <optional>
 #include <utility>
@@ -53,12 +53,6 @@ QString refusal(const TableDescription &table, const QString &fileName, const QS
 {
     const QString subject = table.refusalNamesFile ? fileName : QStringLiteral("The file you selected");
     return subject + what + QStringLiteral(" Please check it. %1 table not modified.").arg(table.word);
-}
-
-// "1 row", "3 rows", the number in the user's form.
-QString rowsText(qint64 count)
-{
-    return QLocale().toString(count) + (count == 1 ? QStringLiteral(" row") : QStringLiteral(" rows"));
 }
 
 // The refusal of a file whose first line that holds a row does not fit the table.
@@ -118,7 +112,7 @@ bool reloadTable(const TableDescription &table, const QString &heldIn)
     // explicit "Yes"; otherwise they are rolled back.
     if (replacement.isPending()) {
         const bool replace = prompts.confirmDestructive(
-            replaceQuestion(file.fileName() + QStringLiteral(" holds ") + rowsText(replacement.outcome().fileRows), table,
+            replaceQuestion(file.fileName() + QStringLiteral(" holds ") + counted(replacement.outcome().fileRows, u"row", u"rows"), table,
                             replacement.outcome()));
         wait.emplace();
         if (!replace) {

@@ -649,7 +649,8 @@ private slots:
     // on the log's dates asks nothing.
     void replacingImportAsksFirst_data()
     {
-        QTest::addColumn<int>("heldDates");    // the log holds 40 flights over this many dates
+        QTest::addColumn<int>("heldFlights");  // the log holds this many flights
+        QTest::addColumn<int>("heldDates");    // over this many dates
         QTest::addColumn<QByteArray>("lines"); // the file's lines after its header
         QTest::addColumn<QString>("question"); // "" for none
         QTest::addColumn<QString>("answer");
@@ -660,17 +661,17 @@ private slots:
             oneOfTen += "baddate\tBA\t2\n";
         const QString fewer = "log.txt holds 1 flight to import; the flightlog table holds 40; 0 of the 40 flight dates "
                               "stored are among them. Replace them?";
-        QTest::newRow("fewer, No") << 40 << oneOfTen << fewer << "No"
+        QTest::newRow("fewer, No") << 40 << 40 << oneOfTen << fewer << "No"
                                    << "";
-        QTest::newRow("fewer, Escape") << 40 << oneOfTen << fewer << ""
+        QTest::newRow("fewer, Escape") << 40 << 40 << oneOfTen << fewer << ""
                                        << "";
-        QTest::newRow("fewer, Yes") << 40 << oneOfTen << fewer << "Yes"
+        QTest::newRow("fewer, Yes") << 40 << 40 << oneOfTen << fewer << "Yes"
                                     << "40 flights deleted, 1 flight imported, 9 lines not imported.";
         // As many flights as the log holds and more, all of other dates.
         QByteArray otherDates;
         for (int i = 0; i < 41; ++i)
             otherDates += "2009-03-01\tBA\t" + QByteArray::number(i) + "\n";
-        QTest::newRow("other dates, No") << 2 << otherDates
+        QTest::newRow("other dates, No") << 40 << 2 << otherDates
                                          << "log.txt holds 41 flights to import; 0 of the 2 flight dates stored are among "
                                             "them. Replace them?"
                                          << "No"
@@ -679,12 +680,24 @@ private slots:
         QByteArray sameDates;
         for (int i = 0; i < 41; ++i)
             sameDates += "2008-01-0" + QByteArray::number(1 + i % 4) + "\tBA\t" + QByteArray::number(i) + "\n";
-        QTest::newRow("as many, same dates") << 4 << sameDates << ""
+        QTest::newRow("as many, same dates") << 40 << 4 << sameDates << ""
                                              << ""
                                              << "40 flights deleted, 41 flights imported, 0 lines not imported.";
+        // Counts of four digits and more, written as the user's locale groups digits.
+        QByteArray thousands;
+        for (int i = 0; i < 1500; ++i)
+            thousands += "2009-03-01\tBA\t" + QByteArray::number(i) + "\n";
+        for (int i = 0; i < 1001; ++i)
+            thousands += "baddate\tBA\t1\n";
+        QTest::newRow("thousands, Yes") << 2000 << 2 << thousands
+                                        << "log.txt holds 1,500 flights to import; the flightlog table holds 2,000; 0 of "
+                                           "the 2 flight dates stored are among them. Replace them?"
+                                        << "Yes"
+                                        << "2,000 flights deleted, 1,500 flights imported, 1,001 lines not imported.";
     }
     void replacingImportAsksFirst()
     {
+        QFETCH(int, heldFlights);
         QFETCH(int, heldDates);
         QFETCH(QByteArray, lines);
         QFETCH(QString, question);
@@ -692,11 +705,11 @@ private slots:
         QFETCH(QString, counts);
         openWindow();
         t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
-        QStringList held;
-        for (int i = 0; i < 40; ++i)
-            held << QString("insert into flightlog (fltDate, fltNum) values ('%1', 'old')")
-                        .arg(QDate(2008, 1, 1).addDays(i % heldDates).toString(Qt::ISODate));
-        alter(t->databasePath(), held);
+        alter(t->databasePath(), {QString("with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) "
+                                          "insert into flightlog (fltDate, fltNum) "
+                                          "select date('2008-01-01', (i % %2) || ' days'), 'old' from n")
+                                      .arg(heldFlights - 1)
+                                      .arg(heldDates)});
         const QByteArray before = readFile(t->databasePath());
         w->TabPanel1->setCurrentIndex(2);
         select("Date\tAirline\tFlight\n" + lines);
@@ -787,7 +800,7 @@ private slots:
         });
         w->ImportFlightlog->click();
         turns.stop();
-        QCOMPARE(t->prompts->shown, QStringList(importedMessage("100000 flights imported, 0 lines not imported.")));
+        QCOMPARE(t->prompts->shown, QStringList(importedMessage("100,000 flights imported, 0 lines not imported.")));
         QVERIFY2(runTurns >= 1, qPrintable(QString::number(runTurns)));
         QCOMPARE(pending, 0);
         QCOMPARE(oldList, runTurns);
@@ -824,7 +837,7 @@ private slots:
         QVERIFY(closed);
         QVERIFY(!goneMeanwhile);
         QVERIFY(w && !w->isVisible());
-        QCOMPARE(t->prompts->shown, QStringList(importedMessage("200000 flights imported, 0 lines not imported.")));
+        QCOMPARE(t->prompts->shown, QStringList(importedMessage("200,000 flights imported, 0 lines not imported.")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!w);
         QCOMPARE(committedRows(t->databasePath(), "select count(*) from flightlog"), QStringList("200000"));
@@ -883,7 +896,7 @@ private slots:
         QVERIFY(flights && !flights->isVisible());
         QCOMPARE(listed.count(), 0);
         QCOMPARE(flights->queryListing->listCount(), 20000);
-        QCOMPARE(t->prompts->shown, QStringList(import ? importedMessage("20000 flights imported, 0 lines not imported.")
+        QCOMPARE(t->prompts->shown, QStringList(import ? importedMessage("20,000 flights imported, 0 lines not imported.")
                                                        : QString("Database compression complete.")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!flights);
