@@ -32,4 +32,18 @@ QString quoted(QByteArrayView utf8, qsizetype length)
     return cut < utf8.size() ? head + kEllipsis : head;
 }
 
+bool isPrintable(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            if (!QChar::isPrint(QChar::surrogateToUcs4(c, text.at(++i))))
+                return false;
+        } else if (!c.isPrint()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace MessageQuote

@@ -14,5 +14,9 @@ inline constexpr qsizetype kQuotedLength = 200;
 QString quoted(QStringView text, qsizetype length = kQuotedLength);
 // The same for UTF-8 bytes; only the part quoted is decoded.
 QString quoted(QByteArrayView utf8, qsizetype length = kQuotedLength);
+// Whether every character of the text prints (no control or format character, no lone half of a
+// surrogate pair, none unassigned or for private use): a binary file read as text holds such
+// characters, which a message does not quote.
+bool isPrintable(QStringView text);
 
 } // namespace MessageQuote

@@ -11,6 +11,23 @@
 
 #include <QRegularExpression>
 
+namespace {
+
+// The line at fault as the message names it: its code (field 0) where it has one, briefly, and its
+// number. A code that is not printable text (a binary file chosen by mistake) is not quoted.
+QString lineAtFault(int number, QStringView code)
+{
+    const QString line = QStringLiteral("line ") + QString::number(number);
+    if (code.isEmpty())
+        return line;
+    const QString quoted = MessageQuote::quoted(code);
+    if (!MessageQuote::isPrintable(quoted))
+        return line + QStringLiteral(" is not text");
+    return quoted + QStringLiteral(" on ") + line;
+}
+
+} // namespace
+
 QString updateGmtOffsets(Database &db, ChangeNotice &changes, const QString &path, const std::function<void()> &turn)
 {
     static const QRegularExpression plainNumber(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
@@ -32,7 +49,9 @@ QString updateGmtOffsets(Database &db, ChangeNotice &changes, const QString &pat
     if (!update.isValid())
         return cancelled(db.errorMessage());
     int updated = 0; // airports whose offset a line set
+    int lineNumber = 0;
     for (QString line; reader.readLine(line);) {
+        ++lineNumber;
         if (line.trimmed().isEmpty())
             continue;
         // Fields 0 and 1 only: the further ones are never copied out of the line.
@@ -40,11 +59,11 @@ QString updateGmtOffsets(Database &db, ChangeNotice &changes, const QString &pat
         const qsizetype tab = view.indexOf(u'\t');
         const QStringView code = tab < 0 ? view : view.first(tab);
         if (tab < 0)
-            return cancelled(MessageQuote::quoted(code));
+            return cancelled(lineAtFault(lineNumber, code));
         const qsizetype next = view.indexOf(u'\t', tab + 1);
         const QString offset = view.sliced(tab + 1, (next < 0 ? view.size() : next) - tab - 1).trimmed().toString();
         if (!plainNumber.match(offset).hasMatch())
-            return cancelled(MessageQuote::quoted(code));
+            return cancelled(lineAtFault(lineNumber, code));
         if (!update.execute({offset.toDouble(), code.toString()}))
             return cancelled(db.errorMessage());
         updated += db.changes();

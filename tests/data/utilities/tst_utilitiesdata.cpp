@@ -65,7 +65,7 @@ private slots:
         const QString cancelled = "Airports table GMT offset update\n\nError updating table. : %1  Changes cancelled.";
         // clang-format off
         QTest::newRow("updated") << QStringList({"LHR\t0", "", "QQQ\t3", "JFK\t-5.5"}) << false << "GMT offsets updated from file." << QStringList({"0", "-5.5"}) << 3;
-        QTest::newRow("bad line") << QStringList({"LHR\t0", "JFK\tfive"}) << false << cancelled.arg("JFK") << QStringList({"1", "-4"}) << 1;
+        QTest::newRow("bad line") << QStringList({"LHR\t0", "JFK\tfive"}) << false << cancelled.arg("JFK on line 2") << QStringList({"1", "-4"}) << 1;
         QTest::newRow("locked") << QStringList({"LHR\t0"}) << true << cancelled.arg("database is locked") << QStringList({"1", "-4"}) << 0;
         // clang-format on
     }
@@ -92,6 +92,26 @@ private slots:
         QCOMPARE(committed("select GMToffset from airports order by airportCode = 'JFK'"), offsets);
         QCOMPARE(yielded, yields);
         QVERIFY(!t->db().inTransaction());
+    }
+
+    // A line at fault is named by its number, and by its code where the code is printable text: a
+    // code of any byte between two letters, the rest of its line refused. A byte outside UTF-8
+    // makes the line read as Latin-1.
+    void gmtOffsetsQuotePrintableCodesOnly()
+    {
+        const QString cancelled = "Airports table GMT offset update\n\nError updating table. : %1  Changes cancelled.";
+        for (int byte = 0; byte < 256; ++byte) {
+            const QByteArray line = QByteArray("A") + char(byte) + "B\tbad";
+            QString expected;
+            if (byte == '\t' || byte == '\n' || byte == '\r')
+                expected = "A on line 1"; // the code ends at the byte
+            else if ((byte >= 0x20 && byte < 0x7f) || (byte >= 0xa0 && byte != 0xad))
+                expected = "A" + QString(QChar(byte)) + "B on line 1";
+            else
+                expected = "line 1 is not text";
+            writeFile(t->path("gmt.txt"), line);
+            QCOMPARE(updateGmtOffsets(t->db(), t->changes, t->path("gmt.txt"), {}), cancelled.arg(expected));
+        }
     }
 };
 

@@ -950,10 +950,16 @@ private slots:
                                      << QStringList({"0", "-5", "5.5"}) << 1;
         QTest::newRow("empty lines and unknown codes") << QByteArray("\nQQQ\t3\n\nJFK\t-5\n") << "GMT offsets updated from file."
                                                        << QStringList({"1", "-5", "5"}) << 1;
-        QTest::newRow("bad third line") << QByteArray("LHR\t0\nJFK\t-5\nBOM\t5,5\n") << cancelled.arg("BOM") << before << 0;
-        QTest::newRow("empty offset") << QByteArray("LHR\t0\nJFK\t\n") << cancelled.arg("JFK") << before << 0;
-        QTest::newRow("no offset") << QByteArray("LHR\t0\nJFK\n") << cancelled.arg("JFK") << before << 0;
-        QTest::newRow("offset that is SQL") << QByteArray("LHR\t0 where 1=1 --\n") << cancelled.arg("LHR") << before << 0;
+        QTest::newRow("bad third line") << QByteArray("LHR\t0\nJFK\t-5\nBOM\t5,5\n") << cancelled.arg("BOM on line 3") << before << 0;
+        QTest::newRow("empty offset") << QByteArray("LHR\t0\nJFK\t\n") << cancelled.arg("JFK on line 2") << before << 0;
+        QTest::newRow("no offset") << QByteArray("LHR\t0\nJFK\n") << cancelled.arg("JFK on line 2") << before << 0;
+        QTest::newRow("offset that is SQL") << QByteArray("LHR\t0 where 1=1 --\n") << cancelled.arg("LHR on line 1") << before << 0;
+        QTest::newRow("no code") << QByteArray("LHR\t0\n\n\tfive\n") << cancelled.arg("line 3") << before << 0;
+        QTest::newRow("long code") << QByteArray("LHR\t0\n" + QByteArray(300, 'L') + "\tfive\n")
+                                   << cancelled.arg(QString(200, 'L') + QChar(0x2026) + " on line 2") << before << 0;
+        // The lines counted are the file's, empty ones included.
+        QTest::newRow("binary") << QByteArray("LHR\t0\n\n\xff" "3J\xf2v\x01'+\xbb\x00\x10\x9b\t\x7f\n", 20)
+                                << cancelled.arg("line 3 is not text") << before << 0;
         QTest::newRow("code with a quote") << QByteArray("LHR' or '1'='1\t0\n") << "GMT offsets updated from file." << before << 0;
         QTest::newRow("unknown codes only") << QByteArray("QQQ\t3\nXXX\t1\n") << "GMT offsets updated from file." << before << 0;
         // clang-format on
