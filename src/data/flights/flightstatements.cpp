@@ -2,6 +2,7 @@
 
 #include "base/dateforms.h"
 #include "data/common/coderule.h"
+#include "data/common/fulldisk.h"
 #include "data/common/sqldatefunctions.h"
 #include "data/flights/flightcolumns.h"
 #include "data/flights/milescount.h"
@@ -247,12 +248,12 @@ QString fieldWord(const QString &column)
 
 QString diskFullMessage(const QString &error, const QString &columns)
 {
-    QString message = error + QStringLiteral("\n\nThe disk that holds the flight log is full: the flight was not saved. ");
+    const QString message = error + FullDisk::cause(FullDisk::logDisk(), QStringLiteral("the flight was not saved"));
     QStringList words;
     for (const QString &column : columns.split(QStringLiteral(", "), Qt::SkipEmptyParts))
         words << fieldWord(column);
     if (words.isEmpty())
-        return message + QStringLiteral("Free some space on it, then Save again.");
+        return message + FullDisk::freeSomeSpace(QStringLiteral("Save"));
     const QString named =
         words.size() == 1 ? words.first()
                           : words.mid(0, words.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + words.last();

@@ -2,14 +2,17 @@
 
 #include "base/database.h"
 #include "data/common/changenotice.h"
+#include "data/common/fulldisk.h"
 #include "data/common/workonfile.h"
+
+#include <sqlite3.h>
 
 namespace {
 
 CompressOutcome vacuum(Database &db)
 {
     if (!db.execute(QStringLiteral("vacuum")) || !db.commit())
-        return {false, db.errorMessage()};
+        return {false, db.errorMessage(), sqlite3_errcode(db.handle()) == SQLITE_FULL};
     return {};
 }
 
@@ -38,4 +41,16 @@ CompressOutcome compressDatabase(Database &db, ChangeNotice &changes, const std:
     if (outcome.ok)
         changes.replaceAll();
     return outcome;
+}
+
+QString compressFailure(const CompressOutcome &outcome)
+{
+    if (!outcome.diskFull)
+        return outcome.error;
+    // The file is rewritten through a copy in the folder for temporary files, which may lie on
+    // another disk than the log.
+    return outcome.error
+           + FullDisk::cause(FullDisk::logDisk() + QStringLiteral(", or the one that holds temporary files,"),
+                             QStringLiteral("the flight log was not compressed"))
+           + FullDisk::freeSomeSpace(QStringLiteral("Compress Database"));
 }

@@ -110,7 +110,7 @@ void DBUtilsWindow::PushButton14_Action()
         outcome = compressDatabase(App()->database(), App()->changes(), [] { WorkApart::turnEventLoop(); });
     }
     if (!outcome.ok) {
-        prompts.msgBox(outcome.error);
+        prompts.msgBox(compressFailure(outcome));
         return;
     }
     prompts.msgBox(QStringLiteral("Database compression complete."));

@@ -5,6 +5,7 @@
 #include "data/utilities/compressdatabase.h"
 #include "datatest.h"
 #include "dbfixtures.h"
+#include "fulldiskconnections.h"
 #include "testfiles.h"
 
 #include <QFileInfo>
@@ -52,6 +53,26 @@ private slots:
         outcome = compressDatabase(t->db(), t->changes);
         QVERIFY(!outcome.ok);
         QCOMPARE(outcome.error, QString("database is locked"));
+        QVERIFY(!outcome.diskFull);
+        QCOMPARE(compressFailure(outcome), QString("database is locked"));
+    }
+
+    // A full disk, on the connection of its own that Compress opens, is told apart; nothing of
+    // the file changes.
+    void compressOnAFullDisk()
+    {
+        alter(t->databasePath(), {"create table pad (x)", "insert into pad values (zeroblob(200000))", "delete from pad"});
+        const QByteArray before = readFile(t->databasePath());
+        CompressOutcome outcome;
+        {
+            const FullDiskForNewConnections full;
+            outcome = compressDatabase(t->db(), t->changes, [] {});
+        }
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.error, QString("database or disk is full"));
+        QVERIFY(outcome.diskFull);
+        QCOMPARE(readFile(t->databasePath()), before);
+        QVERIFY(!t->db().inTransaction());
     }
 
     // All or nothing: an update that fails leaves every offset as it was and names what failed.

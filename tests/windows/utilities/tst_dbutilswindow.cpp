@@ -10,6 +10,7 @@
 #include "controls/windowregistry.h"
 #include "data/common/changenotice.h"
 #include "dbfixtures.h"
+#include "fulldiskconnections.h"
 #include "testfiles.h"
 #include "turncounter.h"
 #include "windows/flights/vexawindow.h"
@@ -274,6 +275,25 @@ private slots:
         w->PushButton14->click();
         QCOMPARE(t->prompts->shown, QStringList("cannot VACUUM from within a transaction"));
         t->db().rollback();
+    }
+
+    // On a full disk Compress gives the advice Save gives, and the log's file stays as it was.
+    void compressOnAFullDisk()
+    {
+        openWindow();
+        alter(t->databasePath(), {"create table pad (x)", "insert into pad values (zeroblob(200000))", "delete from pad"});
+        const QByteArray before = readFile(t->databasePath());
+        w->TabPanel1->setCurrentIndex(3);
+        {
+            const FullDiskForNewConnections full;
+            w->PushButton14->click();
+        }
+        QCOMPARE(t->prompts->shown,
+                 QStringList("database or disk is full\n\nThe disk that holds the flight log, or the one that holds "
+                             "temporary files, is full: the flight log was not compressed. Free some space on it, then "
+                             "Compress Database again."));
+        QCOMPARE(readFile(t->databasePath()), before);
+        QVERIFY(!t->db().inTransaction());
     }
 
     void closingDiscardsTheImportPage()
