@@ -111,9 +111,9 @@ bool reloadTable(const TableDescription &table, const QString &heldIn)
     // Fewer rows than the table held, or rows that carry few of its codes, replace them only on an
     // explicit "Yes"; otherwise they are rolled back.
     if (replacement.isPending()) {
-        const bool replace = prompts.confirmDestructive(
-            replaceQuestion(file.fileName() + QStringLiteral(" holds ") + counted(replacement.outcome().fileRows, u"row", u"rows"), table,
-                            replacement.outcome()));
+        const bool replace = prompts.confirmDestructive(replaceQuestion(
+            file.fileName() + QStringLiteral(" holds ") + counted(replacement.outcome().fileRows, u"row", u"rows"), table,
+            replacement.outcome()));
         wait.emplace();
         if (!replace) {
             replacement.rollBack();

@@ -56,6 +56,17 @@ class TestCategoryWindow : public FlightWindowTest
     // Chooses the popup's last row, as the user does.
     void chooseEdit() { w->Category->setCurrentIndex(w->Category->count() - 1); }
 
+    // The flight form's popup on Tom's, and the category window opened anew from its "Edit..." row.
+    void openFromTheEditRow()
+    {
+        openCategories();
+        c->close();
+        w->Category->setCurrentIndex(2); // Tom's
+        chooseEdit();
+        c = WindowRegistry::existing<categoryWindow>();
+        QVERIFY(c && c->isVisible());
+    }
+
 private slots:
     void form_data()
     {
@@ -244,12 +255,7 @@ private slots:
     // "Edit..." opens the window; the popup keeps its category until a pick chooses another.
     void editRowAndPickBack()
     {
-        openCategories();
-        c->close();
-        w->Category->setCurrentIndex(2); // Tom's
-        chooseEdit();
-        c = WindowRegistry::existing<categoryWindow>();
-        QVERIFY(c && c->isVisible());
+        openFromTheEditRow();
         QCOMPARE(c->caller, QString("Category"));
         QCOMPARE(w->Category->currentText(), QString("Tom's"));
         QWidget *focus = w->focusWidget();
@@ -268,12 +274,7 @@ private slots:
     // picked back, it has no row in the popup, which keeps the category it held.
     void pickBackOfACategoryThePopupLacks()
     {
-        openCategories();
-        c->close();
-        w->Category->setCurrentIndex(2); // Tom's
-        chooseEdit();
-        c = WindowRegistry::existing<categoryWindow>();
-        QVERIFY(c);
+        openFromTheEditRow();
         alter(t->databasePath(), {"insert into categories values ('Zeta','Added elsewhere')"});
         c->doLookup->click();
         QVERIFY(codes().contains("Zeta"));
