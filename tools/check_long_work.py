@@ -9,9 +9,9 @@ helper, reported are:
   algorithm's execution policy (std::execution::par, par_unseq), QThread but its currentThread(),
   currentThreadId() and a pointer or reference to one, QThreadPool, QRunnable, QtConcurrent,
   pthread_create, C11's thrd_create;
-- the event loop turned: processEvents, sendPostedEvents, QEventLoop, exec (a call, a pointer to it
-  or an override: QDialog's, QMenu's, QDrag's, the application's), the static functions of Qt's
-  dialogs that run one of their own until the user answers (QMessageBox::warning,
+- the event loop turned: processEvents, sendPostedEvents, QEventLoop, QGuiApplication::sync, exec
+  (a call, a pointer to it or an override: QDialog's, QMenu's, QDrag's, the application's), the
+  static functions of Qt's dialogs that run one of their own until the user answers (QMessageBox::warning,
   QFileDialog::getOpenFileName, QInputDialog::getText, QColorDialog::getColor,
   QFontDialog::getFont and the like, also through an alias or a subclass of the class), and a
   QProgressDialog, whose setValue turns the loop whenever the dialog is modal, which a call on any
@@ -71,7 +71,9 @@ BARE_THREAD = re.compile(
     r"(?<![\w.:>])(?<!->)\b(?:thread|jthread)\b(?=\s*[A-Za-z_]|\s*[({]\s*[^\s)}])"
     r"|(?:\bnew\s+|<\s*)\b(?:thread|jthread)\b"
 )
-TURN = re.compile(r"\b(?:processEvents|sendPostedEvents|QEventLoop)\b")
+# QGuiApplication::sync() turns the loop on both sides of its sync with the window system.
+TURN = re.compile(r"\b(?:processEvents|sendPostedEvents|QEventLoop)\b"
+                  r"|\b(?:QGuiApplication|QApplication|qApp)\s*(?:::|->)\s*sync\b")
 EXEC = re.compile(r"\bexec\b")
 DIALOGS = ["QMessageBox", "QFileDialog", "QInputDialog", "QColorDialog", "QFontDialog"]
 # The static functions of those dialogs that run a loop of their own until the user answers.

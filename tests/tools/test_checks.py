@@ -151,6 +151,7 @@ PLANTED = [
      "struct Ask : QDialog { bool f() { return exec() == Accepted; } };\n"),
     ("QDialog::exec by a pointer to it", "longwork", "windows/flights/vexawindowshow.cpp",
      "void f(QDialog *d) { QTimer::singleShot(0, d, &QDialog::exec); }\n"),
+    ("QGuiApplication::sync in a window", "longwork", "windows/flights/vexawindowshow.cpp", "void f() { qApp->sync(); }\n"),
     ("QMenu::exec in a control", "longwork", "controls/editfield.cpp", "void f(QMenu *m) { m->exec(QCursor::pos()); }\n"),
     ("QDrag::exec in a control", "longwork", "controls/listbox.cpp", "void f(QDrag *drag) { drag->exec(Qt::MoveAction); }\n"),
     # Threads started by other names.
