@@ -34,6 +34,7 @@ printed when nothing was found. The exit status is 1 when anything was found.
 Usage: tools/check_long_work.py [--quiet] [SRC_DIR]   (default: src/ beside tools/)
 """
 
+import functools
 import os
 import posixpath
 import re
@@ -58,19 +59,19 @@ INCLUDE_LINE = re.compile(r"^\s*#\s*include\b[^\n]*", re.M)
 INCLUDED = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
 
 STD_THREADS = r"(?:thread|jthread|async)"
-THREAD = re.compile(
-    r"\bQThread\s*::\s*create\b|\bQThread\b(?!\s*::\s*create\b)(?!\s*::\s*(?:currentThread|currentThreadId)\b)(?!\s*[*&])"
-    r"|\bQThreadPool\b|\bQRunnable\b|\bQtConcurrent\b|\bpthread_create\b|\bthrd_create\b"
-    r"|\bexecution\s*::\s*par(?:_unseq)?\b"
+THREADS = [re.compile(p) for p in (
+    r"\bQThread\s*::\s*create\b|\bQThread\b(?!\s*::\s*create\b)(?!\s*::\s*(?:currentThread|currentThreadId)\b)(?!\s*[*&])",
+    r"\bQThreadPool\b", r"\bQRunnable\b", r"\bQtConcurrent\b", r"\bpthread_create\b", r"\bthrd_create\b",
+    r"\bexecution\s*::\s*par(?:_unseq)?\b",
     # async() found by argument-dependent lookup (its std::launch argument), unqualified.
-    r"|(?<![\w.:>])\basync\s*\("
-)
+    r"(?<![\w.:>])\basync\s*\(",
+)]
 # A bare std thread where std is in scope: an object declared (thread t), made with arguments
 # (thread(f), new thread, make_unique<thread>), never a member called thread() nor a name.
-BARE_THREAD = re.compile(
-    r"(?<![\w.:>])(?<!->)\b(?:thread|jthread)\b(?=\s*[A-Za-z_]|\s*[({]\s*[^\s)}])"
-    r"|(?:\bnew\s+|<\s*)\b(?:thread|jthread)\b"
-)
+BARE_THREADS = [re.compile(p) for p in (
+    r"(?<![\w.:>])\b(?:thread|jthread)\b(?=\s*[A-Za-z_]|\s*[({]\s*[^\s)}])",
+    r"(?:\bnew\s+|<\s*)\b(?:thread|jthread)\b",
+)]
 # QGuiApplication::sync() turns the loop on both sides of its sync with the window system.
 TURN = re.compile(r"\b(?:processEvents|sendPostedEvents|QEventLoop)\b"
                   r"|\b(?:QGuiApplication|QApplication|qApp)\s*(?:::|->)\s*sync\b")
@@ -165,6 +166,13 @@ class Tree:
         self.dialog_loop = re.compile(rf"\b(?:{dialog_alt})\s*::\s*{DIALOG_LOOPS}\b")
 
 
+@functools.lru_cache(maxsize=None)
+def words_of(pattern):
+    """The words of a pattern (its escapes such as \\b and \\s left out); every match of each pattern
+    here holds one of them."""
+    return re.findall(r"[A-Za-z_]{4,}", re.sub(r"\\[A-Za-z]", " ", pattern.pattern))
+
+
 def findings(path, code, tree):
     """(line, what) for each thread started, each turn of the event loop and each connection of its
     own in one file."""
@@ -176,14 +184,19 @@ def findings(path, code, tree):
         return code.count("\n", 0, pos) + 1
 
     def report(pattern, what):
+        # Python's re scans for a word slowly: a file without any of the pattern's words is passed.
+        if not any(word in code for word in words_of(pattern)):
+            return
         for m in pattern.finditer(code):
             found.append((line_of(m.start()), what(re.sub(r"\s+", "", m.group(0)))))
 
     thread = lambda name: f"starts a thread ({name}): long work runs through runApart (base/workapart.h)"
     report(tree.std_thread, thread)
-    report(THREAD, thread)
+    for pattern in THREADS:
+        report(pattern, thread)
     if path in tree.std_scope:
-        report(BARE_THREAD, thread)
+        for pattern in BARE_THREADS:
+            report(pattern, thread)
     report(TURN, lambda name: f"turns the event loop ({name}): turn it through WorkApart::turnEventLoop (base/workapart.h)")
     if path not in EXEC_ALLOWED:
         report(EXEC, lambda _: "runs an event loop (exec()): only the application's (app/main.cpp) "
