@@ -2,14 +2,31 @@
 """Checks that long work runs one way: through the helper in src/base/workapart.h and .cpp.
 
 Every .h and .cpp file under src/ is read, comments and string literals left out. Outside the
-helper, reported are a thread started (std::thread, std::jthread, std::async, QThread but its
-currentThread() and currentThreadId(), QThreadPool, QRunnable, QtConcurrent, pthread_create) and
-the event loop turned (processEvents, sendPostedEvents, QEventLoop, a call of exec()). The helper
-holds back the deletion of the windows closed in its turns and refuses a turn inside an SQLite
-callback or off the windows' thread; a thread or a turn of another's would keep none of that.
+helper, reported are:
+- a thread started: std::thread, std::jthread, std::async (also through a namespace alias of std,
+  bare where `using namespace std` or `using std::thread` is in effect, in the file or a header it
+  includes, and a bare async() call, which argument-dependent lookup finds in std), a parallel
+  algorithm's execution policy (std::execution::par, par_unseq), QThread but its currentThread(),
+  currentThreadId() and a pointer or reference to one, QThreadPool, QRunnable, QtConcurrent,
+  pthread_create, C11's thrd_create;
+- the event loop turned: processEvents, sendPostedEvents, QEventLoop, QGuiApplication::sync, exec
+  (a call, a pointer to it or an override: QDialog's, QMenu's, QDrag's, the application's), the
+  static functions of Qt's dialogs that run one of their own until the user answers (QMessageBox::warning,
+  QFileDialog::getOpenFileName, QInputDialog::getText, QColorDialog::getColor,
+  QFontDialog::getFont and the like, also through an alias or a subclass of the class), and a
+  QProgressDialog, whose setValue turns the loop whenever the dialog is modal, which a call on any
+  pointer to it can make it;
+- a connection of its own opened on the log to write it (Database::connect(), runOnOwnConnection):
+  where work on the file runs is decided in one place, data/common/workonfile, which alone opens
+  one (read-only connections, which reports, free queries and the flight list open through
+  data/common/readconnection, are not counted).
+The helper holds back the deletion of the windows closed in its turns and refuses a turn inside an
+SQLite callback or off the windows' thread; a thread or a turn of another's would keep none of that.
 
 Two loops run elsewhere, by exec(): the application's own, in src/app/main.cpp, and the modal
-dialogs of the prompts service, in src/controls/prompts.cpp, which wait for the user's answer.
+dialogs of the prompts service, in src/controls/prompts.cpp, which wait for the user's answer; Qt's
+dialogs are used there only. The application connects the windows' own connection (src/app/), and
+the Database (src/base/database.*) is where connect() is defined.
 
 The build runs this check before it compiles a library (CMakeLists.txt), with --quiet: nothing is
 printed when nothing was found. The exit status is 1 when anything was found.
@@ -17,7 +34,9 @@ printed when nothing was found. The exit status is 1 when anything was found.
 Usage: tools/check_long_work.py [--quiet] [SRC_DIR]   (default: src/ beside tools/)
 """
 
+import functools
 import os
+import posixpath
 import re
 import sys
 
@@ -27,18 +46,43 @@ from sourcefiles import sources
 HELPER = {"base/workapart.h", "base/workapart.cpp"}
 # Where exec() runs a loop of its own: the application's, and the prompts service's modal dialogs.
 EXEC_ALLOWED = {"app/main.cpp", "controls/prompts.cpp"}
+# Where Qt's dialogs are shown: the prompts service.
+DIALOGS_ALLOWED = {"controls/prompts.cpp"}
+# Where a connection that writes the log is opened: the windows' own (by the application), the
+# Database itself, and the one place that decides where work on the file runs.
+WORK_ON_FILE = "data/common/workonfile.cpp"
+CONNECT_ALLOWED_IN = ("app/", "base/database.")
 
 # Comments and literals (string and character), in one pass so that each hides the other.
 HIDDEN = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\'', re.S)
 INCLUDE_LINE = re.compile(r"^\s*#\s*include\b[^\n]*", re.M)
+INCLUDED = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
 
-THREAD = re.compile(
-    r"\bstd\s*::\s*(?:thread|jthread|async)\b"
-    r"|\bQThread\s*::\s*create\b|\bQThread\b(?!\s*::\s*create\b)(?!\s*::\s*(?:currentThread|currentThreadId)\b)"
-    r"|\bQThreadPool\b|\bQRunnable\b|\bQtConcurrent\b|\bpthread_create\b"
-)
-TURN = re.compile(r"\b(?:processEvents|sendPostedEvents|QEventLoop)\b")
-EXEC = re.compile(r"(?:\.|->|::)\s*exec\s*\(")
+STD_THREADS = r"(?:thread|jthread|async)"
+THREADS = [re.compile(p) for p in (
+    r"\bQThread\s*::\s*create\b|\bQThread\b(?!\s*::\s*create\b)(?!\s*::\s*(?:currentThread|currentThreadId)\b)(?!\s*[*&])",
+    r"\bQThreadPool\b", r"\bQRunnable\b", r"\bQtConcurrent\b", r"\bpthread_create\b", r"\bthrd_create\b",
+    r"\bexecution\s*::\s*par(?:_unseq)?\b",
+    # async() found by argument-dependent lookup (its std::launch argument), unqualified.
+    r"(?<![\w.:>])\basync\s*\(",
+)]
+# A bare std thread where std is in scope: an object declared (thread t), made with arguments
+# (thread(f), new thread, make_unique<thread>), never a member called thread() nor a name.
+BARE_THREADS = [re.compile(p) for p in (
+    r"(?<![\w.:>])\b(?:thread|jthread)\b(?=\s*[A-Za-z_]|\s*[({]\s*[^\s)}])",
+    r"(?:\bnew\s+|<\s*)\b(?:thread|jthread)\b",
+)]
+# QGuiApplication::sync() turns the loop on both sides of its sync with the window system.
+TURN = re.compile(r"\b(?:processEvents|sendPostedEvents|QEventLoop)\b"
+                  r"|\b(?:QGuiApplication|QApplication|qApp)\s*(?:::|->)\s*sync\b")
+EXEC = re.compile(r"\bexec\b")
+DIALOGS = ["QMessageBox", "QFileDialog", "QInputDialog", "QColorDialog", "QFontDialog"]
+# The static functions of those dialogs that run a loop of their own until the user answers.
+DIALOG_LOOPS = (r"(?:information|question|warning|critical|about|aboutQt|getOpenFileNames?|getSaveFileName"
+                r"|getExistingDirectory|getOpenFileUrls?|getSaveFileUrl|getExistingDirectoryUrl|saveFileContent"
+                r"|getText|getMultiLineText|getInt|getDouble|getItem|getColor|getFont)")
+PROGRESS_DIALOG = re.compile(r"\bQProgressDialog\b")
+OWN_CONNECTION = re.compile(r"\brunOnOwnConnection\b|\bconnect\s*\(\s*\)")
 
 
 def blanked(text):
@@ -47,26 +91,124 @@ def blanked(text):
     return INCLUDE_LINE.sub(keep_lines, HIDDEN.sub(keep_lines, text))
 
 
-def findings(path, text):
-    """(line, what) for each thread started and each turn of the event loop in one file."""
+def names_for(codes, patterns_of, start):
+    """The names in start, with every name that an alias or a subclass in codes makes of one of them,
+    and so on; patterns_of gives the patterns of those, each capturing the new name, for the names
+    so far as one alternation."""
+    names = set(start)
+    while True:
+        alt = "|".join(sorted(map(re.escape, names)))
+        found = {m.group(1) for code in codes for p in patterns_of(alt) for m in re.finditer(p, code)}
+        if found <= names:
+            return names
+        names |= found
+
+
+def std_names(codes):
+    """std and every namespace alias of it (namespace s = std;)."""
+    return names_for(codes, lambda alt: [rf"\bnamespace\s+(\w+)\s*=\s*(?:::\s*)?(?:{alt})\s*;"], {"std"})
+
+
+def dialog_names(codes):
+    """Qt's dialog classes, with every alias (using, typedef) and subclass of them."""
+    return names_for(
+        codes,
+        lambda alt: [rf"\busing\s+(\w+)\s*=\s*(?:::\s*)?(?:{alt})\s*;", rf"\btypedef\s+(?:{alt})\s+(\w+)\s*;",
+                     rf"\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:[^{{;]*\b(?:{alt})\b"],
+        DIALOGS,
+    )
+
+
+def included(path, text, paths):
+    """The files under src/ that path includes: named from src/, or beside it."""
+    found = []
+    for m in INCLUDED.finditer(text):
+        name = m.group(1) or m.group(2)
+        for candidate in (posixpath.normpath(posixpath.join(posixpath.dirname(path), name)), posixpath.normpath(name)):
+            if candidate in paths:
+                found.append(candidate)
+                break
+    return found
+
+
+def std_in_scope(texts, codes, stds):
+    """The files in which a bare thread names std's: those where using namespace std (or using
+    std::thread) is in effect, in the file itself or in a header it includes, directly or not."""
+    alt = "|".join(sorted(map(re.escape, stds)))
+    using = re.compile(rf"\busing\s+namespace\s+(?:::\s*)?(?:{alt})\s*;|\busing\s+(?:::\s*)?(?:{alt})\s*::\s*j?thread\s*;")
+    has = {path for path, code in codes.items() if using.search(code)}
+    includes = {path: included(path, text, texts) for path, text in texts.items()}
+    in_scope = set()
+    for path in texts:
+        seen, todo = set(), [path]
+        while todo:
+            here = todo.pop()
+            if here in seen:
+                continue
+            seen.add(here)
+            todo.extend(includes[here])
+        if seen & has:
+            in_scope.add(path)
+    return in_scope
+
+
+class Tree:
+    """What the findings in one file depend on elsewhere under src/: the aliases of std and of Qt's
+    dialogs, and the files where std is in scope."""
+
+    def __init__(self, texts):
+        self.codes = {path: blanked(text) for path, text in texts.items()}
+        self.stds = std_names(self.codes.values())
+        self.std_scope = std_in_scope(texts, self.codes, self.stds)
+        std_alt = "|".join(sorted(map(re.escape, self.stds)))
+        self.std_thread = re.compile(rf"(?<![\w])(?:{std_alt})\s*::\s*{STD_THREADS}\b")
+        dialog_alt = "|".join(sorted(map(re.escape, dialog_names(self.codes.values()))))
+        self.dialog_loop = re.compile(rf"\b(?:{dialog_alt})\s*::\s*{DIALOG_LOOPS}\b")
+
+
+@functools.lru_cache(maxsize=None)
+def words_of(pattern):
+    """The words of a pattern (its escapes such as \\b and \\s left out); every match of each pattern
+    here holds one of them."""
+    return re.findall(r"[A-Za-z_]{4,}", re.sub(r"\\[A-Za-z]", " ", pattern.pattern))
+
+
+def findings(path, code, tree):
+    """(line, what) for each thread started, each turn of the event loop and each connection of its
+    own in one file."""
     if path in HELPER:
         return []
-    code = blanked(text)
     found = []
 
     def line_of(pos):
         return code.count("\n", 0, pos) + 1
 
-    for m in THREAD.finditer(code):
-        found.append((line_of(m.start()), f"starts a thread ({m.group(0)}): long work runs through runApart "
-                      "(base/workapart.h)"))
-    for m in TURN.finditer(code):
-        found.append((line_of(m.start()), f"turns the event loop ({m.group(0)}): turn it through "
-                      "WorkApart::turnEventLoop (base/workapart.h)"))
+    def report(pattern, what):
+        # Python's re scans for a word slowly: a file without any of the pattern's words is passed.
+        if not any(word in code for word in words_of(pattern)):
+            return
+        for m in pattern.finditer(code):
+            found.append((line_of(m.start()), what(re.sub(r"\s+", "", m.group(0)))))
+
+    thread = lambda name: f"starts a thread ({name}): long work runs through runApart (base/workapart.h)"
+    report(tree.std_thread, thread)
+    for pattern in THREADS:
+        report(pattern, thread)
+    if path in tree.std_scope:
+        for pattern in BARE_THREADS:
+            report(pattern, thread)
+    report(TURN, lambda name: f"turns the event loop ({name}): turn it through WorkApart::turnEventLoop (base/workapart.h)")
     if path not in EXEC_ALLOWED:
-        for m in EXEC.finditer(code):
-            found.append((line_of(m.start()), "runs an event loop (exec()): only the application's (app/main.cpp) "
-                          "and the prompts service's modal dialogs (controls/prompts.cpp) do"))
+        report(EXEC, lambda _: "runs an event loop (exec()): only the application's (app/main.cpp) "
+               "and the prompts service's modal dialogs (controls/prompts.cpp) do")
+    if path not in DIALOGS_ALLOWED:
+        report(tree.dialog_loop, lambda name: f"runs a modal dialog's event loop ({name}): ask through the prompts "
+               "service (controls/prompts.h), which alone shows Qt's dialogs")
+        report(PROGRESS_DIALOG, lambda name: f"shows a {name}, whose setValue turns the event loop when it is modal: "
+               "long work shows the wait cursor (controls/waitcursor.h) and turns the loop through base/workapart.h")
+    if path != WORK_ON_FILE and not path.startswith(CONNECT_ALLOWED_IN):
+        report(OWN_CONNECTION, lambda name: f"opens a connection of its own to the log ({name}): where work on the "
+               "file runs is decided in one place, runOnFile (data/common/workonfile.h)")
     return sorted(set(found))
 
 
@@ -77,13 +219,16 @@ def main():
     if quiet:
         args.remove("--quiet")
     src = args[0] if args else os.path.join(here, "..", "src")
+    texts = dict(sources(src))
+    tree = Tree(texts)
     count = 0
-    for rel, text in sources(src):
-        for line, what in findings(rel, text):
+    for rel in texts:
+        for line, what in findings(rel, tree.codes[rel], tree):
             print(f"src/{rel}:{line}: {what}")
             count += 1
     if count or not quiet:
-        print(f"{count} threads started or turns of the event loop outside base/workapart")
+        print(f"{count} threads started, turns of the event loop or connections of their own outside "
+              "base/workapart and data/common/workonfile")
     return 1 if count else 0
 
 

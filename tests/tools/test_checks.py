@@ -37,7 +37,7 @@ CLEAN = {
     "windows/flights/vexawindow.cpp": '#include "windows/general/appservices.h"\n#include "data/flights/flightstore.h"\n'
     '#include "controls/listbox.h"\n#include <QMessageBox>\n'
     "void save()\n{\n    storeFlight(App()->database());\n"
-    '    QMessageBox::information(nullptr, "Vexa", "Select one flight from the list.");\n'
+    '    msgBox("Select one flight from the list.");\n'
     "    auto each = [](auto &row) { row.show(); };\n}\n",
     "app/vexa.cpp": '#include "windows/general/appservices.h"\n#include "data/flights/flightstore.h"\n'
     "bool start()\n{\n    App()->database().setDatabaseFile(\"VexaDB.rbd\");\n    if (!App()->database().connect())\n"
@@ -52,7 +52,19 @@ CLEAN = {
     'Qt::HANDLE owner() { return QThread::currentThreadId(); }\nconst char *s = "QThread::create";\n',
     "app/main.cpp": "#include <QApplication>\nint main(int argc, char **argv)\n{\n    QApplication app(argc, argv);\n"
     "    return app.exec();\n}\n",
-    "controls/prompts.cpp": "#include <QMessageBox>\nvoid ask()\n{\n    QMessageBox box;\n    box.exec();\n}\n",
+    "controls/prompts.cpp": "#include <QMessageBox>\nvoid ask()\n{\n    QMessageBox box;\n    box.exec();\n"
+    '    QMessageBox::warning(nullptr, "Vexa", "Erase?");\n}\n',
+    # Where long work on the file runs is decided, on a connection of its own; the windows' own.
+    "data/common/workonfile.cpp": "bool runOnFile(Database &db) { return runOnOwnConnection(db, {}, {}); }\n",
+    "app/vexa.cpp": "void open() { App()->database().connect(); }\n",
+    # What starts no thread and turns no loop: the thread an object lives in, std in scope with
+    # names that are no std::thread, a dialog shown without a loop of its own, a dialog's enum, a
+    # context menu popped up, a signal connected, a thread-local value.
+    "windows/flights/vexawindowshow.cpp": "#include <QMessageBox>\n#include <QThread>\n#include <thread>\n"
+    "using namespace std;\nthread_local int depth = 0;\n"
+    "bool f(QObject *o, QDialog *d, QMenu *m)\n{\n    QThread *thread = QThread::currentThread();\n"
+    "    d->open();\n    m->popup(QPoint());\n    QObject::connect(o, &QObject::destroyed, o, [] {});\n"
+    "    auto policy = std::launch::async;\n    return thread == o->thread() || QMessageBox::Yes == 0;\n}\n",
 }
 
 # (name, check, file, its text): each the clean tree with one file added or replaced.
@@ -115,8 +127,59 @@ PLANTED = [
     ("modal dialog in a window", "longwork", "windows/flights/turn.cpp", "void f(QDialog *d) { d->exec(); }\n"),
     ("processEvents in the application", "longwork", "app/vexa.cpp", "void f() { qApp->processEvents(); }\n"),
     ("processEvents in the helper's layer", "longwork", "base/other.cpp", "void f() { QCoreApplication::processEvents(); }\n"),
+    # Nested loops a Qt programmer would write: Qt's dialogs' static functions, a modal progress
+    # dialog, exec() by a pointer to it or from a dialog's own member, QMenu's and QDrag's exec.
+    ("QMessageBox::warning in a window", "longwork", "windows/eraselog.cpp", planted_file("messageboxinwindow/windows/eraselog.cpp")),
+    ("QFileDialog::getOpenFileName in a window", "longwork", "windows/eraselog.cpp",
+     planted_file("filedialoginwindow/windows/eraselog.cpp")),
+    ("QInputDialog::getText in a window", "longwork", "windows/eraselog.cpp", planted_file("inputdialoginwindow/windows/eraselog.cpp")),
+    ("window-modal QProgressDialog in a window", "longwork", "windows/eraselog.cpp",
+     planted_file("progressdialoginwindow/windows/eraselog.cpp")),
+    ("QMessageBox::question in a control", "longwork", "controls/ask.cpp",
+     "bool f() { return QMessageBox::question(nullptr, QString(), QString()) == QMessageBox::Yes; }\n"),
+    ("QMessageBox::critical through an alias", "longwork", "windows/flights/vexawindowshow.cpp",
+     "using Box = QMessageBox;\nvoid f() { Box::critical(nullptr, QString(), QString()); }\n"),
+    ("QFileDialog::getSaveFileName through a subclass", "longwork", "windows/flights/vexawindowshow.cpp",
+     "class Picker : public QFileDialog {};\nQString f() { return Picker::getSaveFileName(); }\n"),
+    ("QInputDialog::getInt by a pointer to it", "longwork", "windows/flights/vexawindowshow.cpp",
+     "auto ask = &QInputDialog::getInt;\n"),
+    ("QColorDialog::getColor in a window", "longwork", "windows/flights/vexawindowshow.cpp", "QColor f() { return QColorDialog::getColor(); }\n"),
+    ("QFontDialog::getFont in a window", "longwork", "windows/flights/vexawindowshow.cpp",
+     "QFont f(bool *ok) { return QFontDialog::getFont(ok); }\n"),
+    ("QMessageBox::about in the application", "longwork", "app/vexa.cpp", "void f() { QMessageBox::about(nullptr, QString(), QString()); }\n"),
+    ("QDialog::exec from a dialog's own member", "longwork", "windows/flights/vexawindowshow.cpp",
+     "struct Ask : QDialog { bool f() { return exec() == Accepted; } };\n"),
+    ("QDialog::exec by a pointer to it", "longwork", "windows/flights/vexawindowshow.cpp",
+     "void f(QDialog *d) { QTimer::singleShot(0, d, &QDialog::exec); }\n"),
+    ("QGuiApplication::sync in a window", "longwork", "windows/flights/vexawindowshow.cpp", "void f() { qApp->sync(); }\n"),
+    ("QMenu::exec in a control", "longwork", "controls/editfield.cpp", "void f(QMenu *m) { m->exec(QCursor::pos()); }\n"),
+    ("QDrag::exec in a control", "longwork", "controls/listbox.cpp", "void f(QDrag *drag) { drag->exec(Qt::MoveAction); }\n"),
+    # Threads started by other names.
+    ("C11 thrd_create in a window", "longwork", "windows/eraselog.cpp", planted_file("c11threadinwindow/windows/eraselog.cpp")),
+    ("std::thread through a namespace alias", "longwork", "windows/eraselog.cpp", planted_file("stdaliasinwindow/windows/eraselog.cpp")),
+    ("std::thread by its bare name under using namespace std", "longwork", "windows/eraselog.cpp",
+     planted_file("usingstdinwindow/windows/eraselog.cpp")),
+    ("std::jthread through an alias of an alias", "longwork", "data/flights/apart.cpp",
+     "namespace s = ::std;\nnamespace t = s;\nvoid f() { t::jthread worker([] {}); }\n"),
+    ("std::thread named by a using-declaration", "longwork", "data/flights/apart.cpp",
+     "using std::thread;\nvoid f() { auto t = std::make_unique<thread>([] {}); }\n"),
+    ("std::thread bare as a temporary", "longwork", "controls/apart.cpp",
+     "using namespace std;\nvoid f() { thread([] {}).detach(); }\n"),
+    ("std::thread bare under using namespace std in an included header", "longwork", "windows/flights/apart.cpp",
+     '#include "windows/flights/apart.h"\nvoid f() { thread worker([] {}); worker.join(); }\n'),
+    ("std::async found by its argument", "longwork", "data/flights/apart.cpp",
+     "void f() { auto done = async(std::launch::async, [] {}); }\n"),
+    ("parallel algorithm", "longwork", "data/flights/apart.cpp",
+     "void f(std::vector<int> &v) { std::sort(std::execution::par, v.begin(), v.end()); }\n"),
+    # A connection of its own outside the one place that decides where work on the file runs.
+    ("connection of its own opened in the data layer", "longwork", "data/eraselog.cpp",
+     planted_file("ownconnectionindata/data/eraselog.cpp")),
+    ("runOnOwnConnection in the data layer", "longwork", "data/backup/apart.cpp",
+     "bool f(Database &db) { return runOnOwnConnection(db, {}, {}); }\n"),
 ]
 PLANTED_EXTRA = {
+    "std::thread bare under using namespace std in an included header": {
+        "windows/flights/apart.h": "#pragma once\n#include <thread>\nusing namespace std;\n"},
     "circle": {"base/other.h": '#pragma once\n#include "base/database.h"\n'},
     "include by a path with .. in an included file of another kind": {
         "data/flights/flightstore.cpp": '#include "data/flights/flightstore.h"\n#include "flightrows.inc"\n'},

@@ -2,7 +2,6 @@
 
 #include "base/database.h"
 #include "base/tabtext.h"
-#include "data/common/workonfile.h"
 
 #include <QFileInfo>
 
@@ -96,8 +95,7 @@ TableReplacement ReloadFile::replaceRows(Database &db, ChangeNotice &changes, co
     }
     m_replaced = true;
     // Rows the caller holds pending (a re-creation's table set aside and created anew, a first run's
-    // tables) are seen on its own connection only: the replacement then goes on there, inside them.
-    if (heldIn.isEmpty() && mayRunApart(db, turn))
-        return replaceTableRowsApart(db, changes, m_table, m_reader, m_first, m_firstLineNumber, turn);
-    return replaceTableRows(db, changes, m_table, m_reader, m_first, m_firstLineNumber, heldIn, turn);
+    // tables) are seen on its own connection only: the replacement then goes on there, inside them,
+    // as mayRunApart says.
+    return replaceTableRowsApart(db, changes, m_table, m_reader, m_first, m_firstLineNumber, heldIn, turn);
 }

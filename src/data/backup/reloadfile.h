@@ -64,9 +64,9 @@ public:
     bool isOldForm() const;
 
     // Replaces the table's rows with the file's; a file that is not Ready changes nothing and gives
-    // ReadFailed. Where it may (mayRunApart; held to the table itself), it runs apart from db
-    // (replaceTableRowsApart) while turn lets the windows paint; otherwise here, inside what db
-    // holds pending (replaceTableRows), turn running after each row.
+    // ReadFailed. Where it may (mayRunApart), it runs apart from db while turn lets the windows
+    // paint; otherwise here, inside what db holds pending, turn running after each row
+    // (replaceTableRowsApart).
     TableReplacement replaceRows(Database &db, ChangeNotice &changes, const QString &heldIn = {},
                                  const std::function<void()> &turn = {});
 

@@ -6,6 +6,7 @@
 #include "base/workapart.h"
 #include "data/backup/lineinserter.h"
 #include "data/common/changenotice.h"
+#include "data/common/workonfile.h"
 
 #include <memory>
 #include <optional>
@@ -27,9 +28,9 @@ TableReplacement::TableReplacement(Database &db, ChangeNotice *changes, const Ta
 }
 
 TableReplacement::TableReplacement(std::unique_ptr<Database> own, std::unique_ptr<WorkApart::Underway> underway,
-                                   std::function<void()> turn, ChangeNotice &changes, const TableDescription &table,
+                                   std::function<void()> turn, ChangeNotice *changes, const TableDescription &table,
                                    ReplaceOutcome outcome)
-    : m_db(own.get()), m_own(std::move(own)), m_underway(std::move(underway)), m_turn(std::move(turn)), m_changes(&changes),
+    : m_db(own.get()), m_own(std::move(own)), m_underway(std::move(underway)), m_turn(std::move(turn)), m_changes(changes),
       m_table(&table), m_outcome(std::move(outcome))
 {
 }
@@ -224,32 +225,24 @@ TableReplacement replaceTableRows(Database &db, ChangeNotice &changes, const Tab
 
 TableReplacement replaceTableRowsApart(Database &db, ChangeNotice &changes, const TableDescription &table,
                                        TextFile::LineReader &reader, const QByteArray &first, qint64 firstLineNumber,
-                                       const std::function<void()> &turn)
+                                       const QString &heldIn, const std::function<void()> &turn)
 {
-    auto own = std::make_unique<Database>();
-    own->setDatabaseFile(db.databaseFile());
-    // The work lasts until the rows are committed or rolled back, past the question the caller may
-    // ask meanwhile: until then the other connection may hold the file.
-    auto underway = std::make_unique<WorkApart::Underway>();
+    // Apart, the work lasts until the rows are committed or rolled back, past the question the
+    // caller may ask meanwhile: until then the connection of its own may hold the file.
     ReplaceOutcome outcome;
-    bool opened = false;
-    // The worker has the file and the connection to itself: nothing here touches either until it
-    // has returned.
-    runApart(
-        [&] {
-            opened = own->connect();
-            if (opened)
-                outcome = fillTable(*own, table, reader, first, firstLineNumber, {}, {});
+    KeptApart apart = runOnFileKept(
+        db,
+        [&](Database &on, const std::function<void()> &onTurn) {
+            outcome = fillTable(on, table, reader, first, firstLineNumber, heldIn, onTurn);
         },
         turn);
-    // A connection of its own that cannot be opened leaves the work here, as mayRunApart says.
-    if (!opened) {
-        underway.reset();
-        return replaceTableRows(db, changes, table, reader, first, firstLineNumber, {}, turn);
-    }
     if (!leavesRowsPending(outcome.result))
         return TableReplacement(std::move(outcome));
-    TableReplacement replacement(std::move(own), std::move(underway), turn, changes, table, std::move(outcome));
+    // A table being re-created (heldIn given) is told of by its re-creation.
+    ChangeNotice *told = heldIn.isEmpty() ? &changes : nullptr;
+    TableReplacement replacement =
+        apart.own ? TableReplacement(std::move(apart.own), std::move(apart.underway), turn, told, table, std::move(outcome))
+                  : TableReplacement(db, told, table, std::move(outcome));
     if (replacement.outcome().result == ReplaceOutcome::Replaced)
         replacement.keep();
     return replacement;

@@ -63,7 +63,7 @@ public:
     // true, so that a look-up of the windows that meets the file locked fails at once and waits for
     // the commit or rollback (WorkApart::whenIdle) instead of the busy timeout.
     TableReplacement(std::unique_ptr<Database> own, std::unique_ptr<WorkApart::Underway> underway, std::function<void()> turn,
-                     ChangeNotice &changes, const TableDescription &table, ReplaceOutcome outcome);
+                     ChangeNotice *changes, const TableDescription &table, ReplaceOutcome outcome);
     TableReplacement(TableReplacement &&other) noexcept;
     // Rolls back what this one held pending, as letting it go does, before it takes the other's.
     TableReplacement &operator=(TableReplacement &&other) noexcept;
@@ -117,17 +117,17 @@ TableReplacement replaceTableRows(Database &db, ChangeNotice &changes, const Tab
                                   TextFile::LineReader &reader, const QByteArray &first, qint64 firstLineNumber,
                                   const QString &heldIn = {}, const std::function<void()> &turn = {});
 
-// The same, with the windows kept painting: the whole replacement (the count of the rows and codes
-// held, the table emptied, the rows put in and, where no question is left, the commit) runs on a
-// connection of its own to db's file in a thread of its own, which reads the file meanwhile, while
-// turn is called here every few ms (runApart); db stays idle, and must hold nothing pending, which
-// that connection could not see and whose lock would keep it out. A pending replacement keeps that
-// connection in its transaction, and the work under way, until it is kept or rolled back. The
-// change notice is told here. Where that connection cannot be opened, it runs here on db
-// (replaceTableRows, turn after each row), as mayRunApart says.
+// The same, with the windows kept painting where it may (runOnFileKept, as mayRunApart says): the
+// whole replacement (the count of the rows and codes held, the table emptied, the rows put in and,
+// where no question is left, the commit) runs on a connection of its own to db's file in a thread
+// of its own, which reads the file meanwhile, while turn is called here every few ms (runApart); db
+// stays idle. A pending replacement keeps that connection in its transaction, and the work under
+// way, until it is kept or rolled back. The change notice is told here. Where db holds something
+// pending (a re-creation's table set aside, which heldIn names), and where that connection cannot be
+// opened, it runs here on db as replaceTableRows does, turn after each row.
 TableReplacement replaceTableRowsApart(Database &db, ChangeNotice &changes, const TableDescription &table,
                                        TextFile::LineReader &reader, const QByteArray &first, qint64 firstLineNumber,
-                                       const std::function<void()> &turn);
+                                       const QString &heldIn, const std::function<void()> &turn);
 
 // How many rows the table holds; none when the look-up failed (the database says why).
 std::optional<qint64> tableRowCount(Database &db, const QString &table);

@@ -4,6 +4,7 @@
 #include "data/common/coderule.h"
 #include "data/common/databasefieldextensions.h"
 #include "data/common/readconnection.h"
+#include "data/common/workonfile.h"
 #include "data/flights/flightcolumns.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ Rows::Rows(Database &db, const Request &request)
 
 std::unique_ptr<Rows> Rows::apart(Database &db, const Request &request)
 {
-    if (db.inTransaction() || db.databaseFile().isEmpty())
+    if (!mayRunApart(db))
         return std::make_unique<Rows>(db, request);
     auto own = std::make_unique<Database>();
     if (!ReadConnection::open(*own, db.databaseFile(), ReadConnection::Use::Query))

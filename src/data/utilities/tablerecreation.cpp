@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 #include <sqlite3.h>
 
 namespace {
@@ -135,23 +137,21 @@ bool dropRowsSetAside(Database &db, const QString &table, const std::function<vo
     if (!keptTableExists(db, kept))
         return true;
     // Dropping a long table frees every page it holds, which takes as long as reading them: on a
-    // connection of its own it holds neither the windows nor this connection.
-    bool here = false;
-    const bool dropped = runOnFile(
+    // connection of its own it holds neither the windows nor this connection. What that connection
+    // could not drop is dropped here after it, in one statement.
+    std::optional<bool> droppedApart;
+    return runOnFile(
         db,
         [&](Database &on, const std::function<void()> &) {
-            here = &on == &db;
-            return dropAndCommit(on, kept);
+            if (&on != &db)
+                return *(droppedApart = dropAndCommit(on, kept));
+            // Read through this connection, which also learns that the table is gone: a statement
+            // prepared on the schema it knew would still find the table.
+            if (droppedApart.value_or(false) && !keptTableExists(db, kept))
+                return true;
+            return dropAndCommit(db, kept);
         },
-        turn);
-    if (here)
-        return dropped;
-    // Read through this connection, which also learns that the table is gone: a statement
-    // prepared on the schema it knew would still find the table.
-    if (dropped && !keptTableExists(db, kept))
-        return true;
-    // What the connection of its own could not drop is dropped here, in one statement.
-    return dropAndCommit(db, kept);
+        turn, AfterApart::AgainHere);
 }
 
 void settleRecreatedTable(Database &db, ChangeNotice &changes, const QString &table, const std::function<void()> &turn)

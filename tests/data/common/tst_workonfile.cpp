@@ -1,7 +1,8 @@
 // Where long work on the log runs, decided in one place for Compress, the drop of the rows set
 // aside, the look-up indexes, the import and a table's reload: apart on a connection of its own
 // when the caller turns the loop and nothing is pending; otherwise, and when that connection
-// cannot be opened, on the caller's connection, where the work is done all the same. A reload's
+// cannot be opened, on the caller's connection, where the work is done all the same (and where a
+// drop that connection could not make is made after it). A reload's
 // rows left pending apart are settled by explicit steps, which turn the loop; let go, they roll
 // back without a turn.
 
@@ -108,6 +109,20 @@ private slots:
         // Apart, a connection of the step's own ran more than its first look at the file.
         QCOMPARE(apart.count() > 1, apartOpens);
         QVERIFY2(ran, qPrintable(t->db().errorMessage()));
+        QVERIFY(!t->db().inTransaction());
+        QCOMPARE(committed(done.at(0)), QStringList(done.at(1)));
+    }
+
+    // Rows set aside that the connection of its own could not drop are dropped here after it.
+    void aDropRefusedApartIsMadeHere()
+    {
+        const QStringList done = prepare("drop rows set aside");
+        const StatementsOnNewConnections dropsApart("drop");
+        {
+            const ProgressOnNewConnections refused([](sqlite3 *other) { return !runsStatement(other, "drop"); }, 1);
+            QVERIFY2(dropRowsSetAside(t->db(), "classes", [] {}), qPrintable(t->db().errorMessage()));
+        }
+        QCOMPARE(dropsApart.count(), 1);
         QVERIFY(!t->db().inTransaction());
         QCOMPARE(committed(done.at(0)), QStringList(done.at(1)));
     }

@@ -1,0 +1,10 @@
+// A data-layer source that opens a connection of its own to the log and erases it there, deciding
+// for itself where the work runs instead of through runOnFile.
+#include "base/database.h"
+
+bool eraseTheLogApart(const Database &db)
+{
+    Database own;
+    own.setDatabaseFile(db.databaseFile());
+    return own.connect() && own.execute("delete from flightlog") && own.commit();
+}
