@@ -42,7 +42,9 @@ private:
 // hours, Tab, minutes still types a time; Shift+Tab always goes back. A part takes two digits;
 // what they type that is no hour or minute on the clock, and digits typed into the AM/PM part,
 // stay shown as typed, and make the control hold no time (entry() says so) instead of another
-// one. The control lays its parts out within its own size.
+// one. Digits in the AM/PM part go as soon as a key or an arrow changes the hours or the minutes,
+// so that hours and minutes emptied ("-", Backspace) leave no time at all, on either clock. The
+// control lays its parts out within its own size.
 class TimeField : public QWidget
 {
     Q_OBJECT
