@@ -181,6 +181,15 @@ QLineEdit *TimeField::makeField(const QString &name, const QString &toolTip, Qt:
     return field;
 }
 
+void TimeField::setTFormat(const QString &format)
+{
+    m_tFormat = format;
+    // A time held keeps its value for its owner to show again; parts typed as no time, kept as
+    // they are (13:00 typed on the 12-hour clock), may be a time on this clock.
+    if (m_theTime == QLatin1String("NULL"))
+        getTime();
+}
+
 void TimeField::setTimeSeparator(const QString &separator)
 {
     m_timeSeparator = separator.isEmpty() ? QStringLiteral(":") : separator;

@@ -61,9 +61,10 @@ public:
     QString theTime() const { return m_theTime; }
 
     // "12" or "24" choose the clock; any other text follows the system's short time format.
-    // Setting it redraws nothing: it takes effect at the next use of the clock.
+    // Setting it redraws nothing: it takes effect at the next use of the clock. Parts that hold no
+    // time as typed are read again on the new clock at once, so that theTime follows what they show.
     QString tFormat() const { return m_tFormat; }
-    void setTFormat(const QString &format) { m_tFormat = format; }
+    void setTFormat(const QString &format);
 
     // Shown between hours and minutes; an empty text shows ":". theTime always uses ":".
     QString timeSeparator() const { return m_timeSeparator; }

@@ -411,6 +411,21 @@ private slots:
         QTEST(stored("fromScheduled", 6), "stored");
     }
 
+    // Parts typed as no time on one clock and kept through a change of clock are read on the new
+    // one: 13:00 typed on the 12-hour clock is 13:00 on the 24-hour clock, and Save (here by
+    // Return, with the focus still in the time) stores what the parts show.
+    void keptPartsAreReadOnTheNewClock()
+    {
+        openActive("12");
+        addFlight();
+        typeTime("toActual", "13\t00");
+        w->showTimesIn("24");
+        QCOMPARE(part("toActual", "hrs")->text() + ":" + part("toActual", "mins")->text(), QString("13:00"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(t->prompts->messages, QStringList());
+        QCOMPARE(rows(t->db(), "select toActual from flightlog where rowid = 7"), QStringList{"13:00:00"});
+    }
+
     // Typing in one flight's times leaves nothing to undo in another flight shown after it: Ctrl+Z
     // and Edit > Undo change nothing there, nor does Ctrl+V, and Save stores that flight's own
     // times; Backspace still erases.
