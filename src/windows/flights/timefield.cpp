@@ -181,6 +181,15 @@ QLineEdit *TimeField::makeField(const QString &name, const QString &toolTip, Qt:
     return field;
 }
 
+void TimeField::setTFormat(const QString &format)
+{
+    m_tFormat = format;
+    // A time held keeps its value for its owner to show again; parts typed as no time, kept as
+    // they are (13:00 typed on the 12-hour clock), may be a time on this clock.
+    if (m_theTime == QLatin1String("NULL"))
+        getTime();
+}
+
 void TimeField::setTimeSeparator(const QString &separator)
 {
     m_timeSeparator = separator.isEmpty() ? QStringLiteral(":") : separator;
@@ -301,8 +310,12 @@ void TimeField::raiseTextChange()
         emit TextChange();
 }
 
+// Writes what a key or an arrow made of a part. Digits typed into the AM/PM part go once the hours
+// or the minutes they came with change: emptied, the time is then empty, as it shows.
 void TimeField::write(QLineEdit *field, const QString &text)
 {
+    if (field != AmPm)
+        clearAmPmDigits();
     // On the 12-hour clock a number entered while AM/PM is empty would leave theTime at its old
     // value (usually "NULL"), so the time shown would not be the time saved: take it as AM, shown.
     if (field != AmPm && !isEmptyMarker(text) && AmPm->text().isEmpty() && getTimeType() == 12)
@@ -400,15 +413,12 @@ void TimeField::focusMissingPart()
 }
 
 // A key goes in after the characters of the number being built, up to two; a third is refused,
-// so that digits beyond a time never turn it into another. A new number starts empty; one typed
-// into the hours or the minutes starts the time anew, so digits left in the AM/PM part go.
+// so that digits beyond a time never turn it into another. A new number starts empty.
 bool TimeField::typeInto(QLineEdit *field, QChar key)
 {
     if (m_typing != field) {
         if (field == AmPm && !amPmHoldsDigits())
             m_amPmBefore = AmPm->text();
-        else if (field != AmPm)
-            clearAmPmDigits();
         m_typing = field;
         m_typed.clear();
     }
@@ -460,13 +470,13 @@ bool TimeField::setMeridiem(const QString &key)
     if (letter != QLatin1String("A") && letter != QLatin1String("P"))
         return false;
     const bool pm = letter == QLatin1String("P");
-    if (getTimeType() == 12) {
-        // Digits typed into the AM/PM part are not overwritten: the time they end stays refused
-        // until they are erased or the time typed anew, never read as another one.
-        if (amPmHoldsDigits())
-            QApplication::beep();
-        else
-            AmPm->setText(pm ? QStringLiteral("PM") : QStringLiteral("AM"));
+    if (amPmHoldsDigits()) {
+        // Digits typed into the AM/PM part (still there after a change to the 24-hour clock) are
+        // neither overwritten nor read: the time they end stays refused until they are erased or
+        // the hours or minutes change, never read as another one.
+        QApplication::beep();
+    } else if (getTimeType() == 12) {
+        AmPm->setText(pm ? QStringLiteral("PM") : QStringLiteral("AM"));
     } else if (!holdsNoNumber(hrs->text()) && onClock(hrs)) {
         const int h = fieldValue(hrs->text());
         if (pm && h < 12)
@@ -551,13 +561,17 @@ bool TimeField::mins_KeyDown(const QString &key)
     return false;
 }
 
-// On the 12-hour clock a digit typed here is kept as typed (two at most, as in the other parts):
-// the control then holds no time, and Save and Do Find name it, rather than dropping the digit
-// and keeping the time before it. Backspace erases such digits, then goes back to the minutes.
+// On the 12-hour clock a digit typed here after hours or minutes is kept as typed (two at most, as
+// in the other parts): the control then holds no time, and Save and Do Find name it, rather than
+// dropping the digit and keeping the time before it. Beside no hours and no minutes a digit ends
+// nothing, and is refused. Backspace erases such digits, then goes back to the minutes.
 bool TimeField::AmPm_KeyDown(const QString &key)
 {
     if (isDigit(key) && getTimeType() == 12) {
-        typeInto(AmPm, key.at(0));
+        if (holdsNoNumber(hrs->text()) && holdsNoNumber(mins->text()))
+            QApplication::beep();
+        else
+            typeInto(AmPm, key.at(0));
         getTime();
     } else if (key == kBackspace && amPmHoldsDigits()) {
         if (m_typing == AmPm && m_typed.size() == 2)

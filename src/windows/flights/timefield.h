@@ -42,7 +42,9 @@ private:
 // hours, Tab, minutes still types a time; Shift+Tab always goes back. A part takes two digits;
 // what they type that is no hour or minute on the clock, and digits typed into the AM/PM part,
 // stay shown as typed, and make the control hold no time (entry() says so) instead of another
-// one. The control lays its parts out within its own size.
+// one. Digits in the AM/PM part go as soon as a key or an arrow changes the hours or the minutes,
+// so that hours and minutes emptied ("-", Backspace) leave no time at all, on either clock. The
+// control lays its parts out within its own size.
 class TimeField : public QWidget
 {
     Q_OBJECT
@@ -59,9 +61,10 @@ public:
     QString theTime() const { return m_theTime; }
 
     // "12" or "24" choose the clock; any other text follows the system's short time format.
-    // Setting it redraws nothing: it takes effect at the next use of the clock.
+    // Setting it redraws nothing: it takes effect at the next use of the clock. Parts that hold no
+    // time as typed are read again on the new clock at once, so that theTime follows what they show.
     QString tFormat() const { return m_tFormat; }
-    void setTFormat(const QString &format) { m_tFormat = format; }
+    void setTFormat(const QString &format);
 
     // Shown between hours and minutes; an empty text shows ":". theTime always uses ":".
     QString timeSeparator() const { return m_timeSeparator; }

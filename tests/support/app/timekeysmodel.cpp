@@ -116,6 +116,9 @@ public:
             meridiem(field, key == QLatin1Char('p'));
         else if (key == QLatin1Char('\b'))
             erase(field);
+        else if (key == QLatin1Char('-'))
+            clear(field);
+        // Any other key (Cut and Delete among them: the parts are read-only) changes nothing.
     }
 
     Outcome save() const
@@ -124,7 +127,13 @@ public:
         for (const Field &field : m_fields) {
             const Reading h = read(field.number[Hours], m_clock == 24 ? 23 : 12);
             const Reading m = read(field.number[Minutes], 59);
-            if ((!h.empty && !h.value) || (!m.empty && !m.value) || h.empty != m.empty || !isMeridiem(field.meridiem))
+            Refusal why = Refusal::None;
+            if ((!h.empty && !h.value) || (!m.empty && !m.value) || !isMeridiem(field.meridiem))
+                why = Refusal::NotATime;
+            else if (h.empty != m.empty)
+                why = h.empty ? Refusal::MinutesOnly : Refusal::HoursOnly;
+            outcome.refusals << why;
+            if (why != Refusal::None)
                 outcome.refused = true;
             else if (h.empty)
                 outcome.stored << QStringLiteral("NULL");
@@ -196,12 +205,23 @@ private:
 
     bool typingIn(Part part) const { return m_typing && *m_typing == Place{m_focus.field, part}; }
 
+    // Digits in the AM/PM part belong to the hours and minutes they were typed after: a change of
+    // either takes them away, and the part shows what it showed before them.
+    void dropMeridiemDigits(Field &field) const
+    {
+        if (!isMeridiem(field.meridiem))
+            field.meridiem = m_clock == 12 ? field.meridiemBefore : QString();
+    }
+
     void digit(Field &field, QChar key)
     {
         const Part part = m_focus.part;
         if (part == Meridiem) {
-            // Kept as typed, two at most; the time is then refused.
-            if (!typingIn(Meridiem)) {
+            // Kept as typed, two at most; the time is then refused. Beside no hours and no
+            // minutes they would end no time: none is taken.
+            if (field.number[Hours].chars.isEmpty() && field.number[Minutes].chars.isEmpty())
+                return;
+            if (!typingIn(Meridiem) || isMeridiem(field.meridiem)) { // a new number there
                 if (isMeridiem(field.meridiem))
                     field.meridiemBefore = field.meridiem;
                 field.meridiem.clear();
@@ -214,8 +234,7 @@ private:
         Number &number = field.number[part];
         if (!typingIn(part)) {
             // A new number starts the time anew: digits in the AM/PM part go.
-            if (!isMeridiem(field.meridiem))
-                field.meridiem = m_clock == 12 ? field.meridiemBefore : QString();
+            dropMeridiemDigits(field);
             number.chars.clear();
             m_typing = m_focus;
         }
@@ -251,9 +270,10 @@ private:
 
     void meridiem(Field &field, bool pm)
     {
+        if (!isMeridiem(field.meridiem))
+            return; // digits there stay, and the time with them
         if (m_clock == 12) {
-            if (isMeridiem(field.meridiem)) // digits there stay
-                field.meridiem = pm ? "PM" : "AM";
+            field.meridiem = pm ? "PM" : "AM";
             return;
         }
         // The 24-hour clock moves a valid hour into the afternoon or out of it.
@@ -302,6 +322,17 @@ private:
         else
             number.chars.clear();
         m_typing = m_focus;
+        dropMeridiemDigits(field);
+    }
+
+    // "-" empties the hours or the minutes; the next digit starts a number there.
+    void clear(Field &field)
+    {
+        if (m_focus.part == Meridiem)
+            return;
+        field.number[m_focus.part].chars.clear();
+        m_typing = m_focus;
+        dropMeridiemDigits(field);
     }
 
     int m_clock;

@@ -309,6 +309,13 @@ void TestTimeField::typingAsWritten_data()
     QTest::newRow("24: hours, Shift+Tab, hours") << "24" << "" << "hrs" << "21<19\t30" << "19|30|" << "19:30:00" << "mins";
     QTest::newRow("12: minutes, Shift+Tab") << "12" << "" << "hrs" << "1030<" << "10|30|AM" << "10:30:00" << "mins";
     QTest::newRow("12: hours, Tab, minutes, Tab, p") << "12" << "" << "hrs" << "9\t30\tp" << "09|30|PM" << "21:30:00" << "AmPm";
+    // Digits in the AM/PM part go once the hours or the minutes change by a key or an arrow; beside
+    // no hours and no minutes none is taken.
+    QTest::newRow("12: - in the minutes takes the AM/PM digits") << "12" << "" << "hrs" << "2130<-" << "02|--|AM" << kNoTime << "mins";
+    QTest::newRow("12: Backspace in the hours takes them") << "12" << "15:00:00" << "hrs" << "2130<<\b" << "--|13|PM" << kNoTime << "hrs";
+    QTest::newRow("12: an arrow on the minutes takes them") << "12" << "" << "hrs" << "2130<^" << "02|14|AM" << "02:14:00" << "mins";
+    QTest::newRow("12: an arrow on the hours takes them") << "12" << "" << "hrs" << "2130<<_" << "1|13|AM" << "01:13:00" << "hrs";
+    QTest::newRow("12: no digit beside no time") << "12" << "" << "AmPm" << "5" << "--|--|" << kNoTime << "AmPm";
     // clang-format on
 }
 
@@ -327,9 +334,12 @@ void TestTimeField::typingAsWritten()
     w.tf->setTime(preset);
     QTest::mouseClick(part(*w.tf, start), Qt::LeftButton);
     QTRY_VERIFY(part(*w.tf, start)->hasFocus());
-    // Each key to the widget that has the focus then; "<" is Shift+Tab as the desktop delivers it.
+    // Each key to the widget that has the focus then; "<" is Shift+Tab as the desktop delivers it,
+    // "^" and "_" click the Up and the Down arrow.
     for (const QChar key : keys) {
-        if (key == QLatin1Char('<'))
+        if (key == QLatin1Char('^') || key == QLatin1Char('_'))
+            w.click(key == QLatin1Char('^'));
+        else if (key == QLatin1Char('<'))
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         else
             QTest::keyClicks(nullptr, QString(key));

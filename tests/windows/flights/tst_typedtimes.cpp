@@ -16,7 +16,52 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <utility>
+
 namespace {
+
+// The control characters that stand for Cut (Ctrl+X) and Delete in a run of keys.
+const QChar kCut(0x18);
+const QChar kDelete(0x7f);
+
+// Up to ten keys, each drawn alone.
+QString anyKeys(QRandomGenerator &random)
+{
+    const QString pool = QStringLiteral("0011223456789012:.\t\t<\b\bap--") + kCut + kDelete;
+    QString keys;
+    for (int i = 1 + random.bounded(10); i > 0; --i)
+        keys += pool.at(random.bounded(pool.size()));
+    return keys;
+}
+
+// A time typed and then mended, as people do: half start with four digits typed whole, then come
+// up to seven strokes, each a digit or two, a move, an erasure or another key.
+QString aTimeMended(QRandomGenerator &random)
+{
+    auto digit = [&random] { return QChar('0' + random.bounded(10)); };
+    auto oneOf = [&random](const QString &keys) { return keys.at(random.bounded(keys.size())); };
+    QString keys;
+    for (int i = random.bounded(2) == 0 ? 4 : 0; i > 0; --i)
+        keys += digit();
+    for (int i = 1 + random.bounded(7); i > 0; --i) {
+        switch (random.bounded(4)) {
+        case 0:
+            keys += digit();
+            if (random.bounded(2) == 0)
+                keys += digit();
+            break;
+        case 1:
+            keys += oneOf(QStringLiteral("<<\t"));
+            break;
+        case 2:
+            keys += oneOf(QStringLiteral("-\b"));
+            break;
+        default:
+            keys += oneOf(QStringLiteral(":.ap") + kCut + kDelete);
+        }
+    }
+    return keys;
+}
 
 QString incomplete(const QString &label, bool hours)
 {
@@ -46,8 +91,8 @@ class TestTypedTimes : public FlightWindowTest
     }
 
     // Clicks into the hours of a time control and types, each key going where the focus is then:
-    // "\t" is Tab, "<" Shift+Tab (Backtab with Shift, as the desktop delivers it) and "\b"
-    // Backspace.
+    // "\t" is Tab, "<" Shift+Tab (Backtab with Shift, as the desktop delivers it), "\b" Backspace,
+    // kCut Ctrl+X and kDelete the Delete key.
     void typeTime(const char *time, const QString &keys)
     {
         QTest::mouseClick(part(time, "hrs"), Qt::LeftButton);
@@ -61,6 +106,10 @@ class TestTypedTimes : public FlightWindowTest
         QWidget *focus = QApplication::focusWidget();
         if (key == QLatin1Char('<'))
             QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
+        else if (key == kCut)
+            QTest::keyClick(focus, Qt::Key_X, Qt::ControlModifier);
+        else if (key == kDelete)
+            QTest::keyClick(focus, Qt::Key_Delete);
         else
             QTest::keyClick(focus, key.toLatin1());
     }
@@ -75,6 +124,15 @@ class TestTypedTimes : public FlightWindowTest
     }
 
     void press(const char *button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
+
+    // Add, and the airline and airports that Save needs of a new flight.
+    void addFlight()
+    {
+        press("AddRec");
+        control<QLineEdit>("fltAirline")->setText("BA");
+        control<QLineEdit>("FromCity")->setText("LHR");
+        control<QLineEdit>("ToCity")->setText("FRA");
+    }
 
     QString stored(const QString &column, qint64 rowid)
     {
@@ -104,6 +162,15 @@ private slots:
                                   << "Error\n\nThe Scheduled Departure Time shows 02:13 0, which is not a time on the "
                                      "12-hour clock: correct it, or clear it to leave it empty.";
         QTest::newRow("12: 17:45") << "12" << "17:45" << "09:30:00" << noHour;
+        // The digit in the AM/PM part goes with the hours and minutes it came after: both emptied,
+        // by "-" or Backspace, are no time, stored without a message; one emptied asks for the other.
+        QTest::newRow("12: 2130, - in the minutes and the hours") << "12" << "2130<-<-" << "<NULL>" << "";
+        QTest::newRow("12: 2130, Backspace over the minutes and the hours") << "12" << "2130<\b\b\b\b" << "<NULL>" << "";
+        QTest::newRow("12: 2130, - in the minutes") << "12" << "2130<-" << "09:30:00"
+                                                    << incomplete("Scheduled Departure Time", true);
+        QTest::newRow("12: 2130, - in the hours") << "12" << "2130<<-" << "09:30:00"
+                                                  << incomplete("Scheduled Departure Time", false);
+        QTest::newRow("24: - in the minutes and the hours") << "24" << "-\t-" << "<NULL>" << "";
         // clang-format on
     }
     void typedTimeIsStored()
@@ -217,9 +284,8 @@ private slots:
         press("SaveRec"); // what Save stores of the untouched flight
         const QStringList before = rows(t->db(), others);
         QRandomGenerator random(clock);
-        const QString pool = QStringLiteral("0011223456789012:.\t\t<\b\bap");
         int refusals = 0;
-        for (int round = 0; round < 150; ++round) {
+        for (int round = 0; round < 200; ++round) {
             QStringList loaded;
             QStringList assignments;
             for (const QString &field : TimeKeysModel::fields) {
@@ -232,14 +298,13 @@ private slots:
             QCOMPARE(list->listIndex(), 0);
             t->prompts->clear();
 
-            QString keys;
-            for (int i = 1 + random.bounded(10); i > 0; --i)
-                keys += pool.at(random.bounded(pool.size()));
+            const QString keys = round % 2 == 0 ? anyKeys(random) : aTimeMended(random);
             const int start = random.bounded(4);
             const TimeKeysModel::Outcome expected = TimeKeysModel::type(clock, loaded, start, keys);
-            const QString run = QString("keys \"%1\" from %2 over %3")
-                                    .arg(QString(keys).replace("\t", "\\t").replace("\b", "\\b"), TimeKeysModel::fields.at(start),
-                                         loaded.join(" "));
+            const QString run =
+                QString("keys \"%1\" from %2 over %3")
+                    .arg(QString(keys).replace("\t", "\\t").replace("\b", "\\b").replace(kCut, "^X").replace(kDelete, "<Del>"),
+                         TimeKeysModel::fields.at(start), loaded.join(" "));
             const QByteArray name = TimeKeysModel::fields.at(start).toLatin1();
             QTest::mouseClick(part(name.constData(), "hrs"), Qt::LeftButton);
             QTRY_VERIFY(part(name.constData(), "hrs")->hasFocus());
@@ -263,13 +328,31 @@ private slots:
                                     + ", which the keys never reached"));
             QVERIFY2(stored == expected.stored.join("|"),
                      qPrintable(run + ": stored " + stored + ", expected " + expected.stored.join("|")));
-            QVERIFY2(t->prompts->messages.size() == (expected.refused ? 1 : 0),
-                     qPrintable(run + ": " + t->prompts->messages.join("; ")));
+            // Save names the first refused time in the order it checks them, and says why: the
+            // whole message for a time half typed, its start for one that is none on the clock.
+            const std::pair<int, const char *> checked[] = {{0, "Scheduled Departure Time"},
+                                                            {2, "Actual Departure Time"},
+                                                            {1, "Scheduled Arrival Time"},
+                                                            {3, "Actual Arrival Time"}};
+            QString message;
+            for (const auto &[index, label] : checked) {
+                const TimeKeysModel::Refusal why = expected.refusals.at(index);
+                if (why == TimeKeysModel::Refusal::NotATime)
+                    message = "Error\n\nThe " + QString(label) + " shows ";
+                else if (why != TimeKeysModel::Refusal::None)
+                    message = incomplete(label, why == TimeKeysModel::Refusal::HoursOnly);
+                if (!message.isEmpty())
+                    break;
+            }
+            const QStringList &shown = t->prompts->messages;
+            QVERIFY2(message.isEmpty() ? shown.isEmpty() : shown.size() == 1 && shown.at(0).startsWith(message),
+                     qPrintable(QString(run + ": " + shown.join("; ") + ", expected " + (message.isEmpty() ? "none" : message))
+                                    .replace('\n', ' ')));
             QCOMPARE(rows(t->db(), others), before);
             refusals += expected.refused ? 1 : 0;
         }
         // Both ways out of Save are tried often.
-        QVERIFY2(refusals > 30 && refusals < 120, qPrintable(QString::number(refusals)));
+        QVERIFY2(refusals > 40 && refusals < 160, qPrintable(QString::number(refusals)));
     }
 
     // A change of clock redraws the typed times on the new clock; a time typed in part, or what is
@@ -291,6 +374,56 @@ private slots:
                  QStringList{"Error\n\nThe Actual Departure Time shows 25:30, which is not a time on the 12-hour clock: "
                              "correct it, or clear it to leave it empty."});
         QCOMPARE(rows(t->db(), times), stored);
+    }
+
+    // Digits typed into the AM/PM part on the 12-hour clock, then a change to the 24-hour clock,
+    // where that part takes no focus: Save names the time and puts the focus in the hours, from
+    // where the keys reach the digits: the time cleared is stored as no time, typed anew as typed;
+    // "p" reads no digit as an hour, and Save names the time again.
+    void aNewClockLeavesAmPmDigitsWithinReach_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("refusals");
+        // clang-format off
+        QTest::newRow("- in the hours and the minutes") << "-\t-" << "<NULL>" << 1;
+        QTest::newRow("Backspace in the hours and the minutes") << "\b\t\b" << "<NULL>" << 1;
+        QTest::newRow("typed anew") << "2130" << "21:30:00" << 1;
+        QTest::newRow("p") << "p" << "12:00:00" << 2;
+        // clang-format on
+    }
+    void aNewClockLeavesAmPmDigitsWithinReach()
+    {
+        openActive("12");
+        typeTime("fromScheduled", "2130");
+        w->showTimesIn("24");
+        press("SaveRec");
+        QCOMPARE(t->prompts->messages,
+                 QStringList{"Error\n\nThe Scheduled Departure Time shows 02:13 0, which is not a time on the 24-hour clock: "
+                             "correct it, or clear it to leave it empty."});
+        QCOMPARE(QApplication::focusWidget(), part("fromScheduled", "hrs"));
+
+        QFETCH(QString, keys);
+        for (const QChar key : keys)
+            typeKey(key);
+        press("SaveRec");
+        QTEST(int(t->prompts->messages.size()), "refusals");
+        QTEST(stored("fromScheduled", 6), "stored");
+    }
+
+    // Parts typed as no time on one clock and kept through a change of clock are read on the new
+    // one: 13:00 typed on the 12-hour clock is 13:00 on the 24-hour clock, and Save (here by
+    // Return, with the focus still in the time) stores what the parts show.
+    void keptPartsAreReadOnTheNewClock()
+    {
+        openActive("12");
+        addFlight();
+        typeTime("toActual", "13\t00");
+        w->showTimesIn("24");
+        QCOMPARE(part("toActual", "hrs")->text() + ":" + part("toActual", "mins")->text(), QString("13:00"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(t->prompts->messages, QStringList());
+        QCOMPARE(rows(t->db(), "select toActual from flightlog where rowid = 7"), QStringList{"13:00:00"});
     }
 
     // Typing in one flight's times leaves nothing to undo in another flight shown after it: Ctrl+Z
@@ -343,10 +476,7 @@ private slots:
     void partOfATimeIsNotSaved()
     {
         openActive("24");
-        press("AddRec");
-        control<QLineEdit>("fltAirline")->setText("BA");
-        control<QLineEdit>("FromCity")->setText("LHR");
-        control<QLineEdit>("ToCity")->setText("FRA");
+        addFlight();
         typeTime("toActual", "21");
         press("SaveRec");
         QCOMPARE(t->prompts->messages, QStringList{incomplete("Actual Arrival Time", true)});
@@ -360,12 +490,14 @@ private slots:
     }
 
     // Do Find on the 12-hour clock with digits typed into the AM/PM part names the time and
-    // searches nothing, instead of searching the hours and minutes before them.
+    // searches nothing, instead of searching the hours and minutes before them. Its hours and
+    // minutes cleared, the time is left out of the search.
     void findWithDigitsInTheAmPmPart()
     {
         openActive("12");
         const int listed = list->listCount();
         press("findRecs");
+        control<QLineEdit>("fltAirline")->setText("LH");
         typeTime("fromScheduled", "2530");
         press("doFind");
         QCOMPARE(t->prompts->messages,
@@ -374,6 +506,14 @@ private slots:
         QVERIFY(control<QPushButton>("doFind")->isVisible());
         QCOMPARE(list->listCount(), listed);
         QCOMPARE(QApplication::focusWidget(), part("fromScheduled", "AmPm"));
+
+        for (const QChar key : QStringLiteral("<-<-"))
+            typeKey(key);
+        press("doFind");
+        QCOMPARE(t->prompts->messages.size(), 1);
+        QVERIFY(!control<QPushButton>("doFind")->isVisible());
+        QCOMPARE(list->listCount(), 2); // the two LH flights, whatever their times
+        QCOMPARE(QStringList({list->cell(0, 1), list->cell(1, 1)}), QStringList({"LH", "LH"}));
     }
 
     // Do Find with part of a time says so and stays in finding; the whole time finds its flight.
