@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,66 +58,88 @@ private:
     bool m_ended = false;
 };
 
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(const QByteArray &bytes)
+// Whether bytes given piece by piece are well-formed UTF-8: no overlong forms, no surrogates,
+// nothing above U+10FFFF. A character may be cut between two pieces.
+class Utf8Check
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const auto *end = p + bytes.size();
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
+public:
+    void add(QByteArrayView piece)
+    {
+        const auto *p = reinterpret_cast<const unsigned char *>(piece.data());
+        const auto *end = p + piece.size();
+        for (; p < end && !m_bad; ++p) {
+            const unsigned char c = *p;
+            if (m_more > 0) {
+                m_bad = c < m_low || c > m_high;
+                m_low = 0x80;
+                m_high = 0xBF;
+                --m_more;
+            } else if (c >= 0x80) {
+                if (c >= 0xC2 && c <= 0xDF) {
+                    m_more = 1;
+                } else if (c >= 0xE0 && c <= 0xEF) {
+                    m_more = 2;
+                    if (c == 0xE0)
+                        m_low = 0xA0;
+                    else if (c == 0xED)
+                        m_high = 0x9F;
+                } else if (c >= 0xF0 && c <= 0xF4) {
+                    m_more = 3;
+                    if (c == 0xF0)
+                        m_low = 0x90;
+                    else if (c == 0xF4)
+                        m_high = 0x8F;
+                } else {
+                    m_bad = true;
+                }
+            }
         }
-        int more;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            more = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-            if (c == 0xE0)
-                low = 0xA0;
-            else if (c == 0xED)
-                high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-            if (c == 0xF0)
-                low = 0x90;
-            else if (c == 0xF4)
-                high = 0x8F;
-        } else {
-            return false;
-        }
-        if (end - p <= more)
-            return false;
-        if (p[1] < low || p[1] > high)
-            return false;
-        for (int i = 2; i <= more; ++i)
-            if (p[i] < 0x80 || p[i] > 0xBF)
-                return false;
-        p += more + 1;
     }
-    return true;
+    bool valid() const { return !m_bad && m_more == 0; }
+
+private:
+    int m_more = 0; // continuation bytes still to come
+    unsigned char m_low = 0x80, m_high = 0xBF;
+    bool m_bad = false;
+};
+
+bool isValidUtf8(QByteArrayView bytes)
+{
+    Utf8Check check;
+    check.add(bytes);
+    return check.valid();
 }
 
-// Latin-1 bytes as UTF-8, without a UTF-16 copy between.
-QByteArray latin1ToUtf8(const QByteArray &latin1)
+// Rewrites the spans of bytes given (in order, none overlapping) from Latin-1 to UTF-8 in place,
+// from the end backwards, so that a long line is never held twice.
+void latin1SpansToUtf8(QByteArray &bytes, const std::vector<std::pair<qsizetype, qsizetype>> &spans)
 {
-    qsizetype high = 0;
-    for (const char c : latin1)
-        high += uchar(c) >= 0x80;
-    QByteArray out(latin1.size() + high, Qt::Uninitialized);
-    char *p = out.data();
-    for (const char c : latin1) {
-        const uchar u = uchar(c);
-        if (u < 0x80) {
-            *p++ = c;
-        } else {
-            *p++ = char(0xC0 | (u >> 6));
-            *p++ = char(0x80 | (u & 0x3F));
+    qsizetype extra = 0;
+    for (const auto &[from, to] : spans)
+        for (qsizetype i = from; i < to; ++i)
+            extra += uchar(bytes[i]) >= 0x80;
+    if (extra == 0)
+        return;
+    qsizetype read = bytes.size();
+    bytes.resize(read + extra);
+    char *p = bytes.data();
+    qsizetype write = bytes.size();
+    // Every byte is written at or after the place it is read from, once it has been read.
+    for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+        const auto [from, to] = *span;
+        write -= read - to;
+        std::memmove(p + write, p + to, size_t(read - to));
+        for (qsizetype i = to; i-- > from;) {
+            const uchar u = uchar(p[i]);
+            if (u < 0x80) {
+                p[--write] = char(u);
+            } else {
+                p[--write] = char(0x80 | (u & 0x3F));
+                p[--write] = char(0xC0 | (u >> 6));
+            }
         }
+        read = from;
     }
-    return out;
 }
 
 QStringList &protectedDatabases()
@@ -333,7 +357,7 @@ bool LineReader::readLine(QByteArray &utf8)
     if (!readBytes(utf8))
         return false;
     if (!isValidUtf8(utf8))
-        utf8 = latin1ToUtf8(utf8);
+        latin1SpansToUtf8(utf8, {{0, utf8.size()}});
     return true;
 }
 
@@ -343,21 +367,103 @@ bool LineReader::readFields(QByteArray &utf8, char separator)
         return false;
     if (isValidUtf8(utf8))
         return true;
-    QByteArray converted;
-    converted.reserve(utf8.size() * 2);
-    qsizetype start = 0;
-    while (true) {
+    std::vector<std::pair<qsizetype, qsizetype>> latin1;
+    for (qsizetype start = 0;;) {
         qsizetype end = utf8.indexOf(separator, start);
         if (end < 0)
             end = utf8.size();
-        const QByteArray field = utf8.mid(start, end - start);
-        converted += isValidUtf8(field) ? field : latin1ToUtf8(field);
+        if (!isValidUtf8(QByteArrayView(utf8).sliced(start, end - start)))
+            latin1.emplace_back(start, end);
         if (end == utf8.size())
             break;
-        converted += separator;
         start = end + 1;
     }
-    utf8 = std::move(converted);
+    latin1SpansToUtf8(utf8, latin1);
+    return true;
+}
+
+bool LineReader::readPieces(const std::function<void(QByteArrayView)> &take)
+{
+    if (m_failed || !m_file.isOpen())
+        return false;
+    ++m_lines;
+    LineMeasure measure(m_countsAsOne);
+    bool begun = false; // a byte of the line has been read (a BOM counts)
+    for (;;) {
+        // The BOM is looked for once the first three bytes are in, or the file has ended.
+        if (m_firstLine && (m_buffer.size() - m_pos >= 3 || m_atEnd)) {
+            m_firstLine = false;
+            if (QByteArrayView(m_buffer).sliced(m_pos).startsWith("\xEF\xBB\xBF")) {
+                m_pos += 3;
+                begun = true;
+            }
+        }
+        if (!m_firstLine) {
+            const char *data = m_buffer.constData();
+            const qsizetype size = m_buffer.size();
+            qsizetype i = m_pos;
+            while (i < size && data[i] != '\n' && data[i] != '\r')
+                ++i;
+            // A CR at the end of what is read may still be followed by LF.
+            const bool ends = i < size && !(data[i] == '\r' && i + 1 == size && !m_atEnd);
+            if (i > m_pos) {
+                begun = true;
+                const QByteArrayView piece(data + m_pos, i - m_pos);
+                measure.add(piece);
+                if (m_longest >= 0 && measure.length - measure.shrunk > m_longest) {
+                    refuseLine();
+                    return false;
+                }
+                take(piece);
+                m_pos = m_scan = i;
+            }
+            if (ends) {
+                m_pos = m_scan = i + (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n' ? 2 : 1);
+                return true;
+            }
+        }
+        if (m_atEnd)
+            return !m_failed && begun;
+        if (!fill() && m_failed)
+            return false;
+    }
+}
+
+bool LineReader::readFieldStarts(QStringList &fields, qsizetype keep, char separator)
+{
+    // A few bytes past `keep` tell that a field was cut, and let the cut go back to the start of
+    // a character.
+    const qsizetype held = keep + 4;
+    QList<QByteArray> starts(1);
+    Utf8Check utf8;
+    const bool read = readPieces([&](QByteArrayView piece) {
+        utf8.add(piece);
+        for (qsizetype at = 0;;) {
+            const qsizetype next = piece.indexOf(separator, at);
+            const QByteArrayView part = piece.sliced(at, (next < 0 ? piece.size() : next) - at);
+            QByteArray &start = starts.back();
+            if (start.size() < held)
+                start.append(part.first(std::min(part.size(), held - start.size())));
+            if (next < 0)
+                return;
+            starts.append(QByteArray());
+            at = next + 1;
+        }
+    });
+    if (!read)
+        return false;
+    const bool isUtf8 = utf8.valid();
+    fields.clear();
+    fields.reserve(starts.size());
+    for (QByteArray &start : starts) {
+        if (start.size() > keep) {
+            qsizetype cut = keep;
+            while (isUtf8 && cut > 0 && (uchar(start[cut]) & 0xC0) == 0x80)
+                --cut;
+            start.truncate(cut);
+        }
+        fields << (isUtf8 ? QString::fromUtf8(start) : QString::fromLatin1(start));
+    }
     return true;
 }
 

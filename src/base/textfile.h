@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Text files as the application reads and writes them.
 namespace TextFile {
 
@@ -32,6 +34,11 @@ public:
     // The next line's bytes as the file holds them, without its line end (and without the BOM on
     // the first line), for readers that decode each field by itself. False as for readLine().
     bool readBytes(QByteArray &bytes);
+    // The next line's fields between separators, read as a stream and never held whole: each field
+    // gives only its first `keep` bytes (cut back to the start of a character), decoded as
+    // readLine() decodes the whole line, so that a field of `keep` bytes or fewer comes out as
+    // readLine() and a split would give it. False as for readLine().
+    bool readFieldStarts(QStringList &fields, qsizetype keep, char separator = '\t');
 
     // Lines longer than `bytes` are not read: the reading fails once a line passes it, and
     // errorString() gives tooLong with the line's number in place of %1. A line is held only while
@@ -49,6 +56,9 @@ public:
 
 private:
     bool readRawLine(QByteArray &bytes);
+    // Hands the next line to take piece by piece, as it comes from the file, without its line end
+    // (nor the BOM on the first line); no more than a chunk of it is held.
+    bool readPieces(const std::function<void(QByteArrayView)> &take);
     bool fill();
     // Whether the line from m_pos to end (a line end there, or the end read so far) passes the
     // longest line; it then stops the reading.

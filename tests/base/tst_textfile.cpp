@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -155,6 +156,56 @@ private slots:
 #if !defined(__SANITIZE_ADDRESS__)
         QVERIFY2(growth < 8 * 1024 * 1024, qPrintable(QString("grew by %1 MB").arg(growth >> 20)));
 #endif
+    }
+
+    // The starts of a line's fields are what the whole line, read and split, gives: each field
+    // whole when it is short, else its first characters that fit in `keep` bytes as the line is
+    // decoded (UTF-8, or Latin-1 for a line that is not). Over generated files of line ends of
+    // every kind, a BOM, stray bytes and lines longer than a read of the file.
+    void fieldStartsAreTheSplitLinesStarts()
+    {
+        const QList<QByteArray> pieces = {"a",    "b",  "\t",   "\t", "\xC3\xBC", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                          "\xFF", "\n", "\r\n", "\r"};
+        QRandomGenerator random(62);
+        const QString path = m_dir.filePath("fields.txt");
+        for (int run = 0; run < 300; ++run) {
+            QByteArray bytes = random.bounded(4) == 0 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+            const int count = random.bounded(40);
+            for (int i = 0; i < count; ++i)
+                bytes += pieces[random.bounded(int(pieces.size()))];
+            // Now and then a field longer than a read of the file, ending where a read may end.
+            if (random.bounded(8) == 0)
+                bytes.insert(random.bounded(int(bytes.size()) + 1), QByteArray(256 * 1024 - random.bounded(4), 'x') + "\r\n");
+            writeFile(path, bytes);
+            const qsizetype keep = random.bounded(9);
+            TextFile::LineReader whole(path), starts(path);
+            QVERIFY(whole.open() && starts.open());
+            QString line;
+            QStringList fields;
+            for (int n = 1;; ++n) {
+                const bool read = whole.readLine(line);
+                QCOMPARE(starts.readFieldStarts(fields, keep), read);
+                if (!read)
+                    break;
+                // The line was decoded as UTF-8 when its bytes come back from the text.
+                const bool utf8 = bytes.contains(line.toUtf8());
+                QStringList expected;
+                for (const QString &field : line.split(u'\t')) {
+                    QString start;
+                    qsizetype used = 0;
+                    for (const uint c : field.toUcs4()) {
+                        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
+                        used += utf8 ? character.toUtf8().size() : 1;
+                        if (used > keep)
+                            break;
+                        start += character;
+                    }
+                    expected << start;
+                }
+                QVERIFY2(fields == expected, qPrintable(QString("run %1, line %2, keep %3").arg(run).arg(n).arg(keep)));
+            }
+            QVERIFY(!starts.failed());
+        }
     }
 
     // One stray byte turns only its own line to Latin-1.

@@ -131,7 +131,7 @@ ImportLineConverter::Result ImportLineConverter::convert(QByteArrayView line, Im
         row[target] = ImportValue();
         if (s.isEmpty())
             return;
-        const Converted &c = once(m_times, s, [this](QByteArrayView t) { return time(QString::fromUtf8(t)); });
+        const Converted &c = once(m_times, s, [this](QByteArrayView t) { return time(t); });
         if (!c.problem.isEmpty())
             log << c.problem;
         if (!c.value.isEmpty())
@@ -226,16 +226,23 @@ ImportLineConverter::Converted ImportLineConverter::airport(const QString &s, in
     return {unknown.toUtf8(), what + quoted(s) + QStringLiteral(". Assigned as ") + quoted(unknown), positionOf(unknown)};
 }
 
-ImportLineConverter::Converted ImportLineConverter::time(const QString &s) const
+ImportLineConverter::Converted ImportLineConverter::time(QByteArrayView s) const
 {
-    const QString t = SQLDateFunctions::timeToSQLTime(s);
-    if (t.isEmpty())
+    // Read in place: a long text is no time, and only the part that its message quotes is decoded.
+    const SQLDateFunctions::TimeReading reading = SQLDateFunctions::readTime(s);
+    switch (reading.kind) {
+    case SQLDateFunctions::TimeReading::Kind::Unreadable:
         return {{},
-                QStringLiteral("  : Invalid time format. Could not convert ") + quoted(s)
-                    + QStringLiteral(". Time assigned as NULL"),
+                QStringLiteral("  : Invalid time format. Could not convert '") + MessageQuote::quoted(s)
+                    + QStringLiteral("'. Time assigned as NULL"),
                 -1};
-    // An empty value stores NULL.
-    return {t.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 ? QByteArray() : t.toUtf8(), {}, -1};
+    case SQLDateFunctions::TimeReading::Kind::NoTime:
+        // No time stores NULL.
+        return {};
+    case SQLDateFunctions::TimeReading::Kind::Time:
+        break;
+    }
+    return {reading.sqlTime(false).toUtf8(), {}, -1};
 }
 
 ImportLineConverter::Converted ImportLineConverter::seatClass(const QString &s)

@@ -114,7 +114,7 @@ private:
 
     Converted airline(const QString &s) const;
     Converted airport(const QString &s, int target);
-    Converted time(const QString &s) const;
+    Converted time(QByteArrayView s) const;
     Converted seatClass(const QString &s);
     Converted aircraft(const QString &s);
     // What a look-up finds: the code of its one row, and the row's second column when the statement

@@ -22,6 +22,8 @@
 namespace {
 // The column map always has room for every target and two spare rows.
 constexpr int kMinimumRows = 19;
+// The bytes of each field of the first line that its row keeps: far more than the list can show.
+constexpr qsizetype kShownFieldBytes = 4096;
 } // namespace
 
 void DBUtilsWindow::setFileReady(bool ready)
@@ -48,14 +50,17 @@ void DBUtilsWindow::selectDatafile_Action()
         app.prompts().msgBox(refusal);
         return;
     }
-    QString first;
-    reader.readLine(first);
-    if (reader.failed()) {
-        app.prompts().msgBox(readFailure(UserFlightlogFile, reader));
-        return;
+    // The list shows only the start of each field: the first line is read as it comes, never held
+    // whole, however long it is.
+    QStringList fields;
+    if (!reader.readFieldStarts(fields, kShownFieldBytes)) {
+        if (reader.failed()) {
+            app.prompts().msgBox(readFailure(UserFlightlogFile, reader));
+            return;
+        }
+        // An empty file passes: its first line counts as empty.
+        fields = QStringList(QString());
     }
-    // An empty file passes: its first line counts as empty.
-    QStringList fields = first.split(u'\t');
     if (!reader.isEmptyFile() && fields.size() < 3) {
         app.prompts().msgBox(QFileInfo(UserFlightlogFile).fileName()
                              + QStringLiteral(" does not seem to be a tab separated flight log file."));

@@ -11,6 +11,7 @@
 #include "dbfixtures.h"
 #include "peakmemory.h"
 #include "testfiles.h"
+#include "windows/flights/vexawindow.h"
 #include "windows/general/menubar1.h"
 
 #include <QAction>
@@ -47,7 +48,7 @@ class TestReadLimits : public AppTest
     // The lines before, then a line of `before` and kLine bytes, then the lines after: written in
     // pieces, so that the test itself never holds the long line.
     static QString writeWithALongLine(const QString &path, const QByteArray &before, const QByteArray &start,
-                                      const QByteArray &after)
+                                      const QByteArray &after, const QByteArray &end = QByteArray())
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
@@ -56,7 +57,7 @@ class TestReadLimits : public AppTest
         const QByteArray piece(1024 * 1024, 'r');
         for (qint64 written = 0; written < kLine; written += piece.size())
             file.write(piece);
-        file.write("\n" + after);
+        file.write(end + "\n" + after);
         return QFileInfo(path).absoluteFilePath();
     }
 
@@ -100,6 +101,101 @@ private slots:
         QCOMPARE(w->userColumns->listCount(), 0);
         QVERIFY(noFileReady());
         QCOMPARE(readFile(t->databasePath()), database);
+    }
+
+    // A long first line that a flight can hold is listed at what the list shows: only the start of
+    // each field is kept, cut at a character, and the line is never held whole.
+    void columnListingOfALongFirstLine()
+    {
+        openWindow();
+        sqlite3_limit(t->db().handle(), SQLITE_LIMIT_LENGTH, 1'000'000'000);
+        w->TabPanel1->setCurrentIndex(2);
+        // The third field's 4096th byte is the first of a "ü".
+        const QByteArray umlauts = "x" + QByteArray("\xC3\xBC").repeated(3000);
+        const QString path = writeWithALongLine(t->path("log.txt"), "", "Date\t" + umlauts + "\t\t", "");
+        t->prompts->chooseFile(path);
+        QVERIFY2(PeakMemory::reset(), "the peak memory cannot be reset");
+        const qint64 before = PeakMemory::bytes();
+        w->selectDatafile->click();
+        const qint64 growth = PeakMemory::bytes() - before;
+        qInfo("peak memory grew by %lld KB", growth >> 10);
+#if !defined(__SANITIZE_ADDRESS__)
+        QVERIFY2(growth < 16 * 1024 * 1024, qPrintable(QString("grew by %1 MB").arg(growth >> 20)));
+#endif
+        QCOMPARE(t->prompts->messages, QStringList());
+        QVERIFY(w->ImportFlightlog->isEnabled());
+        QCOMPARE(w->userColumns->listCount(), 19);
+        QCOMPARE(w->userColumns->cell(0, 0), QString("Date"));
+        QCOMPARE(w->userColumns->cell(1, 0), "x" + QString("ü").repeated(2047));
+        QCOMPARE(w->userColumns->cell(2, 0), QString());
+        QCOMPARE(w->userColumns->cell(3, 0), QString(4096, 'r'));
+        QCOMPARE(w->userColumns->cell(3, 1), QString("3"));
+        QVERIFY(w->userColumns->cellCheck(3, 0));
+        QVERIFY(!w->userColumns->cellCheck(2, 0));
+    }
+
+    // A long line that a flight can hold is imported holding it once, beside what SQLite makes of
+    // a value it stores (its row, as large again): a long time, no time, is read in place, and a
+    // field of Latin-1 is rewritten as UTF-8 in place.
+    void importOfALongLine_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<double>("most"); // the peak growth allowed, in lines
+        const QString cut = "'" + QString(200, 'r') + "…'";
+        // The header names the fields of targets 0, 1, 2, 4 and 14 (the departure time and the
+        // remarks), which the column map then takes as they stand.
+        // clang-format off
+        QTest::newRow("a long time") << QByteArray("2009-03-02\tBA\t1\t\t") << QByteArray("\t\t\t\t\t\t\t\t\t\tremark")
+            << "1|rem|rk|6|" << QStringList("2  : Invalid time format. Could not convert " + cut + ". Time assigned as NULL") << 1.5;
+        QTest::newRow("long Latin-1 remarks") << QByteArray("2009-03-02\tBA\t1\t\t\t\t\t\t\t\t\t\t\t\t") << QByteArray("\xE9")
+            << QString("1|rrr|ré|%1|").arg(kLine + 1) << QStringList() << 2.5;
+        QTest::newRow("long remarks") << QByteArray("2009-03-02\tBA\t1\t\t\t\t\t\t\t\t\t\t\t\t") << QByteArray("")
+            << QString("1|rrr|rr|%1|").arg(kLine) << QStringList() << 2.5;
+        // clang-format on
+    }
+
+    void importOfALongLine()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, log);
+        QFETCH(double, most);
+        openWindow();
+        sqlite3_limit(t->db().handle(), SQLITE_LIMIT_LENGTH, 1'000'000'000);
+        w->TabPanel1->setCurrentIndex(2);
+        const QString path = writeWithALongLine(
+            t->path("log.txt"), "Date\tAirline\tFlight\t\tDeparts\t\t\t\t\t\t\t\t\t\tRemarks\n", before, "", after);
+        t->prompts->chooseFile(path);
+        w->selectDatafile->click();
+        QCOMPARE(t->prompts->messages, QStringList());
+        // The run is measured up to its message: the flight window then opens and shows the new
+        // flight, which is what that window costs.
+        if (const auto flights = WindowRegistry::existing<VexaWindow>())
+            flights->close();
+        QVERIFY2(PeakMemory::reset(), "the peak memory cannot be reset");
+        const qint64 start = PeakMemory::bytes();
+        qint64 growth = -1;
+        t->prompts->whileShown = [&](const QString &) { growth = PeakMemory::bytes() - start; };
+        w->ImportFlightlog->click();
+        QCOMPARE(t->prompts->messages.size(), 1);
+        QVERIFY2(t->prompts->messages.first().startsWith("Flightlog imported\n\n1 flight imported"),
+                 qPrintable(t->prompts->messages.first()));
+        QCOMPARE(committedRows(t->databasePath(),
+                               "select fltNum || '|' || substr(remarks, 1, 3) || '|' || substr(remarks, -2) || '|' "
+                               "|| length(remarks) || '|' || ifnull(fromScheduled, '') from flightlog"),
+                 QStringList(stored));
+        QStringList logLines =
+            QString::fromUtf8(readFile(t->path("FlightlogLogfile-2009-03-14.txt"))).split('\n', Qt::SkipEmptyParts);
+        logLines.removeLast(); // the closing line
+        QCOMPARE(logLines, log);
+        qInfo("peak memory grew by %.2f times the line", double(growth) / kLine);
+#if !defined(__SANITIZE_ADDRESS__)
+        QVERIFY2(growth <= most * kLine, qPrintable(QString("grew by %1 MB").arg(growth >> 20)));
+#endif
     }
 
     // A long line after flights that went in undoes the whole import, the deletion of the flights
