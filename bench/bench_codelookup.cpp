@@ -1,12 +1,15 @@
-// The airport window on the shipped airports: Lookup with the opening settings and a Shift-heading
-// re-sort, each to the first row painted, against the sqlite3 shell running the same SELECT into a
-// file in the same run (the whole shell run, and the statement alone as the shell's timer gives it).
+// The airport window on the shipped airports, with the look-up indexes the program's start-up
+// gives every log: Lookup with the opening settings and a Shift-heading re-sort, each to the first
+// row painted, against the sqlite3 shell's own timer for the statement the window ran (its rows
+// written to a file), in the same run: a step in a running window against the same statement's work
+// in SQLite. The whole shell process, its start included, is printed beside it.
 
 #include "benchutil.h"
 
 #include "app/vexa.h"
 #include "controls/listbox.h"
 #include "controls/windowregistry.h"
+#include "data/setup/logschema.h"
 #include "windows/codes/airportwindow.h"
 
 #include <QDir>
@@ -89,6 +92,8 @@ int main(int argc, char *argv[])
     if (!vexa.database().connect())
         return 1;
     vexa.loadAirports();
+    Bench::require(createLookupIndexes(vexa.database()), vexa.database(), "the look-up indexes");
+    const Bench::LastSelect last(vexa.database().handle());
     auto count = vexa.database().select(QStringLiteral("select count(*) from airports"));
     const int airports = count ? count->idxField(1).stringValue().toInt() : 0;
 
@@ -103,29 +108,32 @@ int main(int argc, char *argv[])
     }
 
     std::vector<double> lookup, resort;
+    QString lookupSql, resortSql;
     for (int run = 0; run < kRuns; ++run) {
         lookup.push_back(paint.time([&] { window->pushLookup(); }));
+        lookupSql = last.sql;
         resort.push_back(paint.time([&] { window->resultHeaderPressed(1, true); }));
+        resortSql = last.sql;
     }
 
-    const QString where =
-        QStringLiteral("select airportCode,cityName,airportName,rowID from airports where AirportCode like '%%'");
     const QString output = application.path(QStringLiteral("shell-output.txt"));
     std::vector<double> shellLookup, shellResort, stmtLookup, stmtResort;
     for (int run = 0; run < kRuns; ++run) {
         double statement = 0;
-        shellLookup.push_back(shellRun(path, output, where + QStringLiteral(" order by AirportCode;"), &statement));
+        shellLookup.push_back(shellRun(path, output, lookupSql + u';', &statement));
         stmtLookup.push_back(statement);
-        shellResort.push_back(shellRun(path, output, where + QStringLiteral(" order by cityName desc;"), &statement));
+        shellResort.push_back(shellRun(path, output, resortSql + u';', &statement));
         stmtResort.push_back(statement);
+    }
+    if (median(stmtLookup) <= 0 || median(stmtResort) <= 0) {
+        std::fprintf(stderr, "the shell gave no time for its statements\n");
+        return 1;
     }
 
     std::printf("Airport window on %d airports (median of %d runs)\n", airports, kRuns);
-    Bench::report("Lookup to first row shown", median(lookup), median(shellLookup));
-    Bench::report("Shift-heading re-sort to first row shown", median(resort), median(shellResort));
-    if (median(stmtLookup) > 0) {
-        Bench::report("Lookup vs the statement alone", median(lookup), median(stmtLookup));
-        Bench::report("re-sort vs the statement alone", median(resort), median(stmtResort));
-    }
+    Bench::report("Lookup to first row shown", median(lookup), median(stmtLookup));
+    Bench::report("Shift-heading re-sort to first row shown", median(resort), median(stmtResort));
+    std::printf("the shell's whole process: Lookup %.1f ms, re-sort %.1f ms\nthe statements: %s; %s\n", median(shellLookup),
+                median(shellResort), qPrintable(lookupSql), qPrintable(resortSql));
     return 0;
 }

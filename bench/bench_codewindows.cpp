@@ -1,4 +1,5 @@
-// The five code windows on the shipped code tables: each window's Lookup with its opening settings
+// The five code windows on the shipped code tables, with the look-up indexes the program's start-up
+// gives every log: each window's Lookup with its opening settings
 // (every row) and, where the window sorts by its headings, a Shift-heading re-sort, each until the list has been repainted, against the
 // same statement's own time in the sqlite3 shell (its timer, rows written to a file). The windows
 // list code tables only, so the flight count does not change them: they run on a log of the
@@ -8,6 +9,7 @@
 
 #include "controls/listbox.h"
 #include "controls/windowregistry.h"
+#include "data/setup/logschema.h"
 #include "windows/codes/aircraftwindow.h"
 #include "windows/codes/airlinewindow.h"
 #include "windows/codes/airportwindow.h"
@@ -21,21 +23,6 @@
 
 namespace {
 
-// The last SELECT the connection ran, with its bound values written in.
-QString g_lastSelect;
-
-int traceSelects(unsigned, void *, void *statement, void *)
-{
-    auto *stmt = static_cast<sqlite3_stmt *>(statement);
-    if (!sqlite3_stmt_readonly(stmt))
-        return 0;
-    if (char *sql = sqlite3_expanded_sql(stmt)) {
-        g_lastSelect = QString::fromUtf8(sql);
-        sqlite3_free(sql);
-    }
-    return 0;
-}
-
 struct Measured
 {
     QVector<double> ours;
@@ -45,7 +32,7 @@ struct Measured
 // One window: its look-up and a re-sort by the first heading, each measured `runs` times, and the
 // statements they ran timed in the shell.
 template <class Window>
-bool measure(const char *name, const QString &database, const QString &output, int runs)
+bool measure(const char *name, const Bench::LastSelect &last, const QString &database, const QString &output, int runs)
 {
     Window *window = WindowRegistry::instance<Window>();
     window->Show();
@@ -57,10 +44,10 @@ bool measure(const char *name, const QString &database, const QString &output, i
     QString lookupSql, resortSql;
     for (int run = 0; run < runs; ++run) {
         lookup.ours << Bench::untilPainted(viewport, [&] { window->pushLookup(); });
-        lookupSql = g_lastSelect;
+        lookupSql = last.sql;
         if (sorts) {
             resort.ours << Bench::untilPainted(viewport, [&] { window->resultHeaderPressed(0, true); });
-            resortSql = g_lastSelect;
+            resortSql = last.sql;
         }
     }
     const int rows = window->resultList->listCount();
@@ -73,12 +60,16 @@ bool measure(const char *name, const QString &database, const QString &output, i
         if (sorts)
             resort.shell << Bench::shellStatementMillis(database, resortSql + QLatin1Char(';'), output);
     }
-    std::printf("%-14s %6d rows  Lookup    ours %7.1f ms  sqlite3 %7.1f ms  ratio %.2f\n", name, rows, Bench::median(lookup.ours),
-                Bench::median(lookup.shell), Bench::median(lookup.ours) / std::max(0.001, Bench::median(lookup.shell)));
+    // The shell's timer counts whole ms: below one, a ratio would say nothing.
+    const auto print = [&](const char *step, const Measured &m) {
+        const double ours = Bench::median(m.ours), shell = Bench::median(m.shell);
+        std::printf("%-14s %6d rows  %-9s ours %7.1f ms  sqlite3 %7.1f ms  %s\n", name, rows, step, ours, shell,
+                    shell >= 1 ? qPrintable(QStringLiteral("ratio %1").arg(ours / shell, 0, 'f', 2))
+                               : "ratio - (below the shell's timer's 1 ms)");
+    };
+    print("Lookup", lookup);
     if (sorts)
-        std::printf("%-14s %6d rows  re-sort   ours %7.1f ms  sqlite3 %7.1f ms  ratio %.2f\n", name, rows,
-                    Bench::median(resort.ours), Bench::median(resort.shell),
-                    Bench::median(resort.ours) / std::max(0.001, Bench::median(resort.shell)));
+        print("re-sort", resort);
     window->close();
     QCoreApplication::processEvents();
     return true;
@@ -94,17 +85,19 @@ int benchmark(Bench::Application &application, const QList<int> &sizes, int runs
     auto vexa = Bench::connectedApp(application.dir.path(), database, prompts);
     if (!vexa)
         return 1;
-    sqlite3_trace_v2(vexa->database().handle(), SQLITE_TRACE_STMT, traceSelects, nullptr);
+    // The indexes the program's start-up gives every log, which the windows' statements use.
+    Bench::require(createLookupIndexes(vexa->database()), vexa->database(), "the look-up indexes");
+    const Bench::LastSelect last(vexa->database().handle());
     const QString output = application.path(QStringLiteral("shell-output.txt"));
 
     std::printf("Code windows on a log of %d flights: each step until painted against the statement in the shell "
                 "(medians of %d runs)\n",
                 flights, runs);
-    const bool ok = measure<airportWindow>("Airports", database, output, runs)
-                    && measure<airlineWindow>("Airlines", database, output, runs)
-                    && measure<aircraftWindow>("Aircraft", database, output, runs)
-                    && measure<classesWindow>("Classes", database, output, runs)
-                    && measure<categoryWindow>("Categories", database, output, runs);
+    const bool ok = measure<airportWindow>("Airports", last, database, output, runs)
+                    && measure<airlineWindow>("Airlines", last, database, output, runs)
+                    && measure<aircraftWindow>("Aircraft", last, database, output, runs)
+                    && measure<classesWindow>("Classes", last, database, output, runs)
+                    && measure<categoryWindow>("Categories", last, database, output, runs);
     QFile::remove(output);
     return ok ? 0 : 1;
 }

@@ -122,11 +122,10 @@ int benchmark(Bench::Application &application, const QList<int> &sizes, int runs
                 return 1;
             ours << run.ms;
             oursImport << run.importMs;
-            const Bench::ProcessRun full = Bench::runShell(shellDatabase, shellScript);
-            const Bench::ProcessRun empty = Bench::runShell(shellDatabase, emptyScript);
-            if (full.status != 0 || empty.status != 0)
+            const Bench::ProcessRun work = Bench::shellWork(shellDatabase, shellScript, emptyScript);
+            if (work.status != 0)
                 return 1;
-            shell << full.ms - empty.ms;
+            shell << work.ms;
         }
         Bench::printRatio("import in its window + list", lines, Bench::median(ours), Bench::median(shell));
         std::printf("%-34s %7d flights  until \"Flightlog imported\" showed %.1f ms: ratio %.2f\n", "", lines,

@@ -7,15 +7,16 @@
 // - The flight window: remarks of one word of 50,000 to 800,000 letters shown (Find All, the
 //   flight selected, until painted; beside a plain QPlainTextEdit set to the word, up to 200,000
 //   letters, past which it takes minutes), saved (Save, until painted) and saved after a letter
-//   typed at the end, against the sqlite3 shell's own timer for the same UPDATE, and for an
-//   UPDATE of a text as long as the typed one in other letters (the typed text again would write
-//   nothing) with the list's SELECT, in the same run.
+//   typed at the end, each against the sqlite3 shell's own timer for the same step, in the same
+//   run. Each pair compares like with like (shellSave): Save of unchanged remarks only compares
+//   the row with the flight loaded, and the shell selects the row where it holds the text; Save
+//   after a letter typed stores a text one character longer over the row holding the text, and
+//   so does the shell. Both then list the flights.
 // - Text of lines of 100 characters, 1, 4 and 10 million characters (or the counts given): set,
 //   read back, pasted into the field alone, each beside a plain QPlainTextEdit doing the same; in
 //   the flight window's remarks shown again (beside the plain edit set to the same text), saved
-//   and saved after a letter typed at the end (each beside the shell's UPDATE of that text, or
-//   after typing of a text as long in capitals, and the list's SELECT). Rounds (VEXA_BENCH_RUNS, 3 by default) run
-//   every size and both sides in turn; each figure is the median, with its ratio to the previous
+//   and saved after a letter typed at the end (each beside the shell doing the same step, as
+//   above). Rounds (VEXA_BENCH_RUNS, 3 by default) run every size and both sides in turn; each figure is the median, with its ratio to the previous
 //   size's and the growth of the peak memory against the text's size; "own" is our peak less the
 //   plain edit's for the same step (set, read, paste; show against the plain edit set to the
 //   text), our own share of it; Save has no plain step (a plain edit holding the text does
@@ -27,9 +28,11 @@
 #include "controls/listbox.h"
 #include "controls/multilinefield.h"
 #include "controls/windowregistry.h"
+#include "data/common/sqltextfunctions.h"
 #include "windows/flights/vexawindow.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -167,6 +170,42 @@ void typeAtTheEnd(MultiLineField *field)
     QCoreApplication::processEvents();
 }
 
+// A file holding `text` in UTF-8, for the shell to read with readfile(); its path as an SQL literal.
+QString textFile(const QString &path, const QString &text)
+{
+    QFile file(path);
+    require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0,
+            "the text could not be written for the shell");
+    return u'\'' + SQLTextFunctions::reQuote(path) + u'\'';
+}
+
+// The shell's side of a Save, like with like. Save compares the row with the flight as loaded,
+// rewrites the row only when a field changed, and lists the flights again. With the remarks left
+// alone it only looks at the row: the shell selects the row where it holds `stored`. After a letter
+// typed it stores a text one character longer where the row still holds the text loaded: the shell
+// updates the row to `saved` where it holds `stored`, which SQLite writes anew. The shell takes
+// each text whole from a file that the page cache holds (readfile(), as the window hands Save its
+// text) and then runs the list's SELECT. The row is put back to `stored` first, outside the
+// shell's time, so that the shell starts from the row Save started from and ends with the row
+// Save left.
+double shellSave(Vexa &app, qint64 rowid, const QString &stored, const QString &saved, const QString &path, const QString &output)
+{
+    require(app.database().execute(QStringLiteral("update flightlog set remarks = ? where rowid = ?"), {stored, rowid})
+                && app.database().commit(),
+            "the remarks could not be put back");
+    const QString folder = QFileInfo(output).absolutePath();
+    const QString where = QStringLiteral(" where rowid = %1 and remarks = cast(readfile(%2) as text);\n")
+                              .arg(QString::number(rowid), textFile(folder + QStringLiteral("/stored.txt"), stored));
+    const QString step = saved == stored ? QStringLiteral("select 1 from flightlog") + where
+                                         : QStringLiteral("update flightlog set remarks = cast(readfile(%1) as text)")
+                                                   .arg(textFile(folder + QStringLiteral("/saved.txt"), saved))
+                                               + where;
+    const double ms = Bench::shellStatementMillis(path, step + Bench::kFlightListSelect, output);
+    require(app.database().holdsText(QStringLiteral("flightlog"), QStringLiteral("remarks"), rowid, saved),
+            "the shell did not store the text");
+    return ms;
+}
+
 // Find All, then the flight selected: the form shows it.
 void showFlight(VexaWindow *window, qint64 rowid)
 {
@@ -191,8 +230,8 @@ void remarksInTheFlightWindow(Bench::Application &application)
     QCoreApplication::processEvents();
 
     std::printf("\nFlight window, remarks of one word: shown (beside a plain edit set to it), saved, and saved after\n"
-                "a letter typed at the end, until painted; the shell's UPDATE of the same text, and of the typed text\n"
-                "with the list's SELECT\n"
+                "a letter typed at the end, until painted; beside each Save the shell doing the same to the same row\n"
+                "(comparing it with the text; storing the typed text where it holds the text) with the list's SELECT\n"
                 "%10s %16s %9s %16s %9s %16s %9s\n",
                 "letters", "show (ratio)", "plain", "save (ratio)", "sqlite3", "typed (ratio)", "sqlite3");
     double previousShow = 0, previousSave = 0, previousTyped = 0;
@@ -215,20 +254,12 @@ void remarksInTheFlightWindow(Bench::Application &application)
         }
         // Save lists the flights again: the list's painting ends it.
         const double save = Bench::untilPainted(window->queryListing->viewport(), [&] { window->SaveRec->click(); });
-        const double shell = Bench::shellStatementMs(path, output, update);
+        const double shell = shellSave(*app, rowid, text, text, path, output);
         typeAtTheEnd(window->Remarks);
         const double typed = Bench::untilPainted(window->queryListing->viewport(), [&] { window->SaveRec->click(); });
         require(app->database().holdsText(QStringLiteral("flightlog"), QStringLiteral("remarks"), rowid, text + u'y'),
                 "the remarks typed into are not the text saved");
-        // The shell stores a text as long as the one Save has just stored, of other letters: SQLite
-        // writes only the pages of a value that change, and the same text again would write none.
-        const double shellTyped = Bench::shellStatementMillis(
-            path,
-            QStringLiteral("update flightlog set remarks = replace(hex(zeroblob(%1)), '0', 'W') || 'Y' where rowid = %2;\n")
-                    .arg(size / 2)
-                    .arg(rowid)
-                + Bench::kFlightListSelect,
-            output);
+        const double shellTyped = shellSave(*app, rowid, text, text + u'y', path, output);
         std::printf("%10lld %9.1f (%4.2f) %9s %9.1f (%4.2f) %9.1f %9.1f (%4.2f) %9.1f\n", static_cast<long long>(size), show,
                     ratio(show, previousShow), plainShow < 0 ? "-" : qPrintable(QString::number(plainShow, 'f', 1)), save,
                     ratio(save, previousSave), shell, typed, ratio(typed, previousTyped), shellTyped);
@@ -240,8 +271,7 @@ void remarksInTheFlightWindow(Bench::Application &application)
     delete window;
 }
 
-// The line the many-lines case repeats: 99 characters and a line end, no quote and no semicolon,
-// so that the shell can make the same text.
+// The line the many-lines case repeats: 99 characters and a line end.
 const QString kLine =
     QStringLiteral("Window seat over the wing, upgraded at the gate, the crew kind and the landing soft after the night")
         .leftJustified(99, u'.', true)
@@ -250,17 +280,6 @@ const QString kLine =
 QString linesOf(qsizetype size)
 {
     return kLine.repeated(size / kLine.size());
-}
-
-// The same text made by SQL: as many '0' as characters, each hundred replaced by the line; in
-// capitals, the same length of text whose every page differs from it.
-QString linesBySql(qsizetype size, bool capitals = false)
-{
-    QString line = capitals ? kLine.toUpper() : kLine;
-    line.chop(1);
-    return QStringLiteral("replace(hex(zeroblob(%1)), '%2', '%3' || char(10))")
-        .arg(size / 2)
-        .arg(QString(kLine.size(), u'0'), line);
 }
 
 // One measured step: its time until painted and the growth of the peak memory meanwhile.
@@ -345,28 +364,14 @@ void remarksBesidePlain(Vexa &app, VexaWindow *window, qint64 rowid, QPlainTextE
     // Save lists the flights again: the list's painting ends it.
     samples.add("save", step(window->queryListing->viewport(), [&] { window->SaveRec->click(); }));
     require(window->Remarks->text() == text, "the remarks saved are not the text shown");
-    samples.addMs(
-        "sqlite3",
-        Bench::shellStatementMillis(
-            path,
-            QStringLiteral("update flightlog set remarks = %1 where rowid = %2;\n").arg(linesBySql(text.size())).arg(rowid)
-                + Bench::kFlightListSelect,
-            output));
+    samples.addMs("sqlite3", shellSave(app, rowid, text, text, path, output));
     // One letter typed at the end, then Save: the changed text is written and the flight shown again.
     typeAtTheEnd(window->Remarks);
     samples.add("typed save", step(window->queryListing->viewport(), [&] { window->SaveRec->click(); }));
     require(window->Remarks->text().size() == text.size() + 1
                 && app.database().holdsText(QStringLiteral("flightlog"), QStringLiteral("remarks"), rowid, text + u'y'),
             "the remarks typed into are not the text saved");
-    // The shell then stores a text as long as the one Save has just stored, in capitals: SQLite
-    // writes only the pages of a value that change, and the same text again would write none.
-    samples.addMs("sqlite3 typed", Bench::shellStatementMillis(path,
-                                                               QStringLiteral("update flightlog set remarks = %1 || 'Y' "
-                                                                              "where rowid = %2;\n")
-                                                                       .arg(linesBySql(text.size(), true))
-                                                                       .arg(rowid)
-                                                                   + Bench::kFlightListSelect,
-                                                               output));
+    samples.addMs("sqlite3 typed", shellSave(app, rowid, text, text + u'y', path, output));
 }
 
 void manyLines(Bench::Application &application, const QList<qsizetype> &sizes)

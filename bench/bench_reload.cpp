@@ -2,7 +2,8 @@
 // same file, at 20,000, 100,000 and 500,000 flights: each a cold process over a log that holds the
 // same flights already, several runs, medians, ratios and peak resident memory. Ours is measured
 // twice in its process: the load alone, and the load with the flight list's refresh that ends it
-// (the flight window is open, as it is when the user reloads). The shared reference tables and the
+// (the flight window is open, as it is when the user reloads); the shell's is its process less the
+// same process with no statement, so that neither side counts a process's start. The shared reference tables and the
 // shipped airports file are reloaded too. Arguments: the flight counts; VEXA_BENCH_RUNS the runs.
 
 #include "benchprocess.h"
@@ -76,8 +77,15 @@ bool measure(const QString &database, const QString &file, const QString &table,
         f.oursPeak = std::max(f.oursPeak, mine.peakKb);
         f.raise = std::max(f.raise, peak - before);
         f.loadRaise = std::max(f.loadRaise, loadPeak - before);
-        const Bench::ProcessRun shell = Bench::runShell(
-            database, QStringLiteral(".mode tabs\nBEGIN;\ndelete from %1;\n.import '%2' %1\nCOMMIT;\n").arg(table, file));
+        // Ours is the load inside a process that had started: the shell's start, its opening of the
+        // database and its exit are taken off its time.
+        const Bench::ProcessRun shell = Bench::shellWork(
+            database, QStringLiteral(".mode tabs\nBEGIN;\ndelete from %1;\n.import '%2' %1\nCOMMIT;\n").arg(table, file),
+            QStringLiteral(".mode tabs\n"));
+        if (shell.status != 0) {
+            std::fprintf(stderr, "the shell's reload failed\n");
+            return false;
+        }
         f.shell << shell.ms;
         f.shellPeak = std::max(f.shellPeak, shell.peakKb);
     }
@@ -87,8 +95,8 @@ bool measure(const QString &database, const QString &file, const QString &table,
 // The measurements in this process, each side in fresh processes.
 int benchmark(Bench::Application &application, const QList<int> &sizes, int runs)
 {
-    std::printf("Reloads, cold process against the sqlite3 shell (BEGIN; delete; .import; COMMIT on the same file); "
-                "medians of %d runs\n",
+    std::printf("Reloads, cold process against the sqlite3 shell (BEGIN; delete; .import; COMMIT on the same file; its "
+                "process less an empty one); medians of %d runs\n",
                 runs);
     const QString smallLog = application.path(QStringLiteral("small.rbd"));
     if (!Bench::makeFlightLog(smallLog, 0))

@@ -2,7 +2,8 @@
 // counts given): "Flight Date", "Airline Name", "Departure City Name" and "Flight Miles", from
 // View Report to the list and its total painted. Each run is a fresh process with the page open,
 // as a user meets the report: its first View Report against a fresh sqlite3 shell process running
-// the report and total statements (their rows written to a file); then, in the same process, View
+// the report and total statements (their rows written to a file), less the same process with no
+// statement, as ours does not count the process's start; then, in the same process, View
 // Report again with the list still full, against the shell's own timer for the two statements.
 // Memory: the growth of the process's peak resident size over its size just before the first
 // View Report (everything the report brings in counts: its rows, SQLite's pages and sorter, the
@@ -55,7 +56,7 @@ int child(const QString &database)
 
 struct Figures
 {
-    QVector<double> first, again, shellProcess, shellTimer;
+    QVector<double> first, again, shellProcess, shellWork, shellTimer;
     long firstKb = 0, againKb = 0, shellPeakKb = 0;
     qint64 textBytes = 0;
     QString statement;
@@ -87,7 +88,8 @@ bool runOurs(const QString &database, int flights, Figures &f)
 // The measurements in this process, each side in fresh processes.
 int benchmark(Bench::Application &application, const QList<int> &sizes, int runs)
 {
-    std::printf("Report of every flight: a fresh process's View Report to the list painted against a fresh sqlite3 shell, then "
+    std::printf("Report of every flight: a fresh process's View Report to the list painted against a fresh sqlite3 shell "
+                "(less its start), then "
                 "again in the same process against the shell's timer; medians of %d rounds\n",
                 runs);
     std::printf("load average before: %.1f\n", Bench::loadAverage());
@@ -104,6 +106,7 @@ int benchmark(Bench::Application &application, const QList<int> &sizes, int runs
             const auto shell = [&] {
                 const Bench::ShellRun run = Bench::coldShell(database, output, {f.statement, Bench::kReportTotal});
                 f.shellProcess << run.processMs;
+                f.shellWork << run.workMs;
                 f.shellTimer << run.statementMs;
                 f.shellPeakKb = qMax(f.shellPeakKb, run.peakKb);
             };
@@ -121,7 +124,9 @@ int benchmark(Bench::Application &application, const QList<int> &sizes, int runs
         const Figures &f = figures[i];
         const int flights = sizes[i];
         const auto ofText = [&](long kb) { return f.textBytes > 0 ? kb * 1024.0 / f.textBytes : 0.0; };
-        Bench::printRatio("report, first in a fresh process", flights, Bench::median(f.first), Bench::median(f.shellProcess));
+        Bench::printRatio("report, first in a fresh process", flights, Bench::median(f.first), Bench::median(f.shellWork));
+        std::printf("%-34s %7d flights  the shell's whole process, its start included, %.1f ms\n", "", flights,
+                    Bench::median(f.shellProcess));
         Bench::printRatio("report again, same process", flights, Bench::median(f.again), Bench::median(f.shellTimer));
         std::printf("%-34s %7d flights  peak growth %.1f MB  text %.1f MB  ratio %.2f; again (the list full) %.1f MB, ratio "
                     "%.2f; the shell's peak RSS %.1f MB\n",

@@ -1,7 +1,8 @@
 // The free query page as a user meets it, at 20,000, 100,000 and 500,000 flights (or the counts
 // given): each run a fresh process that opens the page, then runs "select * from flightlog" from
 // Run Query to the list filled and painted, against a fresh sqlite3 shell process running the same
-// statement with its rows written to a file. Both read a log the system has cached: the page opens
+// statement with its rows written to a file, less the same process with no statement (ours does
+// not count the process's start). Both read a log the system has cached: the page opens
 // a connection of its own for each query, so its SQLite cache is as cold as the shell's. In the
 // same process: the growth of the peak memory during the run over the page's memory before it,
 // and at the peak of a heading sort of the result, against the size of the rows' text. Then a
@@ -75,7 +76,7 @@ int child(const QString &mode, const QString &database)
 
 struct Figures
 {
-    QVector<double> ours, shell, shellTimer, sort, longOurs, longShell, longShellTimer;
+    QVector<double> ours, shell, shellProcess, shellTimer, sort, longOurs, longShell, longShellProcess, longShellTimer;
     long growthKb = 0, sortKb = 0, longGrowthKb = 0, shellPeakKb = 0;
     double gapMs = 0, longGapMs = 0;
     qint64 textBytes = 0;
@@ -119,10 +120,12 @@ bool round(const QString &database, const QString &output, int flights, bool our
     const auto shell = [&] {
         const Bench::ShellRun run = Bench::coldShell(database, output, {kStatement});
         const Bench::ShellRun longRun = Bench::coldShell(database, output, {longStatement()});
-        f.shell << run.processMs;
+        f.shell << run.workMs;
+        f.shellProcess << run.processMs;
         f.shellTimer << run.statementMs;
         f.shellPeakKb = qMax(f.shellPeakKb, run.peakKb);
-        f.longShell << longRun.processMs;
+        f.longShell << longRun.workMs;
+        f.longShellProcess << longRun.processMs;
         f.longShellTimer << longRun.statementMs;
     };
     if (oursFirst && !ours())
@@ -135,7 +138,7 @@ bool round(const QString &database, const QString &output, int flights, bool our
 int benchmark(Bench::Application &application, const QList<int> &sizes, int runs)
 {
     std::printf("Free query \"%s\" and a 10 MB statement: a fresh process of ours, Run Query to the list painted, against "
-                "a fresh sqlite3 shell process (its rows to a file); medians of %d rounds\n",
+                "a fresh sqlite3 shell process (its rows to a file) less its start; medians of %d rounds\n",
                 qPrintable(kStatement), runs);
     std::printf("load average before: %.1f\n", Bench::loadAverage());
     QVector<Figures> figures(sizes.size());
@@ -159,18 +162,19 @@ int benchmark(Bench::Application &application, const QList<int> &sizes, int runs
         const int flights = sizes[i];
         const auto ofText = [&](long kb) { return f.textBytes > 0 ? kb * 1024.0 / f.textBytes : 0.0; };
         Bench::printRatio("select * from flightlog", flights, Bench::median(f.ours), Bench::median(f.shell));
-        std::printf("%-34s %7d flights  the shell's statement alone (its timer) %.1f ms; its peak RSS %.1f MB\n", "", flights,
-                    Bench::median(f.shellTimer), f.shellPeakKb / 1024.0);
+        std::printf("%-34s %7d flights  the shell's statement alone (its timer) %.1f ms; its whole process %.1f ms; its peak "
+                    "RSS %.1f MB\n",
+                    "", flights, Bench::median(f.shellTimer), Bench::median(f.shellProcess), f.shellPeakKb / 1024.0);
         std::printf("%-34s %7d flights  peak growth %.1f MB  text %.1f MB  ratio %.2f\n", "memory", flights, f.growthKb / 1024.0,
                     f.textBytes / 1048576.0, ofText(f.growthKb));
         std::printf("%-34s %7d flights  longest without a paint %.1f ms (limit 250 ms)\n", "", flights, f.gapMs);
         std::printf("%-34s %7d flights  %.1f ms  memory at its peak %.1f MB  ratio %.2f\n", "heading sort", flights,
                     Bench::median(f.sort), f.sortKb / 1024.0, ofText(f.sortKb));
         Bench::printRatio("10 MB statement", flights, Bench::median(f.longOurs), Bench::median(f.longShell));
-        std::printf("%-34s %7d flights  the shell's statement alone %.1f ms; our peak growth %.1f MB, statement %.1f MB, "
-                    "ratio %.2f\n",
-                    "", flights, Bench::median(f.longShellTimer), f.longGrowthKb / 1024.0, kLongLiteral / 1048576.0,
-                    f.longGrowthKb * 1024.0 / kLongLiteral);
+        std::printf("%-34s %7d flights  the shell's statement alone %.1f ms; its whole process %.1f ms; our peak growth %.1f "
+                    "MB, statement %.1f MB, ratio %.2f\n",
+                    "", flights, Bench::median(f.longShellTimer), Bench::median(f.longShellProcess), f.longGrowthKb / 1024.0,
+                    kLongLiteral / 1048576.0, f.longGrowthKb * 1024.0 / kLongLiteral);
         std::printf("%-34s %7d flights  longest without a paint %.1f ms (limit 250 ms)\n", "", flights, f.longGapMs);
         QFile::remove(application.path(QStringLiteral("VexaDB-%1.rbd").arg(flights)));
     }

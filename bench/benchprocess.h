@@ -145,6 +145,19 @@ inline ProcessRun runShell(const QString &database, const QString &script)
     return runProcess(QStringLiteral("sqlite3"), {database}, script.toUtf8());
 }
 
+// The shell's work on `script`: its run, its time less that of the same process given `start`
+// alone (the shell's start, the opening of the database and its exit), so that it compares with a
+// step inside a process that had started already; the status is not 0 when either run failed.
+inline ProcessRun shellWork(const QString &database, const QString &script, const QString &start)
+{
+    ProcessRun full = runShell(database, script);
+    const ProcessRun empty = runShell(database, start);
+    full.ms -= empty.ms;
+    if (empty.status != 0)
+        full.status = empty.status;
+    return full;
+}
+
 inline double median(QVector<double> values)
 {
     if (values.isEmpty())

@@ -107,20 +107,26 @@ inline double loadAverage()
 }
 
 // A cold run of the sqlite3 shell, as a user would start it: a fresh process that runs the
-// statements with their rows written to `output`. Its whole time from start to end, the
-// statements' own time by its timer (-1 when it gave none) and its peak memory.
+// statements with their rows written to `output`. Its whole time from start to end; that time less
+// the same process with no statement (the shell's start, the opening of the database and its exit),
+// which compares with a step in a process that had started already; the statements' own time by
+// its timer (-1 when it gave none); and its peak memory. The output of an earlier run is removed
+// first, outside the time: emptying it would be work the user's step does not do.
 struct ShellRun
 {
     double processMs = 0;
+    double workMs = 0;
     double statementMs = -1;
     long peakKb = 0;
 };
 
 inline ShellRun coldShell(const QString &database, const QString &output, const QStringList &statements)
 {
-    QString script = QStringLiteral(".timer on\n.output '%1'\n").arg(output);
+    const QString start = QStringLiteral(".timer on\n.output '%1'\n").arg(output);
+    QString script = start;
     for (const QString &sql : statements)
         script += sql + QStringLiteral(";\n");
+    QFile::remove(output);
     const ProcessRun run = runShell(database, script);
     ShellRun shell;
     shell.processMs = run.ms;
@@ -132,9 +138,12 @@ inline ShellRun coldShell(const QString &database, const QString &output, const 
     if (file.open(QIODevice::ReadOnly)) {
         file.seek(qMax<qint64>(0, file.size() - 4096));
         text += '\n' + file.readAll();
+        file.close();
     }
     for (qsizetype at = text.indexOf("Run Time: real "); at >= 0; at = text.indexOf("Run Time: real ", at + 1))
         shell.statementMs = qMax(0.0, shell.statementMs) + std::atof(text.constData() + at + 15) * 1000;
+    QFile::remove(output);
+    shell.workMs = run.ms - runShell(database, start).ms;
     return shell;
 }
 

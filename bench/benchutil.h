@@ -228,6 +228,28 @@ inline double untilPainted(QWidget *watched, const std::function<void()> &step)
     return ms;
 }
 
+// The last SELECT a connection ran, with its bound values written in: the statement of a window's
+// step, for the shell to run beside it.
+class LastSelect
+{
+public:
+    explicit LastSelect(sqlite3 *db) { sqlite3_trace_v2(db, SQLITE_TRACE_STMT, trace, this); }
+    QString sql;
+
+private:
+    static int trace(unsigned, void *context, void *statement, void *)
+    {
+        auto *stmt = static_cast<sqlite3_stmt *>(statement);
+        if (!sqlite3_stmt_readonly(stmt))
+            return 0;
+        if (char *sql = sqlite3_expanded_sql(stmt)) {
+            static_cast<LastSelect *>(context)->sql = QString::fromUtf8(sql);
+            sqlite3_free(sql);
+        }
+        return 0;
+    }
+};
+
 inline void report(const char *what, double ours, double shell)
 {
     std::printf("%-40s ours %9.1f ms   sqlite3 %9.1f ms   ratio %.2f\n", what, ours, shell, shell > 0 ? ours / shell : 0.0);

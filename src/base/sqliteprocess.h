@@ -35,10 +35,12 @@ const Outcome &configure();
 // Bounds the memory that work on one thread takes through SQLite, such as a statement typed by the
 // user, without touching any other thread's connections (SQLite's own heap limits hold for the whole
 // process). While it lives, SQLite's allocations on the thread that made it count against `most`
-// bytes, less what that thread frees meanwhile, and so does what the caller counts itself (the rows
-// it copies out of the statement): an allocation that would take the total past `most` fails, and
-// the statement that asked for it ends with SQLITE_NOMEM. Nothing is counted when SQLite started
-// before the settings were made (configure() then says so).
+// bytes, less those of them that thread frees meanwhile, and so does what the caller counts itself
+// (the rows it copies out of the statement): an allocation, or a block's growth, that would take the
+// total past `most` fails, and the statement that asked for it ends with SQLITE_NOMEM. Memory made
+// before the limit started, or under another limit, lowers its count by nothing when freed: the
+// count never falls below what the limit admitted and still lives. Nothing is counted when SQLite
+// started before the settings were made (configure() then says so).
 class ThreadMemoryLimit
 {
 public:
@@ -60,6 +62,7 @@ private:
     qint64 m_most;
     qint64 m_used = 0;
     bool m_reached = false;
+    quint64 m_serial;           // names this limit in the blocks it admits, never reused in the process
     ThreadMemoryLimit *m_outer; // the limit this one stands in for on its thread, until it ends
 };
 

@@ -17,6 +17,9 @@
 
 namespace {
 
+// What SQLite takes to open a free query's connection and read the schema, before the limit starts.
+constexpr qint64 kOpening = 1 << 20;
+
 // Counts how often a connection opened after watchCompiles() compiles hex() or a table_info pragma.
 int compiles = 0;
 
@@ -299,8 +302,10 @@ private slots:
     }
 
     // SQLite's own memory counts with the rows': a statement that needs more than the most to make
-    // or hand over its first row gives no rows and says so, and the process's memory grows by little
-    // more than the most meanwhile, whatever the shape of the work.
+    // or hand over its first row gives no rows and says so, and meanwhile SQLite's own count of its
+    // memory grows by no more than the most and the connection's opening, and the process's memory
+    // by little more than the most, whatever the shape of the work. SQLite's count is kept apart
+    // from the limit's and holds under AddressSanitizer too, where the process's cannot be read.
     void memoryPastTheMost_data()
     {
         QTest::addColumn<QString>("text");
@@ -318,12 +323,22 @@ private slots:
         const qint64 most = 20'000'000;
         QVERIFY2(PeakMemory::reset(), "the peak memory cannot be reset");
         const qint64 before = PeakMemory::bytes();
+        sqlite3_int64 sqliteBefore = 0, sqlitePeak = 0;
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &sqliteBefore, &sqlitePeak, 1);
         const UserQueryResult result = UserQuery::run(t->databasePath(), text, nullptr, most);
+        sqlite3_int64 sqliteAfter = 0;
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &sqliteAfter, &sqlitePeak, 0);
         const qint64 growth = PeakMemory::bytes() - before;
         QCOMPARE(result.outcome, UserQueryResult::Failed);
         QCOMPARE(result.message, UserQuery::cutMessage(0, most));
         QVERIFY(result.rows.isEmpty());
+        qInfo("SQLite's count grew by %lld bytes", qint64(sqlitePeak - sqliteBefore));
+        QVERIFY2(sqlitePeak - sqliteBefore <= most + kOpening, qPrintable(QString::number(sqlitePeak - sqliteBefore)));
+#if !defined(__SANITIZE_ADDRESS__) // which keeps freed blocks, so that the row would only be skipped
         VEXA_VERIFY_PEAK_GROWTH(growth, most, "most");
+#else
+        Q_UNUSED(growth);
+#endif
     }
 
     // The limit holds on the run's own thread only: the windows' connection goes on making values
