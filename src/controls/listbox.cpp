@@ -568,17 +568,135 @@ int asciiLower(char c)
     return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
 }
 
-// Texts compare with case ignored first, then as they are (UTF-16 order); plain ASCII, which most
-// cells are, is compared in place.
+bool isContinuation(uchar b)
+{
+    return (b & 0xC0) == 0x80;
+}
+
+// Reads a cell's UTF-8 text as the UTF-16 units QString::fromUtf8 makes of it, one at a time and
+// without a copy: a byte that begins no well-formed sequence reads as U+FFFD (and only that byte is
+// used up), and a byte order mark at the very start is dropped. Each unit comes with its case
+// folding as QString's case-insensitive comparison sees it: a unit by itself, the second unit of
+// a pair as the whole code point it ends.
+class Utf16Units
+{
+public:
+    Utf16Units(const uchar *at, const uchar *end, bool atStart) : m_at(at), m_end(end)
+    {
+        if (atStart && end - at >= 3 && at[0] == 0xEF && at[1] == 0xBB && at[2] == 0xBF)
+            m_at += 3;
+    }
+
+    bool atEnd() const { return m_at == m_end && !m_low; }
+
+    // The next unit as it is (raw) and folded; not at the end.
+    void next(char16_t &raw, char32_t &folded)
+    {
+        if (m_low) {
+            raw = m_low;
+            folded = m_lowFolded;
+            m_low = 0;
+            return;
+        }
+        const uchar b = *m_at;
+        if (b < 0x80) {
+            ++m_at;
+            raw = b;
+            folded = char32_t(asciiLower(char(b)));
+            return;
+        }
+        const char32_t c = decode();
+        if (c > 0xFFFF) {
+            raw = QChar::highSurrogate(c);
+            folded = raw;
+            m_low = QChar::lowSurrogate(c);
+            m_lowFolded = QChar::toCaseFolded(c);
+            return;
+        }
+        raw = char16_t(c);
+        folded = QChar::toCaseFolded(c);
+    }
+
+private:
+    // The code point of the sequence at m_at (not ASCII), past which m_at moves; U+FFFD past its
+    // first byte when the sequence is cut short, overlong, a surrogate or beyond U+10FFFF.
+    char32_t decode()
+    {
+        const uchar b = *m_at++;
+        int more = 0;
+        char32_t c = 0;
+        char32_t least = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+            c = b & 0x1F;
+            least = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            c = b & 0x0F;
+            least = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            c = b & 0x07;
+            least = 0x10000;
+        } else {
+            return QChar::ReplacementCharacter;
+        }
+        if (m_end - m_at < more)
+            return QChar::ReplacementCharacter;
+        for (int i = 0; i < more; ++i) {
+            if (!isContinuation(m_at[i]))
+                return QChar::ReplacementCharacter;
+            c = (c << 6) | (m_at[i] & 0x3F);
+        }
+        if (c < least || QChar::isSurrogate(c) || c > QChar::LastValidCodePoint)
+            return QChar::ReplacementCharacter;
+        m_at += more;
+        return c;
+    }
+
+    const uchar *m_at;
+    const uchar *m_end;
+    char16_t m_low = 0;
+    char32_t m_lowFolded = 0;
+};
+
+// Texts compare as QString compares them, case ignored first, then as they are (UTF-16 order),
+// without converting them: the bytes both share are skipped, and the units are read from the
+// last place before the first difference where both texts begin a character. Plain ASCII, which
+// most cells are, is compared byte by byte.
 int compareTexts(const SortKey &x, const SortKey &y)
 {
-    if (!x.ascii || !y.ascii) {
-        const QString a = QString::fromUtf8(x.text, x.length);
-        const QString b = QString::fromUtf8(y.text, y.length);
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c : a.compare(b, Qt::CaseSensitive);
-    }
     const quint32 n = std::min(x.length, y.length);
+    if (!x.ascii || !y.ascii) {
+        const auto *a = reinterpret_cast<const uchar *>(x.text);
+        const auto *b = reinterpret_cast<const uchar *>(y.text);
+        quint32 from = quint32(std::mismatch(a, a + n, b).first - a);
+        if (from == n && x.length == y.length)
+            return 0;
+        // A byte that continues a sequence may belong to one that began before it; any other
+        // byte (or the end) begins a unit in both texts, as the bytes before it are the same.
+        const auto begins = [](const uchar *text, quint32 length, quint32 at) {
+            return at >= length || !isContinuation(text[at]);
+        };
+        while (from > 0 && !(begins(a, x.length, from) && begins(b, y.length, from)))
+            --from;
+        Utf16Units units[2] = {{a + from, a + x.length, from == 0}, {b + from, b + y.length, from == 0}};
+        int asIs = 0;
+        for (;;) {
+            const bool endA = units[0].atEnd();
+            const bool endB = units[1].atEnd();
+            if (endA || endB)
+                return endA == endB ? asIs : endA ? -1 : 1;
+            char16_t rawA, rawB;
+            char32_t foldedA, foldedB;
+            units[0].next(rawA, foldedA);
+            units[1].next(rawB, foldedB);
+            if (foldedA != foldedB)
+                return foldedA < foldedB ? -1 : 1;
+            if (asIs == 0 && rawA != rawB)
+                asIs = rawA < rawB ? -1 : 1;
+        }
+    }
     for (quint32 i = 0; i < n; ++i) {
         const int a = asciiLower(x.text[i]);
         const int b = asciiLower(y.text[i]);

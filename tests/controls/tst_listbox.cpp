@@ -5,8 +5,14 @@
 
 #include <QBrush>
 #include <QHeaderView>
+#include <QLocale>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cctype>
+#include <cmath>
+#include <numeric>
 
 class TestListBox : public QObject
 {
@@ -53,6 +59,7 @@ private slots:
     void sortKeepsKeysChecksSelectionAndShading();
     void sortFormattedColumnAsShown();
     void sortHoldsNoCopyOfTheColumn();
+    void sortMatchesQStringOrderOverGeneratedTexts();
     void columnAlignment();
     void draggedWidthsSurviveRefillsAndResizes();
     void editsKeepEveryCell();
@@ -500,6 +507,106 @@ void TestListBox::sortHoldsNoCopyOfTheColumn()
     QCOMPARE(list.cell(0, 0), QStringLiteral("2024-0"));
     qInfo("peak memory grew by %.2f times the list's text", double(growth) / double(text));
     QVERIFY2(growth <= text * 2 / 3, qPrintable(QString("grew by %1 MB").arg(growth >> 20)));
+}
+
+// The order of texts is QString's: compared with case ignored, then as they are, after
+// QString::fromUtf8 made UTF-16 of their bytes (each stray byte a U+FFFD, a leading byte order
+// mark dropped); numbers first. Generated cells of ASCII, accents, the euro sign, CJK, characters
+// beyond the BMP, stray and cut-short bytes, case variants and long shared beginnings are sorted
+// by the list and by that comparison written here, row keys telling rows with the same bytes apart.
+void TestListBox::sortMatchesQStringOrderOverGeneratedTexts()
+{
+    // clang-format off
+    const QList<QByteArray> pieces = {
+        "a", "A", "b", "Z", "z", "0", "12", " 3.5", "-", " ", "\t", QByteArray(1, '\0'), "e", "E", "s", "S", "k", "K",
+        "\u00e9", "\u00c9", "\u00e8", "\u00df", "\u1e9e", "\u20ac", "\u6f22", "\u5b57", "\u212a", "\u017f", "\u00ff",
+        "\u0178", "\u03a3", "\u03c3", "\u03c2", "\ufb01", "\ue000", "\uffef", "\ufffd",
+        "\xef\xbf\xbe",                                    // U+FFFE
+        "\xf0\x90\x90\x80", "\xf0\x90\x90\xa8",           // U+10400 and its folding
+        "\xf0\x9f\x98\x80",                                // U+1F600
+        "\xef\xbb\xbf",                                    // byte order mark
+        "\x80", "\xbf", "\xc0\xaf", "\xc1\x81", "\xc3", "\xe2\x82", "\xf0\x9f\x98", "\xe0\x80\x80",
+        "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xf5", "\xff", "\xe9", "\xe9t\xe9",
+    };
+    // clang-format on
+    const auto isNumber = [](const QByteArray &bytes, double &value) {
+        bool ok = false;
+        value = QLocale::c().toDouble(QString::fromUtf8(bytes).trimmed(), &ok);
+        return ok && std::isfinite(value);
+    };
+    const auto less = [&](const QByteArray &x, const QByteArray &y) {
+        double a = 0, b = 0;
+        const bool numberA = isNumber(x, a);
+        const bool numberB = isNumber(y, b);
+        if (numberA != numberB)
+            return numberA;
+        if (numberA)
+            return a < b;
+        const QString textA = QString::fromUtf8(x);
+        const QString textB = QString::fromUtf8(y);
+        const int c = textA.compare(textB, Qt::CaseInsensitive);
+        return (c != 0 ? c : textA.compare(textB, Qt::CaseSensitive)) < 0;
+    };
+    const auto swapCase = [](QByteArray text, QRandomGenerator &random) {
+        for (char &c : text)
+            if (std::isalpha(static_cast<unsigned char>(c)) && random.bounded(2))
+                c ^= 0x20;
+        return text.replace("\u00e9", random.bounded(2) ? "\u00c9" : "\u00e9");
+    };
+
+    QRandomGenerator random(20240611);
+    for (int round = 0; round < 400; ++round) {
+        const int count = 2 + int(random.bounded(40));
+        QByteArray shared;
+        for (int i = int(random.bounded(3)) * 150; i > 0; --i)
+            shared += pieces.at(random.bounded(int(pieces.size())));
+        QList<QByteArray> cells;
+        for (int r = 0; r < count; ++r) {
+            QByteArray cell;
+            if (!cells.isEmpty() && random.bounded(4) == 0) {
+                cell = swapCase(cells.at(random.bounded(int(cells.size()))), random);
+            } else {
+                if (random.bounded(3))
+                    cell = shared.left(random.bounded(int(shared.size()) + 1));
+                for (int i = int(random.bounded(6)); i > 0; --i)
+                    cell += pieces.at(random.bounded(int(pieces.size())));
+            }
+            cells << cell;
+        }
+        ListRows rows;
+        for (int r = 0; r < count; ++r) {
+            rows.addRow(r);
+            rows.addCell(QByteArrayView(cells.at(r)));
+        }
+        const Qt::SortOrder order = random.bounded(2) ? Qt::AscendingOrder : Qt::DescendingOrder;
+        ListBox list;
+        list.setColumnCount(1);
+        list.setRows(std::move(rows));
+        list.sortByColumn(0, order);
+
+        QList<int> expected(count);
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            return order == Qt::AscendingOrder ? less(cells.at(a), cells.at(b)) : less(cells.at(b), cells.at(a));
+        });
+        QList<int> sorted;
+        for (int r = 0; r < count; ++r)
+            sorted << int(list.rowKey(r));
+        if (sorted != expected) {
+            const auto rowsOf = [](const QList<int> &order) {
+                QStringList text;
+                for (const int r : order)
+                    text << QString::number(r);
+                return text.join(' ');
+            };
+            QStringList shown;
+            for (int r = 0; r < count; ++r)
+                shown << QString("%1: %2").arg(r).arg(QString::fromLatin1(cells.at(r).left(60).toHex(' ')));
+            QFAIL(qPrintable(QString("round %1: the list's order %2, expected %3, of\n%4")
+                                 .arg(round)
+                                 .arg(rowsOf(sorted), rowsOf(expected), shown.join('\n'))));
+        }
+    }
 }
 
 void TestListBox::sortKeepsKeysChecksSelectionAndShading()
