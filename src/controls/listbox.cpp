@@ -539,17 +539,35 @@ struct SortKey
 };
 static_assert(sizeof(SortKey) == 16);
 
+// Whether an ASCII character can stand in a text that reads as a finite number: blanks around
+// it, digits, signs, points, commas and an exponent.
+bool inNumber(uchar c)
+{
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ',' || c == 'e' || c == 'E' || c == ' '
+        || (c >= '\t' && c <= '\r');
+}
+
 SortKey sortKey(QByteArrayView utf8)
 {
-    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // One look at the bytes: whether they are ASCII, and whether they may read as a number at all
+    // (names, remarks and blobs do not), so that only those that may are read as one.
+    bool ascii = true;
+    bool mayBeNumber = true;
+    for (const char c : utf8) {
+        const auto b = static_cast<uchar>(c);
+        if (b >= 0x80)
+            ascii = false;
+        else if (!inNumber(b))
+            mayBeNumber = false;
+    }
     bool isNumber = false;
     double number = 0;
-    if (ascii && utf8.size() <= 64) {
+    if (mayBeNumber && ascii && utf8.size() <= 64) {
         // A short ASCII cell is read as a number without a QString of its own.
         QChar text[64];
         std::copy(utf8.begin(), utf8.end(), text);
         number = QLocale::c().toDouble(QStringView(text, utf8.size()).trimmed(), &isNumber);
-    } else {
+    } else if (mayBeNumber) {
         number = QLocale::c().toDouble(QString::fromUtf8(utf8).trimmed(), &isNumber);
     }
     SortKey key;
@@ -697,7 +715,9 @@ int compareTexts(const SortKey &x, const SortKey &y)
                 asIs = rawA < rawB ? -1 : 1;
         }
     }
-    for (quint32 i = 0; i < n; ++i) {
+    // The bytes both share compare equal either way.
+    const quint32 from = quint32(std::mismatch(x.text, x.text + n, y.text).first - x.text);
+    for (quint32 i = from; i < n; ++i) {
         const int a = asciiLower(x.text[i]);
         const int b = asciiLower(y.text[i]);
         if (a != b)
@@ -705,21 +725,18 @@ int compareTexts(const SortKey &x, const SortKey &y)
     }
     if (x.length != y.length)
         return x.length < y.length ? -1 : 1;
-    return std::memcmp(x.text, y.text, n);
+    return std::memcmp(x.text + from, y.text + from, n - from);
 }
 
-// The order that sorts the rows by the cell at `at` of each row of source: order[i] is the row
-// that goes to i.
-std::vector<int> sortedOrder(const ListRows &source, int at, Qt::SortOrder order)
+// The order that sorts count rows by their cells, cellAt(r) giving the cell of row r as UTF-8:
+// order[i] is the row that goes to i.
+template <class CellAt>
+std::vector<int> sortedOrder(int count, CellAt &&cellAt, Qt::SortOrder order)
 {
-    const int count = int(source.size());
     PlainArray<SortKey> keys;
     keys.reserve(size_t(count));
-    ListRows::CellViews cells;
-    for (int r = 0; r < count; ++r) {
-        source.cellViews(r, cells);
-        keys.push_back(sortKey(at < cells.size() ? cells.at(at) : QByteArrayView()));
-    }
+    for (int r = 0; r < count; ++r)
+        keys.push_back(sortKey(cellAt(r)));
     std::vector<int> sorted(count);
     std::iota(sorted.begin(), sorted.end(), 0);
     const auto less = [&](int a, int b) {
@@ -751,13 +768,17 @@ void ListBox::sortByColumn(int column, Qt::SortOrder order, Sorting sorting)
     if (apart)
         underway.emplace();
     // Each cell is read once. A column the list formats is sorted by its cells as shown, gathered
-    // apart for the sort; the others by the stored text. A sort on a thread of its own reads its
-    // own copy of the column, as the list's rows are read here meanwhile, to be painted; the copy
-    // is gathered here, with a pause every few tens of milliseconds.
-    ListRows shown;
+    // for the sort; the others by the stored text, where the list keeps it. A sort on a thread of
+    // its own meets no reading of the list's rows there, which the paints here do meanwhile: the
+    // cells' places are gathered here, and it reads only their bytes, which stay put as nothing
+    // changes the rows meanwhile. The gathering pauses every few tens of milliseconds.
     const bool formatted = formatsColumn(column);
+    ListRows shown;
+    PlainArray<QByteArrayView> views;
+    ListRows::CellViews cells;
     if (formatted || apart) {
-        ListRows::CellViews cells;
+        if (!formatted)
+            views.reserve(size_t(count));
         QElapsedTimer sincePause;
         sincePause.start();
         for (int r = 0; r < count; ++r) {
@@ -765,23 +786,36 @@ void ListBox::sortByColumn(int column, Qt::SortOrder order, Sorting sorting)
                 WorkApart::turnEventLoop();
                 sincePause.start();
             }
-            shown.addRow();
             if (formatted) {
+                shown.addRow();
                 shown.addCell(QStringView(cell(r, column)));
             } else {
                 m_model->rows.cellViews(r, cells);
-                shown.addCell(column < cells.size() ? cells.at(column) : QByteArrayView());
+                views.push_back(column < cells.size() ? cells.at(column) : QByteArrayView());
             }
         }
     }
-    const ListRows &source = formatted || apart ? shown : m_model->rows;
-    const int at = formatted || apart ? 0 : column;
+    const ListRows &source = formatted ? shown : m_model->rows;
+    const int at = formatted ? 0 : column;
+    const auto sortRows = [&] {
+        if (apart && !formatted)
+            return sortedOrder(count, [&](int r) { return views[size_t(r)]; }, order);
+        ListRows::CellViews rowCells;
+        return sortedOrder(
+            count,
+            [&](int r) {
+                source.cellViews(r, rowCells);
+                return at < rowCells.size() ? rowCells.at(at) : QByteArrayView();
+            },
+            order);
+    };
     std::vector<int> sorted;
     if (apart)
-        runApart([&] { sorted = sortedOrder(source, at, order); });
+        runApart([&] { sorted = sortRows(); });
     else
-        sorted = sortedOrder(source, at, order);
+        sorted = sortRows();
     shown.clear();
+    views = {};
     m_model->reorder(sorted);
     // The same row is still selected, wherever it now stands.
     m_lastIndex = listIndex();

@@ -525,6 +525,8 @@ void TestListBox::sortMatchesQStringOrderOverGeneratedTexts()
         "\xf0\x90\x90\x80", "\xf0\x90\x90\xa8",           // U+10400 and its folding
         "\xf0\x9f\x98\x80",                                // U+1F600
         "\xef\xbb\xbf",                                    // byte order mark
+        // what may read as a number, or nearly
+        "1e5", "0x1A", "1,5", ".5", "+7", "-0", "\u00a0" "12", "\u2212" "3", "\uff11\uff12", "\u0663", "\u3000", "inf", "nan",
         "\x80", "\xbf", "\xc0\xaf", "\xc1\x81", "\xc3", "\xe2\x82", "\xf0\x9f\x98", "\xe0\x80\x80",
         "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xf5", "\xff", "\xe9", "\xe9t\xe9",
     };
@@ -582,7 +584,8 @@ void TestListBox::sortMatchesQStringOrderOverGeneratedTexts()
         ListBox list;
         list.setColumnCount(1);
         list.setRows(std::move(rows));
-        list.sortByColumn(0, order);
+        // Here or on a thread of its own, where the sort reads the cells where the list keeps them.
+        list.sortByColumn(0, order, random.bounded(2) ? ListBox::Here : ListBox::Apart);
 
         QList<int> expected(count);
         std::iota(expected.begin(), expected.end(), 0);
