@@ -9,6 +9,9 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QApplication>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 #include <QLocale>
 
@@ -238,10 +241,64 @@ bool hidesColumn(const WidthEntry &e)
 
 } // namespace
 
+namespace {
+
+// Paints a cell with no more of its text than the cell can show. The style lays out the whole
+// text it is given before it elides it, which for a cell of thousands of characters (a blob, a long
+// remark) takes milliseconds a cell and, over a screen of such cells, holds a paint for hundreds.
+// A line of the text is cut once its start is wider than the whole cell: the style elides it
+// within that start all the same. The lines after the few the row can show are dropped.
+class CellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem shown = option;
+        initStyleOption(&shown, index);
+        shown.text = visiblePart(shown.text, shown.font, shown.rect);
+        const QWidget *widget = shown.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &shown, painter, widget);
+    }
+
+    static QString visiblePart(const QString &text, const QFont &font, const QRect &cell)
+    {
+        constexpr qsizetype kShort = 256;
+        if (text.size() <= kShort || cell.width() <= 0)
+            return text;
+        const QFontMetricsF metrics(font);
+        // The lines the row shows, and the next one, which decides how the last of them is elided.
+        const qsizetype lines = qsizetype(cell.height() / std::max(1.0, metrics.lineSpacing())) + 2;
+        // The style breaks lines there only.
+        const auto breaks = [](QChar c) { return c == u'\n' || c == QChar::LineSeparator; };
+        qsizetype line = 0;
+        for (qsizetype start = 0; start < text.size() && line < lines; ++line) {
+            qsizetype end = start;
+            while (end < text.size() && !breaks(text.at(end)))
+                ++end;
+            for (qsizetype length = 16; length < end - start; length *= 2) {
+                // Never between the two halves of a pair.
+                const qsizetype cut = start + length - (text.at(start + length - 1).isHighSurrogate() ? 1 : 0);
+                if (metrics.horizontalAdvance(text.mid(start, cut - start)) > cell.width())
+                    return text.left(cut);
+            }
+            start = end + 1;
+            if (line + 1 == lines)
+                return text.left(std::min(start, text.size()));
+        }
+        return text;
+    }
+};
+
+} // namespace
+
 ListBox::ListBox(QWidget *parent) : QTableView(parent), m_model(new ListBoxModel(this))
 {
     m_model->onUserToggle = [this](int row, int column) { emit cellAction(row, column); };
     setModel(m_model);
+    setItemDelegate(new CellDelegate(this));
 
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -549,17 +606,20 @@ bool inNumber(uchar c)
 
 SortKey sortKey(QByteArrayView utf8)
 {
-    // One look at the bytes: whether they are ASCII, and whether they may read as a number at all
-    // (names, remarks and blobs do not), so that only those that may are read as one.
-    bool ascii = true;
-    bool mayBeNumber = true;
-    for (const char c : utf8) {
-        const auto b = static_cast<uchar>(c);
-        if (b >= 0x80)
-            ascii = false;
-        else if (!inNumber(b))
-            mayBeNumber = false;
+    // Whether the bytes are all ASCII, eight at a time up to the first that is not; and whether
+    // they may read as a number at all, which the first letter of a name, a remark or a blob rules out.
+    const qsizetype size = utf8.size();
+    qsizetype at = 0;
+    for (quint64 eight = 0; at + 8 <= size; at += 8) {
+        std::memcpy(&eight, utf8.data() + at, 8);
+        if (eight & 0x8080808080808080ULL)
+            break;
     }
+    const bool ascii = std::all_of(utf8.begin() + at, utf8.end(), [](char c) { return static_cast<uchar>(c) < 0x80; });
+    const bool mayBeNumber = std::all_of(utf8.begin(), utf8.end(), [](char c) {
+        const auto b = static_cast<uchar>(c);
+        return b >= 0x80 || inNumber(b);
+    });
     bool isNumber = false;
     double number = 0;
     if (mayBeNumber && ascii && utf8.size() <= 64) {

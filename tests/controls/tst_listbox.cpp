@@ -5,6 +5,9 @@
 
 #include <QBrush>
 #include <QHeaderView>
+#include <QImage>
+#include <QProxyStyle>
+#include <QStyledItemDelegate>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -64,6 +67,7 @@ private slots:
     void draggedWidthsSurviveRefillsAndResizes();
     void editsKeepEveryCell();
     void hugeCellShowsItsStart();
+    void longCellsPaintAsTheirWholeText();
 };
 
 void TestListBox::fillKeysAndClear()
@@ -760,4 +764,76 @@ void TestListBox::hugeCellShowsItsStart()
     f.list.setCellFormatter([&huge](int, int, const QString &) { return huge; }, {0});
     QCOMPARE(f.list.model()->index(0, 0).data(Qt::DisplayRole).toString().size(), ListBox::kShownChars + 1);
     QCOMPARE(f.list.cell(0, 0), huge);
+}
+
+// A long cell is painted from no more of its text than shows, which paints what its whole text
+// paints: generated long cells of narrow and wide characters, line breaks of each kind,
+// characters beyond the BMP, combining marks and right-to-left text, in columns wide and narrow,
+// left and right aligned, with a check box, are painted by the list and by the plain delegate,
+// and the pictures compared.
+void TestListBox::longCellsPaintAsTheirWholeText()
+{
+    // clang-format off
+    const QStringList pieces = {
+        "a", "W", "i", "m", " ", "  ", "\t", "\n", "\r", "\r\n", "\u2028", "\u2029", "\v", "\f", "\u0085",
+        "\u00e9", "e\u0301", "\u200b", "\u6f22\u5b57", "\u05d0\u05d1", "\u0627\u0644", "\U0001F600", "\U00010400",
+        "1234", "\u2026", "-", ".",
+    };
+    // clang-format on
+    QRandomGenerator random(4711);
+    ListBox list;
+    list.setColumnCount(5);
+    list.setColumnWidths("30,120,300,7,*");
+    list.setColumnAlignment(2, Qt::AlignRight);
+    list.setCheckColumn(1);
+    list.resize(900, 300);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    for (int round = 0; round < 12; ++round) {
+        QVector<QStringList> rows;
+        for (int r = 0; r < 18; ++r) {
+            QStringList cells;
+            for (int c = 0; c < 5; ++c) {
+                QString text;
+                const int length = 200 + int(random.bounded(2400));
+                // Some cells hold one piece over and over, some a mixture.
+                const QString repeated = pieces.at(random.bounded(int(pieces.size())));
+                while (text.size() < length)
+                    text += random.bounded(3) == 0 ? repeated : pieces.at(random.bounded(int(pieces.size())));
+                cells << text;
+            }
+            rows << cells;
+        }
+        list.setRows(rows);
+        for (int r = 0; r < 18; r += 3)
+            list.setCellCheck(r, 1, true);
+        QAbstractItemDelegate *mine = list.itemDelegate();
+        const QImage cut = list.viewport()->grab().toImage();
+        QStyledItemDelegate whole;
+        list.setItemDelegate(&whole);
+        const QImage painted = list.viewport()->grab().toImage();
+        list.setItemDelegate(mine);
+        QVERIFY2(cut == painted, qPrintable(QString("round %1 paints otherwise").arg(round)));
+    }
+
+    // What the style is given to paint of a huge cell: a start as wide as the cell, not the
+    // whole shown prefix.
+    struct Recording : QProxyStyle
+    {
+        qsizetype longest = 0;
+        void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                         const QWidget *widget) const override
+        {
+            if (const auto *item = qstyleoption_cast<const QStyleOptionViewItem *>(option))
+                const_cast<Recording *>(this)->longest = std::max(longest, item->text.size());
+            QProxyStyle::drawControl(element, option, painter, widget);
+        }
+    };
+    auto *recording = new Recording;
+    list.setStyle(recording);
+    list.setRows(QVector<QStringList>{{"", "", QString(100'000, u'W'), "", QString(50'000, u'i') + "\n" + "x"}});
+    list.viewport()->grab();
+    QVERIFY2(recording->longest > 0 && recording->longest < 1000, qPrintable(QString::number(recording->longest)));
+    list.setStyle(nullptr);
+    delete recording;
 }
