@@ -7,7 +7,8 @@
 // and 145: the sort's time, and the longest the windows went without a paint during a second sort
 // with something asking the list to repaint at every turn of the event loop (as a window dragged
 // over it would). Last, the free query "select b from (select randomblob(2000000) b from flightlog
-// limit 200) order by b" and a heading sort of its rows, the same way. The machine's load is
+// limit 200) order by b" and a heading sort of its rows, the same way, and then the same blobs in
+// eight columns. The machine's load is
 // printed beside the figures. VEXA_BENCH_RUNS sets the rounds.
 
 #include "benchreports.h"
@@ -27,6 +28,9 @@ namespace {
 constexpr qsizetype kLongBytes = 2'000'000;
 const QString kBlobQuery =
     QStringLiteral("select b from (select randomblob(2000000) b from flightlog limit 200) order by b");
+// The same blobs, eight to a row: a screen full of huge cells.
+const QString kBlobColumnsQuery =
+    QStringLiteral("select b, b, b, b, b, b, b, b from (select randomblob(2000000) b from flightlog limit 200) order by b");
 
 // A name of 8 to 20 letters; with an accent, one of its letters (not the first) is "é".
 QByteArray shortText(QRandomGenerator &random, bool accent)
@@ -177,15 +181,16 @@ int benchmark(Bench::Application &application, QList<int> sizes, int runs)
                     qPrintable(QStringLiteral("2 MB values (%1)").arg(table)), listed, ms, shell, ms / shell, gap,
                     Bench::loadAverage());
     }
-    {
-        page.window->userQueryFld->setText(kBlobQuery);
+    for (const QString &query : {kBlobQuery, kBlobColumnsQuery}) {
+        page.window->userQueryFld->setText(query);
         const double queryGap = Bench::longestUnpaintedMs(page.window->userdefList->viewport(),
                                                           [&] { page.window->runUserQuery->click(); });
         const int listed = page.window->userdefList->listCount();
         const double gap = page.sortGapMs();
         std::printf("%-34s %7d rows  longest without a paint: the query %.1f ms, its heading sort %.1f ms (limit 250 ms)  "
                     "load %.1f\n",
-                    "randomblob(2000000) query", listed, queryGap, gap, Bench::loadAverage());
+                    query == kBlobQuery ? "randomblob(2000000), 1 column" : "randomblob(2000000), 8 columns", listed,
+                    queryGap, gap, Bench::loadAverage());
     }
     std::printf("load average after: %.1f\n", Bench::loadAverage());
     delete page.window;
