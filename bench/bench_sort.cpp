@@ -26,8 +26,7 @@
 namespace {
 
 constexpr qsizetype kLongBytes = 2'000'000;
-const QString kBlobQuery =
-    QStringLiteral("select b from (select randomblob(2000000) b from flightlog limit 200) order by b");
+const QString kBlobQuery = QStringLiteral("select b from (select randomblob(2000000) b from flightlog limit 200) order by b");
 // The same blobs, eight to a row: a screen full of huge cells.
 const QString kBlobColumnsQuery =
     QStringLiteral("select b, b, b, b, b, b, b, b from (select randomblob(2000000) b from flightlog limit 200) order by b");
@@ -47,8 +46,8 @@ QByteArray shortText(QRandomGenerator &random, bool accent)
 // About `bytes` bytes of words with accents and a euro sign now and then.
 QByteArray longText(QRandomGenerator &random, qsizetype bytes)
 {
-    static const QList<QByteArray> words = {"caf\xc3\xa9",        "na\xc3\xafve", "Z\xc3\xbcrich", "\xe2\x82\xac",
-                                            "fa\xc3\xa7" "ade", "flight",       "Stra\xc3\x9f" "e", "log"};
+    static const QList<QByteArray> words = {"caf\u00e9",   "na\u00efve", "Z\u00fcrich", "\u20ac",
+                                            "fa\u00e7ade", "flight",     "Stra\u00dfe", "log"};
     QByteArray text;
     text.reserve(bytes + 16);
     while (text.size() < bytes) {
@@ -65,14 +64,14 @@ bool fillTable(Database &db, const QString &name, const std::function<QByteArray
     bool ok = db.execute(QStringLiteral("create table %1 (t text)").arg(name));
     sqlite3_stmt *insert = nullptr;
     ok = ok
-        && sqlite3_prepare_v2(db.handle(), qPrintable(QStringLiteral("insert into %1 values (?)").arg(name)), -1, &insert,
-                              nullptr)
-            == SQLITE_OK;
+         && sqlite3_prepare_v2(db.handle(), qPrintable(QStringLiteral("insert into %1 values (?)").arg(name)), -1, &insert,
+                               nullptr)
+                == SQLITE_OK;
     for (int i = 0; ok && i < count; ++i) {
         const QByteArray text = value(i);
         sqlite3_reset(insert);
         ok = sqlite3_bind_text(insert, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK
-            && sqlite3_step(insert) == SQLITE_DONE;
+             && sqlite3_step(insert) == SQLITE_DONE;
     }
     sqlite3_finalize(insert);
     return ok && db.commit();
@@ -121,15 +120,21 @@ int benchmark(Bench::Application &application, QList<int> sizes, int runs)
         for (const int n : sizes) {
             // The same names, plain and with an accent.
             QRandomGenerator plain(n), accented(n);
-            ok = ok && fillTable(db, QStringLiteral("plain%1").arg(n), [&](int) { return shortText(plain, false); }, n)
-                && fillTable(db, QStringLiteral("accented%1").arg(n), [&](int) { return shortText(accented, true); }, n);
+            ok = ok
+                 && fillTable(
+                     db, QStringLiteral("plain%1").arg(n), [&](int) { return shortText(plain, false); }, n)
+                 && fillTable(
+                     db, QStringLiteral("accented%1").arg(n), [&](int) { return shortText(accented, true); }, n);
         }
         const QByteArray base = longText(random, kLongBytes);
-        ok = ok && fillTable(db, QStringLiteral("long40"), [&](int) { return longText(random, kLongBytes); }, 40)
-            && fillTable(
-                   db, QStringLiteral("shared40"),
-                   [&](int) { return base.left(kLongBytes - 100'000) + longText(random, 100'000); }, 40)
-            && fillTable(db, QStringLiteral("long145"), [&](int) { return longText(random, kLongBytes); }, 145);
+        ok = ok
+             && fillTable(
+                 db, QStringLiteral("long40"), [&](int) { return longText(random, kLongBytes); }, 40)
+             && fillTable(
+                 db, QStringLiteral("shared40"), [&](int) { return base.left(kLongBytes - 100'000) + longText(random, 100'000); },
+                 40)
+             && fillTable(
+                 db, QStringLiteral("long145"), [&](int) { return longText(random, kLongBytes); }, 145);
         Bench::require(ok, db, "the tables of texts");
     }
 
@@ -156,9 +161,9 @@ int benchmark(Bench::Application &application, QList<int> sizes, int runs)
                     return 1;
                 }
                 (accent ? accented : plain) << page.sortMs();
-                (accent ? shellAccented : shellPlain)
-                    << Bench::shellStatementMillis(database, QStringLiteral("select t from %1 order by t collate nocase;").arg(table),
-                                                   application.path(QStringLiteral("shell-%1.txt").arg(table)));
+                (accent ? shellAccented : shellPlain) << Bench::shellStatementMillis(
+                    database, QStringLiteral("select t from %1 order by t collate nocase;").arg(table),
+                    application.path(QStringLiteral("shell-%1.txt").arg(table)));
             }
         }
         std::printf("%-34s %7d rows  ours %8.1f ms  sqlite3 %8.1f ms  ratio %.2f\n", "plain ASCII", n, Bench::median(plain),
@@ -172,9 +177,9 @@ int benchmark(Bench::Application &application, QList<int> sizes, int runs)
     for (const char *table : {"long40", "shared40", "long145"}) {
         const int listed = page.run(QStringLiteral("select t from %1").arg(table));
         const double ms = page.sortMs();
-        const double shell = Bench::shellStatementMillis(
-            database, QStringLiteral("select t from %1 order by t collate nocase;").arg(table),
-            application.path(QStringLiteral("shell-%1.txt").arg(table)));
+        const double shell =
+            Bench::shellStatementMillis(database, QStringLiteral("select t from %1 order by t collate nocase;").arg(table),
+                                        application.path(QStringLiteral("shell-%1.txt").arg(table)));
         const double gap = page.sortGapMs();
         std::printf("%-34s %7d rows  ours %8.1f ms  sqlite3 %8.1f ms  ratio %.2f  longest without a paint %.1f ms  "
                     "load %.1f\n",
@@ -183,14 +188,17 @@ int benchmark(Bench::Application &application, QList<int> sizes, int runs)
     }
     for (const QString &query : {kBlobQuery, kBlobColumnsQuery}) {
         page.window->userQueryFld->setText(query);
-        const double queryGap = Bench::longestUnpaintedMs(page.window->userdefList->viewport(),
-                                                          [&] { page.window->runUserQuery->click(); });
+        const double queryGap =
+            Bench::longestUnpaintedMs(page.window->userdefList->viewport(), [&] { page.window->runUserQuery->click(); });
         const int listed = page.window->userdefList->listCount();
         const double gap = page.sortGapMs();
-        std::printf("%-34s %7d rows  longest without a paint: the query %.1f ms, its heading sort %.1f ms (limit 250 ms)  "
-                    "load %.1f\n",
-                    query == kBlobQuery ? "randomblob(2000000), 1 column" : "randomblob(2000000), 8 columns", listed,
-                    queryGap, gap, Bench::loadAverage());
+        // A gap is measured up to the start of the paint that ends it: the paint itself is timed apart.
+        QWidget *viewport = page.window->userdefList->viewport();
+        const double paintMs = Bench::millis([&] { viewport->repaint(); });
+        std::printf("%-34s %7d rows  longest without a paint: the query %.1f ms, its heading sort %.1f ms (limit 250 ms); "
+                    "one paint of the list %.1f ms  load %.1f\n",
+                    query == kBlobQuery ? "randomblob(2000000), 1 column" : "randomblob(2000000), 8 columns", listed, queryGap,
+                    gap, paintMs, Bench::loadAverage());
     }
     std::printf("load average after: %.1f\n", Bench::loadAverage());
     delete page.window;

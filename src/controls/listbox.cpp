@@ -4,13 +4,13 @@
 #include "base/workapart.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QBrush>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QScrollBar>
-#include <QApplication>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <QLocale>
@@ -601,7 +601,7 @@ static_assert(sizeof(SortKey) == 16);
 bool inNumber(uchar c)
 {
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ',' || c == 'e' || c == 'E' || c == ' '
-        || (c >= '\t' && c <= '\r');
+           || (c >= '\t' && c <= '\r');
 }
 
 SortKey sortKey(QByteArrayView utf8)
@@ -859,7 +859,8 @@ void ListBox::sortByColumn(int column, Qt::SortOrder order, Sorting sorting)
     const int at = formatted ? 0 : column;
     const auto sortRows = [&] {
         if (apart && !formatted)
-            return sortedOrder(count, [&](int r) { return views[size_t(r)]; }, order);
+            return sortedOrder(
+                count, [&](int r) { return views[size_t(r)]; }, order);
         ListRows::CellViews rowCells;
         return sortedOrder(
             count,

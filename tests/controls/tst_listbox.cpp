@@ -6,11 +6,11 @@
 #include <QBrush>
 #include <QHeaderView>
 #include <QImage>
-#include <QProxyStyle>
-#include <QStyledItemDelegate>
 #include <QLocale>
+#include <QProxyStyle>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 #include <cctype>
