@@ -788,15 +788,22 @@ int compareTexts(const SortKey &x, const SortKey &y)
     return std::memcmp(x.text + from, y.text + from, n - from);
 }
 
-// The order that sorts count rows by their cells, cellAt(r) giving the cell of row r as UTF-8:
-// order[i] is the row that goes to i.
-template <class CellAt>
-std::vector<int> sortedOrder(int count, CellAt &&cellAt, Qt::SortOrder order)
+// A cell's place, as a key not yet read: sortedOrder reads it.
+SortKey placeOf(QByteArrayView utf8)
 {
-    PlainArray<SortKey> keys;
-    keys.reserve(size_t(count));
-    for (int r = 0; r < count; ++r)
-        keys.push_back(sortKey(cellAt(r)));
+    SortKey key{};
+    key.text = utf8.data();
+    key.length = quint32(utf8.size());
+    return key;
+}
+
+// The order that sorts the rows by their cells, given by their places (placeOf): order[i] is the
+// row that goes to i. Each place becomes the cell's key where it stands.
+std::vector<int> sortedOrder(PlainArray<SortKey> keys, Qt::SortOrder order)
+{
+    const int count = int(keys.size());
+    for (size_t r = 0; r < keys.size(); ++r)
+        keys[r] = sortKey(QByteArrayView(keys[r].text, keys[r].length));
     std::vector<int> sorted(count);
     std::iota(sorted.begin(), sorted.end(), 0);
     const auto less = [&](int a, int b) {
@@ -832,51 +839,37 @@ void ListBox::sortByColumn(int column, Qt::SortOrder order, Sorting sorting)
     // its own meets no reading of the list's rows there, which the paints here do meanwhile: the
     // cells' places are gathered here, and it reads only their bytes, which stay put as nothing
     // changes the rows meanwhile. The gathering pauses every few tens of milliseconds.
+    QElapsedTimer sincePause;
+    sincePause.start();
+    const auto pauseAt = [&](int r) {
+        if (apart && r % 1024 == 0 && sincePause.elapsed() >= 40) {
+            WorkApart::turnEventLoop();
+            sincePause.start();
+        }
+    };
     const bool formatted = formatsColumn(column);
     ListRows shown;
-    PlainArray<QByteArrayView> views;
-    ListRows::CellViews cells;
-    if (formatted || apart) {
-        if (!formatted)
-            views.reserve(size_t(count));
-        QElapsedTimer sincePause;
-        sincePause.start();
-        for (int r = 0; r < count; ++r) {
-            if (apart && r % 1024 == 0 && sincePause.elapsed() >= 40) {
-                WorkApart::turnEventLoop();
-                sincePause.start();
-            }
-            if (formatted) {
-                shown.addRow();
-                shown.addCell(QStringView(cell(r, column)));
-            } else {
-                m_model->rows.cellViews(r, cells);
-                views.push_back(column < cells.size() ? cells.at(column) : QByteArrayView());
-            }
-        }
+    for (int r = 0; formatted && r < count; ++r) {
+        pauseAt(r);
+        shown.addRow();
+        shown.addCell(QStringView(cell(r, column)));
     }
     const ListRows &source = formatted ? shown : m_model->rows;
     const int at = formatted ? 0 : column;
-    const auto sortRows = [&] {
-        if (apart && !formatted)
-            return sortedOrder(
-                count, [&](int r) { return views[size_t(r)]; }, order);
-        ListRows::CellViews rowCells;
-        return sortedOrder(
-            count,
-            [&](int r) {
-                source.cellViews(r, rowCells);
-                return at < rowCells.size() ? rowCells.at(at) : QByteArrayView();
-            },
-            order);
-    };
+    PlainArray<SortKey> places;
+    places.reserve(size_t(count));
+    ListRows::CellViews cells;
+    for (int r = 0; r < count; ++r) {
+        pauseAt(r);
+        source.cellViews(r, cells);
+        places.push_back(placeOf(at < cells.size() ? cells.at(at) : QByteArrayView()));
+    }
     std::vector<int> sorted;
     if (apart)
-        runApart([&] { sorted = sortRows(); });
+        runApart([&] { sorted = sortedOrder(std::move(places), order); });
     else
-        sorted = sortRows();
+        sorted = sortedOrder(std::move(places), order);
     shown.clear();
-    views = {};
     m_model->reorder(sorted);
     // The same row is still selected, wherever it now stands.
     m_lastIndex = listIndex();

@@ -61,6 +61,7 @@ private slots:
     void sortByColumn();
     void sortKeepsKeysChecksSelectionAndShading();
     void sortFormattedColumnAsShown();
+    void sortHoldsNoCopyOfTheColumn_data();
     void sortHoldsNoCopyOfTheColumn();
     void sortMatchesQStringOrderOverGeneratedTexts();
     void columnAlignment();
@@ -487,9 +488,18 @@ void TestListBox::sortFormattedColumnAsShown()
     QCOMPARE(listColumn(&list, 1), (QStringList{"7", "8", "9"}));
 }
 
-// Sorting a long list takes a small key per row and no copy of the column's text.
+// Sorting a long list takes a small key per row and no copy of the column's text, here or on a
+// thread of its own.
+void TestListBox::sortHoldsNoCopyOfTheColumn_data()
+{
+    QTest::addColumn<ListBox::Sorting>("sorting");
+    QTest::newRow("here") << ListBox::Here;
+    QTest::newRow("apart") << ListBox::Apart;
+}
+
 void TestListBox::sortHoldsNoCopyOfTheColumn()
 {
+    QFETCH(ListBox::Sorting, sorting);
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("peak memory is not measured under AddressSanitizer");
 #endif
@@ -506,7 +516,7 @@ void TestListBox::sortHoldsNoCopyOfTheColumn()
     list.setRows(std::move(rows));
     QVERIFY2(PeakMemory::reset(), "the peak memory cannot be reset");
     const qint64 before = PeakMemory::bytes();
-    list.sortByColumn(0, Qt::AscendingOrder);
+    list.sortByColumn(0, Qt::AscendingOrder, sorting);
     const qint64 growth = PeakMemory::bytes() - before;
     QCOMPARE(list.cell(0, 0), QStringLiteral("2024-0"));
     qInfo("peak memory grew by %.2f times the list's text", double(growth) / double(text));
