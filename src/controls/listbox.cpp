@@ -4,11 +4,14 @@
 #include "base/workapart.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QBrush>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <QLocale>
 
@@ -238,10 +241,64 @@ bool hidesColumn(const WidthEntry &e)
 
 } // namespace
 
+namespace {
+
+// Paints a cell with no more of its text than the cell can show. The style lays out the whole
+// text it is given before it elides it, which for a cell of thousands of characters (a blob, a long
+// remark) takes milliseconds a cell and, over a screen of such cells, holds a paint for hundreds.
+// A line of the text is cut once its start is wider than the whole cell: the style elides it
+// within that start all the same. The lines after the few the row can show are dropped.
+class CellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem shown = option;
+        initStyleOption(&shown, index);
+        shown.text = visiblePart(shown.text, shown.font, shown.rect);
+        const QWidget *widget = shown.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &shown, painter, widget);
+    }
+
+    static QString visiblePart(const QString &text, const QFont &font, const QRect &cell)
+    {
+        constexpr qsizetype kShort = 256;
+        if (text.size() <= kShort || cell.width() <= 0)
+            return text;
+        const QFontMetricsF metrics(font);
+        // The lines the row shows, and the next one, which decides how the last of them is elided.
+        const qsizetype lines = qsizetype(cell.height() / std::max(1.0, metrics.lineSpacing())) + 2;
+        // The style breaks lines there only.
+        const auto breaks = [](QChar c) { return c == u'\n' || c == QChar::LineSeparator; };
+        qsizetype line = 0;
+        for (qsizetype start = 0; start < text.size() && line < lines; ++line) {
+            qsizetype end = start;
+            while (end < text.size() && !breaks(text.at(end)))
+                ++end;
+            for (qsizetype length = 16; length < end - start; length *= 2) {
+                // Never between the two halves of a pair.
+                const qsizetype cut = start + length - (text.at(start + length - 1).isHighSurrogate() ? 1 : 0);
+                if (metrics.horizontalAdvance(text.mid(start, cut - start)) > cell.width())
+                    return text.left(cut);
+            }
+            start = end + 1;
+            if (line + 1 == lines)
+                return text.left(std::min(start, text.size()));
+        }
+        return text;
+    }
+};
+
+} // namespace
+
 ListBox::ListBox(QWidget *parent) : QTableView(parent), m_model(new ListBoxModel(this))
 {
     m_model->onUserToggle = [this](int row, int column) { emit cellAction(row, column); };
     setModel(m_model);
+    setItemDelegate(new CellDelegate(this));
 
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -539,17 +596,38 @@ struct SortKey
 };
 static_assert(sizeof(SortKey) == 16);
 
+// Whether an ASCII character can stand in a text that reads as a finite number: blanks around
+// it, digits, signs, points, commas and an exponent.
+bool inNumber(uchar c)
+{
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ',' || c == 'e' || c == 'E' || c == ' '
+           || (c >= '\t' && c <= '\r');
+}
+
 SortKey sortKey(QByteArrayView utf8)
 {
-    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // Whether the bytes are all ASCII, eight at a time up to the first that is not; and whether
+    // they may read as a number at all, which the first letter of a name, a remark or a blob rules out.
+    const qsizetype size = utf8.size();
+    qsizetype at = 0;
+    for (quint64 eight = 0; at + 8 <= size; at += 8) {
+        std::memcpy(&eight, utf8.data() + at, 8);
+        if (eight & 0x8080808080808080ULL)
+            break;
+    }
+    const bool ascii = std::all_of(utf8.begin() + at, utf8.end(), [](char c) { return static_cast<uchar>(c) < 0x80; });
+    const bool mayBeNumber = std::all_of(utf8.begin(), utf8.end(), [](char c) {
+        const auto b = static_cast<uchar>(c);
+        return b >= 0x80 || inNumber(b);
+    });
     bool isNumber = false;
     double number = 0;
-    if (ascii && utf8.size() <= 64) {
+    if (mayBeNumber && ascii && utf8.size() <= 64) {
         // A short ASCII cell is read as a number without a QString of its own.
         QChar text[64];
         std::copy(utf8.begin(), utf8.end(), text);
         number = QLocale::c().toDouble(QStringView(text, utf8.size()).trimmed(), &isNumber);
-    } else {
+    } else if (mayBeNumber) {
         number = QLocale::c().toDouble(QString::fromUtf8(utf8).trimmed(), &isNumber);
     }
     SortKey key;
@@ -568,18 +646,138 @@ int asciiLower(char c)
     return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
 }
 
-// Texts compare with case ignored first, then as they are (UTF-16 order); plain ASCII, which most
-// cells are, is compared in place.
+bool isContinuation(uchar b)
+{
+    return (b & 0xC0) == 0x80;
+}
+
+// Reads a cell's UTF-8 text as the UTF-16 units QString::fromUtf8 makes of it, one at a time and
+// without a copy: a byte that begins no well-formed sequence reads as U+FFFD (and only that byte is
+// used up), and a byte order mark at the very start is dropped. Each unit comes with its case
+// folding as QString's case-insensitive comparison sees it: a unit by itself, the second unit of
+// a pair as the whole code point it ends.
+class Utf16Units
+{
+public:
+    Utf16Units(const uchar *at, const uchar *end, bool atStart) : m_at(at), m_end(end)
+    {
+        if (atStart && end - at >= 3 && at[0] == 0xEF && at[1] == 0xBB && at[2] == 0xBF)
+            m_at += 3;
+    }
+
+    bool atEnd() const { return m_at == m_end && !m_low; }
+
+    // The next unit as it is (raw) and folded; not at the end.
+    void next(char16_t &raw, char32_t &folded)
+    {
+        if (m_low) {
+            raw = m_low;
+            folded = m_lowFolded;
+            m_low = 0;
+            return;
+        }
+        const uchar b = *m_at;
+        if (b < 0x80) {
+            ++m_at;
+            raw = b;
+            folded = char32_t(asciiLower(char(b)));
+            return;
+        }
+        const char32_t c = decode();
+        if (c > 0xFFFF) {
+            raw = QChar::highSurrogate(c);
+            folded = raw;
+            m_low = QChar::lowSurrogate(c);
+            m_lowFolded = QChar::toCaseFolded(c);
+            return;
+        }
+        raw = char16_t(c);
+        folded = QChar::toCaseFolded(c);
+    }
+
+private:
+    // The code point of the sequence at m_at (not ASCII), past which m_at moves; U+FFFD past its
+    // first byte when the sequence is cut short, overlong, a surrogate or beyond U+10FFFF.
+    char32_t decode()
+    {
+        const uchar b = *m_at++;
+        int more = 0;
+        char32_t c = 0;
+        char32_t least = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+            c = b & 0x1F;
+            least = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            c = b & 0x0F;
+            least = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            c = b & 0x07;
+            least = 0x10000;
+        } else {
+            return QChar::ReplacementCharacter;
+        }
+        if (m_end - m_at < more)
+            return QChar::ReplacementCharacter;
+        for (int i = 0; i < more; ++i) {
+            if (!isContinuation(m_at[i]))
+                return QChar::ReplacementCharacter;
+            c = (c << 6) | (m_at[i] & 0x3F);
+        }
+        if (c < least || QChar::isSurrogate(c) || c > QChar::LastValidCodePoint)
+            return QChar::ReplacementCharacter;
+        m_at += more;
+        return c;
+    }
+
+    const uchar *m_at;
+    const uchar *m_end;
+    char16_t m_low = 0;
+    char32_t m_lowFolded = 0;
+};
+
+// Texts compare as QString compares them, case ignored first, then as they are (UTF-16 order),
+// without converting them: the bytes both share are skipped, and the units are read from the
+// last place before the first difference where both texts begin a character. Plain ASCII, which
+// most cells are, is compared byte by byte.
 int compareTexts(const SortKey &x, const SortKey &y)
 {
-    if (!x.ascii || !y.ascii) {
-        const QString a = QString::fromUtf8(x.text, x.length);
-        const QString b = QString::fromUtf8(y.text, y.length);
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c : a.compare(b, Qt::CaseSensitive);
-    }
     const quint32 n = std::min(x.length, y.length);
-    for (quint32 i = 0; i < n; ++i) {
+    if (!x.ascii || !y.ascii) {
+        const auto *a = reinterpret_cast<const uchar *>(x.text);
+        const auto *b = reinterpret_cast<const uchar *>(y.text);
+        quint32 from = quint32(std::mismatch(a, a + n, b).first - a);
+        if (from == n && x.length == y.length)
+            return 0;
+        // A byte that continues a sequence may belong to one that began before it; any other
+        // byte (or the end) begins a unit in both texts, as the bytes before it are the same.
+        const auto begins = [](const uchar *text, quint32 length, quint32 at) {
+            return at >= length || !isContinuation(text[at]);
+        };
+        while (from > 0 && !(begins(a, x.length, from) && begins(b, y.length, from)))
+            --from;
+        Utf16Units units[2] = {{a + from, a + x.length, from == 0}, {b + from, b + y.length, from == 0}};
+        int asIs = 0;
+        for (;;) {
+            const bool endA = units[0].atEnd();
+            const bool endB = units[1].atEnd();
+            if (endA || endB)
+                return endA == endB ? asIs : endA ? -1 : 1;
+            char16_t rawA, rawB;
+            char32_t foldedA, foldedB;
+            units[0].next(rawA, foldedA);
+            units[1].next(rawB, foldedB);
+            if (foldedA != foldedB)
+                return foldedA < foldedB ? -1 : 1;
+            if (asIs == 0 && rawA != rawB)
+                asIs = rawA < rawB ? -1 : 1;
+        }
+    }
+    // The bytes both share compare equal either way.
+    const quint32 from = quint32(std::mismatch(x.text, x.text + n, y.text).first - x.text);
+    for (quint32 i = from; i < n; ++i) {
         const int a = asciiLower(x.text[i]);
         const int b = asciiLower(y.text[i]);
         if (a != b)
@@ -587,21 +785,25 @@ int compareTexts(const SortKey &x, const SortKey &y)
     }
     if (x.length != y.length)
         return x.length < y.length ? -1 : 1;
-    return std::memcmp(x.text, y.text, n);
+    return std::memcmp(x.text + from, y.text + from, n - from);
 }
 
-// The order that sorts the rows by the cell at `at` of each row of source: order[i] is the row
-// that goes to i.
-std::vector<int> sortedOrder(const ListRows &source, int at, Qt::SortOrder order)
+// A cell's place, as a key not yet read: sortedOrder reads it.
+SortKey placeOf(QByteArrayView utf8)
 {
-    const int count = int(source.size());
-    PlainArray<SortKey> keys;
-    keys.reserve(size_t(count));
-    ListRows::CellViews cells;
-    for (int r = 0; r < count; ++r) {
-        source.cellViews(r, cells);
-        keys.push_back(sortKey(at < cells.size() ? cells.at(at) : QByteArrayView()));
-    }
+    SortKey key{};
+    key.text = utf8.data();
+    key.length = quint32(utf8.size());
+    return key;
+}
+
+// The order that sorts the rows by their cells, given by their places (placeOf): order[i] is the
+// row that goes to i. Each place becomes the cell's key where it stands.
+std::vector<int> sortedOrder(PlainArray<SortKey> keys, Qt::SortOrder order)
+{
+    const int count = int(keys.size());
+    for (size_t r = 0; r < keys.size(); ++r)
+        keys[r] = sortKey(QByteArrayView(keys[r].text, keys[r].length));
     std::vector<int> sorted(count);
     std::iota(sorted.begin(), sorted.end(), 0);
     const auto less = [&](int a, int b) {
@@ -633,36 +835,40 @@ void ListBox::sortByColumn(int column, Qt::SortOrder order, Sorting sorting)
     if (apart)
         underway.emplace();
     // Each cell is read once. A column the list formats is sorted by its cells as shown, gathered
-    // apart for the sort; the others by the stored text. A sort on a thread of its own reads its
-    // own copy of the column, as the list's rows are read here meanwhile, to be painted; the copy
-    // is gathered here, with a pause every few tens of milliseconds.
-    ListRows shown;
-    const bool formatted = formatsColumn(column);
-    if (formatted || apart) {
-        ListRows::CellViews cells;
-        QElapsedTimer sincePause;
-        sincePause.start();
-        for (int r = 0; r < count; ++r) {
-            if (apart && r % 1024 == 0 && sincePause.elapsed() >= 40) {
-                WorkApart::turnEventLoop();
-                sincePause.start();
-            }
-            shown.addRow();
-            if (formatted) {
-                shown.addCell(QStringView(cell(r, column)));
-            } else {
-                m_model->rows.cellViews(r, cells);
-                shown.addCell(column < cells.size() ? cells.at(column) : QByteArrayView());
-            }
+    // for the sort; the others by the stored text, where the list keeps it. A sort on a thread of
+    // its own meets no reading of the list's rows there, which the paints here do meanwhile: the
+    // cells' places are gathered here, and it reads only their bytes, which stay put as nothing
+    // changes the rows meanwhile. The gathering pauses every few tens of milliseconds.
+    QElapsedTimer sincePause;
+    sincePause.start();
+    const auto pauseAt = [&](int r) {
+        if (apart && r % 1024 == 0 && sincePause.elapsed() >= 40) {
+            WorkApart::turnEventLoop();
+            sincePause.start();
         }
+    };
+    const bool formatted = formatsColumn(column);
+    ListRows shown;
+    for (int r = 0; formatted && r < count; ++r) {
+        pauseAt(r);
+        shown.addRow();
+        shown.addCell(QStringView(cell(r, column)));
     }
-    const ListRows &source = formatted || apart ? shown : m_model->rows;
-    const int at = formatted || apart ? 0 : column;
+    const ListRows &source = formatted ? shown : m_model->rows;
+    const int at = formatted ? 0 : column;
+    PlainArray<SortKey> places;
+    places.reserve(size_t(count));
+    ListRows::CellViews cells;
+    for (int r = 0; r < count; ++r) {
+        pauseAt(r);
+        source.cellViews(r, cells);
+        places.push_back(placeOf(at < cells.size() ? cells.at(at) : QByteArrayView()));
+    }
     std::vector<int> sorted;
     if (apart)
-        runApart([&] { sorted = sortedOrder(source, at, order); });
+        runApart([&] { sorted = sortedOrder(std::move(places), order); });
     else
-        sorted = sortedOrder(source, at, order);
+        sorted = sortedOrder(std::move(places), order);
     shown.clear();
     m_model->reorder(sorted);
     // The same row is still selected, wherever it now stands.

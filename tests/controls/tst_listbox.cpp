@@ -5,8 +5,17 @@
 
 #include <QBrush>
 #include <QHeaderView>
+#include <QImage>
+#include <QLocale>
+#include <QProxyStyle>
+#include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
+
+#include <cctype>
+#include <cmath>
+#include <numeric>
 
 class TestListBox : public QObject
 {
@@ -52,11 +61,14 @@ private slots:
     void sortByColumn();
     void sortKeepsKeysChecksSelectionAndShading();
     void sortFormattedColumnAsShown();
+    void sortHoldsNoCopyOfTheColumn_data();
     void sortHoldsNoCopyOfTheColumn();
+    void sortMatchesQStringOrderOverGeneratedTexts();
     void columnAlignment();
     void draggedWidthsSurviveRefillsAndResizes();
     void editsKeepEveryCell();
     void hugeCellShowsItsStart();
+    void longCellsPaintAsTheirWholeText();
 };
 
 void TestListBox::fillKeysAndClear()
@@ -476,9 +488,18 @@ void TestListBox::sortFormattedColumnAsShown()
     QCOMPARE(listColumn(&list, 1), (QStringList{"7", "8", "9"}));
 }
 
-// Sorting a long list takes a small key per row and no copy of the column's text.
+// Sorting a long list takes a small key per row and no copy of the column's text, here or on a
+// thread of its own.
+void TestListBox::sortHoldsNoCopyOfTheColumn_data()
+{
+    QTest::addColumn<ListBox::Sorting>("sorting");
+    QTest::newRow("here") << ListBox::Here;
+    QTest::newRow("apart") << ListBox::Apart;
+}
+
 void TestListBox::sortHoldsNoCopyOfTheColumn()
 {
+    QFETCH(ListBox::Sorting, sorting);
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("peak memory is not measured under AddressSanitizer");
 #endif
@@ -495,11 +516,114 @@ void TestListBox::sortHoldsNoCopyOfTheColumn()
     list.setRows(std::move(rows));
     QVERIFY2(PeakMemory::reset(), "the peak memory cannot be reset");
     const qint64 before = PeakMemory::bytes();
-    list.sortByColumn(0, Qt::AscendingOrder);
+    list.sortByColumn(0, Qt::AscendingOrder, sorting);
     const qint64 growth = PeakMemory::bytes() - before;
     QCOMPARE(list.cell(0, 0), QStringLiteral("2024-0"));
     qInfo("peak memory grew by %.2f times the list's text", double(growth) / double(text));
     QVERIFY2(growth <= text * 2 / 3, qPrintable(QString("grew by %1 MB").arg(growth >> 20)));
+}
+
+// The order of texts is QString's: compared with case ignored, then as they are, after
+// QString::fromUtf8 made UTF-16 of their bytes (each stray byte a U+FFFD, a leading byte order
+// mark dropped); numbers first. Generated cells of ASCII, accents, the euro sign, CJK, characters
+// beyond the BMP, stray and cut-short bytes, case variants and long shared beginnings are sorted
+// by the list and by that comparison written here, row keys telling rows with the same bytes apart.
+void TestListBox::sortMatchesQStringOrderOverGeneratedTexts()
+{
+    // clang-format off
+    const QList<QByteArray> pieces = {
+        "a", "A", "b", "Z", "z", "0", "12", " 3.5", "-", " ", "\t", QByteArray(1, '\0'), "e", "E", "s", "S", "k", "K",
+        "\u00e9", "\u00c9", "\u00e8", "\u00df", "\u1e9e", "\u20ac", "\u6f22", "\u5b57", "\u212a", "\u017f", "\u00ff",
+        "\u0178", "\u03a3", "\u03c3", "\u03c2", "\ufb01", "\ue000", "\uffef", "\ufffd",
+        "\xef\xbf\xbe",                                    // U+FFFE
+        "\xf0\x90\x90\x80", "\xf0\x90\x90\xa8",           // U+10400 and its folding
+        "\xf0\x9f\x98\x80",                                // U+1F600
+        "\xef\xbb\xbf",                                    // byte order mark
+        // what may read as a number, or nearly
+        "1e5", "0x1A", "1,5", ".5", "+7", "-0", "\u00a0" "12", "\u2212" "3", "\uff11\uff12", "\u0663", "\u3000", "inf", "nan",
+        "\x80", "\xbf", "\xc0\xaf", "\xc1\x81", "\xc3", "\xe2\x82", "\xf0\x9f\x98", "\xe0\x80\x80",
+        "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xf5", "\xff", "\xe9", "\xe9t\xe9",
+    };
+    // clang-format on
+    const auto isNumber = [](const QByteArray &bytes, double &value) {
+        bool ok = false;
+        value = QLocale::c().toDouble(QString::fromUtf8(bytes).trimmed(), &ok);
+        return ok && std::isfinite(value);
+    };
+    const auto less = [&](const QByteArray &x, const QByteArray &y) {
+        double a = 0, b = 0;
+        const bool numberA = isNumber(x, a);
+        const bool numberB = isNumber(y, b);
+        if (numberA != numberB)
+            return numberA;
+        if (numberA)
+            return a < b;
+        const QString textA = QString::fromUtf8(x);
+        const QString textB = QString::fromUtf8(y);
+        const int c = textA.compare(textB, Qt::CaseInsensitive);
+        return (c != 0 ? c : textA.compare(textB, Qt::CaseSensitive)) < 0;
+    };
+    const auto swapCase = [](QByteArray text, QRandomGenerator &random) {
+        for (char &c : text)
+            if (std::isalpha(static_cast<unsigned char>(c)) && random.bounded(2))
+                c ^= 0x20;
+        return text.replace("\u00e9", random.bounded(2) ? "\u00c9" : "\u00e9");
+    };
+
+    QRandomGenerator random(20240611);
+    for (int round = 0; round < 400; ++round) {
+        const int count = 2 + int(random.bounded(40));
+        QByteArray shared;
+        for (int i = int(random.bounded(3)) * 150; i > 0; --i)
+            shared += pieces.at(random.bounded(int(pieces.size())));
+        QList<QByteArray> cells;
+        for (int r = 0; r < count; ++r) {
+            QByteArray cell;
+            if (!cells.isEmpty() && random.bounded(4) == 0) {
+                cell = swapCase(cells.at(random.bounded(int(cells.size()))), random);
+            } else {
+                if (random.bounded(3))
+                    cell = shared.left(random.bounded(int(shared.size()) + 1));
+                for (int i = int(random.bounded(6)); i > 0; --i)
+                    cell += pieces.at(random.bounded(int(pieces.size())));
+            }
+            cells << cell;
+        }
+        ListRows rows;
+        for (int r = 0; r < count; ++r) {
+            rows.addRow(r);
+            rows.addCell(QByteArrayView(cells.at(r)));
+        }
+        const Qt::SortOrder order = random.bounded(2) ? Qt::AscendingOrder : Qt::DescendingOrder;
+        ListBox list;
+        list.setColumnCount(1);
+        list.setRows(std::move(rows));
+        // Here or on a thread of its own, where the sort reads the cells where the list keeps them.
+        list.sortByColumn(0, order, random.bounded(2) ? ListBox::Here : ListBox::Apart);
+
+        QList<int> expected(count);
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            return order == Qt::AscendingOrder ? less(cells.at(a), cells.at(b)) : less(cells.at(b), cells.at(a));
+        });
+        QList<int> sorted;
+        for (int r = 0; r < count; ++r)
+            sorted << int(list.rowKey(r));
+        if (sorted != expected) {
+            const auto rowsOf = [](const QList<int> &order) {
+                QStringList text;
+                for (const int r : order)
+                    text << QString::number(r);
+                return text.join(' ');
+            };
+            QStringList shown;
+            for (int r = 0; r < count; ++r)
+                shown << QString("%1: %2").arg(r).arg(QString::fromLatin1(cells.at(r).left(60).toHex(' ')));
+            QFAIL(qPrintable(QString("round %1: the list's order %2, expected %3, of\n%4")
+                                 .arg(round)
+                                 .arg(rowsOf(sorted), rowsOf(expected), shown.join('\n'))));
+        }
+    }
 }
 
 void TestListBox::sortKeepsKeysChecksSelectionAndShading()
@@ -650,4 +774,76 @@ void TestListBox::hugeCellShowsItsStart()
     f.list.setCellFormatter([&huge](int, int, const QString &) { return huge; }, {0});
     QCOMPARE(f.list.model()->index(0, 0).data(Qt::DisplayRole).toString().size(), ListBox::kShownChars + 1);
     QCOMPARE(f.list.cell(0, 0), huge);
+}
+
+// A long cell is painted from no more of its text than shows, which paints what its whole text
+// paints: generated long cells of narrow and wide characters, line breaks of each kind,
+// characters beyond the BMP, combining marks and right-to-left text, in columns wide and narrow,
+// left and right aligned, with a check box, are painted by the list and by the plain delegate,
+// and the pictures compared.
+void TestListBox::longCellsPaintAsTheirWholeText()
+{
+    // clang-format off
+    const QStringList pieces = {
+        "a", "W", "i", "m", " ", "  ", "\t", "\n", "\r", "\r\n", "\u2028", "\u2029", "\v", "\f", "\u0085",
+        "\u00e9", "e\u0301", "\u200b", "\u6f22\u5b57", "\u05d0\u05d1", "\u0627\u0644", "\U0001F600", "\U00010400",
+        "1234", "\u2026", "-", ".",
+    };
+    // clang-format on
+    QRandomGenerator random(4711);
+    ListBox list;
+    list.setColumnCount(5);
+    list.setColumnWidths("30,120,300,7,*");
+    list.setColumnAlignment(2, Qt::AlignRight);
+    list.setCheckColumn(1);
+    list.resize(900, 300);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    for (int round = 0; round < 12; ++round) {
+        QVector<QStringList> rows;
+        for (int r = 0; r < 18; ++r) {
+            QStringList cells;
+            for (int c = 0; c < 5; ++c) {
+                QString text;
+                const int length = 200 + int(random.bounded(2400));
+                // Some cells hold one piece over and over, some a mixture.
+                const QString repeated = pieces.at(random.bounded(int(pieces.size())));
+                while (text.size() < length)
+                    text += random.bounded(3) == 0 ? repeated : pieces.at(random.bounded(int(pieces.size())));
+                cells << text;
+            }
+            rows << cells;
+        }
+        list.setRows(rows);
+        for (int r = 0; r < 18; r += 3)
+            list.setCellCheck(r, 1, true);
+        QAbstractItemDelegate *mine = list.itemDelegate();
+        const QImage cut = list.viewport()->grab().toImage();
+        QStyledItemDelegate whole;
+        list.setItemDelegate(&whole);
+        const QImage painted = list.viewport()->grab().toImage();
+        list.setItemDelegate(mine);
+        QVERIFY2(cut == painted, qPrintable(QString("round %1 paints otherwise").arg(round)));
+    }
+
+    // What the style is given to paint of a huge cell: a start as wide as the cell, not the
+    // whole shown prefix.
+    struct Recording : QProxyStyle
+    {
+        qsizetype longest = 0;
+        void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                         const QWidget *widget) const override
+        {
+            if (const auto *item = qstyleoption_cast<const QStyleOptionViewItem *>(option))
+                const_cast<Recording *>(this)->longest = std::max(longest, item->text.size());
+            QProxyStyle::drawControl(element, option, painter, widget);
+        }
+    };
+    auto *recording = new Recording;
+    list.setStyle(recording);
+    list.setRows(QVector<QStringList>{{"", "", QString(100'000, u'W'), "", QString(50'000, u'i') + "\n" + "x"}});
+    list.viewport()->grab();
+    QVERIFY2(recording->longest > 0 && recording->longest < 1000, qPrintable(QString::number(recording->longest)));
+    list.setStyle(nullptr);
+    delete recording;
 }
