@@ -2,8 +2,9 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QImage>
 #include <QPainter>
-#include <QPixmap>
+#include <QResource>
 #include <QShortcut>
 
 QString versionLine(const QString &stageType)
@@ -87,9 +88,22 @@ QLabel *SplashPicture::addBigVersion(const QString &name, const QRect &rect)
     return label;
 }
 
+QImage SplashPicture::picture()
+{
+    initPictures();
+    // The pixels are stored as they are drawn and uncompressed, so the picture is read where the
+    // resource lies: the splash's first paint, which comes before the flight list's, decodes nothing.
+    const QResource resource(QStringLiteral(":/pictures/VexaSplash2.rgbx"));
+    constexpr qsizetype kBytesPerLine = qsizetype(kWidth) * 4;
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression
+        || resource.size() != kBytesPerLine * kHeight)
+        return {};
+    return QImage(resource.data(), kWidth, kHeight, kBytesPerLine, QImage::Format_RGBX8888);
+}
+
 void SplashPicture::paintEvent(QPaintEvent *)
 {
-    static const QPixmap picture(QStringLiteral(":/pictures/VexaSplash2.png"));
+    static const QImage backdrop = picture();
     QPainter painter(this);
-    painter.drawPixmap(0, 0, picture);
+    painter.drawImage(0, 0, backdrop);
 }
