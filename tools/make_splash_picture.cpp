@@ -7,7 +7,8 @@
 // position up in that mask (orthographic projection, four samples a pixel each way).
 //
 // The program draws the picture from its pixels as they are, VexaSplash2.rgbx beside the PNG: rows
-// top down, four bytes a pixel (red, green, blue, 255), nothing to decode at the splash's first
+// top down, four bytes a pixel (blue, green, red, 255: a 32-bit 0xffRRGGBB in little-endian order,
+// what the windows' paint engine draws without converting), nothing to decode at the splash's first
 // paint. The PNG is the picture to look at and the source of those pixels.
 //
 // Build and run (after `npm ci` in tools/):
@@ -30,6 +31,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <QVector3D>
 
 #include <cmath>
@@ -314,7 +316,7 @@ void drawTextBand(QPainter &painter)
 // The picture's pixels as the program draws them, beside the PNG: `name`.rgbx.
 bool writePixels(const QImage &picture, const QString &png)
 {
-    const QImage pixels = picture.convertToFormat(QImage::Format_RGBX8888);
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
     QString path = png;
     path.replace(QRegularExpression(QStringLiteral("\\.png$"), QRegularExpression::CaseInsensitiveOption), QString());
     QFile file(path + QStringLiteral(".rgbx"));
@@ -322,8 +324,13 @@ bool writePixels(const QImage &picture, const QString &png)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
         return false;
     }
-    for (int y = 0; y < kHeight; ++y)
-        file.write(reinterpret_cast<const char *>(pixels.constScanLine(y)), qint64(kWidth) * 4);
+    QByteArray row(kWidth * 4, Qt::Uninitialized);
+    for (int y = 0; y < kHeight; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        for (int x = 0; x < kWidth; ++x)
+            qToLittleEndian<quint32>(line[x] | 0xff000000u, row.data() + x * 4);
+        file.write(row);
+    }
     return file.flush();
 }
 

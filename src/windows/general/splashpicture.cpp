@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QResource>
 #include <QShortcut>
+#include <QSysInfo>
 
 QString versionLine(const QString &stageType)
 {
@@ -98,7 +99,11 @@ QImage SplashPicture::picture()
     if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression
         || resource.size() != kBytesPerLine * kHeight)
         return {};
-    return QImage(resource.data(), kWidth, kHeight, kBytesPerLine, QImage::Format_RGBX8888);
+    // Stored as little-endian 0xffRRGGBB: drawn as it is where that is the order of the machine.
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+        return QImage(resource.data(), kWidth, kHeight, kBytesPerLine, QImage::Format_RGB32);
+    else
+        return QImage(resource.data(), kWidth, kHeight, kBytesPerLine, QImage::Format_RGBX8888).rgbSwapped();
 }
 
 void SplashPicture::paintEvent(QPaintEvent *)
