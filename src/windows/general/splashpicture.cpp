@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <QResource>
 #include <QShortcut>
 #include <QSysInfo>
@@ -43,6 +44,8 @@ SplashPicture::SplashPicture(const QString &objectName, Qt::WindowFlags flags) :
     initPictures();
     setObjectName(objectName);
     setFixedSize(kWidth, kHeight);
+    // The picture covers the whole window: nothing is filled under it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // Neither window has a menu bar to carry File > Close: Escape and Ctrl+W close the one that is
     // active (the splash never is: it takes no focus).
     for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
@@ -56,8 +59,11 @@ QLabel *SplashPicture::addText(const QString &name, const QRect &rect, const QSt
     label->setObjectName(name);
     label->setAlignment(alignment);
     label->setWordWrap(wrap);
-    // The picture keeps a dark band under the texts.
-    label->setStyleSheet(QStringLiteral("color: #f2f4f8; background: transparent;"));
+    // The picture keeps a dark band under the texts, which a label leaves showing: it fills no
+    // background of its own. A palette, not a style sheet: nothing is parsed or restyled at start.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xf2, 0xf4, 0xf8));
+    label->setPalette(palette);
     if (points > 0)
         setPoints(label, points);
     place(label, rect);
