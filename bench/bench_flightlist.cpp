@@ -5,11 +5,11 @@
 //   program says both on its standard output; VEXA_EXIT_AFTER_PAINT makes it quit after the
 //   second, and the time it then takes to end is nobody's wait); against the sqlite3 shell as a
 //   cold process running the list's statement (traced from a start-up of this build on the same
-//   log), the rows written to a file of its own, new at each run, until it ends: for the first rows with the limit of the
-//   list's first read, for the whole list without one. The first rows are also set against what
-//   any window and those rows cost together: the smallest Qt Widgets program (hellowidgets) as a
-//   cold process until its window has been painted, plus the shell's first rows, both run in the
-//   same rounds. The program on an empty log, started in the same rounds, shows the fixed cost of
+//   log), the rows written to a file of its own, new at each run, until it ends: for the first
+//   rows with the limit of the list's first read, for the whole list without one. The first rows
+//   are also set against what any window and those rows cost together: the smallest Qt Widgets
+//   program (hellowidgets) as a cold process until its window has been painted, plus the shell's
+//   first rows, both run in the same rounds. The program on an empty log, started in the same rounds, shows the fixed cost of
 //   Qt and the window, which the shell does not pay: the whole list less that cost is what the
 //   rows cost. Each run starts with the log in the page cache.
 // - Memory: the program's peak resident memory with the log open, against the database file's

@@ -31,8 +31,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRegularExpression>
-#include <QtEndian>
 #include <QVector3D>
+#include <QtEndian>
 
 #include <cmath>
 #include <cstdio>

@@ -87,8 +87,7 @@ private slots:
         window.grab();
         QCOMPARE(counting->asked, 1);
         std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-        QCOMPARE(picture(extension->icon(), 16),
-                 picture(fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton), 16));
+        QCOMPARE(picture(extension->icon(), 16), picture(fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton), 16));
     }
 };
 

@@ -1,8 +1,8 @@
 #include "windows/general/splashpicture.h"
 
 #include <QFont>
-#include <QLabel>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPalette>
 #include <QResource>

@@ -91,8 +91,8 @@ private slots:
         QVERIFY(t->open());
         t->app->UtilityAboutVexa_Action();
         const QRect clear(0, 0, SplashPicture::kWidth, 215);
-        for (QWidget *window : std::initializer_list<QWidget *>{WindowRegistry::existing<splashScreen>(),
-                                                                 WindowRegistry::existing<aboutBox>()}) {
+        for (QWidget *window :
+             std::initializer_list<QWidget *>{WindowRegistry::existing<splashScreen>(), WindowRegistry::existing<aboutBox>()}) {
             QVERIFY(window);
             const QImage shown = window->grab(clear).toImage().convertToFormat(QImage::Format_RGB32);
             QCOMPARE(shown, expected.copy(clear));
