@@ -9,9 +9,9 @@
 //   rows with the limit of the list's first read, for the whole list without one. The first rows
 //   are also set against what any window and those rows cost together: the smallest Qt Widgets
 //   program (hellowidgets) as a cold process until its window has been painted, plus the shell's
-//   first rows, both run in the same rounds. The program on an empty log, started in the same rounds, shows the fixed cost of
-//   Qt and the window, which the shell does not pay: the whole list less that cost is what the
-//   rows cost. Each run starts with the log in the page cache.
+//   first rows, both run in the same rounds. The program on an empty log, started in the same
+//   rounds, shows the fixed cost of Qt and the window, which the shell does not pay: the whole
+//   list less that cost is what the rows cost. Each run starts with the log in the page cache.
 // - Memory: the program's peak resident memory with the log open, against the database file's
 //   size plus the program's resident memory on an empty log, plus 50 %.
 // - Heading sort, Shift-heading sort, category filter and Find All in the open window: steps
