@@ -5,13 +5,13 @@
 //   program says both on its standard output; VEXA_EXIT_AFTER_PAINT makes it quit after the
 //   second, and the time it then takes to end is nobody's wait); against the sqlite3 shell as a
 //   cold process running the list's statement (traced from a start-up of this build on the same
-//   log), the rows written to a file, until it ends: for the first rows with the limit of the
-//   list's first read, for the whole list without one. The first rows are also set against what
-//   any window and those rows cost together: the smallest Qt Widgets program (hellowidgets) as a
-//   cold process until its window has been painted, plus the shell's first rows, both run in the
-//   same rounds. The program on an empty log, started in the same rounds, shows the fixed cost of
-//   Qt and the window, which the shell does not pay: the whole list less that cost is what the
-//   rows cost. Each run starts with the log in the page cache.
+//   log), the rows written to a file of its own, new at each run, until it ends: for the first
+//   rows with the limit of the list's first read, for the whole list without one. The first rows
+//   are also set against what any window and those rows cost together: the smallest Qt Widgets
+//   program (hellowidgets) as a cold process until its window has been painted, plus the shell's
+//   first rows, both run in the same rounds. The program on an empty log, started in the same
+//   rounds, shows the fixed cost of Qt and the window, which the shell does not pay: the whole
+//   list less that cost is what the rows cost. Each run starts with the log in the page cache.
 // - Memory: the program's peak resident memory with the log open, against the database file's
 //   size plus the program's resident memory on an empty log, plus 50 %.
 // - Heading sort, Shift-heading sort, category filter and Find All in the open window: steps
@@ -362,7 +362,11 @@ bool measureLog(const Bench::Application &application, int flights, bool shuffle
         return false;
     const char *order = shuffled ? "shuffled" : "in date order";
     const QString database = QDir(folder).filePath(QStringLiteral("VexaDB.rbd"));
-    const QString output = application.path(QStringLiteral("shell.txt"));
+    // Each of the shell's scripts writes a file of its own, made anew by each run: a script that
+    // opened a file another had filled would pay for cutting it (tens of MB after the whole list).
+    const QString firstRowsOutput = application.path(QStringLiteral("shell-first-rows.txt"));
+    const QString wholeListOutput = application.path(QStringLiteral("shell-whole-list.txt"));
+    const QString operationsOutput = application.path(QStringLiteral("shell-operations.txt"));
     std::printf("-- %d flights stored %s; load average %.1f\n", flights, order, Bench::loadAverage());
 
     // The first start makes what the start-up adds to a log (its indexes): timed apart.
@@ -384,10 +388,9 @@ bool measureLog(const Bench::Application &application, int flights, bool shuffle
         std::fprintf(stderr, "the start-up's list statement could not be traced\n");
         return false;
     }
-    const QString toFile = QStringLiteral(".output '%1'\n").arg(output);
-    const QString firstRowsScript =
-        toFile + shellScript({listing + QStringLiteral(" limit %1").arg(FlightListing::Rows::kFirstRows)});
-    const QString wholeListScript = toFile + shellScript({listing});
+    const QString firstRowsScript = QStringLiteral(".output '%1'\n").arg(firstRowsOutput)
+                                    + shellScript({listing + QStringLiteral(" limit %1").arg(FlightListing::Rows::kFirstRows)});
+    const QString wholeListScript = QStringLiteral(".output '%1'\n").arg(wholeListOutput) + shellScript({listing});
 
     // Start-up against the shell, the runs interleaved so that all meet the same load. The program
     // on the empty log runs in the same rounds: its start-up, until it quits after painting its
@@ -415,8 +418,10 @@ bool measureLog(const Bench::Application &application, int flights, bool shuffle
             figures[p].peak = std::max(figures[p].peak, s->peakKb);
         }
         Bench::readThrough(database);
+        QFile::remove(firstRowsOutput);
         shellFirst << Bench::runShell(database, firstRowsScript).ms;
         Bench::readThrough(database);
+        QFile::remove(wholeListOutput);
         shellWhole << Bench::runShell(database, wholeListScript).ms;
         const Bench::ProcessRun h = Bench::runProcess(QStringLiteral(VEXA_HELLO_WIDGETS), {});
         if (h.status != 0 || h.windowPaintedMs < 0) {
@@ -448,9 +453,10 @@ bool measureLog(const Bench::Application &application, int flights, bool shuffle
 
     const bool operations = qEnvironmentVariableIntValue("VEXA_BENCH_STARTUP_ONLY") != 1;
     for (const Program &program : measured)
-        if (operations && !measureOperations(program, folder, output, flights, runs, databaseMb, emptyMemory))
+        if (operations && !measureOperations(program, folder, operationsOutput, flights, runs, databaseMb, emptyMemory))
             return false;
-    QFile::remove(output);
+    for (const QString &output : {firstRowsOutput, wholeListOutput, operationsOutput})
+        QFile::remove(output);
     return true;
 }
 

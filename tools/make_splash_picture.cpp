@@ -6,9 +6,17 @@
 // Its polygons are filled on an equirectangular mask, and every pixel of the globe looks its
 // position up in that mask (orthographic projection, four samples a pixel each way).
 //
+// The program draws the picture from its pixels as they are, VexaSplash2.rgbx beside the PNG: rows
+// top down, four bytes a pixel (blue, green, red, 255: a 32-bit 0xffRRGGBB in little-endian order,
+// what the windows' paint engine draws without converting), nothing to decode at the splash's first
+// paint. The PNG is the picture to look at and the source of those pixels.
+//
 // Build and run (after `npm ci` in tools/):
 //   cmake --build build --target make_splash_picture
 //   build/make_splash_picture tools/node_modules/world-atlas/land-50m.json resources/pictures/VexaSplash2.png
+// writes VexaSplash2.png and VexaSplash2.rgbx; given a PNG in place of the land, it writes only the
+// pixels of that PNG:
+//   build/make_splash_picture resources/pictures/VexaSplash2.png resources/pictures/VexaSplash2.png
 
 #include <QColor>
 #include <QFile>
@@ -22,7 +30,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QRegularExpression>
 #include <QVector3D>
+#include <QtEndian>
 
 #include <cmath>
 #include <cstdio>
@@ -303,6 +313,27 @@ void drawTextBand(QPainter &painter)
     painter.drawLine(28, 240, 200, 240);
 }
 
+// The picture's pixels as the program draws them, beside the PNG: `name`.rgbx.
+bool writePixels(const QImage &picture, const QString &png)
+{
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    QString path = png;
+    path.replace(QRegularExpression(QStringLiteral("\\.png$"), QRegularExpression::CaseInsensitiveOption), QString());
+    QFile file(path + QStringLiteral(".rgbx"));
+    if (pixels.width() != kWidth || pixels.height() != kHeight || !file.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+        return false;
+    }
+    QByteArray row(kWidth * 4, Qt::Uninitialized);
+    for (int y = 0; y < kHeight; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        for (int x = 0; x < kWidth; ++x)
+            qToLittleEndian<quint32>(line[x] | 0xff000000u, row.data() + x * 4);
+        file.write(row);
+    }
+    return file.flush();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -312,10 +343,16 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: make_splash_picture land-50m.json output.png\n");
+        std::fprintf(stderr, "usage: make_splash_picture land-50m.json|picture.png output.png\n");
         return 2;
     }
-    const QImage mask = landMask(QString::fromLocal8Bit(argv[1]));
+    const QString source = QString::fromLocal8Bit(argv[1]);
+    const QString output = QString::fromLocal8Bit(argv[2]);
+    if (source.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+        const QImage picture(source);
+        return !picture.isNull() && writePixels(picture, output) ? 0 : 1;
+    }
+    const QImage mask = landMask(source);
     if (mask.isNull())
         return 1;
     QImage picture(kWidth, kHeight, QImage::Format_RGB32);
@@ -327,9 +364,9 @@ int main(int argc, char *argv[])
     drawTextBand(painter);
     drawName(painter);
     painter.end();
-    if (!picture.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+    if (!picture.save(output, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);
         return 1;
     }
-    return 0;
+    return writePixels(picture, output) ? 0 : 1;
 }

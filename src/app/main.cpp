@@ -1,14 +1,19 @@
 #include "app/vexa.h"
 #include "app/vexaapplication.h"
 #include "controls/exitafterpaint.h"
+#include "controls/lazyiconstyle.h"
 
 #include <QLocale>
+#include <QStyleFactory>
 
 #include <exception>
 
 int main(int argc, char *argv[])
 {
     VexaApplication application(argc, argv);
+    // The style the platform gives (or the one asked for), with the menu bars' hidden extension
+    // pictures read when first drawn, not before the first paint.
+    application.setStyle(new LazyIconStyle(QStyleFactory::create(QApplication::style()->name())));
     QLocale::setDefault(QLocale::system());
     // Closing a splash or a dialog during the start-up must not end the run.
     application.setQuitOnLastWindowClosed(false);

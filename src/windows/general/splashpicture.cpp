@@ -1,10 +1,13 @@
 #include "windows/general/splashpicture.h"
 
 #include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
-#include <QPixmap>
+#include <QPalette>
+#include <QResource>
 #include <QShortcut>
+#include <QSysInfo>
 
 QString versionLine(const QString &stageType)
 {
@@ -41,6 +44,8 @@ SplashPicture::SplashPicture(const QString &objectName, Qt::WindowFlags flags) :
     initPictures();
     setObjectName(objectName);
     setFixedSize(kWidth, kHeight);
+    // The picture covers the whole window: nothing is filled under it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // Neither window has a menu bar to carry File > Close: Escape and Ctrl+W close the one that is
     // active (the splash never is: it takes no focus).
     for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
@@ -54,8 +59,11 @@ QLabel *SplashPicture::addText(const QString &name, const QRect &rect, const QSt
     label->setObjectName(name);
     label->setAlignment(alignment);
     label->setWordWrap(wrap);
-    // The picture keeps a dark band under the texts.
-    label->setStyleSheet(QStringLiteral("color: #f2f4f8; background: transparent;"));
+    // The picture keeps a dark band under the texts, which a label leaves showing: it fills no
+    // background of its own. A palette, not a style sheet: nothing is parsed or restyled at start.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xf2, 0xf4, 0xf8));
+    label->setPalette(palette);
     if (points > 0)
         setPoints(label, points);
     place(label, rect);
@@ -87,9 +95,26 @@ QLabel *SplashPicture::addBigVersion(const QString &name, const QRect &rect)
     return label;
 }
 
+QImage SplashPicture::picture()
+{
+    initPictures();
+    // The pixels are stored as they are drawn and uncompressed, so the picture is read where the
+    // resource lies: the splash's first paint, which comes before the flight list's, decodes nothing.
+    const QResource resource(QStringLiteral(":/pictures/VexaSplash2.rgbx"));
+    constexpr qsizetype kBytesPerLine = qsizetype(kWidth) * 4;
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression
+        || resource.size() != kBytesPerLine * kHeight)
+        return {};
+    // Stored as little-endian 0xffRRGGBB: drawn as it is where that is the order of the machine.
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+        return QImage(resource.data(), kWidth, kHeight, kBytesPerLine, QImage::Format_RGB32);
+    else
+        return QImage(resource.data(), kWidth, kHeight, kBytesPerLine, QImage::Format_RGBX8888).rgbSwapped();
+}
+
 void SplashPicture::paintEvent(QPaintEvent *)
 {
-    static const QPixmap picture(QStringLiteral(":/pictures/VexaSplash2.png"));
+    static const QImage backdrop = picture();
     QPainter painter(this);
-    painter.drawPixmap(0, 0, picture);
+    painter.drawImage(0, 0, backdrop);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -22,6 +23,9 @@ class SplashPicture : public QWidget
 public:
     static constexpr int kWidth = 500;
     static constexpr int kHeight = 350;
+
+    // The picture VexaSplash2; null when the program's resource does not hold it whole.
+    static QImage picture();
 
 protected:
     SplashPicture(const QString &objectName, Qt::WindowFlags flags);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -74,6 +75,28 @@ private slots:
         QCOMPARE(splash->splashTimer->interval(), 6000);
         QVERIFY(splash->splashTimer->isSingleShot() && splash->splashTimer->isActive());
         QVERIFY(t->prompts->messages.isEmpty());
+    }
+
+    // The picture drawn is VexaSplash2 as its PNG shows it, pixel for pixel: the pixels stored for
+    // the program and the window's paint both, on the splash and the about window. Above the texts
+    // (y < 215) the windows show the picture alone.
+    void windowsShowThePicture()
+    {
+        const QImage png(QStringLiteral(VEXA_DATA_DIR "/../pictures/VexaSplash2.png"));
+        QVERIFY(!png.isNull());
+        const QImage expected = png.convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(SplashPicture::picture().convertToFormat(QImage::Format_RGB32), expected);
+        t = std::make_unique<TestApp>();
+        t->createCurrentDatabase();
+        QVERIFY(t->open());
+        t->app->UtilityAboutVexa_Action();
+        const QRect clear(0, 0, SplashPicture::kWidth, 215);
+        for (QWidget *window :
+             std::initializer_list<QWidget *>{WindowRegistry::existing<splashScreen>(), WindowRegistry::existing<aboutBox>()}) {
+            QVERIFY(window);
+            const QImage shown = window->grab(clear).toImage().convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(shown, expected.copy(clear));
+        }
     }
 
     void splashClosesOnItsTimerOrAClick_data()

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The application's own style with the pictures of the extension buttons (the ">>" of a menu bar
+// or tool bar whose items do not fit) read only when one is first drawn. Every menu bar makes such
+// a button at once and keeps it hidden while its menus fit; reading its picture loads the
+// image-format plugins, which the start-up would otherwise do before its first paint.
+class LazyIconStyle : public QProxyStyle
+{
+    Q_OBJECT
+
+public:
+    // Over the style the platform gives the application, or over `base` (taken over).
+    explicit LazyIconStyle(QStyle *base = nullptr);
+
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
+};
