@@ -20,7 +20,10 @@ export CMAKE_GENERATOR ?= Ninja
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 SANITIZE_BUILD ?= build-sanitize
-SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+# gcc's undefined leaves out float-cast-overflow (a double too large for the integer it is cast
+# to), and its -fno-sanitize-recover=undefined does not cover it either: both name it.
+SANITIZE_FLAGS = -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow \
+  -fno-omit-frame-pointer
 # The sanitizer and fuzz builds keep line tables only: their reports name each frame's function, file
 # and line, and the compiler writes less than half the debug information.
 LINE_TABLES = -g1

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -62,6 +63,22 @@ double Val(const QString &s)
     double v = 0.0;
     const auto [last, error] = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), v);
     return error == std::errc() && std::isfinite(v) ? v : 0.0;
+}
+
+int ValInt(QStringView s)
+{
+    constexpr qint64 kMost = std::numeric_limits<int>::max();
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n && (s[i] == u' ' || s[i] == u'\t'))
+        ++i;
+    const bool negative = i < n && s[i] == u'-';
+    if (i < n && (s[i] == u'+' || s[i] == u'-'))
+        ++i;
+    qint64 value = 0;
+    for (; i < n && isDigit(s[i]); ++i)
+        value = std::min(value * 10 + (s[i].unicode() - u'0'), kMost);
+    return int(negative ? -value : value);
 }
 
 QString Str(double v)

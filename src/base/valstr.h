@@ -11,6 +11,13 @@
 // gives 0.
 double Val(const QString &s);
 
+// The whole number written at the start of s, read as Val reads it but from its digits alone:
+// leading blanks and tabs skipped, an optional sign, then digits 0-9 up to the first other
+// character, so that neither a "." nor an exponent counts ("2E90" gives 2, "3.9" gives 3, "-12x"
+// gives -12). No digit gives 0. However many digits follow, the result is an int: a number beyond
+// its range gives the largest int of its sign.
+int ValInt(QStringView s);
+
 // The shortest text that reads back as exactly v, with "." as the decimal point and no group
 // separator ("69.04676688141254", "3", "-1"). Plain digits for magnitudes from 1e-5 to below
 // 1e15, exponent form ("1e+21") outside; "INF", "-INF" and "NAN" for the non-finite values.

@@ -1,6 +1,8 @@
 #include "base/valstr.h"
 
 #include <QLocale>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -49,6 +51,70 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QVERIFY(Val(QStringLiteral("1.5")) == 1.5);
         QVERIFY(Val(QStringLiteral("1,5")) == 1.0);
+    }
+
+    void valInt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");
+        // clang-format off
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("no number") << "abc" << 0;
+        QTest::newRow("lone sign") << "-" << 0;
+        QTest::newRow("double sign") << "--5" << 0;
+        QTest::newRow("leading blanks and tab") << "  \t12x" << 12;
+        QTest::newRow("negative") << "-12" << -12;
+        QTest::newRow("plus") << "+12" << 12;
+        QTest::newRow("fraction dropped") << "3.9" << 3;
+        QTest::newRow("point first") << ".9" << 0;
+        QTest::newRow("exponent is no digit") << "2E90" << 2;
+        QTest::newRow("huge exponent") << "1e999" << 1;
+        QTest::newRow("largest int") << "2147483647" << 2147483647;
+        QTest::newRow("beyond the largest int") << "2147483648" << 2147483647;
+        QTest::newRow("beyond the smallest int") << "-2147483648" << -2147483647;
+        QTest::newRow("leading zeros") << "000000000000000000000012" << 12;
+        QTest::newRow("a hundred digits") << QString(100, u'9') << 2147483647;
+        // clang-format on
+    }
+    void valInt()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        QCOMPARE(ValInt(text), expected);
+    }
+
+    // Over generated texts of blanks, signs, digit runs (some thousands of digits long, some of
+    // zeros), points, exponents and letters, ValInt gives what this model says, written apart from
+    // it: the digits after the blanks and an optional sign, as a number, capped at the largest int.
+    void valIntFollowsItsDigits()
+    {
+        const QRegularExpression leading(QStringLiteral("^[ \\t]*([+-]?)([0-9]*)"));
+        auto model = [&leading](const QString &text) {
+            const QRegularExpressionMatch m = leading.match(text);
+            QString digits = m.captured(2);
+            while (digits.startsWith(u'0'))
+                digits.remove(0, 1);
+            const QString most = QString::number(std::numeric_limits<int>::max());
+            const bool beyond = digits.size() > most.size() || (digits.size() == most.size() && digits > most);
+            const qint64 value = beyond ? std::numeric_limits<int>::max() : digits.toLongLong();
+            return int(m.captured(1) == u"-" ? -value : value);
+        };
+        QRandomGenerator random(62);
+        const QStringList pieces = {" ", "\t", "+", "-", ".", "e", "E", "e+", "e-", "x", ",", "0", "00000000000"};
+        for (int i = 0; i < 20000; ++i) {
+            QString text;
+            for (int k = int(random.bounded(1, 6)); k > 0; --k) {
+                if (random.bounded(2)) {
+                    // A run of digits: mostly short, now and then thousands long.
+                    const int length = random.bounded(8) == 0 ? int(random.bounded(1, 5000)) : int(random.bounded(1, 12));
+                    for (int d = 0; d < length; ++d)
+                        text += QChar(u'0' + random.bounded(10));
+                } else {
+                    text += pieces.at(random.bounded(pieces.size()));
+                }
+            }
+            QVERIFY2(ValInt(text) == model(text), qPrintable(text.left(80)));
+        }
     }
 
     void str_data()

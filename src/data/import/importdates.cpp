@@ -14,14 +14,16 @@ namespace {
 const QString kBlankDate = QStringLiteral("2999-01-01");
 
 // An SQL date as the import reads it when the locale forms do not: ten characters, hyphens as
-// the 5th and 8th, each part read as its leading number.
+// the 5th and 8th, each part read as the whole number its digits begin with (ValInt): a "." or
+// an exponent ends it, so "2E90-04-03" is in the year 2, not in a year no int holds.
 std::optional<QDate> sqlFormDate(const QString &text)
 {
     if (text.size() != 10 || text.indexOf(u'-') != 4 || text.at(7) != u'-')
         return std::nullopt;
-    const int year = int(Val(text.mid(0, 4)));
-    const int month = int(Val(text.mid(5, 2)));
-    const int day = int(Val(text.mid(8, 2)));
+    const QStringView view(text);
+    const int year = ValInt(view.sliced(0, 4));
+    const int month = ValInt(view.sliced(5, 2));
+    const int day = ValInt(view.sliced(8, 2));
     if (year <= 0 || year >= 3000 || month <= 0 || month >= 13 || day <= 0 || day >= 32)
         return std::nullopt;
     const QDate date(year, month, day);

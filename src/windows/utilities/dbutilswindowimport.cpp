@@ -132,7 +132,7 @@ ImportColumnMap DBUtilsWindow::columnMap() const
 {
     ImportColumnMap map;
     for (int i = 0; i < kImportTargets; ++i) {
-        map.targets[i].field = int(Val(userColumns->cell(i, 1)));
+        map.targets[i].field = ValInt(userColumns->cell(i, 1));
         // The departure date is always read.
         map.targets[i].checked = i == tFltDate || userColumns->cellCheck(i, 0);
     }

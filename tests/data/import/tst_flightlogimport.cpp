@@ -142,6 +142,10 @@ private slots:
         QTest::newRow("other locale") << "14.03.2009" << "";
         QTest::newRow("blanks") << "   " << "";
         QTest::newRow("heading") << "Date" << "";
+        QTest::newRow("exponent year") << "2E90-04-03" << "0002-04-03";
+        QTest::newRow("exponent year that an int holds") << "2e3 -05-01" << "0002-05-01";
+        QTest::newRow("fraction year") << "20.9-05-01" << "0020-05-01";
+        QTest::newRow("blank and sign before the month") << "2009- 3-+1" << "2009-03-01";
         // clang-format on
     }
     void cvtDate()
@@ -226,6 +230,8 @@ private slots:
         QTest::newRow("two-digit year 11 is 1911") << "3/14/11" << "" << QStringList(suspected + "3/14/11");
         QTest::newRow("no such day") << "2009-02-30" << "" << QStringList({invalid + "2009-02-30", suspected + "2009-02-30"});
         QTest::newRow("blanks") << "  " << "" << QStringList({invalid + "  ", suspected + "  "});
+        QTest::newRow("exponent year") << "2E90-04-03" << "" << QStringList(suspected + "2E90-04-03");
+        QTest::newRow("exponent year of an accepted value") << "2e3 -05-01" << "" << QStringList(suspected + "2e3 -05-01");
         QTest::newRow("empty") << "" << "2999-01-01"
                                << QStringList("  : Blank date. Not allowed. Date assigned as 2999-01-01");
         // clang-format on
@@ -253,6 +259,7 @@ private slots:
         QTest::newRow("unchecked") << false << "2009-03-15" << "2009-03-14" << QStringList();
         QTest::newRow("empty") << true << "" << "2009-03-14" << QStringList();
         QTest::newRow("out of range") << true << "1900-01-01" << "2009-03-14" << QStringList(bad);
+        QTest::newRow("exponent year") << true << "1e10-03-02" << "2009-03-14" << QStringList(bad);
         QTest::newRow("letters") << true << "soon" << "2009-03-14"
                                  << QStringList({"  : Invalid date format. Could not convert. Date assigned as 2009-03-14", bad});
         // clang-format on
@@ -267,6 +274,60 @@ private slots:
         ImportDates::DateReader dates(2009);
         QCOMPARE(QString::fromUtf8(ImportDates::arrivalDate(dates, checked, field.toUtf8(), "2009-03-14", problems)), stored);
         QCOMPARE(problems, log);
+    }
+
+    // Over generated ten-character texts in the SQL form's frame (digits, blanks, signs, points,
+    // exponents and letters in each part), cvtDate gives the locale parser's date, else what this
+    // model says, written apart from the reader: each part is the number its digits make after
+    // blanks and a sign, and the three must make a date of the years 1 to 2999.
+    void sqlFormReadsItsDigits()
+    {
+        const QRegularExpression leading(QStringLiteral("^[ \\t]*([+-]?)([0-9]*)"));
+        auto number = [&leading](const QString &part) {
+            const QRegularExpressionMatch m = leading.match(part);
+            const int value = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+            return m.captured(1) == u"-" ? -value : value;
+        };
+        auto model = [&number](const QString &text) -> std::optional<QDate> {
+            if (const auto date = DateForms::parseDate(text))
+                return date;
+            if (text.size() != 10 || text.indexOf(u'-') != 4 || text.at(7) != u'-')
+                return std::nullopt;
+            const int year = number(text.mid(0, 4)), month = number(text.mid(5, 2)), day = number(text.mid(8, 2));
+            if (year < 1 || year > 2999)
+                return std::nullopt;
+            const QDate date(year, month, day);
+            return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+        };
+        QRandomGenerator random(2090);
+        const QString others = QStringLiteral(" \t+-.eEx");
+        // A part of n characters: half the time a number up to a little past the part's largest,
+        // zero-padded, else digits mixed with the others.
+        auto part = [&](int n, int largest) {
+            if (random.bounded(2) == 0)
+                return QString::number(random.bounded(largest + 2)).rightJustified(n, u'0');
+            QString text;
+            for (int k = 0; k < n; ++k)
+                text += random.bounded(3) == 0 ? QChar(u'0' + random.bounded(10)) : others.at(random.bounded(others.size()));
+            return text;
+        };
+        int dates = 0, exponents = 0;
+        for (int i = 0; i < 20000; ++i) {
+            QString year = part(4, 2999);
+            // Now and then a year in the exponent form ("2E90", "1e10").
+            if (random.bounded(4) == 0) {
+                year = QString::number(random.bounded(1, 10)) + (random.bounded(2) ? "e" : "E")
+                       + QString::number(random.bounded(10, 100));
+                ++exponents;
+            }
+            const QString text = year + u'-' + part(2, 12) + u'-' + part(2, 31);
+            const auto expected = model(text);
+            const auto read = ImportDates::cvtDate(text);
+            QVERIFY2(read == expected, qPrintable(text));
+            dates += expected.has_value();
+        }
+        // Both outcomes are reached often.
+        QVERIFY2(dates > 1000 && dates < 19000 && exponents > 1000, qPrintable(QString("%1 dates").arg(dates)));
     }
 
     // Over generated dates in every form the import reads, in locales whose short form puts the

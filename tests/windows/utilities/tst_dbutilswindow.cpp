@@ -643,6 +643,35 @@ private slots:
                  }));
     }
 
+    // A year is read from its digits: one written with an exponent ("2E90", "2e3 ") is the year of
+    // its first digit, so the line is refused and logged as written, never stored in another year;
+    // such an arrival date gives way to the departure date.
+    void exponentsAreNoPartOfAYear()
+    {
+        openWindow();
+        t->clock->current = QDateTime(QDate(2009, 3, 14), QTime(12, 0));
+        w->TabPanel1->setCurrentIndex(2);
+        QStringList header;
+        for (int i = 0; i < kImportTargets; ++i)
+            header << QString("Field %1").arg(i);
+        select(header.join('\t').toUtf8()
+               + "\n"
+                 "2E90-04-03\tBA\t1\n"
+                 "2e3 -05-01\tBA\t2\n"
+                 "2009-03-01\tBA\t3"
+               + QByteArray(kImportTargets - 3, '\t') + "1e10-03-02\n");
+        QVERIFY(w->columnMap().targets[tToDate].checked);
+        w->ImportFlightlog->click();
+        QCOMPARE(t->prompts->shown, QStringList(importedMessage("1 flight imported, 2 lines not imported.")));
+        // The three lines, then the closing line.
+        QCOMPARE(logLines().size(), 4);
+        QCOMPARE(logLines().mid(0, 3), QStringList({"2  : Suspected non-flightlog record will not be imported 2E90-04-03",
+                                                    "3  : Suspected non-flightlog record will not be imported 2e3 -05-01",
+                                                    "4  : Suspected bad date. Will be assigned as departure date 2009-03-01"}));
+        QCOMPARE(committedRows(t->databasePath(), "select fltNum, fltDate, toDate from flightlog"),
+                 QStringList("3|2009-03-01|2009-03-01"));
+    }
+
     // "Delete current contents first" with a file whose dates never read: the old flights stay and
     // the message says no flight came in.
     void replacingImportThatFindsNoFlight()
