@@ -65,6 +65,59 @@ std::optional<Numbers> sqlNumbers(QByteArrayView s)
     return n;
 }
 
+// The longest text a date form takes in UTF-8, blanks around it aside: a long form with weekday
+// and month names runs to 136 bytes in the longest locale; this leaves a wide margin.
+constexpr qsizetype kLongestDate = 1024;
+
+// Whether the UTF-8 bytes are one blank character, as QString::trimmed sees one.
+bool isBlank(QByteArrayView utf8)
+{
+    if (utf8.size() == 1)
+        return utf8[0] == ' ' || (utf8[0] >= '\t' && utf8[0] <= '\r');
+    const QString decoded = QString::fromUtf8(utf8);
+    return decoded.size() == 1 && decoded.front().isSpace();
+}
+
+// The bytes of a text without the blanks around it, found one character at a time from each end,
+// so that a long field is never decoded whole.
+QByteArrayView withoutBlanks(QByteArrayView s)
+{
+    auto sequence = [](uchar lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1; };
+    qsizetype begin = 0;
+    while (begin < s.size()) {
+        const qsizetype n = sequence(uchar(s[begin]));
+        if (begin + n > s.size() || !isBlank(s.sliced(begin, n)))
+            break;
+        begin += n;
+    }
+    qsizetype end = s.size();
+    while (end > begin) {
+        qsizetype start = end - 1;
+        while (start > begin && end - start < 4 && (uchar(s[start]) & 0xC0) == 0x80)
+            --start;
+        if (!isBlank(s.sliced(start, end - start)))
+            break;
+        end = start;
+    }
+    return s.sliced(begin, end - begin);
+}
+
+// cvtDate of UTF-8 text. The locale's forms ignore blanks around a date, and beyond them no form
+// is longer than kLongestDate: a longer text is no date, read without being decoded.
+std::optional<QDate> cvtUtf8Date(QByteArrayView utf8, bool *twoDigitYear)
+{
+    if (utf8.size() <= kLongestDate)
+        return cvtDate(QString::fromUtf8(utf8), twoDigitYear);
+    // The SQL form's ten characters are far shorter than this: only the locale's forms remain.
+    const QByteArrayView core = withoutBlanks(utf8);
+    if (core.size() > kLongestDate) {
+        if (twoDigitYear)
+            *twoDigitYear = false;
+        return std::nullopt;
+    }
+    return DateForms::parseDate(QString::fromUtf8(core), twoDigitYear);
+}
+
 } // namespace
 
 QuickDates::QuickDates()
@@ -182,7 +235,7 @@ const DateReader::Date &DateReader::read(QByteArrayView utf8)
     bool twoDigitYear = false;
     std::optional<QDate> read = m_quick.read(utf8, &twoDigitYear);
     if (!read)
-        read = cvtDate(QString::fromUtf8(utf8), &twoDigitYear);
+        read = cvtUtf8Date(utf8, &twoDigitYear);
     if (read) {
         date.read = true;
         // A year written in full is the year the file means, whatever its century.

@@ -276,6 +276,51 @@ private slots:
         QCOMPARE(problems, log);
     }
 
+    // A date in blanks of any length is read, and a text longer than any date form between them
+    // is no date. Over generated fields (the blanks the locale's parser drops, around dates in
+    // several forms and other texts, stray bytes at either end, lengths on both sides of the
+    // longest form), the reader gives what the parser gives for the whole field decoded.
+    void longFieldsReadAsTheParserReadsThem()
+    {
+        const QStringList blanks = {
+            " ", "\t", "\n", QString(QChar(0x85)), QString(QChar(0xA0)), QString(QChar(0x2003)), QString(QChar(0x3000))};
+        const QStringList cores = {"2009-03-14",
+                                   "3/14/09",
+                                   "3/14/85",
+                                   "Mar 14, 2009",
+                                   "Saturday, March 14, 2009",
+                                   "1900-01-01",
+                                   "soon",
+                                   "",
+                                   "2009-03-14" + QString(1100, ' ') + "x",
+                                   QString(1100, u'é')};
+        const QList<QByteArray> ends = {"", "", "", "x", "\xC2", "\x80", "\xE2\x80"};
+        QRandomGenerator random(62);
+        auto run = [&] {
+            const int lengths[] = {0, 1, 2, 600, 1100};
+            QString text;
+            for (int n = lengths[random.bounded(5)]; n > 0; --n)
+                text += blanks[random.bounded(blanks.size())];
+            return text;
+        };
+        for (int i = 0; i < 600; ++i) {
+            const QString core = cores[random.bounded(cores.size())];
+            const QByteArray field =
+                ends[random.bounded(ends.size())] + (run() + core + run()).toUtf8() + ends[random.bounded(ends.size())];
+            bool twoDigitYear = false;
+            const auto parsed = ImportDates::cvtDate(QString::fromUtf8(field), &twoDigitYear);
+            ImportDates::DateReader dates(2009);
+            const ImportDates::DateReader::Date &read = dates.read(field);
+            const QString shown = QString::number(field.size()) + " bytes around " + core.left(30);
+            QVERIFY2(read.read == parsed.has_value(), qPrintable(shown));
+            if (parsed) {
+                const QDate date = twoDigitYear ? ImportDates::applyCentury(*parsed, 2009) : *parsed;
+                QCOMPARE(read.accepted, ImportDates::accepted(date, 2009));
+                QCOMPARE(QString::fromLatin1(read.sql), read.accepted ? DateForms::sqlDate(date) : QString());
+            }
+        }
+    }
+
     // Over generated ten-character texts in the SQL form's frame (digits, blanks, signs, points,
     // exponents and letters in each part), cvtDate gives the locale parser's date, else what this
     // model says, written apart from the reader: each part is the number its digits make after

@@ -45,16 +45,16 @@ class TestReadLimits : public AppTest
         sqlite3_limit(t->db().handle(), SQLITE_LIMIT_LENGTH, 1'000'000);
     }
 
-    // The lines before, then a line of `before` and kLine bytes, then the lines after: written in
-    // pieces, so that the test itself never holds the long line.
+    // The lines before, then a line of `before` and kLine bytes of filler, then the lines after:
+    // written in pieces, so that the test itself never holds the long line.
     static QString writeWithALongLine(const QString &path, const QByteArray &before, const QByteArray &start,
-                                      const QByteArray &after, const QByteArray &end = QByteArray())
+                                      const QByteArray &after, const QByteArray &end = QByteArray(), char filler = 'r')
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return QString();
         file.write(before + start);
-        const QByteArray piece(1024 * 1024, 'r');
+        const QByteArray piece(1024 * 1024, filler);
         for (qint64 written = 0; written < kLine; written += piece.size())
             file.write(piece);
         file.write(end + "\n" + after);
@@ -135,31 +135,39 @@ private slots:
     }
 
     // A long line that a flight can hold is imported holding it once, beside what SQLite makes of
-    // a value it stores (its row, as large again): a long time, no time, is read in place, and a
-    // field of Latin-1 is rewritten as UTF-8 in place.
+    // a value it stores (its row, as large again): a long time, no time, is read in place, so is
+    // a long date, and a field of Latin-1 is rewritten as UTF-8 in place.
     void importOfALongLine_data()
     {
         QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<char>("filler");
         QTest::addColumn<QByteArray>("after");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("log");
         QTest::addColumn<double>("most"); // the peak growth allowed, in lines
         const QString cut = "'" + QString(200, 'r') + "…'";
-        // The header names the fields of targets 0, 1, 2, 4 and 14 (the departure time and the
-        // remarks), which the column map then takes as they stand.
+        // The header names the fields of targets 0, 1, 2, 4, 14 and 16 (the departure time, the
+        // remarks and the arrival date), which the column map then takes as they stand.
+        const QByteArray arrival = "2009-03-02\tBA\t1\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
         // clang-format off
-        QTest::newRow("a long time") << QByteArray("2009-03-02\tBA\t1\t\t") << QByteArray("\t\t\t\t\t\t\t\t\t\tremark")
-            << "1|rem|rk|6|" << QStringList("2  : Invalid time format. Could not convert " + cut + ". Time assigned as NULL") << 1.5;
-        QTest::newRow("long Latin-1 remarks") << QByteArray("2009-03-02\tBA\t1\t\t\t\t\t\t\t\t\t\t\t\t") << QByteArray("\xE9")
-            << QString("1|rrr|ré|%1|").arg(kLine + 1) << QStringList() << 2.5;
-        QTest::newRow("long remarks") << QByteArray("2009-03-02\tBA\t1\t\t\t\t\t\t\t\t\t\t\t\t") << QByteArray("")
-            << QString("1|rrr|rr|%1|").arg(kLine) << QStringList() << 2.5;
+        QTest::newRow("a long time") << QByteArray("2009-03-02\tBA\t1\t\t") << 'r' << QByteArray("\t\t\t\t\t\t\t\t\t\tremark")
+            << "1|rem|rk|6||2009-03-02" << QStringList("2  : Invalid time format. Could not convert " + cut + ". Time assigned as NULL") << 1.5;
+        QTest::newRow("a long date") << arrival << 'r' << QByteArray("")
+            << "1|||0||2009-03-02" << QStringList({"2  : Invalid date format. Could not convert. Date assigned as 2009-03-02",
+                                                  "2  : Suspected bad date. Will be assigned as departure date 2009-03-02"}) << 1.5;
+        QTest::newRow("a date in long blanks") << arrival << ' ' << QByteArray("2009-03-05")
+            << "1|||0||2009-03-05" << QStringList() << 1.5;
+        QTest::newRow("long Latin-1 remarks") << QByteArray("2009-03-02\tBA\t1\t\t\t\t\t\t\t\t\t\t\t\t") << 'r' << QByteArray("\xE9")
+            << QString("1|rrr|ré|%1||2009-03-02").arg(kLine + 1) << QStringList() << 2.5;
+        QTest::newRow("long remarks") << QByteArray("2009-03-02\tBA\t1\t\t\t\t\t\t\t\t\t\t\t\t") << 'r' << QByteArray("")
+            << QString("1|rrr|rr|%1||2009-03-02").arg(kLine) << QStringList() << 2.5;
         // clang-format on
     }
 
     void importOfALongLine()
     {
         QFETCH(QByteArray, before);
+        QFETCH(char, filler);
         QFETCH(QByteArray, after);
         QFETCH(QString, stored);
         QFETCH(QStringList, log);
@@ -167,8 +175,9 @@ private slots:
         openWindow();
         sqlite3_limit(t->db().handle(), SQLITE_LIMIT_LENGTH, 1'000'000'000);
         w->TabPanel1->setCurrentIndex(2);
-        const QString path = writeWithALongLine(
-            t->path("log.txt"), "Date\tAirline\tFlight\t\tDeparts\t\t\t\t\t\t\t\t\t\tRemarks\n", before, "", after);
+        const QString path =
+            writeWithALongLine(t->path("log.txt"), "Date\tAirline\tFlight\t\tDeparts\t\t\t\t\t\t\t\t\t\tRemarks\t\tArrives\n",
+                               before, "", after, filler);
         t->prompts->chooseFile(path);
         w->selectDatafile->click();
         QCOMPARE(t->prompts->messages, QStringList());
@@ -186,7 +195,7 @@ private slots:
                  qPrintable(t->prompts->messages.first()));
         QCOMPARE(committedRows(t->databasePath(),
                                "select fltNum || '|' || substr(remarks, 1, 3) || '|' || substr(remarks, -2) || '|' "
-                               "|| length(remarks) || '|' || ifnull(fromScheduled, '') from flightlog"),
+                               "|| length(remarks) || '|' || ifnull(fromScheduled, '') || '|' || toDate from flightlog"),
                  QStringList(stored));
         QStringList logLines =
             QString::fromUtf8(readFile(t->path("FlightlogLogfile-2009-03-14.txt"))).split('\n', Qt::SkipEmptyParts);
