@@ -204,6 +204,8 @@ private slots:
         qInfo("peak memory grew by %.2f times the line", double(growth) / kLine);
 #if !defined(__SANITIZE_ADDRESS__)
         QVERIFY2(growth <= most * kLine, qPrintable(QString("grew by %1 MB").arg(growth >> 20)));
+#else
+        Q_UNUSED(most); // the sanitizer's own bookkeeping is no measure of what the import holds
 #endif
     }
 
