@@ -5,7 +5,9 @@
 
 #include "base/textfile.h"
 #include "base/valstr.h"
+#include "base/workapart.h"
 #include "controls/listbox.h"
+#include "controls/waitcursor.h"
 #include "controls/windowregistry.h"
 #include "data/backup/reloadfile.h"
 #include "data/import/flightlogimport.h"
@@ -51,9 +53,14 @@ void DBUtilsWindow::selectDatafile_Action()
         return;
     }
     // The list shows only the start of each field: the first line is read as it comes, never held
-    // whole, however long it is.
+    // whole, however long it is, and apart, so that the windows paint while a long one is read.
     QStringList fields;
-    if (!reader.readFieldStarts(fields, kShownFieldBytes)) {
+    bool read = false;
+    {
+        const WaitCursor wait;
+        runApart([&reader, &fields, &read] { read = reader.readFieldStarts(fields, kShownFieldBytes); });
+    }
+    if (!read) {
         if (reader.failed()) {
             app.prompts().msgBox(readFailure(UserFlightlogFile, reader));
             return;

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -34,6 +35,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 class TestDBUtilsWindow : public AppTest
 {
@@ -430,6 +433,72 @@ private slots:
         QCOMPARE(w->userColumns->cell(1, 0), QString("From"));
         QCOMPARE(t->prompts->fileDialogTitles.last(),
                  QString("Select File\nSelect the tab-separated flightlog file you wish to load load."));
+    }
+
+    // The first line is read apart under the wait cursor: the event loop turns while it is read,
+    // the listing filled only once it has been, and each selection ends as it always did. A window
+    // closed in the first of those turns lives on, hidden, until the selection has ended.
+    void theFirstLineIsReadApart_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("listed"); // userColumns' first row after the selection
+        QTest::addColumn<bool>("closed");
+        const QByteArray longLine = "Date\tAirline\t" + QByteArray(100'000, 'r') + "\n";
+        // <path> stands for the file's full path.
+        const QString tooLong =
+            "The file could not be read: <path>\n\nLine 1 is longer than any row of the flightlog table can be.";
+        for (bool closed : {false, true}) {
+            const QByteArray when = closed ? " (closed)" : "";
+            QTest::newRow("listed" + when) << QByteArray("Date\tAirline\tFlight\n") << QString() << "Date" << closed;
+            QTest::newRow("two fields" + when)
+                << QByteArray("Date\tAirline\n") << "log.txt does not seem to be a tab separated flight log file."
+                << "Old" << closed;
+            QTest::newRow("too long" + when) << longLine << tooLong << "Old" << closed;
+        }
+    }
+    void theFirstLineIsReadApart()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QFETCH(QString, listed);
+        QFETCH(bool, closed);
+        openWindow();
+        // Values of 1000 bytes at most: the line of 100 KB is longer than any row can be.
+        sqlite3_limit(t->db().handle(), SQLITE_LIMIT_LENGTH, 1000);
+        w->TabPanel1->setCurrentIndex(2);
+        select("Old\tFrom\tTo\n", "old.txt");
+        QVERIFY(fileReady());
+        const QString path = t->path("log.txt");
+        writeFile(path, bytes);
+        t->prompts->chooseFile(path);
+        bool closedInTheRead = false;
+        if (closed)
+            QTimer::singleShot(0, w, [&] { closedInTheRead = w->close(); });
+        // At every turn: the window alive, the old listing still shown, no message yet.
+        bool aliveAtTurns = true, oldListAtTurns = true, messageAtTurns = false;
+        TurnCounter turns([&](int) {
+            aliveAtTurns = aliveAtTurns && w;
+            oldListAtTurns = oldListAtTurns && w && w->userColumns->cell(0, 0) == "Old";
+            messageAtTurns = messageAtTurns || !t->prompts->shown.isEmpty();
+        });
+        w->selectDatafile->click();
+        turns.stop();
+        QVERIFY2(turns.turns >= 1, "the first line was read with no turn of the event loop");
+        QVERIFY(turns.waitCursor);
+        QVERIFY(aliveAtTurns);
+        QVERIFY(oldListAtTurns);
+        QVERIFY(!messageAtTurns);
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(t->prompts->shown, message.isEmpty()
+                                        ? QStringList()
+                                        : QStringList(QString(message).replace("<path>", QFileInfo(path).absoluteFilePath())));
+        QCOMPARE(w->userColumns->cell(0, 0), listed);
+        QCOMPARE(w->ImportFlightlog->isEnabled(), message.isEmpty());
+        QCOMPARE(closedInTheRead, closed);
+        QCOMPARE(w->isVisible(), !closed);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(w.isNull(), closed);
     }
 
     void theDateRowKeepsItsCheckOnAToggleOnly()
