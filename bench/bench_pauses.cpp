@@ -12,12 +12,18 @@
 // of 250 ms, with the machine's load average.
 // VEXA_BENCH_RUNS sets the runs (default 3); the largest gap and the median time are printed.
 // VEXA_BENCH_PAUSES=reload measures the start and Load FlightLog alone.
+// VEXA_BENCH_PAUSES=listing measures Select Datafile alone, on the import page, for files whose
+// first line is one field of 64 and 256 MB, or 2,000,000 empty fields: the longest gap, the
+// step's time and the growth of the peak memory, beside the first line's reading alone (its
+// fields' starts, as the listing reads them) in this process.
 
 #include "benchreports.h"
 #include "benchwindow.h"
 #include "importfile.h"
 
 #include "base/dateforms.h"
+#include "base/textfile.h"
+#include "controls/listbox.h"
 #include "controls/multilinefield.h"
 #include "windows/codes/airportwindow.h"
 #include "windows/utilities/dbutilswindow.h"
@@ -228,6 +234,95 @@ bool reloadSteps(Bench::WindowApp &app, DBUtilsWindow *utilities, int flights, i
     return ok;
 }
 
+// Writes a file whose first line is `start`, `count` bytes of `filler` and `end`, followed by a
+// line of a flight, in pieces.
+bool writeLongFirstLine(const QString &path, const QByteArray &start, qint64 count, char filler)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(start);
+    const QByteArray piece(1024 * 1024, filler);
+    for (qint64 written = 0; written < count; written += piece.size())
+        file.write(piece.constData(), std::min<qint64>(piece.size(), count - written));
+    return file.write("\n2009-03-01\tBA\t1\n") > 0 && file.flush();
+}
+
+// Select Datafile with a long first line, in the utilities window beside the flight window.
+bool listingSteps(Bench::WindowApp &app, int flights, int runs)
+{
+    app.prompts->lastMessage.clear();
+    DBUtilsWindow *utilities = WindowRegistry::instance<DBUtilsWindow>();
+    utilities->show();
+    utilities->TabPanel1->setCurrentIndex(2);
+    QWidget *list = app.flights->queryListing->viewport();
+    struct Case
+    {
+        const char *what;
+        QByteArray start;
+        qint64 count;
+        char filler;
+    };
+    const Case cases[] = {
+        {"a first line of one 64 MB field", "Date\tAirline\t", 64LL << 20, 'r'},
+        {"a first line of one 256 MB field", "Date\tAirline\t", 256LL << 20, 'r'},
+        {"a first line of 2,000,000 tabs", "Date\tA\t", 2'000'000, '\t'},
+    };
+    const QString file = app.vexa->appFile(QStringLiteral("long first line.txt"));
+    bool ok = true;
+    for (const Case &c : cases) {
+        if (!writeLongFirstLine(file, c.start, c.count, c.filler)) {
+            std::fprintf(stderr, "cannot write the file\n");
+            ok = false;
+            break;
+        }
+        // The reading alone, as the listing reads the line.
+        QVector<double> readMs;
+        long readKb = 0;
+        qsizetype fields = 0;
+        for (int run = 0; run < runs; ++run) {
+            TextFile::LineReader reader(file);
+            QStringList starts;
+            QElapsedTimer clock;
+            clock.start();
+            readKb = std::max(readKb, Bench::peakGrowthKb([&] {
+                                  if (reader.open())
+                                      reader.readFieldStarts(starts, 4096);
+                              }));
+            readMs << clock.nsecsElapsed() / 1e6;
+            fields = starts.size();
+        }
+        // The pick, from the click until the windows paint again, and what it costs in memory.
+        app.prompts->file = file;
+        Figure f;
+        long pickKb = 0;
+        for (int run = 0; run < runs; ++run) {
+            // The lists of an earlier pick are cleared first, unmeasured.
+            utilities->userColumns->deleteAllRows();
+            QCoreApplication::processEvents();
+            pickKb = std::max(pickKb, Bench::peakGrowthKb([&] {
+                                  const Figure one = measure(list, 1, {}, [&] { utilities->selectDatafile->click(); });
+                                  f.gaps << one.gaps;
+                                  f.times << one.times;
+                              }));
+        }
+        app.prompts->file.clear();
+        if (!app.prompts->lastMessage.isEmpty() || utilities->userColumns->listCount() < fields) {
+            std::fprintf(stderr, "the pick failed: %s\n", qPrintable(app.prompts->lastMessage));
+            ok = false;
+            break;
+        }
+        print(c.what, flights, f);
+        std::printf("  %lld fields listed, rows %d; the pick's peak grew by %.1f MB; reading alone %.1f ms, peak grew by "
+                    "%.1f MB (load %.1f)\n",
+                    qlonglong(fields), utilities->userColumns->listCount(), pickKb / 1024.0, Bench::median(readMs),
+                    readKb / 1024.0, Bench::loadAverage());
+    }
+    QFile::remove(file);
+    utilities->close();
+    return ok;
+}
+
 // The steps of one log, from its first start; false when a step failed.
 bool measureLog(Bench::Application &application, int flights, bool shuffled, int runs)
 {
@@ -258,6 +353,8 @@ bool measureLog(Bench::Application &application, int flights, bool shuffled, int
     print("first start of an older log", flights, start);
     VexaWindow *w = app.flights;
     QWidget *list = w->queryListing->viewport();
+    if (qEnvironmentVariable("VEXA_BENCH_PAUSES") == QLatin1String("listing"))
+        return listingSteps(app, flights, runs);
     if (qEnvironmentVariable("VEXA_BENCH_PAUSES") == QLatin1String("reload")) {
         DBUtilsWindow *utilities = WindowRegistry::instance<DBUtilsWindow>();
         utilities->show();
