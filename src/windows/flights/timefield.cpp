@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -839,25 +840,39 @@ void TimeField::layoutParts()
     applyFont();
 }
 
+// The pixel size that fits "00" in width and "PM" in amPmWidth, from the largest the height allows
+// (12 at most) down to 8; 7 when none of them fits. Fields of one size in one font share it: it is
+// measured once for them.
+static int fittedPixelSize(const QFont &font, int height, int width, int amPmWidth)
+{
+    static QHash<QString, int> fitted;
+    const QString key = font.key() + QStringLiteral("/%1/%2/%3").arg(height).arg(width).arg(amPmWidth);
+    const auto known = fitted.constFind(key);
+    if (known != fitted.constEnd())
+        return *known;
+    QFont measured = font;
+    int pixels = qBound(8, height - 3, 12);
+    for (; pixels > 7; --pixels) {
+        measured.setPixelSize(pixels);
+        const QFontMetrics metrics(measured);
+        if (metrics.horizontalAdvance(QStringLiteral("00")) + 4 <= width
+            && metrics.horizontalAdvance(QStringLiteral("PM")) + 4 <= amPmWidth)
+            break;
+    }
+    fitted.insert(key, pixels);
+    return pixels;
+}
+
 // Fits the text to the parts: "00" in the hours and "PM" in the AM/PM part, unless a size is set.
 void TimeField::applyFont()
 {
     QFont font = QApplication::font();
     if (m_textFont != QLatin1String("SmallSystem") && m_textFont != QLatin1String("System"))
         font.setFamily(m_textFont);
-    if (m_textSize > 0) {
+    if (m_textSize > 0)
         font.setPointSize(m_textSize);
-    } else {
-        int pixels = qBound(8, hrs->height() - 3, 12);
-        for (; pixels > 7; --pixels) {
-            font.setPixelSize(pixels);
-            const QFontMetrics metrics(font);
-            if (metrics.horizontalAdvance(QStringLiteral("00")) + 4 <= hrs->width()
-                && metrics.horizontalAdvance(QStringLiteral("PM")) + 4 <= AmPm->width())
-                break;
-        }
-        font.setPixelSize(pixels);
-    }
+    else
+        font.setPixelSize(fittedPixelSize(font, hrs->height(), hrs->width(), AmPm->width()));
     for (QWidget *part : {static_cast<QWidget *>(hrs), static_cast<QWidget *>(separator1), static_cast<QWidget *>(mins),
                           static_cast<QWidget *>(AmPm)})
         part->setFont(font);

@@ -85,6 +85,7 @@ private slots:
     void getTimeType();
     void partsFitTheControl_data();
     void partsFitTheControl();
+    void fontFollowsEverySizeAndSetting();
 
 private:
     std::unique_ptr<TestApp> t;
@@ -570,6 +571,71 @@ void TestTimeField::partsFitTheControl()
     const QFontMetrics hours(part(tf, "hrs")->font());
     QVERIFY(hours.horizontalAdvance("00") + 4 <= part(tf, "hrs")->width());
     QVERIFY(hours.horizontalAdvance("PM") + 4 <= part(tf, "AmPm")->width());
+}
+
+namespace {
+
+// The text's pixel size as the control chooses it, worked out here apart: the largest from
+// height - 3 (between 8 and 12) down to 8 at which "00" fits the hours and "PM" the AM/PM part with
+// 4 pixels to spare; 7 when none does.
+int expectedPixels(QFont font, const QWidget *hours, const QWidget *amPm)
+{
+    for (int pixels = qBound(8, hours->height() - 3, 12); pixels >= 8; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        if (metrics.horizontalAdvance("00") + 4 <= hours->width() && metrics.horizontalAdvance("PM") + 4 <= amPm->width())
+            return pixels;
+    }
+    return 7;
+}
+
+} // namespace
+
+// Fields of one size share the measured size: every field, at every size it is given (up, down and
+// back again, in either family, after a set size is dropped), shows the size that fits it.
+void TestTimeField::fontFollowsEverySizeAndSetting()
+{
+    QList<QSize> sizes;
+    for (int width = 40; width <= 130; width += 9)
+        for (int height : {14, 17, 20, 25, 31})
+            sizes << QSize(width, height);
+    // Down again in another order, so that a size met before comes back after others.
+    for (qsizetype i = sizes.size() - 1; i >= 0; i -= 3)
+        sizes << sizes.at(i);
+
+    TimeField first;
+    TimeField second;
+    second.setTextFont(QStringLiteral("DejaVu Serif"));
+    QFont serif = QApplication::font();
+    serif.setFamily(QStringLiteral("DejaVu Serif"));
+    first.show();
+    second.show();
+    for (const QSize &size : sizes) {
+        for (TimeField *tf : {&first, &second}) {
+            tf->resize(size);
+            const QFont base = tf == &first ? QApplication::font() : serif;
+            const int expected = expectedPixels(base, part(*tf, "hrs"), part(*tf, "AmPm"));
+            for (const char *name : {"hrs", "mins", "AmPm"}) {
+                const QFont shown = part(*tf, name)->font();
+                QVERIFY2(shown.pixelSize() == expected && shown.family() == base.family(),
+                         qPrintable(QStringLiteral("%1 at %2 x %3: %4 px %5, expected %6 px %7")
+                                        .arg(name)
+                                        .arg(size.width())
+                                        .arg(size.height())
+                                        .arg(shown.pixelSize())
+                                        .arg(shown.family())
+                                        .arg(expected)
+                                        .arg(base.family())));
+            }
+            QCOMPARE(tf->findChild<QLabel *>("separator1")->font().pixelSize(), expected);
+        }
+        // A size set is shown as it is; dropped, the fitted size comes back.
+        first.setTextSize(15);
+        QCOMPARE(part(first, "hrs")->font().pointSize(), 15);
+        first.setTextSize(0);
+        QCOMPARE(part(first, "hrs")->font().pixelSize(),
+                 expectedPixels(QApplication::font(), part(first, "hrs"), part(first, "AmPm")));
+    }
 }
 
 QTEST_MAIN(TestTimeField)
