@@ -16,10 +16,13 @@ helper, reported are:
   QFontDialog::getFont and the like, also through an alias or a subclass of the class), and a
   QProgressDialog, whose setValue turns the loop whenever the dialog is modal, which a call on any
   pointer to it can make it;
-- a connection of its own opened on the log to write it (Database::connect(), runOnOwnConnection):
-  where work on the file runs is decided in one place, data/common/workonfile, which alone opens
-  one (read-only connections, which reports, free queries and the flight list open through
-  data/common/readconnection, are not counted).
+- a connection of its own opened on the log to write it (Database::connect(), also by a pointer to
+  it, &Database::connect, and runOnOwnConnection): where work on the file runs is decided in one
+  place, data/common/workonfile, which alone opens one (read-only connections, which reports, free
+  queries and the flight list open through data/common/readconnection, are not counted);
+- a database opened by SQLite's own call (sqlite3_open, sqlite3_open_v2, sqlite3_open16) anywhere
+  but in base/, where the Database opens the log: elsewhere only an in-memory database, whose name
+  the call gives as the literal ":memory:", which is no file.
 The helper holds back the deletion of the windows closed in its turns and refuses a turn inside an
 SQLite callback or off the windows' thread; a thread or a turn of another's would keep none of that.
 
@@ -82,7 +85,14 @@ DIALOG_LOOPS = (r"(?:information|question|warning|critical|about|aboutQt|getOpen
                 r"|getExistingDirectory|getOpenFileUrls?|getSaveFileUrl|getExistingDirectoryUrl|saveFileContent"
                 r"|getText|getMultiLineText|getInt|getDouble|getItem|getColor|getFont)")
 PROGRESS_DIALOG = re.compile(r"\bQProgressDialog\b")
-OWN_CONNECTION = re.compile(r"\brunOnOwnConnection\b|\bconnect\s*\(\s*\)")
+# A call of Database::connect() (of any object, as connect() with no argument is no Qt signal's) or a
+# pointer to it.
+OWN_CONNECTION = re.compile(r"\brunOnOwnConnection\b|\bconnect\s*\(\s*\)|\bDatabase\s*::\s*connect\b(?!\s*\()")
+# SQLite's own openings of a database, allowed in base/ only; and the first argument that names an
+# in-memory database, read from the text (the code has its literals blanked, in place).
+RAW_OPEN = re.compile(r"\bsqlite3_open(?:_v2|16)?\b")
+RAW_OPEN_ALLOWED_IN = "base/"
+IN_MEMORY = re.compile(r'\s*\(\s*u?":memory:"\s*,')
 
 
 def blanked(text):
@@ -157,6 +167,7 @@ class Tree:
     dialogs, and the files where std is in scope."""
 
     def __init__(self, texts):
+        self.texts = texts
         self.codes = {path: blanked(text) for path, text in texts.items()}
         self.stds = std_names(self.codes.values())
         self.std_scope = std_in_scope(texts, self.codes, self.stds)
@@ -183,12 +194,13 @@ def findings(path, code, tree):
     def line_of(pos):
         return code.count("\n", 0, pos) + 1
 
-    def report(pattern, what):
+    def report(pattern, what, allowed=lambda m: False):
         # Python's re scans for a word slowly: a file without any of the pattern's words is passed.
         if not any(word in code for word in words_of(pattern)):
             return
         for m in pattern.finditer(code):
-            found.append((line_of(m.start()), what(re.sub(r"\s+", "", m.group(0)))))
+            if not allowed(m):
+                found.append((line_of(m.start()), what(re.sub(r"\s+", "", m.group(0)))))
 
     thread = lambda name: f"starts a thread ({name}): long work runs through runApart (base/workapart.h)"
     report(tree.std_thread, thread)
@@ -209,6 +221,11 @@ def findings(path, code, tree):
     if path != WORK_ON_FILE and not path.startswith(CONNECT_ALLOWED_IN):
         report(OWN_CONNECTION, lambda name: f"opens a connection of its own to the log ({name}): where work on the "
                "file runs is decided in one place, runOnFile (data/common/workonfile.h)")
+    if not path.startswith(RAW_OPEN_ALLOWED_IN):
+        text = tree.texts[path]
+        report(RAW_OPEN, lambda name: f"opens a database by SQLite's own call ({name}): the Database (base/database.h) "
+               "opens the log, and elsewhere only an in-memory one (\":memory:\") is opened",
+               lambda m: IN_MEMORY.match(text, m.end()) is not None)
     return sorted(set(found))
 
 

@@ -24,7 +24,8 @@ def planted_file(name):
 CLEAN = {
     "base/database.h": "#pragma once\nclass Database\n{\npublic:\n    bool execute(const char *sql);\n"
     "    bool commit();\n    int changes() const;\n};\n",
-    "base/database.cpp": '#include "base/database.h"\n#include <QString>\nbool Database::execute(const char *) { return true; }\n',
+    "base/database.cpp": '#include "base/database.h"\n#include <QString>\nbool Database::execute(const char *) { return true; }\n'
+    "bool open(const char *file, sqlite3 **db) { return sqlite3_open_v2(file, db, 0, nullptr) == 0; }\n",
     "base/records.h": "#pragma once\nclass Database;\nstruct Field { int value; };\n",
     "data/flights/flightstore.h": '#pragma once\n#include "base/records.h"\nclass Database;\nbool storeFlight(Database &db);\n',
     "data/flights/flightstore.cpp": '#include "data/flights/flightstore.h"\n#include "base/database.h"\n#include <QColor>\n'
@@ -57,6 +58,10 @@ CLEAN = {
     # Where long work on the file runs is decided, on a connection of its own; the windows' own.
     "data/common/workonfile.cpp": "bool runOnFile(Database &db) { return runOnOwnConnection(db, {}, {}); }\n",
     "app/vexa.cpp": "void open() { App()->database().connect(); }\n",
+    # In-memory databases, which are no file, opened by SQLite's own calls outside base/.
+    "data/reports/spare.cpp": "bool open(sqlite3 **db, sqlite3 **wide)\n{\n"
+    '    return sqlite3_open_v2(":memory:", db, SQLITE_OPEN_READWRITE, nullptr) == 0\n'
+    '           && sqlite3_open16( u":memory:" , wide) == 0 && sqlite3_open(":memory:", db) == 0;\n}\n',
     # What starts no thread and turns no loop: the thread an object lives in, std in scope with
     # names that are no std::thread, a dialog shown without a loop of its own, a dialog's enum, a
     # context menu popped up, a signal connected, a thread-local value.
@@ -176,6 +181,21 @@ PLANTED = [
      planted_file("ownconnectionindata/data/eraselog.cpp")),
     ("runOnOwnConnection in the data layer", "longwork", "data/backup/apart.cpp",
      "bool f(Database &db) { return runOnOwnConnection(db, {}, {}); }\n"),
+    ("connection of its own by a pointer to Database::connect", "longwork", "data/eraselog.cpp",
+     planted_file("connectpointerindata/data/eraselog.cpp")),
+    ("Database::connect by a pointer handed on", "longwork", "windows/flights/apart.cpp",
+     "bool f(Database &db) { return std::invoke(&Database :: connect, db); }\n"),
+    # The log opened by SQLite's own calls past the Database: an in-memory database beside it passes.
+    ("sqlite3_open_v2 on the log in the data layer", "longwork", "data/eraselog.cpp",
+     planted_file("rawopenindata/data/eraselog.cpp")),
+    ("sqlite3_open in a window", "longwork", "windows/flights/apart.cpp",
+     "bool f(const char *log, sqlite3 **db) { return sqlite3_open(log, db) == 0; }\n"),
+    ("sqlite3_open16 in the application", "longwork", "app/apart.cpp",
+     "bool f(const QString &log, sqlite3 **db) { return sqlite3_open16(log.utf16(), db) == 0; }\n"),
+    ("sqlite3_open_v2 in the data layer, its memory name a comment", "longwork", "data/reports/spare.cpp",
+     'bool f(sqlite3 **db, const char *log) { return sqlite3_open_v2(/* ":memory:", */ log, db, 0, nullptr) == 0; }\n'),
+    ("sqlite3_open_v2 by a pointer to it in the data layer", "longwork", "data/flights/apart.cpp",
+     "auto open = &sqlite3_open_v2;\n"),
 ]
 PLANTED_EXTRA = {
     "std::thread bare under using namespace std in an included header": {

@@ -208,19 +208,30 @@ ReplaceOutcome fillTable(Database &db, const TableDescription &table, TextFile::
     return outcome;
 }
 
+// Settles what fillTable left: a replacement that put its rows in is kept, or left pending for the
+// caller's question, on the connection it ran on (apart's own, or db when it ran here).
+TableReplacement settle(Database &db, ChangeNotice &changes, const TableDescription &table, const QString &heldIn,
+                        ReplaceOutcome outcome, KeptApart apart, const std::function<void()> &turn)
+{
+    if (!leavesRowsPending(outcome.result))
+        return TableReplacement(std::move(outcome));
+    // A table being re-created (heldIn given) is told of by its re-creation.
+    ChangeNotice *told = heldIn.isEmpty() ? &changes : nullptr;
+    TableReplacement replacement =
+        apart.own ? TableReplacement(std::move(apart.own), std::move(apart.underway), turn, told, table, std::move(outcome))
+                  : TableReplacement(db, told, table, std::move(outcome));
+    if (replacement.outcome().result == ReplaceOutcome::Replaced)
+        replacement.keep();
+    return replacement;
+}
+
 } // namespace
 
 TableReplacement replaceTableRows(Database &db, ChangeNotice &changes, const TableDescription &table,
                                   TextFile::LineReader &reader, const QByteArray &first, qint64 firstLineNumber,
                                   const QString &heldIn, const std::function<void()> &turn)
 {
-    ReplaceOutcome outcome = fillTable(db, table, reader, first, firstLineNumber, heldIn, turn);
-    if (!leavesRowsPending(outcome.result))
-        return TableReplacement(std::move(outcome));
-    TableReplacement replacement(db, heldIn.isEmpty() ? &changes : nullptr, table, std::move(outcome));
-    if (replacement.outcome().result == ReplaceOutcome::Replaced)
-        replacement.keep();
-    return replacement;
+    return settle(db, changes, table, heldIn, fillTable(db, table, reader, first, firstLineNumber, heldIn, turn), {}, turn);
 }
 
 TableReplacement replaceTableRowsApart(Database &db, ChangeNotice &changes, const TableDescription &table,
@@ -236,14 +247,5 @@ TableReplacement replaceTableRowsApart(Database &db, ChangeNotice &changes, cons
             outcome = fillTable(on, table, reader, first, firstLineNumber, heldIn, onTurn);
         },
         turn);
-    if (!leavesRowsPending(outcome.result))
-        return TableReplacement(std::move(outcome));
-    // A table being re-created (heldIn given) is told of by its re-creation.
-    ChangeNotice *told = heldIn.isEmpty() ? &changes : nullptr;
-    TableReplacement replacement =
-        apart.own ? TableReplacement(std::move(apart.own), std::move(apart.underway), turn, told, table, std::move(outcome))
-                  : TableReplacement(db, told, table, std::move(outcome));
-    if (replacement.outcome().result == ReplaceOutcome::Replaced)
-        replacement.keep();
-    return replacement;
+    return settle(db, changes, table, heldIn, std::move(outcome), std::move(apart), turn);
 }

@@ -3,11 +3,14 @@
 #include <QFont>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QResource>
 #include <QShortcut>
 #include <QSysInfo>
+
+#include <cstring>
 
 QString versionLine(const QString &stageType)
 {
@@ -39,12 +42,12 @@ static void initPictures()
     Q_UNUSED(once);
 }
 
-SplashPicture::SplashPicture(const QString &objectName, Qt::WindowFlags flags) : QWidget(nullptr, flags)
+SplashPicture::SplashPicture(const QString &objectName, Qt::WindowFlags flags) : QWidget(nullptr, flags), m_backdrop(picture())
 {
-    initPictures();
     setObjectName(objectName);
     setFixedSize(kWidth, kHeight);
-    // The picture covers the whole window: nothing is filled under it first.
+    // The paint covers the whole window (the picture, or the background where there is none):
+    // nothing is filled under it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Neither window has a menu bar to carry File > Close: Escape and Ctrl+W close the one that is
     // active (the splash never is: it takes no focus).
@@ -101,20 +104,39 @@ QImage SplashPicture::picture()
     // The pixels are stored as they are drawn and uncompressed, so the picture is read where the
     // resource lies: the splash's first paint, which comes before the flight list's, decodes nothing.
     const QResource resource(QStringLiteral(":/pictures/VexaSplash2.rgbx"));
-    constexpr qsizetype kBytesPerLine = qsizetype(kWidth) * 4;
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression
-        || resource.size() != kBytesPerLine * kHeight)
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
         return {};
-    // Stored as little-endian 0xffRRGGBB: drawn as it is where that is the order of the machine.
-    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
-        return QImage(resource.data(), kWidth, kHeight, kBytesPerLine, QImage::Format_RGB32);
-    else
-        return QImage(resource.data(), kWidth, kHeight, kBytesPerLine, QImage::Format_RGBX8888).rgbSwapped();
+    return pictureOf(resource.data(), resource.size());
 }
 
-void SplashPicture::paintEvent(QPaintEvent *)
+QImage SplashPicture::pictureOf(const uchar *pixels, qsizetype size)
 {
-    static const QImage backdrop = picture();
+    constexpr qsizetype kBytesPerLine = qsizetype(kWidth) * 4;
+    if (!pixels || size != kBytesPerLine * kHeight)
+        return {};
+    // Stored as little-endian 0xffRRGGBB: drawn as it is where that is the order of the machine.
+    constexpr bool kLittleEndian = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+    constexpr QImage::Format kFormat = kLittleEndian ? QImage::Format_RGB32 : QImage::Format_RGBX8888;
+    QImage image;
+    if (reinterpret_cast<quintptr>(pixels) % alignof(quint32) == 0) {
+        image = QImage(pixels, kWidth, kHeight, kBytesPerLine, kFormat);
+    } else {
+        // Where the resource happens to lie: its lines are copied into an image of their own, whose
+        // lines QImage aligns.
+        image = QImage(kWidth, kHeight, kFormat);
+        if (image.isNull())
+            return {};
+        for (int y = 0; y < kHeight; ++y)
+            std::memcpy(image.scanLine(y), pixels + y * kBytesPerLine, kBytesPerLine);
+    }
+    return kLittleEndian ? image : image.rgbSwapped();
+}
+
+void SplashPicture::paintEvent(QPaintEvent *event)
+{
     QPainter painter(this);
-    painter.drawImage(0, 0, backdrop);
+    if (m_backdrop.isNull())
+        painter.fillRect(event->rect(), palette().window());
+    else
+        painter.drawImage(0, 0, m_backdrop);
 }

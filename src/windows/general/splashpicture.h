@@ -26,6 +26,10 @@ public:
 
     // The picture VexaSplash2; null when the program's resource does not hold it whole.
     static QImage picture();
+    // The picture of its stored pixels (kWidth x kHeight, 4 bytes each, little-endian 0xffRRGGBB):
+    // read where they lie when they start on a 4-byte boundary, as QImage reads 32-bit pixels by
+    // whole words, else from a copy that does; null when size is not the picture's.
+    static QImage pictureOf(const uchar *pixels, qsizetype size);
 
 protected:
     SplashPicture(const QString &objectName, Qt::WindowFlags flags);
@@ -39,6 +43,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The backdrop; without it, the window paints its plain background.
+    const QImage m_backdrop;
+
     static void setPoints(QLabel *label, int points);
     static void place(QLabel *label, const QRect &rect);
 };

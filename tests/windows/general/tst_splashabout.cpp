@@ -12,6 +12,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
+#include <vector>
+
+// The common frame of the splash and about windows, with nothing on it.
+class BareSplashPicture : public SplashPicture
+{
+public:
+    BareSplashPicture() : SplashPicture(QStringLiteral("bare"), Qt::Window) {}
+};
+
 class TestSplashAbout : public QObject
 {
     Q_OBJECT
@@ -97,6 +107,48 @@ private slots:
             const QImage shown = window->grab(clear).toImage().convertToFormat(QImage::Format_RGB32);
             QCOMPARE(shown, expected.copy(clear));
         }
+    }
+
+    // The stored pixels give the same picture wherever they start: read in place on a 4-byte
+    // boundary, as the program's resource lies, and from an aligned copy of their own elsewhere.
+    void pictureOfPixelsAnywhere()
+    {
+        const QImage expected = SplashPicture::picture();
+        QVERIFY(!expected.isNull());
+        const qsizetype size = expected.sizeInBytes();
+        QCOMPARE(size, qsizetype(SplashPicture::kWidth) * SplashPicture::kHeight * 4);
+        std::vector<quint32> words(size / 4 + 1);
+        for (int offset = 0; offset < 4; ++offset) {
+            uchar *pixels = reinterpret_cast<uchar *>(words.data()) + offset;
+            std::memcpy(pixels, expected.constBits(), size);
+            const QImage image = SplashPicture::pictureOf(pixels, size);
+            QCOMPARE(image, expected);
+            QCOMPARE(reinterpret_cast<quintptr>(image.constBits()) % 4, quintptr(0));
+            // Aligned, nothing is copied.
+            QCOMPARE(image.constBits() == pixels, offset == 0);
+        }
+        QVERIFY(SplashPicture::pictureOf(reinterpret_cast<uchar *>(words.data()), size - 4).isNull());
+        QVERIFY(SplashPicture::pictureOf(nullptr, size).isNull());
+    }
+
+    // Without its picture the window paints its plain background, not whatever lay under it.
+    void windowWithoutThePicturePaintsItsBackground()
+    {
+        const QImage expected = SplashPicture::picture();
+        QVERIFY(!expected.isNull());
+        Q_CLEANUP_RESOURCE(splash);
+        QVERIFY(SplashPicture::picture().isNull());
+        BareSplashPicture window;
+        Q_INIT_RESOURCE(splash);
+        QImage shown(window.size(), QImage::Format_RGB32);
+        shown.fill(Qt::magenta);
+        window.render(&shown);
+        QCOMPARE(shown.pixel(250, 100), window.palette().color(QPalette::Window).rgb());
+        QCOMPARE(shown.pixel(5, 340), window.palette().color(QPalette::Window).rgb());
+        // With the picture back, a new window draws it.
+        BareSplashPicture again;
+        again.render(&shown);
+        QCOMPARE(shown, expected.convertToFormat(QImage::Format_RGB32));
     }
 
     void splashClosesOnItsTimerOrAClick_data()
