@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 class ListBox;
@@ -116,8 +117,10 @@ private:
     void setCheckMsgShown(bool shown);
     // "No file ready" (false) or "file ready" (true).
     void setFileReady(bool ready);
-    void fillUserColumns(const QStringList &fields);
-    void evenOutLists();
+    // The two fills of the column map; each calls stillOpen after every row it adds and stops,
+    // returning false, once that returns false.
+    bool fillUserColumns(const QStringList &fields, const std::function<bool()> &stillOpen);
+    bool evenOutLists(const std::function<bool()> &stillOpen);
     void updateScrollRange();
     // One import run, the Import button busy meanwhile.
     ImportOutcome runImport(const ImportSettings &settings);

@@ -39,6 +39,8 @@ void DBUtilsWindow::setFileReady(bool ready)
 void DBUtilsWindow::selectDatafile_Action()
 {
     setFileReady(false);
+    // Whether the window was shown: once closed (hidden), it is filled no further.
+    const bool shown = isVisible();
     AppServices &app = *App();
     UserFlightlogFile = app.prompts().openFile(QStringLiteral("Select File"),
                                                QStringLiteral("Select the tab-separated flightlog file you wish to load load."),
@@ -75,29 +77,48 @@ void DBUtilsWindow::selectDatafile_Action()
     }
     while (fields.size() < kMinimumRows)
         fields << QString();
-    fillUserColumns(fields);
-    evenOutLists();
+    // The rows go in one by one under the wait cursor, the windows painting after the first and
+    // then every 50 ms at most, without user input. A window closed meanwhile (or while the line
+    // was read) is filled no further.
+    const auto open = [this, shown] { return !shown || isVisible(); };
+    WaitCursor wait;
+    const auto stillOpen = [&open, &wait] {
+        wait.turn();
+        return open();
+    };
+    if (!open() || !fillUserColumns(fields, stillOpen) || !evenOutLists(stillOpen))
+        return;
     updateScrollRange();
     setFileReady(true);
 }
 
-void DBUtilsWindow::fillUserColumns(const QStringList &fields)
+bool DBUtilsWindow::fillUserColumns(const QStringList &fields, const std::function<bool()> &stillOpen)
 {
     userColumns->deleteAllRows();
     for (qsizetype k = 0; k < fields.size(); ++k) {
         userColumns->addRow({fields.at(k), QString::number(k)});
         if (!fields.at(k).isEmpty())
             userColumns->setCellCheck(int(k), 0, true);
+        if (!stillOpen())
+            return false;
     }
+    return true;
 }
 
-void DBUtilsWindow::evenOutLists()
+bool DBUtilsWindow::evenOutLists(const std::function<bool()> &stillOpen)
 {
-    while (flightLogColumns->listCount() < userColumns->listCount())
+    while (flightLogColumns->listCount() < userColumns->listCount()) {
         flightLogColumns->addRow({QString()});
+        if (!stillOpen())
+            return false;
+    }
     // Equalising rows have no field position, which reads as the first field.
-    while (userColumns->listCount() < flightLogColumns->listCount())
+    while (userColumns->listCount() < flightLogColumns->listCount()) {
         userColumns->addRow({QString(), QString()});
+        if (!stillOpen())
+            return false;
+    }
+    return true;
 }
 
 void DBUtilsWindow::userColumns_CellAction(int row, int column)

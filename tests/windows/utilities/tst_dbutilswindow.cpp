@@ -437,7 +437,8 @@ private slots:
 
     // The first line is read apart under the wait cursor: the event loop turns while it is read,
     // the listing filled only once it has been, and each selection ends as it always did. A window
-    // closed in the first of those turns lives on, hidden, until the selection has ended.
+    // closed in the first of those turns lives on, hidden, until the selection has ended, and is
+    // not filled.
     void theFirstLineIsReadApart_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -475,30 +476,101 @@ private slots:
         bool closedInTheRead = false;
         if (closed)
             QTimer::singleShot(0, w, [&] { closedInTheRead = w->close(); });
-        // At every turn: the window alive, the old listing still shown, no message yet.
-        bool aliveAtTurns = true, oldListAtTurns = true, messageAtTurns = false;
+        // At every turn: the window alive, no message yet, and the old listing shown until the fill
+        // has begun (the turns of the read).
+        bool aliveAtTurns = true, filling = false, oldListInTheFill = false, messageAtTurns = false;
+        int readTurns = 0;
         TurnCounter turns([&](int) {
             aliveAtTurns = aliveAtTurns && w;
-            oldListAtTurns = oldListAtTurns && w && w->userColumns->cell(0, 0) == "Old";
+            const bool oldList = w && w->userColumns->cell(0, 0) == "Old";
+            readTurns += oldList && !filling;
+            oldListInTheFill = oldListInTheFill || (oldList && filling);
+            filling = filling || !oldList;
             messageAtTurns = messageAtTurns || !t->prompts->shown.isEmpty();
         });
         w->selectDatafile->click();
         turns.stop();
-        QVERIFY2(turns.turns >= 1, "the first line was read with no turn of the event loop");
+        QVERIFY2(readTurns >= 1, "the first line was read with no turn of the event loop");
         QVERIFY(turns.waitCursor);
         QVERIFY(aliveAtTurns);
-        QVERIFY(oldListAtTurns);
+        QVERIFY(!oldListInTheFill);
         QVERIFY(!messageAtTurns);
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(t->prompts->shown, message.isEmpty()
                                         ? QStringList()
                                         : QStringList(QString(message).replace("<path>", QFileInfo(path).absoluteFilePath())));
-        QCOMPARE(w->userColumns->cell(0, 0), listed);
-        QCOMPARE(w->ImportFlightlog->isEnabled(), message.isEmpty());
+        QCOMPARE(w->userColumns->cell(0, 0), closed ? QString("Old") : listed);
+        QCOMPARE(w->ImportFlightlog->isEnabled(), message.isEmpty() && !closed);
         QCOMPARE(closedInTheRead, closed);
         QCOMPARE(w->isVisible(), !closed);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(w.isNull(), closed);
+    }
+
+    // The rows of a first line of many fields go in between turns of the event loop, under the
+    // wait cursor, a turn coming after the first row however fast the machine is. Left open, the
+    // window lists every field, with the blank rows that even out the lists. Closed at the first
+    // turn of the fill, it is filled no further, lives on, hidden, until the selection has ended,
+    // and then goes.
+    void theColumnMapFillsBetweenTurns_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("left open") << false;
+        QTest::newRow("closed") << true;
+    }
+    void theColumnMapFillsBetweenTurns()
+    {
+        QFETCH(bool, closed);
+        openWindow();
+        w->TabPanel1->setCurrentIndex(2);
+        constexpr int fields = 200'000;
+        t->prompts->chooseFile(t->path("log.txt"));
+        writeFile(t->path("log.txt"), "Date\tA" + QByteArray(fields - 2, '\t') + "Z\n");
+        // Turns with either list part filled, the rows userColumns held at the close.
+        int fillTurns = 0, rowsAtClose = -1;
+        bool aliveAtTurns = true;
+        TurnCounter turns([&](int) {
+            aliveAtTurns = aliveAtTurns && w;
+            if (!w || rowsAtClose >= 0)
+                return;
+            const int users = w->userColumns->listCount(), legend = w->flightLogColumns->listCount();
+            if ((users > 0 && users < fields) || (legend > 17 && legend < fields)) {
+                ++fillTurns;
+                if (closed && w->close())
+                    rowsAtClose = users;
+            }
+        });
+        w->selectDatafile->click();
+        turns.stop();
+        QVERIFY2(fillTurns >= 1, "the column map was filled with no turn of the event loop");
+        QVERIFY(turns.waitCursor);
+        QVERIFY(aliveAtTurns);
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(t->prompts->shown, QStringList());
+        QCOMPARE(w->isVisible(), !closed);
+        if (closed) {
+            QCOMPARE(fillTurns, 1);
+            QCOMPARE(w->userColumns->listCount(), rowsAtClose);
+            QCOMPARE(w->flightLogColumns->listCount(), 17);
+            QVERIFY(!w->ImportFlightlog->isEnabled());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!w);
+            return;
+        }
+        QCOMPARE(w->userColumns->listCount(), fields);
+        QCOMPARE(w->flightLogColumns->listCount(), fields);
+        QStringList names(fields), positions(fields);
+        names.first() = "Date";
+        names[1] = "A";
+        names.last() = "Z";
+        for (int k = 0; k < fields; ++k)
+            positions[k] = QString::number(k);
+        QCOMPARE(listColumn(w->userColumns, 0), names);
+        QCOMPARE(listColumn(w->userColumns, 1), positions);
+        for (int k = 0; k < fields; ++k)
+            QCOMPARE(w->userColumns->cellCheck(k, 0), !names.at(k).isEmpty());
+        QCOMPARE(listColumn(w->flightLogColumns, 0).mid(17), QStringList(fields - 17));
+        QVERIFY(w->ImportFlightlog->isEnabled());
     }
 
     void theDateRowKeepsItsCheckOnAToggleOnly()
