@@ -1,6 +1,7 @@
 #include "base/textfile.h"
 
 #include "base/fileidentity.h"
+#include "base/utf8.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,58 +58,6 @@ private:
     QByteArray m_carry;
     bool m_ended = false;
 };
-
-// Whether bytes given piece by piece are well-formed UTF-8: no overlong forms, no surrogates,
-// nothing above U+10FFFF. A character may be cut between two pieces.
-class Utf8Check
-{
-public:
-    void add(QByteArrayView piece)
-    {
-        const auto *p = reinterpret_cast<const unsigned char *>(piece.data());
-        const auto *end = p + piece.size();
-        for (; p < end && !m_bad; ++p) {
-            const unsigned char c = *p;
-            if (m_more > 0) {
-                m_bad = c < m_low || c > m_high;
-                m_low = 0x80;
-                m_high = 0xBF;
-                --m_more;
-            } else if (c >= 0x80) {
-                if (c >= 0xC2 && c <= 0xDF) {
-                    m_more = 1;
-                } else if (c >= 0xE0 && c <= 0xEF) {
-                    m_more = 2;
-                    if (c == 0xE0)
-                        m_low = 0xA0;
-                    else if (c == 0xED)
-                        m_high = 0x9F;
-                } else if (c >= 0xF0 && c <= 0xF4) {
-                    m_more = 3;
-                    if (c == 0xF0)
-                        m_low = 0x90;
-                    else if (c == 0xF4)
-                        m_high = 0x8F;
-                } else {
-                    m_bad = true;
-                }
-            }
-        }
-    }
-    bool valid() const { return !m_bad && m_more == 0; }
-
-private:
-    int m_more = 0; // continuation bytes still to come
-    unsigned char m_low = 0x80, m_high = 0xBF;
-    bool m_bad = false;
-};
-
-bool isValidUtf8(QByteArrayView bytes)
-{
-    Utf8Check check;
-    check.add(bytes);
-    return check.valid();
-}
 
 // Rewrites the spans of bytes given (in order, none overlapping) from Latin-1 to UTF-8 in place,
 // from the end backwards, so that a long line is never held twice.
@@ -356,7 +305,7 @@ bool LineReader::readLine(QByteArray &utf8)
 {
     if (!readBytes(utf8))
         return false;
-    if (!isValidUtf8(utf8))
+    if (!Utf8::isValid(utf8))
         latin1SpansToUtf8(utf8, {{0, utf8.size()}});
     return true;
 }
@@ -365,14 +314,14 @@ bool LineReader::readFields(QByteArray &utf8, char separator)
 {
     if (!readBytes(utf8))
         return false;
-    if (isValidUtf8(utf8))
+    if (Utf8::isValid(utf8))
         return true;
     std::vector<std::pair<qsizetype, qsizetype>> latin1;
     for (qsizetype start = 0;;) {
         qsizetype end = utf8.indexOf(separator, start);
         if (end < 0)
             end = utf8.size();
-        if (!isValidUtf8(QByteArrayView(utf8).sliced(start, end - start)))
+        if (!Utf8::isValid(QByteArrayView(utf8).sliced(start, end - start)))
             latin1.emplace_back(start, end);
         if (end == utf8.size())
             break;
@@ -435,7 +384,7 @@ bool LineReader::readFieldStarts(QStringList &fields, qsizetype keep, char separ
     // a character.
     const qsizetype held = keep + 4;
     QList<QByteArray> starts(1);
-    Utf8Check utf8;
+    Utf8::Check utf8;
     const bool read = readPieces([&](QByteArrayView piece) {
         utf8.add(piece);
         for (qsizetype at = 0;;) {
@@ -457,10 +406,7 @@ bool LineReader::readFieldStarts(QStringList &fields, qsizetype keep, char separ
     fields.reserve(starts.size());
     for (QByteArray &start : starts) {
         if (start.size() > keep) {
-            qsizetype cut = keep;
-            while (isUtf8 && cut > 0 && (uchar(start[cut]) & 0xC0) == 0x80)
-                --cut;
-            start.truncate(cut);
+            start.truncate(isUtf8 ? Utf8::characterStart(start, keep) : keep);
         }
         fields << (isUtf8 ? QString::fromUtf8(start) : QString::fromLatin1(start));
     }

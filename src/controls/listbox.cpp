@@ -1,6 +1,7 @@
 #include "controls/listbox.h"
 
 #include "base/listrows.h"
+#include "base/utf8.h"
 #include "base/workapart.h"
 
 #include <QAbstractTableModel>
@@ -646,11 +647,6 @@ int asciiLower(char c)
     return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
 }
 
-bool isContinuation(uchar b)
-{
-    return (b & 0xC0) == 0x80;
-}
-
 // Reads a cell's UTF-8 text as the UTF-16 units QString::fromUtf8 makes of it, one at a time and
 // without a copy: a byte that begins no well-formed sequence reads as U+FFFD (and only that byte is
 // used up), and a byte order mark at the very start is dropped. Each unit comes with its case
@@ -683,7 +679,7 @@ public:
             folded = char32_t(asciiLower(char(b)));
             return;
         }
-        const char32_t c = decode();
+        const char32_t c = Utf8::decode(m_at, m_end);
         if (c > 0xFFFF) {
             raw = QChar::highSurrogate(c);
             folded = raw;
@@ -696,42 +692,6 @@ public:
     }
 
 private:
-    // The code point of the sequence at m_at (not ASCII), past which m_at moves; U+FFFD past its
-    // first byte when the sequence is cut short, overlong, a surrogate or beyond U+10FFFF.
-    char32_t decode()
-    {
-        const uchar b = *m_at++;
-        int more = 0;
-        char32_t c = 0;
-        char32_t least = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            more = 1;
-            c = b & 0x1F;
-            least = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            more = 2;
-            c = b & 0x0F;
-            least = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            more = 3;
-            c = b & 0x07;
-            least = 0x10000;
-        } else {
-            return QChar::ReplacementCharacter;
-        }
-        if (m_end - m_at < more)
-            return QChar::ReplacementCharacter;
-        for (int i = 0; i < more; ++i) {
-            if (!isContinuation(m_at[i]))
-                return QChar::ReplacementCharacter;
-            c = (c << 6) | (m_at[i] & 0x3F);
-        }
-        if (c < least || QChar::isSurrogate(c) || c > QChar::LastValidCodePoint)
-            return QChar::ReplacementCharacter;
-        m_at += more;
-        return c;
-    }
-
     const uchar *m_at;
     const uchar *m_end;
     char16_t m_low = 0;
@@ -754,7 +714,7 @@ int compareTexts(const SortKey &x, const SortKey &y)
         // A byte that continues a sequence may belong to one that began before it; any other
         // byte (or the end) begins a unit in both texts, as the bytes before it are the same.
         const auto begins = [](const uchar *text, quint32 length, quint32 at) {
-            return at >= length || !isContinuation(text[at]);
+            return at >= length || !Utf8::isContinuation(text[at]);
         };
         while (from > 0 && !(begins(a, x.length, from) && begins(b, y.length, from)))
             --from;

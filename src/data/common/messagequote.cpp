@@ -1,5 +1,7 @@
 #include "data/common/messagequote.h"
 
+#include "base/utf8.h"
+
 namespace MessageQuote {
 
 namespace {
@@ -24,8 +26,7 @@ QString quoted(QByteArrayView utf8, qsizetype length)
     // quoted. The cut goes back to the start of a character.
     qsizetype cut = std::min(utf8.size(), 4 * length + 1);
     if (cut < utf8.size())
-        while (cut > 0 && (uchar(utf8[cut]) & 0xC0) == 0x80)
-            --cut;
+        cut = Utf8::characterStart(utf8, cut);
     const QString head = QString::fromUtf8(utf8.first(cut));
     if (head.size() > length)
         return quoted(QStringView(head), length);
