@@ -2,9 +2,9 @@
 // style would have given it.
 
 #include "controls/lazyiconstyle.h"
+#include "peakmemory.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStyleFactory>
@@ -33,18 +33,6 @@ public:
 QImage picture(const QIcon &icon, int side)
 {
     return icon.pixmap(side, side).toImage();
-}
-
-// The threads of this process, as the system counts them.
-int threadCount()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("Threads:"))
-            return line.mid(8).trimmed().toInt();
-    return -1;
 }
 
 // A tab widget with two pages, at sizes around and well past the runs that Qt's painter shares
@@ -86,10 +74,10 @@ private slots:
     {
         QApplication::setStyle(new LazyIconStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
         Frames(QSize(20, 20)).window.grab();
-        const int before = threadCount();
+        const qint64 before = processStatusNumber("Threads:");
         QVERIFY(before > 0);
         const QList<QImage> pieces = drawnFrames();
-        QCOMPARE(threadCount(), before);
+        QCOMPARE(processStatusNumber("Threads:"), before);
 
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         const QList<QImage> whole = drawnFrames();
@@ -97,7 +85,7 @@ private slots:
         for (qsizetype i = 0; i < whole.size(); ++i)
             QCOMPARE(pieces[i], whole[i]);
         // The style under it does start them: the count above sees them.
-        QVERIFY(threadCount() > before);
+        QVERIFY(processStatusNumber("Threads:") > before);
     }
 
     void samePictures_data()
