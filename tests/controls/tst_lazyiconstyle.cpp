@@ -2,11 +2,13 @@
 // style would have given it.
 
 #include "controls/lazyiconstyle.h"
+#include "peakmemory.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStyleFactory>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -33,6 +35,30 @@ QImage picture(const QIcon &icon, int side)
     return icon.pixmap(side, side).toImage();
 }
 
+// A tab widget with two pages, at sizes around and well past the runs that Qt's painter shares
+// out, drawn by the application's style.
+struct Frames
+{
+    QWidget window;
+    QTabWidget *tabs = new QTabWidget(&window);
+
+    explicit Frames(const QSize &size)
+    {
+        tabs->addTab(new QWidget, QStringLiteral("Flights"));
+        tabs->addTab(new QWidget, QStringLiteral("Query"));
+        tabs->setGeometry(3, 2, size.width(), size.height());
+        window.resize(size.width() + 5, size.height() + 4);
+    }
+};
+
+QList<QImage> drawnFrames()
+{
+    QList<QImage> images;
+    for (const QSize &size : {QSize(40, 30), QSize(96, 97), QSize(129, 200), QSize(517, 383), QSize(1021, 701)})
+        images << Frames(size).window.grab().toImage();
+    return images;
+}
+
 } // namespace
 
 class TestLazyIconStyle : public QObject
@@ -40,6 +66,28 @@ class TestLazyIconStyle : public QObject
     Q_OBJECT
 
 private slots:
+    // Tab widgets' frames show the same pixels as the style under the
+    // application's draws, and their drawing starts none of the threads that Qt's painter would
+    // share long translucent runs with: those would make the first paint of the flight window
+    // wait for them. First, so that nothing before has started them.
+    void framesDrawnOnTheWindowsThread()
+    {
+        QApplication::setStyle(new LazyIconStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+        Frames(QSize(20, 20)).window.grab();
+        const qint64 before = processStatusNumber("Threads:");
+        QVERIFY(before > 0);
+        const QList<QImage> pieces = drawnFrames();
+        QCOMPARE(processStatusNumber("Threads:"), before);
+
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        const QList<QImage> whole = drawnFrames();
+        QCOMPARE(pieces.size(), whole.size());
+        for (qsizetype i = 0; i < whole.size(); ++i)
+            QCOMPARE(pieces[i], whole[i]);
+        // The style under it does start them: the count above sees them.
+        QVERIFY(processStatusNumber("Threads:") > before);
+    }
+
     void samePictures_data()
     {
         QTest::addColumn<int>("which");

@@ -2,6 +2,17 @@
 
 #include <QFile>
 
+qint64 processStatusNumber(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
 namespace PeakMemory {
 
 bool reset()
@@ -12,13 +23,8 @@ bool reset()
 
 qint64 bytes()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    return -1;
+    const qint64 kb = processStatusNumber("VmHWM:");
+    return kb < 0 ? -1 : kb * 1024;
 }
 
 } // namespace PeakMemory

@@ -2,6 +2,10 @@
 
 #include <QtGlobal>
 
+// The first number of the line of /proc/self/status that starts with `field` ("VmHWM:",
+// "Threads:"); -1 when it cannot be read.
+qint64 processStatusNumber(const char *field);
+
 // The process's peak resident memory, for tests that bound what a long line or field costs.
 namespace PeakMemory {
 
