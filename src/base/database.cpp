@@ -783,3 +783,8 @@ DatabaseOwner makeDatabase()
 {
     return DatabaseOwner(new Database);
 }
+
+bool Database::diskFull() const
+{
+    return m_db && sqlite3_errcode(m_db) == SQLITE_FULL;
+}

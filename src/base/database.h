@@ -76,6 +76,8 @@ public:
 
     bool error() const { return m_error; }
     QString errorMessage() const { return m_errorMessage; }
+    // Whether the last call SQLite made on the connection failed because the disk is full.
+    bool diskFull() const;
     // The last statement run, for showing to the user; when it failed in the database, with its
     // bound values written in as literals.
     QString lastStatement() const { return m_lastStatement; }

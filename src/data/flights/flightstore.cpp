@@ -2,8 +2,6 @@
 
 #include "base/database.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 namespace FlightStore {
@@ -20,7 +18,7 @@ Outcome rolledBack(Database &db, QString statement = QString(), QString column =
     Outcome outcome;
     outcome.result = Outcome::Result::Failed;
     outcome.error = db.errorMessage();
-    outcome.diskFull = db.isOpen() && sqlite3_errcode(db.handle()) == SQLITE_FULL;
+    outcome.diskFull = db.diskFull();
     outcome.statement = std::move(statement);
     outcome.column = std::move(column);
     db.rollback();
@@ -274,7 +272,7 @@ Outcome updateFlight(Database &db, LoadedRecord &shown, const FlightForm &form, 
         }
         if (refused.isEmpty()) {
             error = db.errorMessage();
-            full = sqlite3_errcode(db.handle()) == SQLITE_FULL;
+            full = db.diskFull();
         }
         if (db.errorMessage() == error)
             refused << columns()[i];

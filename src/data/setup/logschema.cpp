@@ -3,11 +3,9 @@
 #include "base/database.h"
 #include "data/common/schema.h"
 
-#include <sqlite3.h>
-
 SetupOutcome rollBackFailure(Database &db)
 {
-    SetupOutcome failed{false, db.errorMessage(), sqlite3_errcode(db.handle()) == SQLITE_FULL};
+    SetupOutcome failed{false, db.errorMessage(), db.diskFull()};
     db.rollback();
     return failed;
 }

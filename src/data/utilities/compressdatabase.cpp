@@ -5,14 +5,12 @@
 #include "data/common/fulldisk.h"
 #include "data/common/workonfile.h"
 
-#include <sqlite3.h>
-
 namespace {
 
 CompressOutcome vacuum(Database &db)
 {
     if (!db.execute(QStringLiteral("vacuum")) || !db.commit())
-        return {false, db.errorMessage(), sqlite3_errcode(db.handle()) == SQLITE_FULL};
+        return {false, db.errorMessage(), db.diskFull()};
     return {};
 }
 

@@ -11,8 +11,6 @@
 
 #include <optional>
 
-#include <sqlite3.h>
-
 namespace {
 
 QStringList columnsOf(Database &db, const QString &table)
@@ -75,7 +73,7 @@ struct Failure
 
 Failure rolledBack(Database &db)
 {
-    Failure failure{db.errorMessage(), sqlite3_errcode(db.handle()) == SQLITE_FULL};
+    Failure failure{db.errorMessage(), db.diskFull()};
     db.rollback();
     return failure;
 }
