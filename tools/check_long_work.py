@@ -13,7 +13,9 @@ helper, reported are:
   (a call, a pointer to it or an override: QDialog's, QMenu's, QDrag's, the application's), the
   static functions of Qt's dialogs that run one of their own until the user answers (QMessageBox::warning,
   QFileDialog::getOpenFileName, QInputDialog::getText, QColorDialog::getColor,
-  QFontDialog::getFont and the like, also through an alias or a subclass of the class), and a
+  QFontDialog::getFont and the like, also through an alias or a subclass of the class, and by the
+  bare name, or through this, in a member of a subclass, which inherits them: in the class body or
+  out of line), and a
   QProgressDialog, whose setValue turns the loop whenever the dialog is modal, which a call on any
   pointer to it can make it;
 - a connection of its own opened on the log to write it (Database::connect(), also by a pointer to
@@ -84,6 +86,18 @@ DIALOGS = ["QMessageBox", "QFileDialog", "QInputDialog", "QColorDialog", "QFontD
 DIALOG_LOOPS = (r"(?:information|question|warning|critical|about|aboutQt|getOpenFileNames?|getSaveFileName"
                 r"|getExistingDirectory|getOpenFileUrls?|getSaveFileUrl|getExistingDirectoryUrl|saveFileContent"
                 r"|getText|getMultiLineText|getInt|getDouble|getItem|getColor|getFont)")
+# One of them called by its bare name, which in a member of a subclass names the inherited one.
+BARE_DIALOG_LOOP = re.compile(rf"\b({DIALOG_LOOPS})\s*\(")
+# What stands before a name: an object's ->, a word, or a sign.
+BEFORE_NAME = re.compile(r"(\w+\s*->|\w+|::|&&|\S)\s*\Z")
+# Signs after which a name is no call of the bare name: a scope's or an object's, or a declarator's.
+NOT_BARE_AFTER = {"::", ".", "*", "&", ">", "~"}
+# The words after which a name followed by ( is called; after any other word it is declared (a local
+# QString question(text), a member's own declaration).
+CALL_AFTER = {"return", "co_return", "co_await", "co_yield", "throw", "else", "do", "and", "or", "not"}
+# What may stand between a function's parameters and its body: qualifiers, a trailing return type,
+# a constructor's initializers.
+FUNCTION_HEAD = re.compile(r"\s*(?:(\w+)|(->|::|&&|[&*<>,:({]))")
 PROGRESS_DIALOG = re.compile(r"\bQProgressDialog\b")
 # A call of Database::connect() (of any object, as connect() with no argument is no Qt signal's) or a
 # pointer to it.
@@ -119,14 +133,74 @@ def std_names(codes):
     return names_for(codes, lambda alt: [rf"\bnamespace\s+(\w+)\s*=\s*(?:::\s*)?(?:{alt})\s*;"], {"std"})
 
 
+def subclass_of(alt):
+    """The pattern of a class or struct derived from one of the names in alt, capturing its name."""
+    return rf"\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:[^{{;]*\b(?:{alt})\b"
+
+
 def dialog_names(codes):
     """Qt's dialog classes, with every alias (using, typedef) and subclass of them."""
     return names_for(
         codes,
         lambda alt: [rf"\busing\s+(\w+)\s*=\s*(?:::\s*)?(?:{alt})\s*;", rf"\btypedef\s+(?:{alt})\s+(\w+)\s*;",
-                     rf"\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:[^{{;]*\b(?:{alt})\b"],
+                     subclass_of(alt)],
         DIALOGS,
     )
+
+
+def block_end(code, start):
+    """The position past the bracket that closes the one at start (the end of code if none does)."""
+    opening = code[start]
+    closing = {"{": "}", "(": ")"}[opening]
+    depth = 0
+    for m in re.compile(re.escape(opening) + "|" + re.escape(closing)).finditer(code, start):
+        depth += 1 if m.group(0) == opening else -1
+        if depth == 0:
+            return m.end()
+    return len(code)
+
+
+def body_start(code, pos):
+    """Where the body of a function starts whose parameters close just before pos, past its
+    qualifiers, trailing return type and initializers; None where no body follows (a call, a
+    declaration)."""
+    after_word = initializers = False
+    while m := FUNCTION_HEAD.match(code, pos):
+        word, sign = m.groups()
+        pos = m.end()
+        if sign == "{" and not (initializers and after_word):
+            return pos - 1
+        if sign in ("(", "{"):
+            pos = block_end(code, pos - 1)
+        initializers |= sign == ":"
+        after_word = word is not None
+    return None
+
+
+def inherited_dialog_loops(code, subclasses):
+    """(position, call, class) for each call, by its bare name or through this, of a static function
+    of Qt's dialogs that runs a loop, in a member of a class in subclasses (which inherits it): in the
+    class's body, nested classes and lambdas there included, or in a member defined out of line."""
+    alt = "|".join(sorted(map(re.escape, subclasses)))
+    bodies = []
+    for m in re.finditer(rf"\b(?:class|struct)\s+({alt})\s*(?:final\s*)?:[^{{;]*\{{", code):
+        bodies.append((m.group(1), m.end() - 1))
+    for m in re.finditer(rf"\b({alt})\s*::\s*(?:\w+\s*::\s*)*~?\w+\s*\(", code):
+        start = body_start(code, block_end(code, m.end() - 1))
+        if start is not None:
+            bodies.append((m.group(1), start))
+    found = []
+    for subclass, start in bodies:
+        for m in BARE_DIALOG_LOOP.finditer(code, start, block_end(code, start)):
+            before = BEFORE_NAME.search(code, max(0, m.start() - 100), m.start())
+            token = re.sub(r"\s+", "", before.group(1)) if before else ";"
+            if token == "this->":
+                found.append((m.start(), token + m.group(1), subclass))
+            elif token.endswith("->"):
+                continue
+            elif token in CALL_AFTER if re.match(r"\w", token) else token not in NOT_BARE_AFTER:
+                found.append((m.start(), m.group(1), subclass))
+    return found
 
 
 def included(path, text, paths):
@@ -175,6 +249,7 @@ class Tree:
         self.std_thread = re.compile(rf"(?<![\w])(?:{std_alt})\s*::\s*{STD_THREADS}\b")
         dialog_alt = "|".join(sorted(map(re.escape, dialog_names(self.codes.values()))))
         self.dialog_loop = re.compile(rf"\b(?:{dialog_alt})\s*::\s*{DIALOG_LOOPS}\b")
+        self.dialog_subclasses = {m.group(1) for code in self.codes.values() for m in re.finditer(subclass_of(dialog_alt), code)}
 
 
 @functools.lru_cache(maxsize=None)
@@ -214,8 +289,12 @@ def findings(path, code, tree):
         report(EXEC, lambda _: "runs an event loop (exec()): only the application's (app/main.cpp) "
                "and the prompts service's modal dialogs (controls/prompts.cpp) do")
     if path not in DIALOGS_ALLOWED:
-        report(tree.dialog_loop, lambda name: f"runs a modal dialog's event loop ({name}): ask through the prompts "
-               "service (controls/prompts.h), which alone shows Qt's dialogs")
+        dialog_loop = lambda name: (f"runs a modal dialog's event loop ({name}): ask through the prompts service "
+                                    "(controls/prompts.h), which alone shows Qt's dialogs")
+        report(tree.dialog_loop, dialog_loop)
+        if any(name in code for name in tree.dialog_subclasses):
+            for pos, call, subclass in inherited_dialog_loops(code, tree.dialog_subclasses):
+                found.append((line_of(pos), dialog_loop(f"{call}, which {subclass} inherits")))
         report(PROGRESS_DIALOG, lambda name: f"shows a {name}, whose setValue turns the event loop when it is modal: "
                "long work shows the wait cursor (controls/waitcursor.h) and turns the loop through base/workapart.h")
     if path != WORK_ON_FILE and not path.startswith(CONNECT_ALLOWED_IN):

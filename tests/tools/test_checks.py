@@ -65,6 +65,16 @@ CLEAN = {
     # What starts no thread and turns no loop: the thread an object lives in, std in scope with
     # names that are no std::thread, a dialog shown without a loop of its own, a dialog's enum, a
     # context menu popped up, a signal connected, a thread-local value.
+    # The words of Qt's dialogs' static functions where they name something else: a class's own
+    # warning() member, a free function, Qt's qWarning, a dialog's local variable named question and
+    # the global function called from its member, and a free function beside a dialog's class.
+    "windows/general/notices.cpp": "#include <QMessageBox>\nvoid warning(const QString &text);\n"
+    "class Log\n{\npublic:\n    void warning(const QString &text);\n    void save() { warning(QString()); this->warning(QString()); }\n"
+    "    void flush();\n};\nvoid Log::flush() { warning(QString()); }\n"
+    "class Notice : public QMessageBox\n{\npublic:\n"
+    "    void build()\n    {\n        QString question(tr(\"Erase?\"));\n        setText(question);\n"
+    "        setIcon(Question);\n        ::warning(question);\n        open();\n    }\n};\n"
+    "void tell() { warning(QString()); qWarning() << 1; }\nvoid flushAll() { Log().warning(QString()); }\n",
     "windows/flights/vexawindowshow.cpp": "#include <QMessageBox>\n#include <QThread>\n#include <thread>\n"
     "using namespace std;\nthread_local int depth = 0;\n"
     "bool f(QObject *o, QDialog *d, QMenu *m)\n{\n    QThread *thread = QThread::currentThread();\n"
@@ -152,6 +162,23 @@ PLANTED = [
     ("QFontDialog::getFont in a window", "longwork", "windows/flights/vexawindowshow.cpp",
      "QFont f(bool *ok) { return QFontDialog::getFont(ok); }\n"),
     ("QMessageBox::about in the application", "longwork", "app/vexa.cpp", "void f() { QMessageBox::about(nullptr, QString(), QString()); }\n"),
+    # The same functions called by their bare name (or through this) from a member of a subclass,
+    # which inherits them: in the class body, in a lambda there, out of line, through an alias.
+    ("QMessageBox::warning inherited, in a member in the class", "longwork", "windows/eraselog.cpp",
+     planted_file("inheritedwarninginwindow/windows/eraselog.cpp")),
+    ("QMessageBox::question inherited, in a member out of line", "longwork", "windows/flights/confirm.cpp",
+     '#include "windows/flights/confirm.h"\nbool Confirm::eraseAsked()\n{\n'
+     '    return question(this, tr("Vexa"), tr("Erase the log?")) == Yes;\n}\n'),
+    ("QMessageBox::information inherited, out of line in a constructor with initializers", "longwork",
+     "windows/flights/confirm.cpp", '#include "windows/flights/confirm.h"\n'
+     "Confirm::Confirm(QWidget *parent) : QMessageBox(parent), count{0}\n{\n    information(parent, QString(), QString());\n}\n"),
+    ("QInputDialog::getText inherited through an alias, in a lambda", "longwork", "windows/flights/ask.cpp",
+     "using Input = QInputDialog;\nclass Ask final : public Input\n{\n    void start()\n    {\n"
+     "        connect(this, &QDialog::accepted, this, [this] { name = getText(this, QString(), QString()); });\n"
+     "    }\n    QString name;\n};\n"),
+    ("QFileDialog::getOpenFileName inherited by a subclass's subclass, through this", "longwork",
+     "windows/flights/pick.cpp", "struct Picker : QFileDialog {};\nstruct LogPicker : public Picker\n{\n"
+     "    QString pick() { return this->getOpenFileName(this); }\n};\n"),
     ("QDialog::exec from a dialog's own member", "longwork", "windows/flights/vexawindowshow.cpp",
      "struct Ask : QDialog { bool f() { return exec() == Accepted; } };\n"),
     ("QDialog::exec by a pointer to it", "longwork", "windows/flights/vexawindowshow.cpp",
@@ -198,6 +225,12 @@ PLANTED = [
      "auto open = &sqlite3_open_v2;\n"),
 ]
 PLANTED_EXTRA = {
+    "QMessageBox::question inherited, in a member out of line": {
+        "windows/flights/confirm.h": "#pragma once\n#include <QMessageBox>\nclass Confirm : public QMessageBox\n{\n"
+        "public:\n    bool eraseAsked();\n};\n"},
+    "QMessageBox::information inherited, out of line in a constructor with initializers": {
+        "windows/flights/confirm.h": "#pragma once\n#include <QMessageBox>\nclass Confirm : public QMessageBox\n{\n"
+        "public:\n    explicit Confirm(QWidget *parent);\n    int count;\n};\n"},
     "std::thread bare under using namespace std in an included header": {
         "windows/flights/apart.h": "#pragma once\n#include <thread>\nusing namespace std;\n"},
     "circle": {"base/other.h": '#pragma once\n#include "base/database.h"\n'},
