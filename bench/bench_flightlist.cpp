@@ -11,7 +11,8 @@
 //   program (hellowidgets) as a cold process until its window has been painted, plus the shell's
 //   first rows, both run in the same rounds. The program on an empty log, started in the same
 //   rounds, shows the fixed cost of Qt and the window, which the shell does not pay: the whole
-//   list less that cost is what the rows cost. Each run starts with the log in the page cache.
+//   list less that cost is what the rows cost. Each timed process starts alike (Bench::settle): the
+//   log in the page cache, and nothing an earlier run wrote still being written back.
 // - Memory: the program's peak resident memory with the log open, against the database file's
 //   size plus the program's resident memory on an empty log, plus 50 %.
 // - Heading sort, Shift-heading sort, category filter and Find All in the open window: steps
@@ -407,8 +408,9 @@ bool measureLog(const Bench::Application &application, int flights, bool shuffle
         // The programs take turns at coming first in a round.
         for (qsizetype i = 0; i < measured.size(); ++i) {
             const qsizetype p = run % 2 == 0 ? i : measured.size() - 1 - i;
-            Bench::readThrough(database);
+            Bench::settle(database);
             const std::optional<Startup> s = startProgram(folder, measured[p].file);
+            Bench::settle(database);
             const std::optional<Startup> e = startProgram(emptyFolder, measured[p].file);
             if (!s || !e)
                 return false;
@@ -417,12 +419,14 @@ bool measureLog(const Bench::Application &application, int flights, bool shuffle
             figures[p].empty << e->doneMs;
             figures[p].peak = std::max(figures[p].peak, s->peakKb);
         }
-        Bench::readThrough(database);
         QFile::remove(firstRowsOutput);
+        Bench::settle(database);
         shellFirst << Bench::runShell(database, firstRowsScript).ms;
-        Bench::readThrough(database);
         QFile::remove(wholeListOutput);
+        Bench::settle(database);
         shellWhole << Bench::runShell(database, wholeListScript).ms;
+        QFile::remove(wholeListOutput);
+        Bench::settle(database);
         const Bench::ProcessRun h = Bench::runProcess(QStringLiteral(VEXA_HELLO_WIDGETS), {});
         if (h.status != 0 || h.windowPaintedMs < 0) {
             std::fprintf(stderr, "the hello world failed\n");

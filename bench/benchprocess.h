@@ -139,6 +139,15 @@ inline void readThrough(const QString &path)
     }
 }
 
+// The state every timed start-up begins in, whichever process ran before it: the log in the page
+// cache, and no page that an earlier run wrote (a shell's tens of MB of rows) still waiting to be
+// written back, whose writing would otherwise land in the next run.
+inline void settle(const QString &database)
+{
+    readThrough(database);
+    ::sync();
+}
+
 // The sqlite3 shell on a database with a script on its input.
 inline ProcessRun runShell(const QString &database, const QString &script)
 {

@@ -52,6 +52,9 @@ void VexaWindow::buildLayout()
 {
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("content"));
+    // Most controls show the form's font: set here once, before they are made, each inherits it
+    // as it is made, with no change of font to send to it and to its own parts afterwards.
+    content->setFont(systemFont());
     content->setMinimumSize(600, 400);
     content->setMaximumSize(900, 22000);
     setCentralWidget(content);
@@ -63,31 +66,28 @@ void VexaWindow::buildLayout()
         m_placement->place(widget, rect, edges);
         return widget;
     };
-    auto label = [&](const char *name, QRect rect, const QString &text, Qt::Alignment align = Qt::AlignRight,
-                     const QFont &font = systemFont()) {
+    auto label = [&](const char *name, QRect rect, const QString &text, Qt::Alignment align = Qt::AlignRight) {
         auto *l = new QLabel(text, content);
         l->setAlignment(align | Qt::AlignVCenter);
-        l->setFont(font);
         place(l, name, rect);
         return l;
     };
     // Names found for the typed codes end in "…" when they do not fit.
-    auto nameLabel = [&](const char *name, QRect rect, const QFont &font = smallSystemFont(10)) {
+    auto nameLabel = [&](const char *name, QRect rect, int pixelSize = 10) {
         auto *l = new NameLabel(content);
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        l->setFont(font);
+        if (pixelSize != systemFont().pixelSize())
+            l->setFont(smallSystemFont(pixelSize));
         place(l, name, rect);
         return l;
     };
     auto edit = [&](const char *name, QRect rect) {
         auto *e = new EditField(content);
-        e->setFont(systemFont());
         place(e, name, rect);
         return e;
     };
     auto numberEdit = [&](const char *name, QRect rect) {
         auto *e = new FormattedEdit(content);
-        e->setFont(systemFont());
         e->setAlignment(Qt::AlignRight);
         e->setDisplayFormat(QStringLiteral("###,###"));
         place(e, name, rect);
@@ -95,7 +95,6 @@ void VexaWindow::buildLayout()
     };
     auto button = [&](const char *name, QRect rect, const QString &caption) {
         auto *b = new QPushButton(caption, content);
-        b->setFont(systemFont());
         b->setAutoDefault(false);
         place(b, name, rect);
         return b;
@@ -120,7 +119,6 @@ void VexaWindow::buildLayout()
 
     // 1 to 4: the tab panel behind the form's lower part, and the list area.
     TabPanel1 = new QTabWidget(content);
-    TabPanel1->setFont(smallSystemFont());
     TabPanel1->setUsesScrollButtons(false);
     for (const char *caption : {"Flight Times", "Cabin", "Aircraft"}) {
         auto *page = new QWidget;
@@ -130,7 +128,6 @@ void VexaWindow::buildLayout()
     place(TabPanel1, "TabPanel1", QRect(160, 99, 520, 110));
 
     CatList = new ListBox(content);
-    CatList->setFont(systemFont());
     CatList->setColumnCount(1);
     CatList->setHeadings({QStringLiteral("Categories")});
     CatList->setSelectionRequired(true);
@@ -151,7 +148,6 @@ void VexaWindow::buildLayout()
     place(Line1, "Line1", QRect(20, 218, 660, 1));
 
     queryListing = new ListBox(content);
-    queryListing->setFont(smallSystemFont(11));
     queryListing->setColumnCount(10);
     queryListing->setHeadings({QStringLiteral("Date"), QStringLiteral("Airline"), QStringLiteral("Flight"),
                                QStringLiteral("From"), QStringLiteral("To"), QStringLiteral("Actual Depart"),
@@ -197,7 +193,6 @@ void VexaWindow::buildLayout()
     fltSeat = edit("fltSeat", QRect(232, 166, 45, 20));
 
     Remarks = new MultiLineField(content);
-    Remarks->setFont(smallSystemFont());
     Remarks->setTabChangesFocus(true);
     Remarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Remarks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -250,7 +245,7 @@ void VexaWindow::buildLayout()
     StaticText18 = pageLabel("StaticText18", QRect(382, 128, 80, 18), QStringLiteral("Arrival Time"), true);
     fromAirport = nameLabel("fromAirport", QRect(210, 85, 173, 13));
     toAirport = nameLabel("toAirport", QRect(461, 84, 173, 13));
-    aircraftTypeDescrip = nameLabel("aircraftTypeDescrip", QRect(382, 140, 204, 20), smallSystemFont());
+    aircraftTypeDescrip = nameLabel("aircraftTypeDescrip", QRect(382, 140, 204, 20), smallSystemFont().pixelSize());
     aircraftTypeDescrip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     aircraftTypeDescrip->setWordWrap(true);
     findRecs = button("findRecs", QRect(20, 80, 62, 20), QStringLiteral("Find..."));

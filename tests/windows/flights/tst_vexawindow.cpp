@@ -10,6 +10,7 @@
 #include "windows/flights/vexawindow.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -154,6 +155,42 @@ private slots:
         if (auto *button = qobject_cast<QAbstractButton *>(widget))
             QCOMPARE(button->text(), caption);
         QCOMPARE(widget->toolTip(), helpTag);
+    }
+
+    // The controls show the form's font, 11 pixels, but for the smaller name labels and hidden
+    // fields and the bold captions of the first page; the parts inside each control (a list's
+    // heading, a combo box's popup, the tab bar) show the control's own.
+    void fonts()
+    {
+        openWindow();
+        const QSet<QString> tenPixels = {"fltairlineLong", "fromCityLong", "fromAirport", "toCityLong", "toAirport", "fltKm"};
+        const QSet<QString> ninePixels = {"statusMsg", "GMToffsetF", "GMToffsetT"};
+        const QSet<QString> bold = {"StaticText17", "StaticText18", "StaticText19", "StaticText20"};
+        const QFont base = QApplication::font();
+        int checked = 0;
+        for (QWidget *widget : content()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QString name = widget->objectName();
+            const int pixels = tenPixels.contains(name) ? 10 : ninePixels.contains(name) ? 9 : 11;
+            const auto fontOf = [&](const QWidget *shown) {
+                return QStringLiteral("%1 %2 %3")
+                    .arg(shown->font().family())
+                    .arg(shown->font().pixelSize())
+                    .arg(shown->font().bold());
+            };
+            // The line shows no text; a time field fits its own parts' text to them.
+            if (name == "Line1" || qobject_cast<TimeField *>(widget))
+                continue;
+            const QString expected = QStringLiteral("%1 %2 %3").arg(base.family()).arg(pixels).arg(bold.contains(name));
+            QCOMPARE(name + ": " + fontOf(widget), name + ": " + expected);
+            ++checked;
+            for (QWidget *part : widget->findChildren<QWidget *>())
+                if (!part->isWindow())
+                    QCOMPARE(name + "/" + part->metaObject()->className() + ": " + fontOf(part),
+                             name + "/" + part->metaObject()->className() + ": " + expected);
+            if (auto *box = qobject_cast<QComboBox *>(widget))
+                QCOMPARE(name + " popup: " + fontOf(box->view()), name + " popup: " + expected);
+        }
+        QCOMPARE(checked, 57);
     }
 
     void statesAfterOpening()
