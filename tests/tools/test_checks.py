@@ -55,9 +55,9 @@ CLEAN = {
     "    return app.exec();\n}\n",
     "controls/prompts.cpp": "#include <QMessageBox>\nvoid ask()\n{\n    QMessageBox box;\n    box.exec();\n"
     '    QMessageBox::warning(nullptr, "Vexa", "Erase?");\n}\n',
-    # Where long work on the file runs is decided, on a connection of its own; the windows' own.
+    # Where long work on the file runs is decided, on a connection of its own; the windows' own is
+    # opened by the application (app/vexa.cpp above).
     "data/common/workonfile.cpp": "bool runOnFile(Database &db) { return runOnOwnConnection(db, {}, {}); }\n",
-    "app/vexa.cpp": "void open() { App()->database().connect(); }\n",
     # In-memory databases, which are no file, opened by SQLite's own calls outside base/.
     "data/reports/spare.cpp": "bool open(sqlite3 **db, sqlite3 **wide)\n{\n"
     '    return sqlite3_open_v2(":memory:", db, SQLITE_OPEN_READWRITE, nullptr) == 0\n'
