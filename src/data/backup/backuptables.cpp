@@ -35,7 +35,7 @@ bool fitsRow(const TableDescription &table, const TabText::FieldViews &fields)
     // A backup writes no number as an empty field.
     for (const int index : table.numericFields) {
         const QByteArrayView text = index < fields.size() ? fields.at(index) : QByteArrayView();
-        if (!text.trimmed().isEmpty() && !BackupFormat::isNumeric(BackupFormat::numberHead(text)))
+        if (!text.trimmed().isEmpty() && !BackupFormat::isNumericField(text))
             return false;
     }
     return true;

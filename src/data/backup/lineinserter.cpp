@@ -1,7 +1,6 @@
 #include "data/backup/lineinserter.h"
 
 #include "base/tabtext.h"
-#include "base/valstr.h"
 #include "data/backup/backupformat.h"
 #include "data/common/sqldatefunctions.h"
 #include "data/flights/milescount.h"
@@ -70,9 +69,10 @@ LineInserter::Result LineInserter::insert(const QByteArray &line)
                 sqlite3_bind_null(m_stmt, place);
                 break;
             }
-            const QString &mask =
-                m_table.fields.at(i).form == FieldForm::Coordinate ? BackupFormat::kCoordinateMask : BackupFormat::kOffsetMask;
-            sqlite3_bind_double(m_stmt, place, Val(Format(Val(BackupFormat::numberHead(field)), mask)));
+            const bool coordinate = m_table.fields.at(i).form == FieldForm::Coordinate;
+            sqlite3_bind_double(m_stmt, place,
+                                coordinate ? BackupFormat::maskedNumber(field, BackupFormat::kCoordinateMask, 6)
+                                           : BackupFormat::maskedNumber(field, BackupFormat::kOffsetMask, 3));
             break;
         }
         case FieldForm::Time: {
