@@ -9,8 +9,9 @@
 //   rows with the limit of the list's first read, for the whole list without one. The first rows
 //   are also set against what any window and those rows cost together: the smallest Qt Widgets
 //   program (hellowidgets) as a cold process until its window has been painted, plus the shell's
-//   first rows, both run in the same rounds. The program on an empty log, started in the same
-//   rounds, shows the fixed cost of Qt and the window, which the shell does not pay: the whole
+//   first rows, the three run one after another in each round; the median of the rounds' own
+//   ratios is printed beside the ratio of the medians. The program on an empty log, started in the
+//   same rounds, shows the fixed cost of Qt and the window, which the shell does not pay: the whole
 //   list less that cost is what the rows cost. Each timed process starts alike (Bench::settle): the
 //   log in the page cache, and nothing an earlier run wrote still being written back.
 // - Memory: the program's peak resident memory with the log open, against the database file's
@@ -393,56 +394,82 @@ bool measureLog(const Bench::Application &application, int flights, bool shuffle
                                     + shellScript({listing + QStringLiteral(" limit %1").arg(FlightListing::Rows::kFirstRows)});
     const QString wholeListScript = QStringLiteral(".output '%1'\n").arg(wholeListOutput) + shellScript({listing});
 
-    // Start-up against the shell, the runs interleaved so that all meet the same load. The program
-    // on the empty log runs in the same rounds: its start-up, until it quits after painting its
-    // list, is what every start-up costs before any row.
+    // Start-up against the shell, the runs interleaved so that all meet the same load. The three
+    // processes the first rows are set against come one after another in each round (the program
+    // on the log, the hello world, the shell's first rows), in an order turned every round, and
+    // the round's ratio is taken from them: the machine's speed drifts by a quarter within a
+    // minute here, which a ratio of medians taken from different moments would carry. The program
+    // on the empty log and the shell's whole list run after them in the same rounds: the empty
+    // log's start-up, until it quits after painting its list, is what every start-up costs before
+    // any row.
     const QList<Program> measured = programs();
     struct Figures
     {
-        QVector<double> rows, done, empty;
+        QVector<double> rows, done, empty, ratios;
         long peak = 0;
     };
     QVector<Figures> figures(measured.size());
     QVector<double> shellFirst, shellWhole, hello, helloAndShell;
     for (int run = 0; run < runs; ++run) {
-        // The programs take turns at coming first in a round.
-        for (qsizetype i = 0; i < measured.size(); ++i) {
-            const qsizetype p = run % 2 == 0 ? i : measured.size() - 1 - i;
+        QVector<std::optional<Startup>> started(measured.size());
+        const auto startOurs = [&] {
+            // The programs take turns at coming first in a round.
+            for (qsizetype i = 0; i < measured.size(); ++i) {
+                const qsizetype p = run % 2 == 0 ? i : measured.size() - 1 - i;
+                Bench::settle(database);
+                started[p] = startProgram(folder, measured[p].file);
+            }
+        };
+        double helloMs = -1, shellFirstMs = -1;
+        const auto startReferences = [&] {
             Bench::settle(database);
-            const std::optional<Startup> s = startProgram(folder, measured[p].file);
+            const Bench::ProcessRun h = Bench::runProcess(QStringLiteral(VEXA_HELLO_WIDGETS), {});
+            helloMs = h.status == 0 ? h.windowPaintedMs : -1;
+            QFile::remove(firstRowsOutput);
+            Bench::settle(database);
+            shellFirstMs = Bench::runShell(database, firstRowsScript).ms;
+        };
+        if (run % 2 == 0) {
+            startOurs();
+            startReferences();
+        } else {
+            startReferences();
+            startOurs();
+        }
+        if (helloMs < 0) {
+            std::fprintf(stderr, "the hello world failed\n");
+            return false;
+        }
+        hello << helloMs;
+        shellFirst << shellFirstMs;
+        helloAndShell << helloMs + shellFirstMs;
+        for (qsizetype p = 0; p < measured.size(); ++p) {
             Bench::settle(database);
             const std::optional<Startup> e = startProgram(emptyFolder, measured[p].file);
+            const std::optional<Startup> &s = started[p];
             if (!s || !e)
                 return false;
             figures[p].rows << s->rowsMs;
             figures[p].done << s->doneMs;
             figures[p].empty << e->doneMs;
+            figures[p].ratios << s->rowsMs / std::max(0.001, helloAndShell.last());
             figures[p].peak = std::max(figures[p].peak, s->peakKb);
         }
-        QFile::remove(firstRowsOutput);
-        Bench::settle(database);
-        shellFirst << Bench::runShell(database, firstRowsScript).ms;
         QFile::remove(wholeListOutput);
         Bench::settle(database);
         shellWhole << Bench::runShell(database, wholeListScript).ms;
         QFile::remove(wholeListOutput);
-        Bench::settle(database);
-        const Bench::ProcessRun h = Bench::runProcess(QStringLiteral(VEXA_HELLO_WIDGETS), {});
-        if (h.status != 0 || h.windowPaintedMs < 0) {
-            std::fprintf(stderr, "the hello world failed\n");
-            return false;
-        }
-        hello << h.windowPaintedMs;
-        helloAndShell << h.windowPaintedMs + shellFirst.last();
     }
     for (qsizetype p = 0; p < measured.size(); ++p) {
         const Figures &f = figures[p];
         Bench::printRatio(marked(measured[p], "start-up to first rows painted").constData(), flights, Bench::median(f.rows),
                           Bench::median(shellFirst));
         std::printf("%-34s %7d flights  against the hello world's first paint + sqlite3's first %d rows %.1f ms (%.1f + "
-                    "%.1f ms): ratio %.2f\n",
+                    "%.1f ms): ratio %.2f; the rounds' own ratios: median %.2f, from %.2f to %.2f\n",
                     "", flights, FlightListing::Rows::kFirstRows, Bench::median(helloAndShell), Bench::median(hello),
-                    Bench::median(shellFirst), Bench::median(f.rows) / std::max(0.001, Bench::median(helloAndShell)));
+                    Bench::median(shellFirst), Bench::median(f.rows) / std::max(0.001, Bench::median(helloAndShell)),
+                    Bench::median(f.ratios), *std::min_element(f.ratios.begin(), f.ratios.end()),
+                    *std::max_element(f.ratios.begin(), f.ratios.end()));
         Bench::printRatio(marked(measured[p], "start-up to the whole list painted").constData(), flights, Bench::median(f.done),
                           Bench::median(shellWhole));
         std::printf("%-34s %7d flights  the whole list less the empty log's start-up (%.1f ms in the same rounds): %.1f ms "

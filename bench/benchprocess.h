@@ -240,7 +240,7 @@ inline std::unique_ptr<Vexa> flightLogApp(const QString &folder, const QString &
 }
 
 // The flight counts named on the command line (20,000, 100,000 and 500,000 by default) and the
-// number of runs of each measurement (VEXA_BENCH_RUNS, 3 by default).
+// number of runs of each measurement (VEXA_BENCH_RUNS, 3 by default, 1 at least).
 inline QList<int> flightCounts(const QStringList &args)
 {
     QList<int> sizes;
@@ -251,7 +251,7 @@ inline QList<int> flightCounts(const QStringList &args)
 
 inline int runCount()
 {
-    return qEnvironmentVariableIsSet("VEXA_BENCH_RUNS") ? qEnvironmentVariableIntValue("VEXA_BENCH_RUNS") : 3;
+    return qEnvironmentVariableIsSet("VEXA_BENCH_RUNS") ? std::max(1, qEnvironmentVariableIntValue("VEXA_BENCH_RUNS")) : 3;
 }
 
 inline void printRatio(const char *what, int flights, double ours, double shell)
