@@ -132,8 +132,10 @@ bool isNumericField(QByteArrayView field)
     return !plainDecimal(field).number.isEmpty() || isNumeric(numberHead(field));
 }
 
-double maskedNumber(QByteArrayView field, const QString &mask, int decimals)
+double maskedNumber(QByteArrayView field, const QString &mask)
 {
+    const qsizetype point = mask.indexOf(u'.');
+    const qsizetype decimals = point < 0 ? 0 : mask.size() - point - 1;
     // Below 1e9 a double lies within 2^-24 of the decimal it was read from: no more decimals than
     // the mask shows, Format writes that decimal again, and reading it back gives the same double
     // (a zero as +0: Format shows no minus sign on it).

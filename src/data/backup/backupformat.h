@@ -31,10 +31,10 @@ QString numberText(const QVariant &stored);
 bool isNumeric(const QString &text);
 // isNumeric of the field's numberHead, with no text built for a plain decimal.
 bool isNumericField(QByteArrayView field);
-// What a field stores under a number mask whose `decimals` decimals are all "0" (kCoordinateMask,
-// kOffsetMask): Val(Format(Val(numberHead(field)), mask)), with no text built for a plain decimal
-// of no more decimals than the mask shows.
-double maskedNumber(QByteArrayView field, const QString &mask, int decimals);
+// What a field stores under a number mask whose decimals are all "0" (kCoordinateMask, kOffsetMask):
+// Val(Format(Val(numberHead(field)), mask)), with no text built for a plain decimal of no more
+// decimals than the mask shows.
+double maskedNumber(QByteArrayView field, const QString &mask);
 
 // How many bytes the first `count` characters of stored text take: a character starts at every
 // byte that does not continue a UTF-8 sequence, so that valid UTF-8 is cut between characters

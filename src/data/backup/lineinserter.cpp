@@ -69,10 +69,9 @@ LineInserter::Result LineInserter::insert(const QByteArray &line)
                 sqlite3_bind_null(m_stmt, place);
                 break;
             }
-            const bool coordinate = m_table.fields.at(i).form == FieldForm::Coordinate;
-            sqlite3_bind_double(m_stmt, place,
-                                coordinate ? BackupFormat::maskedNumber(field, BackupFormat::kCoordinateMask, 6)
-                                           : BackupFormat::maskedNumber(field, BackupFormat::kOffsetMask, 3));
+            const QString &mask =
+                m_table.fields.at(i).form == FieldForm::Coordinate ? BackupFormat::kCoordinateMask : BackupFormat::kOffsetMask;
+            sqlite3_bind_double(m_stmt, place, BackupFormat::maskedNumber(field, mask));
             break;
         }
         case FieldForm::Time: {

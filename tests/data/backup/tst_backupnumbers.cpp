@@ -179,10 +179,9 @@ private slots:
         QByteArrayList failures;
         for (int i = 0; i < 300000 && failures.size() < 10; ++i) {
             const QByteArray field = maker.next();
-            for (const auto &[mask, decimals] :
-                 {std::pair(BackupFormat::kCoordinateMask, 6), std::pair(BackupFormat::kOffsetMask, 3)}) {
+            for (const QString &mask : {BackupFormat::kCoordinateMask, BackupFormat::kOffsetMask}) {
                 const double expected = storedThroughText(field, mask);
-                const double actual = BackupFormat::maskedNumber(field, mask, decimals);
+                const double actual = BackupFormat::maskedNumber(field, mask);
                 if (!sameBits(actual, expected))
                     failures << shown(field) + " under " + mask.toUtf8() + ": " + hex(actual) + ", through text " + hex(expected);
             }
